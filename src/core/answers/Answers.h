@@ -1,0 +1,107 @@
+// The answer store: every entry of one return as text with an override flag,
+// addressed by page, copy and line.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tessel {
+
+constexpr int kPageCount = 20;
+constexpr int kMaxCopies = 25;
+
+extern const std::array<const char*, kPageCount> PageTitle;
+extern const std::array<int, kPageCount> PageLastLine;
+extern const std::array<int, kPageCount> PageLastCopy;
+
+// Number of answer lists (page copies) and answers of a complete store.
+constexpr int kListCount = 212;
+constexpr int kAnswerCount = 71662;
+
+// Thrown for an address outside the store; the store is left unchanged.
+class AnswerAddressError : public std::out_of_range {
+public:
+    AnswerAddressError(int page, int copy, int line);
+};
+
+// The per-answer flag object; every entry owns exactly one.
+struct TAObj {
+    bool OvRide = false;
+};
+
+// One page copy: the texts and flags of its lines, each contiguous.
+struct AnswerList {
+    std::vector<std::string> Text;
+    std::vector<TAObj> Obj;
+    int Count() const { return static_cast<int>(Text.size()); }
+};
+
+struct RAnswer {
+    std::array<int, kPageCount> PgCt{};
+    // Page[page][copy]; null for copies above the page's PageLastCopy.
+    std::array<std::array<std::unique_ptr<AnswerList>, kMaxCopies>, kPageCount> Page;
+};
+using PAnswer = RAnswer*;
+
+class TAnswer {
+public:
+    // Builds the whole empty store (reports 18033 if building fails part-way).
+    TAnswer();
+    ~TAnswer();
+    TAnswer(const TAnswer&) = delete;
+    TAnswer& operator=(const TAnswer&) = delete;
+
+    bool ErrFlag = false;
+    PAnswer PAnsw = nullptr;
+    std::string ProgramName;
+    double VersionNo = 0;
+    bool CalcActive = false;
+    bool SchedA1Cont = false;
+    bool SchedA1SCont = false;
+    bool SchedA2Cont = false;
+    bool SchedA2SCont = false;
+    bool SchedA3Cont = false;
+    bool SchedA3SCont = false;
+    int NoOfSchedB = 0;
+    int NoOfUCPriorGifts = 0;
+    int NoOfSchedC = 0;
+    int NoOfSchedCS = 0;
+    int NoOfSchedC3 = 0;
+    int NoOfSchedC3S = 0;
+
+    // Creates the list of page x, copy y (called by the constructor only).
+    void DoPage(int x, int y);
+
+    // The four answer access operations; an address outside the store throws
+    // AnswerAddressError and changes nothing.
+    const std::string& Text(int page, int copy, int line) const;
+    void SetText(int page, int copy, int line, std::string text);
+    bool OvRide(int page, int copy, int line) const;
+    void SetOvRide(int page, int copy, int line, bool on);
+
+    static bool ValidAddress(int page, int copy, int line);
+
+    // Direct access to one page copy for the readers and writers that walk a
+    // whole list; throws AnswerAddressError for a copy that does not exist.
+    AnswerList& List(int page, int copy);
+    const AnswerList& List(int page, int copy) const;
+
+    // The calculation pass and the gift tax (implemented in calc/).
+    void Calculate();
+    int GetTax(double TaxableEstate);
+
+private:
+    std::unique_ptr<RAnswer> block_;
+};
+
+// The program's one store; null while none exists.
+extern std::unique_ptr<TAnswer> AnswerStore;
+
+// Test hook: makes the n-th allocation inside TAnswer construction fail
+// (0 = never), so that the 18013/18043/18033 reports can be exercised.
+void SetAnswerAllocationFailureForTesting(int nth);
+
+}  // namespace tessel

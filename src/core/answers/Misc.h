@@ -1,0 +1,58 @@
+// Value text helpers: entry text to numbers and back, and the small text
+// transformations shared by the file, page and print code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessel {
+
+// The running platform's path delimiter and line break.
+#ifdef _WIN32
+inline constexpr char PathDelimiter = '\\';
+inline constexpr std::string_view LineBreak = "\r\n";
+#else
+inline constexpr char PathDelimiter = '/';
+inline constexpr std::string_view LineBreak = "\n";
+#endif
+
+std::string RemoveCommasAndSigns(std::string_view text);
+
+// The four parsers never fail towards their caller: an unparsable text is
+// reported (21182, 21192, 21202, 21212) with the cleaned text and gives 0.
+double Str2Float_P(std::string_view text);
+double Str2Float_0(std::string_view text);
+double Str2Float_2(std::string_view text);
+int32_t Str2Int(std::string_view text);
+
+// Silent parsers of the program's number grammar (no punctuation clean-up):
+// reals [+-]?(d+(.d*)?|.d+)([eE][+-]?d+)?, integers [+-]?d+ in 32-bit range.
+bool TryParseReal(std::string_view text, double& value);
+bool TryParseInt(std::string_view text, int32_t& value);
+
+std::string AddTrailingDelimiter(std::string_view path);
+std::string RemoveExtension(std::string_view name);
+std::string LineBreaksToBars(std::string_view text);
+std::string BarsToLineBreaks(std::string_view text);
+std::string TrimLeading(std::string_view text);
+std::string TrimTrailing(std::string_view text);
+void RemoveThroughBullet(std::string& rtf);
+
+// The one number formatting routine. `format` is a printf-like spec of the
+// form "%W.Dn" (thousands separators) or "%W.Df" (none): W is the minimum
+// width filled with leading blanks, D the number of decimals. Rounding is
+// half away from zero on the value's 15-significant-digit decimal form; a
+// value that rounds to zero has no sign; non-finite values give INF, -INF, NAN.
+std::string FormatNumber(std::string_view format, double value);
+std::string FormatNumber(double value, int width, int decimals, bool separators);
+
+// The general float format: up to 15 significant digits, no separators,
+// '-' when negative, scientific ("1.5E-6", "1E15") only for very small or
+// very large magnitudes.
+std::string FloatToGeneral(double value);
+
+// The 23-character scientific form of the file formats: ' 2.30900000000000E+0001'.
+std::string FloatToSci23(double value);
+
+}  // namespace tessel

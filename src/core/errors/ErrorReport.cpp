@@ -1,0 +1,113 @@
+#include "errors/ErrorReport.h"
+
+#include <iostream>
+#include <utility>
+
+namespace tessel {
+
+namespace {
+
+struct CatalogEntry {
+    int number;
+    bool takesExtra;
+    const char* text;
+};
+
+// Texts are exact, trailing blanks included.
+constexpr CatalogEntry kCatalog[] = {
+    {1101, false,
+     "1101-You should save client files with the extension rf9. The extension of this file is being "
+     "changed to rf9. "},
+    {1134, false, "1134-Bad Tag. Please call Harrow Vale Software about this error. "},
+    {1155, false,
+     "1155-Word Processing Error. You must have MS Word installed for Send to Word Processor to work. "
+     "If Word is not available, use the Print function which will send the file to your default RTF "
+     "editor - WordPad (Windows) or TextEdit (Mac). "},
+    {1401, false, "1401-Clear page error in Main. "},
+    {1803, false, "1803-RESERVED. "},
+    {1804, false,
+     "1804-An error occurred when Tessel attempted to create an answer structure for the file to be "
+     "opened. "},
+    {2101, false, "2101-ConvertTeens. There was a dollar error on the attorney fee form. "},
+    {2106, false, "2106-GetNumFromText. Possible bad RTF template file. "},
+    {2107, false, "2107-GetNumFromText. Possible bad RTF template file. "},
+    {2118, true,
+     "2118-Str2Float_P. An error occurred while Tessel was attempting to convert this text to a real "
+     "number: "},
+    {2119, true,
+     "2119-Str2Float_0. An error occurred while Tessel was attempting to convert this text to a real "
+     "number: "},
+    {2120, true,
+     "2120-Str2Float_2. An error occurred while Tessel was attempting to convert this text to a real "
+     "number: "},
+    {2121, true,
+     "2121-Str2Int. An error occurred while Tessel was attempting to convert this text to an integer "
+     "number: "},
+    {2122, true,
+     "2122-ConvertDate. An error occurred while Tessel was attempting to convert this text to a date: "},
+    {2140, false,
+     "2140-Tessel was unable to detect WordPad as part of the normal and necessary Windows "
+     "installation. "},
+    {2901, false, "2901-Calculation Error. Page 1. "},
+    {2902, false, "2902-Calculation Error. Page 2. "},
+    {2903, false, "2903-Calculation Error. Page 3. "},
+    {3302, true, "3302-An error occurred when Tessel attempted to open the file: "},
+};
+
+const CatalogEntry* find(int number) {
+    for (const auto& e : kCatalog)
+        if (e.number == number) return &e;
+    return nullptr;
+}
+
+void defaultReporter(const ErrorReport& r) {
+    std::cerr << "error " << r.code << ": " << r.message << '\n';
+}
+
+ErrorReporter& current() {
+    static ErrorReporter reporter = defaultReporter;
+    return reporter;
+}
+
+}  // namespace
+
+const char* CatalogMessage(int messageNo) {
+    const CatalogEntry* e = find(messageNo);
+    return e ? e->text : nullptr;
+}
+
+bool MessageTakesExtraText(int messageNo) {
+    const CatalogEntry* e = find(messageNo);
+    return e && e->takesExtra;
+}
+
+ErrorReport ComposeReport(int code, const std::string& extra) {
+    ErrorReport r;
+    r.code = code;
+    r.extra = extra;
+    r.messageNo = code / 10;
+    r.addedInstructCode = code % 10;
+    const bool help = r.messageNo >= 3000 && r.messageNo <= 3799;
+    r.caption = help ? "Help On This Item" : "Error Dialog";
+    r.beep = !help;
+    if (const CatalogEntry* e = find(r.messageNo)) {
+        r.message = e->text;
+        if (e->takesExtra) r.message += extra;
+    } else {
+        r.message = "Unidentified error -  " + std::to_string(r.messageNo);
+    }
+    return r;
+}
+
+ErrorReporter SetErrorReporter(ErrorReporter reporter) {
+    ErrorReporter previous = std::move(current());
+    current() = reporter ? std::move(reporter) : ErrorReporter(defaultReporter);
+    return previous;
+}
+
+void ReportError(int code, const std::string& extra) {
+    // Codes are 16-bit in the catalog's numbering; keep the arithmetic on that range.
+    current()(ComposeReport(code & 0xFFFF, extra));
+}
+
+}  // namespace tessel

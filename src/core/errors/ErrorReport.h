@@ -1,0 +1,36 @@
+// The numbered message catalog and the one way failures are reported.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tessel {
+
+// A report as the error dialog shows it.
+struct ErrorReport {
+    int code = 0;               // as reported (message number * 10 + one digit)
+    int messageNo = 0;          // code / 10
+    int addedInstructCode = 0;  // code % 10
+    std::string extra;          // extra text as passed
+    std::string caption;        // "Help On This Item" or "Error Dialog"
+    std::string message;        // catalog text (+ extra for the messages that take it)
+    bool beep = true;
+};
+
+// Catalog text of a message number, or nullptr when the catalog has none.
+const char* CatalogMessage(int messageNo);
+// Whether the message shows the extra text after its catalog text.
+bool MessageTakesExtraText(int messageNo);
+// Composes the report for a code: caption, message (or the fallback), beep.
+ErrorReport ComposeReport(int code, const std::string& extra = "");
+
+using ErrorReporter = std::function<void(const ErrorReport&)>;
+
+// Installs the reporter that ReportError hands every report to and returns
+// the one installed before. An empty reporter restores the default, which
+// writes "error CODE: MESSAGE" to standard error.
+ErrorReporter SetErrorReporter(ErrorReporter reporter);
+
+void ReportError(int code, const std::string& extra = "");
+
+}  // namespace tessel
