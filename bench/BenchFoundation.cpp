@@ -1,1 +1,79 @@
+// Store creation and client file reading/writing: every New and reopen builds
+// the whole store, and every save/open moves the whole file.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "answers/Answers.h"
+#include "files/ClientFile.h"
+
+using namespace tessel;
+
+namespace {
+
+// A return with text in every row of every copy, so no line is empty.
+std::unique_ptr<TAnswer> fullReturn() {
+    auto store = std::make_unique<TAnswer>();
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c)
+            for (int k = 0; k <= PageLastLine[p]; ++k) {
+                store->SetText(p, c, k, k % 3 == 0 ? "Donee name " + std::to_string(k) : "12,345");
+                store->SetOvRide(p, c, k, k % 11 == 0);
+            }
+    return store;
+}
+
+std::filesystem::path benchFile() {
+    static const auto path = std::filesystem::temp_directory_path() / "tessel-bench-full.rf9";
+    static bool written = [] {
+        auto store = fullReturn();
+        SaveClientFileAtomically(path, *store);
+        return true;
+    }();
+    (void)written;
+    return path;
+}
+
+void BM_CreateStore(benchmark::State& state) {
+    for (auto _ : state) {
+        TAnswer store;
+        benchmark::DoNotOptimize(store.PAnsw);
+    }
+}
+BENCHMARK(BM_CreateStore)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBytesOnly(benchmark::State& state) {
+    const auto path = benchFile();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadFileBytes(path));
+    state.SetLabel(std::to_string(std::filesystem::file_size(path)) + " bytes");
+}
+BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ReadClientFile(benchmark::State& state) {
+    const auto path = benchFile();
+    TAnswer store;
+    for (auto _ : state) benchmark::DoNotOptimize(ReadClientFileAt(path, store, path.string()));
+}
+BENCHMARK(BM_ReadClientFile)->Unit(benchmark::kMillisecond);
+
+void BM_WriteClientFileBytes(benchmark::State& state) {
+    auto store = fullReturn();
+    for (auto _ : state) {
+        std::string out;
+        WriteClientFile(out, *store);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_WriteClientFileBytes)->Unit(benchmark::kMillisecond);
+
+void BM_SaveClientFileAtomically(benchmark::State& state) {
+    auto store = fullReturn();
+    const auto path = std::filesystem::temp_directory_path() / "tessel-bench-save.rf9";
+    for (auto _ : state) SaveClientFileAtomically(path, *store);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveClientFileAtomically)->Unit(benchmark::kMillisecond);
+
+}  // namespace

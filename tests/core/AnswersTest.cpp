@@ -1,1 +1,108 @@
 #include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "answers/Answers.h"
+
+using namespace tessel;
+
+TEST(AnswerStore, FreshStoreHasTheCatalogShapeAndStartValues) {
+    test::ReportRecorder rec;
+    TAnswer store;
+    EXPECT_TRUE(rec.reports().empty());
+    EXPECT_EQ(store.ProgramName, "Tessel_19");
+    EXPECT_DOUBLE_EQ(store.VersionNo, 23.09);
+    EXPECT_FALSE(store.ErrFlag);
+    EXPECT_FALSE(store.CalcActive);
+    EXPECT_FALSE(store.SchedA1Cont || store.SchedA1SCont || store.SchedA2Cont || store.SchedA2SCont ||
+                 store.SchedA3Cont || store.SchedA3SCont);
+    EXPECT_EQ(store.NoOfSchedB + store.NoOfUCPriorGifts + store.NoOfSchedC + store.NoOfSchedCS +
+                  store.NoOfSchedC3 + store.NoOfSchedC3S,
+              0);
+    int lists = 0, answers = 0;
+    for (int p = 0; p < kPageCount; ++p) {
+        EXPECT_EQ(store.PAnsw->PgCt[p], (p >= 6 && p <= 11) ? 1 : 0) << "page " << p;
+        for (int c = 0; c < kMaxCopies; ++c) {
+            const bool present = c <= PageLastCopy[p];
+            ASSERT_EQ(store.PAnsw->Page[p][c] != nullptr, present) << p << "/" << c;
+            if (!present) continue;
+            ++lists;
+            const AnswerList& list = *store.PAnsw->Page[p][c];
+            ASSERT_EQ(list.Count(), PageLastLine[p] + 1);
+            ASSERT_EQ(list.Obj.size(), list.Text.size());
+            for (int k = 0; k < list.Count(); ++k) {
+                ++answers;
+                ASSERT_TRUE(list.Text[k].empty());
+                ASSERT_FALSE(list.Obj[k].OvRide);
+            }
+        }
+    }
+    EXPECT_EQ(lists, kListCount);
+    EXPECT_EQ(answers, kAnswerCount);
+}
+
+struct Address {
+    int page, copy, line;
+    bool valid;
+};
+
+class AnswerAddressTest : public ::testing::TestWithParam<Address> {};
+
+TEST_P(AnswerAddressTest, AccessInsideWorksAndOutsideThrowsWithoutChange) {
+    const Address a = GetParam();
+    TAnswer store;
+    EXPECT_EQ(TAnswer::ValidAddress(a.page, a.copy, a.line), a.valid);
+    if (a.valid) {
+        store.SetText(a.page, a.copy, a.line, "x");
+        store.SetOvRide(a.page, a.copy, a.line, true);
+        EXPECT_EQ(store.Text(a.page, a.copy, a.line), "x");
+        EXPECT_TRUE(store.OvRide(a.page, a.copy, a.line));
+        return;
+    }
+    EXPECT_THROW(store.Text(a.page, a.copy, a.line), AnswerAddressError);
+    EXPECT_THROW(store.SetText(a.page, a.copy, a.line, "x"), AnswerAddressError);
+    EXPECT_THROW(store.OvRide(a.page, a.copy, a.line), AnswerAddressError);
+    EXPECT_THROW(store.SetOvRide(a.page, a.copy, a.line, true), AnswerAddressError);
+    // Nothing anywhere changed.
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c)
+            for (const auto& t : store.List(p, c).Text) ASSERT_TRUE(t.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, AnswerAddressTest,
+                         ::testing::Values(Address{0, 0, 0, true}, Address{0, 0, 1, false},
+                                           Address{19, 24, 400, true}, Address{19, 24, 401, false},
+                                           Address{17, 0, 300, true}, Address{17, 1, 0, false},
+                                           Address{6, 4, 350, true}, Address{6, 5, 0, false},
+                                           Address{20, 0, 0, false}, Address{-1, 0, 0, false},
+                                           Address{1, -1, 0, false}, Address{1, 0, -1, false},
+                                           Address{12, 24, 250, true}, Address{13, 0, 400, true}));
+
+TEST(AnswerStore, LineAboveLastIsRejectedInEveryPageCopy) {
+    TAnswer store;
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c) {
+            EXPECT_NO_THROW(store.Text(p, c, PageLastLine[p]));
+            EXPECT_THROW(store.Text(p, c, PageLastLine[p] + 1), AnswerAddressError) << p << "/" << c;
+        }
+}
+
+TEST(AnswerStore, OverrideOfOneCopyLeavesOtherCopiesAlone) {
+    TAnswer store;
+    store.SetOvRide(12, 3, 7, true);
+    store.SetText(12, 3, 7, "a");
+    for (int c = 0; c <= PageLastCopy[12]; ++c) {
+        EXPECT_EQ(store.OvRide(12, c, 7), c == 3);
+        EXPECT_EQ(store.Text(12, c, 7), c == 3 ? "a" : "");
+    }
+}
+
+TEST(AnswerStore, FailedPageCopyIsReportedAndTheStoreStillBuilt) {
+    test::ReportRecorder rec;
+    SetAnswerAllocationFailureForTesting(3);  // page 2's list
+    TAnswer store;
+    SetAnswerAllocationFailureForTesting(0);
+    EXPECT_EQ(rec.codes(), std::vector<int>{18043});
+    EXPECT_EQ(store.List(2, 0).Count(), 0);
+    EXPECT_THROW(store.Text(2, 0, 0), AnswerAddressError);
+    EXPECT_EQ(store.List(19, 24).Count(), 401);  // building went on
+}

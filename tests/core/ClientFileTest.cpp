@@ -1,1 +1,266 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "TestSupport.h"
+#include "answers/Misc.h"
+#include "files/Ansi.h"
+#include "files/ClientFile.h"
+
+using namespace tessel;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> splitCrLf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t end = bytes.find("\r\n", pos);
+        EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
+        if (end == std::string::npos) break;
+        lines.push_back(bytes.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+// The file of a store with a marker text in every answer: "p.c.k".
+std::string markedFile(double version = 23.09, int entries1314 = 401) {
+    std::string out = "Tessel_19\r\n" + FloatToSci23(version) + "\r\n";
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c) {
+            out += "***** Page " + std::to_string(p) + "; Cont " + std::to_string(c) + "\r\n";
+            const int n = (p == 13 || p == 14) ? entries1314 : PageLastLine[p] + 1;
+            for (int k = 0; k < n; ++k)
+                out += std::to_string(p) + "." + std::to_string(c) + "." + std::to_string(k) + "\r\n" +
+                       ((k % 7 == 0) ? "1" : "0") + "\r\n";
+        }
+    return out;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("tessel-test-" + std::to_string(rd()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::all, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(ClientFile, EmptyStoreWritesTheFullLayout) {
+    TAnswer store;
+    store.ErrFlag = true;
+    std::string bytes;
+    EXPECT_TRUE(WriteClientFile(bytes, store));
+    EXPECT_FALSE(store.ErrFlag);
+    const auto lines = splitCrLf(bytes);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kClientFileLines));
+    EXPECT_EQ(lines[0], "Tessel_19");
+    EXPECT_EQ(lines[1], " 2.30900000000000E+0001");
+    EXPECT_EQ(lines[2], "***** Page 0; Cont 0");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "0");
+    EXPECT_EQ(lines[5], "***** Page 1; Cont 0");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "***** Page 6; Cont 3"), 1);
+    EXPECT_EQ(lines.back(), "0");
+}
+
+TEST(ClientFile, RoundTripKeepsTextsFlagsAndBlanks) {
+    TAnswer a;
+    a.SetText(1, 0, 0, "  John  ");
+    a.SetText(6, 3, 350, "a | b");
+    a.SetOvRide(19, 24, 400, true);
+    a.SetText(19, 24, 400, "last");
+    a.SetText(2, 0, 4, "Muñoz – “quoted” €5");
+    const std::string bytes = ClientFileBytes(a);
+    EXPECT_NE(bytes.find("Mu\xF1oz \x96 \x93quoted\x94 \x80" "5\r\n"), std::string::npos);
+    TAnswer b;
+    test::ReportRecorder rec;
+    ASSERT_TRUE(ReadClientFile(bytes, b, "x"));
+    EXPECT_TRUE(rec.reports().empty());
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c) {
+            ASSERT_EQ(a.List(p, c).Text, b.List(p, c).Text) << p << "/" << c;
+            for (int k = 0; k <= PageLastLine[p]; ++k) ASSERT_EQ(a.OvRide(p, c, k), b.OvRide(p, c, k));
+        }
+    EXPECT_EQ(ClientFileBytes(b), bytes);
+}
+
+TEST(ClientFile, CharactersOutsideWindows1252BecomeQuestionMarks) {
+    TAnswer a;
+    a.SetText(1, 0, 0, "Zoë 李 \xC2\x81");  // U+0081 maps back to its byte
+    const std::string bytes = ClientFileBytes(a);
+    EXPECT_NE(bytes.find("Zo\xEB ? \x81\r\n"), std::string::npos);
+    EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi("\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D")),
+              "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+}
+
+TEST(ClientFile, LfOnlyAndOtherHeadersReadTheSame) {
+    std::string crlf = markedFile();
+    std::string lf;
+    for (char ch : crlf)
+        if (ch != '\r') lf.push_back(ch);
+    // Header wording and program name are not checked.
+    lf.replace(0, 9, "Something");
+    const size_t h = lf.find("***** Page 3; Cont 0");
+    lf.replace(h, 20, "whatever header text");
+    TAnswer a, b;
+    ASSERT_TRUE(ReadClientFile(crlf, a, "a"));
+    ASSERT_TRUE(ReadClientFile(lf, b, "b"));
+    EXPECT_EQ(b.ProgramName, "Something");
+    EXPECT_EQ(a.Text(3, 0, 0), "3.0.0");
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c) ASSERT_EQ(a.List(p, c).Text, b.List(p, c).Text);
+    EXPECT_TRUE(b.OvRide(3, 0, 7));
+    EXPECT_FALSE(b.OvRide(3, 0, 8));
+}
+
+TEST(ClientFile, OldVersionsAndLastYearFilesReadShortPages13And14) {
+    const struct {
+        double version;
+        bool lastYear;
+        bool shortPages;
+    } cases[] = {{23.02, false, true}, {23.03, false, false}, {23.09, false, false},
+                 {23.09, true, true},  {22.5, true, true},    {1, false, true}};
+    for (const auto& c : cases) {
+        TAnswer store;
+        store.SetText(13, 5, 300, "default");
+        store.SetText(14, 0, 201, "default");
+        const std::string bytes = markedFile(c.version, c.shortPages ? 201 : 401);
+        const bool ok = c.lastYear ? ReadLastYearFile(bytes, store, "f") : ReadClientFile(bytes, store, "f");
+        ASSERT_TRUE(ok) << c.version;
+        EXPECT_DOUBLE_EQ(store.VersionNo, c.version);
+        EXPECT_EQ(store.Text(13, 5, 200), "13.5.200");
+        EXPECT_EQ(store.Text(13, 5, 300), c.shortPages ? "default" : "13.5.300") << c.version;
+        EXPECT_EQ(store.Text(14, 0, 201), c.shortPages ? "default" : "14.0.201") << c.version;
+        EXPECT_EQ(store.Text(19, 24, 400), "19.24.400") << "the rest stays aligned";
+    }
+}
+
+TEST(ClientFile, OverrideLines) {
+    const struct {
+        const char* line;
+        bool ok;
+        bool flag;
+    } cases[] = {{"0", true, false}, {"1", true, true}, {"2", true, true}, {"-1", true, true},
+                 {"  1  ", true, true}, {"1 trailing", true, true}, {"x", false, false}, {"1.5", false, false}};
+    for (const auto& c : cases) {
+        std::string bytes = markedFile();
+        // Override line of P1:1 (line 0 of page 1 is marked "1" by markedFile).
+        const std::string target = "1.0.1\r\n0\r\n";
+        const size_t at = bytes.find(target);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, target.size(), std::string("1.0.1\r\n") + c.line + "\r\n");
+        TAnswer store;
+        store.SetText(2, 0, 0, "before");
+        test::ReportRecorder rec;
+        EXPECT_EQ(ReadClientFile(bytes, store, "/x/smith.rf9"), c.ok) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(store.OvRide(1, 0, 1), c.flag) << c.line;
+            EXPECT_TRUE(rec.reports().empty());
+        } else {
+            ASSERT_EQ(rec.codes(), std::vector<int>{33020});
+            EXPECT_EQ(rec.reports()[0].extra, "/x/smith.rf9");
+            EXPECT_EQ(store.Text(1, 0, 1), "1.0.1") << "entries before the failure keep their values";
+            EXPECT_EQ(store.Text(2, 0, 0), "before") << "entries after it are untouched";
+            EXPECT_DOUBLE_EQ(store.VersionNo, 23.09) << "version left unchanged";
+        }
+    }
+}
+
+TEST(ClientFile, ShortAndBrokenFiles) {
+    const std::string full = markedFile();
+    const size_t cut = full.find("***** Page 12; Cont 3") + 40;
+    const struct {
+        std::string bytes;
+        bool ok;
+        const char* what;
+    } cases[] = {
+        {"", false, "empty file"},
+        {"Tessel_19\r\n", false, "no version"},
+        {"Tessel_19\r\nabc\r\n", false, "non-numeric version"},
+        {"Tessel_19\r\n 2.30900000000000E+0001\r\n", true, "only the two header lines"},
+        {full.substr(0, cut), true, "cut in the middle of page 12"},
+        {std::string(5'000'000, 'x'), false, "one huge line"},
+        {"Tessel_19\n23.09\n" + std::string(3'000'000, 'y'), true, "huge entry, then the end"},
+    };
+    for (const auto& c : cases) {
+        TAnswer store;
+        store.SetText(19, 3, 5, "old");
+        store.SetOvRide(19, 3, 5, true);
+        test::ReportRecorder rec;
+        EXPECT_EQ(ReadClientFile(c.bytes, store, "name"), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_TRUE(rec.reports().empty()) << c.what;
+            EXPECT_EQ(store.Text(19, 3, 5), "") << c.what << ": past the end entries read as empty";
+            EXPECT_FALSE(store.OvRide(19, 3, 5)) << c.what;
+        } else {
+            EXPECT_EQ(rec.codes(), std::vector<int>{33020}) << c.what;
+        }
+    }
+}
+
+TEST(ClientFile, RandomBytesNeverCrash) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(static_cast<size_t>(rng() % 4000), '\0');
+        for (auto& ch : bytes) ch = static_cast<char>(rng() % 256);
+        if (round % 2) bytes = "Tessel_19\r\n23.09\r\n" + bytes;
+        TAnswer store;
+        test::ReportRecorder rec;
+        ReadClientFile(bytes, store, "r");
+        ReadLastYearFile(bytes, store, "r");
+    }
+}
+
+TEST(ClientFile, AtomicSaveReplacesOrLeavesTheOldFile) {
+    TempDir dir;
+    const fs::path file = dir.path() / "smith.rf9";
+    writeBytes(file, "old copy");
+    TAnswer store;
+    store.SetText(1, 0, 0, "Jane");
+
+    SetAtomicWriteFailureForTesting(true);
+    EXPECT_THROW(SaveClientFileAtomically(file, store), FileError);
+    SetAtomicWriteFailureForTesting(false);
+    EXPECT_EQ(ReadFileBytes(file), "old copy");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "no temporary file left behind";
+
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_THROW(SaveClientFileAtomically(file, store), FileError);
+    EXPECT_EQ(ReadFileBytes(file), "old copy");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+    try {
+        SaveClientFileAtomically(dir.path() / "missing" / "a.rf9", store);
+        FAIL() << "saving into a missing folder must fail";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos) << e.what();
+    }
+
+    EXPECT_TRUE(SaveClientFileAtomically(file, store));
+    EXPECT_EQ(ReadFileBytes(file), ClientFileBytes(store));
+    TAnswer back;
+    ASSERT_TRUE(ReadClientFileAt(file, back, file.string()));
+    EXPECT_EQ(back.Text(1, 0, 0), "Jane");
+    EXPECT_THROW(ReadClientFileAt(dir.path() / "nope.rf9", back, "nope"), FileError);
+}

@@ -1,1 +1,97 @@
 #include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "errors/ErrorReport.h"
+
+using namespace tessel;
+
+namespace {
+const std::string kReal = " An error occurred while Tessel was attempting to convert this text to a real number: ";
+
+struct CatalogCase {
+    int code;
+    const char* extra;
+    std::string message;
+    const char* caption;
+    bool beep;
+};
+
+const CatalogCase kCases[] = {
+    {1154, "x", "Unidentified error -  115", "Error Dialog", true},
+    {9999, "", "Unidentified error -  999", "Error Dialog", true},
+    {11010, "smith.txt",
+     "1101-You should save client files with the extension rf9. The extension of this file is being "
+     "changed to rf9. ",
+     "Error Dialog", true},
+    {11080, "", "Unidentified error -  1108", "Error Dialog", true},
+    {11340, "default.rf9", "1134-Bad Tag. Please call Harrow Vale Software about this error. ", "Error Dialog",
+     true},
+    {11384, "", "Unidentified error -  1138", "Error Dialog", true},
+    {11533, "", "Unidentified error -  1153", "Error Dialog", true},
+    {11550, "",
+     "1155-Word Processing Error. You must have MS Word installed for Send to Word Processor to work. If "
+     "Word is not available, use the Print function which will send the file to your default RTF editor - "
+     "WordPad (Windows) or TextEdit (Mac). ",
+     "Error Dialog", true},
+    {14010, "", "1401-Clear page error in Main. ", "Error Dialog", true},
+    {16050, "FormShow", "Unidentified error -  1605", "Error Dialog", true},
+    {18013, "", "Unidentified error -  1801", "Error Dialog", true},
+    {18033, "", "1803-RESERVED. ", "Error Dialog", true},
+    {18040, "",
+     "1804-An error occurred when Tessel attempted to create an answer structure for the file to be opened. ",
+     "Error Dialog", true},
+    {18043, "",
+     "1804-An error occurred when Tessel attempted to create an answer structure for the file to be opened. ",
+     "Error Dialog", true},
+    {21011, "", "2101-ConvertTeens. There was a dollar error on the attorney fee form. ", "Error Dialog", true},
+    {21060, "", "2106-GetNumFromText. Possible bad RTF template file. ", "Error Dialog", true},
+    {21070, "", "2107-GetNumFromText. Possible bad RTF template file. ", "Error Dialog", true},
+    {21182, "abc", "2118-Str2Float_P." + kReal + "abc", "Error Dialog", true},
+    {21192, "abc", "2119-Str2Float_0." + kReal + "abc", "Error Dialog", true},
+    {21202, "", "2120-Str2Float_2." + kReal, "Error Dialog", true},
+    {21212, "12.5",
+     "2121-Str2Int. An error occurred while Tessel was attempting to convert this text to an integer number: "
+     "12.5",
+     "Error Dialog", true},
+    {21220, "soon",
+     "2122-ConvertDate. An error occurred while Tessel was attempting to convert this text to a date: soon",
+     "Error Dialog", true},
+    {21400, "",
+     "2140-Tessel was unable to detect WordPad as part of the normal and necessary Windows installation. ",
+     "Error Dialog", true},
+    {25010, "", "Unidentified error -  2501", "Error Dialog", true},
+    {29017, "", "2901-Calculation Error. Page 1. ", "Error Dialog", true},
+    {29027, "", "2902-Calculation Error. Page 2. ", "Error Dialog", true},
+    {29030, "", "2903-Calculation Error. Page 3. ", "Error Dialog", true},
+    {33020, "C:\\Data\\smith.rf9",
+     "3302-An error occurred when Tessel attempted to open the file: C:\\Data\\smith.rf9", "Help On This Item",
+     false},
+    // Neighbours of the help range: only 3000 to 3799 are help, whatever the catalog holds.
+    {29999, "", "Unidentified error -  2999", "Error Dialog", true},
+    {30000, "", "Unidentified error -  3000", "Help On This Item", false},
+    {37999, "", "Unidentified error -  3799", "Help On This Item", false},
+    {38000, "", "Unidentified error -  3800", "Error Dialog", true},
+};
+}  // namespace
+
+TEST(MessageCatalog, EveryReportedCodeComposesItsDialog) {
+    for (const auto& c : kCases) {
+        const ErrorReport r = ComposeReport(c.code, c.extra);
+        EXPECT_EQ(r.message, c.message) << c.code;
+        EXPECT_EQ(r.caption, c.caption) << c.code;
+        EXPECT_EQ(r.beep, c.beep) << c.code;
+        EXPECT_EQ(r.messageNo, c.code / 10);
+        EXPECT_EQ(r.addedInstructCode, c.code % 10);
+        EXPECT_EQ(r.extra, c.extra);
+    }
+}
+
+TEST(MessageCatalog, ReportErrorHandsTheComposedReportToTheInstalledReporter) {
+    test::ReportRecorder rec;
+    ReportError(21192, "abc");
+    ReportError(11010);
+    ASSERT_EQ(rec.reports().size(), 2u);
+    EXPECT_EQ(rec.reports()[0].message, "2119-Str2Float_0." + kReal + "abc");
+    EXPECT_EQ(rec.reports()[1].code, 11010);
+    EXPECT_EQ(rec.reports()[1].extra, "");
+}

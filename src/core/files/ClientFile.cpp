@@ -80,8 +80,8 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
         ReportError(33020, name);
         return false;
     }
-    const long double scaled = static_cast<long double>(version) * 100.0L;
-    const bool oldFile = scaled < 2303.0L && std::trunc(scaled) < 2303.0L;
+    // Files before version 23.03 hold 201 entries per copy of pages 13 and 14.
+    const bool oldFile = std::trunc(static_cast<long double>(version) * 100.0L) < 2303.0L;
     for (int p = 0; p < kPageCount; ++p) {
         for (int c = 0; c <= PageLastCopy[p]; ++c) {
             in.readLine();  // header, content not checked
@@ -109,6 +109,8 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
 }
 
 std::string reasonOf(int err) { return std::strerror(err); }
+
+bool failAtomicWrites = false;
 
 }  // namespace
 
@@ -177,6 +179,8 @@ bool ReadClientFileAt(const std::filesystem::path& path, TAnswer& store, const s
     return lastYear ? ReadLastYearFile(bytes, store, name) : ReadClientFile(bytes, store, name);
 }
 
+void SetAtomicWriteFailureForTesting(bool fail) { failAtomicWrites = fail; }
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     namespace fs = std::filesystem;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -190,8 +194,15 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     const fs::path tmp = dir / (path.filename().string() + ".saving-" + std::to_string(rd() % 1000000));
     std::FILE* f = std::fopen(tmp.string().c_str(), "wb");
     if (!f) throw FileError("Cannot save \"" + path.string() + "\": " + reasonOf(errno));
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int err = ok ? 0 : errno;
+    bool ok = false;
+    int err = 0;
+    if (failAtomicWrites) {
+        std::fwrite(bytes.data(), 1, bytes.size() / 2, f);
+        err = ENOSPC;
+    } else {
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        err = ok ? 0 : errno;
+    }
     if (ok && std::fflush(f) != 0) ok = false, err = errno;
 #if defined(_WIN32)
     if (ok && _commit(_fileno(f)) != 0) ok = false, err = errno;

@@ -53,4 +53,8 @@ bool SaveClientFileAtomically(const std::filesystem::path& path, TAnswer& store)
 // Writes bytes to `path` through a temporary file and a rename; throws FileError.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Test hook: makes the next atomic writes fail half-way through, as a full
+// disk would, so the "old file survives" guarantee can be exercised.
+void SetAtomicWriteFailureForTesting(bool fail);
+
 }  // namespace tessel

@@ -242,6 +242,7 @@ private:
                 }
                 return v;
             case Tok::Ident:
+                if (cur_.text == "end" || cur_.text == "object") break;  // a value is missing
                 if (cur_.text == "True" || cur_.text == "False") {
                     v.kind = LayoutValue::Kind::Boolean;
                     v.boolean = cur_.text == "True";
