@@ -1,0 +1,3 @@
+list(APPEND TESSEL_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Settings.cpp
+)

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "files/ClientFile.h"
+#include "files/Settings.h"
+
+using namespace tessel;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("tessel-settings-" + std::to_string(rd()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::all, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readBytes(const fs::path& p) {
+    return ReadFileBytes(p);
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+SettingsValues defaults() {
+    return DefaultSettings("/home/u/Documents", "/tmp");
+}
+
+const std::string kDefaultFile =
+    "/home/u/Documents/Tessel_19/Files\r\n"
+    "/home/u/Documents/Tessel_18/Files\r\n"
+    "/tmp/Tessel_19\r\n"
+    " 1.00000000000000E+0000\r\n"
+    "FALSE\r\n"
+    "FALSE\r\n"
+    "\r\n"
+    " 0.00000000000000E+0000\r\n"
+    "0\r\n";
+
+}  // namespace
+
+TEST(SettingsFile, MissingFileIsCreatedWithTheDefaultsIncludingMissingParentFolders) {
+    TempDir dir;
+    // A fresh account may have no ~/.config at all.
+    const fs::path path = dir.path() / "home" / ".config" / "Tessel_19" / "tessel_19.ini";
+    SettingsValues v = defaults();
+    const SettingsReadResult r = ReadSettingsFile(path, v);
+    EXPECT_EQ(r.status, SettingsReadResult::Status::Created);
+    EXPECT_TRUE(r.message.empty());
+    EXPECT_EQ(readBytes(path), kDefaultFile);
+}
+
+TEST(SettingsFile, RoundTripIsByteExact) {
+    SettingsValues v = defaults();
+    v.ClientFolder = "/data/Caf\u00e9 clients";  // é is one Windows-1252 byte
+    v.WindowMagnification = 1.25;
+    v.ForceWord = true;
+    v.WordProgramPath = "/usr/bin/soffice";
+    v.FontShrink = 1.5;
+    v.RecentFiles = {"/data/smith.rf9", "", "/data/jones.rf9"};
+    const std::string bytes = SettingsBytes(v);
+    EXPECT_EQ(bytes,
+              "/data/Caf\xe9 clients\r\n/home/u/Documents/Tessel_18/Files\r\n/tmp/Tessel_19\r\n"
+              " 1.25000000000000E+0000\r\nTRUE\r\nFALSE\r\n/usr/bin/soffice\r\n"
+              " 1.50000000000000E+0000\r\n3\r\n/data/smith.rf9\r\n\r\n/data/jones.rf9\r\n");
+
+    TempDir dir;
+    const fs::path path = dir.path() / "tessel_19.ini";
+    WriteSettingsFile(path, v);
+    EXPECT_EQ(readBytes(path), bytes);
+
+    SettingsValues back = defaults();
+    EXPECT_EQ(ReadSettingsFile(path, back).status, SettingsReadResult::Status::Read);
+    EXPECT_EQ(back.ClientFolder, v.ClientFolder);
+    EXPECT_EQ(back.WindowMagnification, 1.25);
+    EXPECT_TRUE(back.ForceWord);
+    EXPECT_FALSE(back.ForceWordPad);
+    EXPECT_EQ(back.WordProgramPath, v.WordProgramPath);
+    EXPECT_EQ(back.FontShrink, 1.5);
+    EXPECT_EQ(back.RecentFiles, v.RecentFiles);
+    WriteSettingsFile(path, back);
+    EXPECT_EQ(readBytes(path), bytes);
+}
+
+TEST(SettingsFile, TextsWithLineBreaksCannotShiftTheLinesAfterThem) {
+    SettingsValues v = defaults();
+    v.WordProgramPath = "/odd\nname";
+    v.RecentFiles = {"/a.rf9", "/b\n.rf9", "/c.rf9"};
+    SettingsValues back = defaults();
+    EXPECT_EQ(ParseSettings(SettingsBytes(v), back, "x").status, SettingsReadResult::Status::Read);
+    EXPECT_EQ(back.WordProgramPath, "");
+    EXPECT_EQ(back.RecentFiles, (std::vector<std::string>{"/a.rf9", "/c.rf9"}));
+}
+
+// What the reader makes of hand-edited or damaged files.
+TEST(SettingsFile, ReadingRules) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::function<void(SettingsValues&)> before;  // changes to the defaults
+        std::function<void(const SettingsValues&)> check;
+        SettingsReadResult::Status status;
+        int failedLine;
+    };
+    const auto noChange = [](SettingsValues&) {};
+    const std::vector<Case> cases = {
+        {"empty line 1 keeps the default folder", "\r\n/b\r\n/c\r\n", noChange,
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.ClientFolder, "/home/u/Documents/Tessel_19/Files");
+             EXPECT_EQ(v.LastYearFolder, "/b");
+             EXPECT_EQ(v.TempFolder, "/c");
+             EXPECT_EQ(v.WindowMagnification, 1.0);  // missing at the end of the file
+         },
+         SettingsReadResult::Status::Read, 0},
+        {"magnification below one half becomes 1", "/a\r\n/b\r\n/c\r\n0.25\r\n", noChange,
+         [](const SettingsValues& v) { EXPECT_EQ(v.WindowMagnification, 1.0); },
+         SettingsReadResult::Status::Read, 0},
+        {"magnification of one half is kept, rest of its line skipped",
+         "/a\r\n/b\r\n/c\r\n0.5 junk\r\nTRUE\r\n", noChange,
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.WindowMagnification, 0.5);
+             EXPECT_TRUE(v.ForceWord);
+         },
+         SettingsReadResult::Status::Read, 0},
+        {"flags other than TRUE are off, empty keeps", "/a\r\n/b\r\n/c\r\n1\r\nTrue\r\n\r\n",
+         [](SettingsValues& v) { v.ForceWord = v.ForceWordPad = true; },
+         [](const SettingsValues& v) {
+             EXPECT_FALSE(v.ForceWord);
+             EXPECT_TRUE(v.ForceWordPad);
+         },
+         SettingsReadResult::Status::Read, 0},
+        {"yes is not TRUE", "/a\r\n/b\r\n/c\r\n1\r\nyes\r\nTRUE\r\n", noChange,
+         [](const SettingsValues& v) {
+             EXPECT_FALSE(v.ForceWord);
+             EXPECT_TRUE(v.ForceWordPad);
+         },
+         SettingsReadResult::Status::Read, 0},
+        {"LF alone ends lines too",
+         "/a\n/b\n/c\n 2.00000000000000E+0000\nFALSE\nTRUE\n/w\n 1.50000000000000E+0000\n1\n/r\n", noChange,
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.TempFolder, "/c");
+             EXPECT_EQ(v.WindowMagnification, 2.0);
+             EXPECT_TRUE(v.ForceWordPad);
+             EXPECT_EQ(v.WordProgramPath, "/w");
+             EXPECT_EQ(v.FontShrink, 1.5);
+             EXPECT_EQ(v.RecentFiles, std::vector<std::string>{"/r"});
+         },
+         SettingsReadResult::Status::Read, 0},
+        {"seven recent files are all loaded",
+         "/a\r\n/b\r\n/c\r\n1\r\nFALSE\r\nFALSE\r\n\r\n0\r\n7\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n",
+         noChange,
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.RecentFiles, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+         },
+         SettingsReadResult::Status::Read, 0},
+        {"a count beyond the end reads only the lines there",
+         "/a\r\n/b\r\n/c\r\n1\r\nFALSE\r\nFALSE\r\n\r\n0\r\n2000000000\r\n/x\r\n", noChange,
+         [](const SettingsValues& v) { EXPECT_EQ(v.RecentFiles, std::vector<std::string>{"/x"}); },
+         SettingsReadResult::Status::Read, 0},
+        {"an empty line 4 lets the number come from line 5", "/a\r\n/b\r\n/c\r\n\r\nFALSE\r\n", noChange,
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.TempFolder, "/c");
+             EXPECT_EQ(v.WindowMagnification, 1.0);
+         },
+         SettingsReadResult::Status::ReadPartly, 4},
+        {"junk magnification stops the read, earlier values kept", "/a\r\n/b\r\n/c\r\nbig\r\nTRUE\r\n",
+         [](SettingsValues& v) { v.WindowMagnification = 0.9; },
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.ClientFolder, "/a");
+             EXPECT_EQ(v.WindowMagnification, 0.9);
+             EXPECT_FALSE(v.ForceWord);
+         },
+         SettingsReadResult::Status::ReadPartly, 4},
+        {"junk font reduction", "/a\r\n/b\r\n/c\r\n1.5\r\nTRUE\r\nFALSE\r\n/w\r\nhalf\r\n3\r\n/r\r\n",
+         noChange,
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.WindowMagnification, 1.5);
+             EXPECT_EQ(v.WordProgramPath, "/w");
+             EXPECT_EQ(v.FontShrink, 0);
+             EXPECT_TRUE(v.RecentFiles.empty());
+         },
+         SettingsReadResult::Status::ReadPartly, 8},
+        {"junk count", "/a\r\n/b\r\n/c\r\n1\r\nTRUE\r\nFALSE\r\n\r\n 2.50000000000000E+0000\r\n3.5\r\n/r\r\n",
+         noChange,
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.FontShrink, 2.5);
+             EXPECT_TRUE(v.RecentFiles.empty());
+         },
+         SettingsReadResult::Status::ReadPartly, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsValues v = defaults();
+        c.before(v);
+        const SettingsReadResult r = ParseSettings(c.bytes, v, "/cfg/tessel_19.ini");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.failedLine, c.failedLine);
+        if (c.status == SettingsReadResult::Status::ReadPartly) {
+            EXPECT_NE(r.message.find("/cfg/tessel_19.ini"), std::string::npos) << r.message;
+            EXPECT_NE(r.message.find("line " + std::to_string(c.failedLine)), std::string::npos) << r.message;
+        }
+        c.check(v);
+    }
+}
+
+TEST(SettingsFile, FilesThatCannotBeReadOrWritten) {
+    TempDir dir;
+    // A folder in the file's place: nothing is read, the defaults stay.
+    fs::create_directories(dir.path() / "tessel_19.ini");
+    SettingsValues v = defaults();
+    SettingsReadResult r = ReadSettingsFile(dir.path() / "tessel_19.ini", v);
+    EXPECT_EQ(r.status, SettingsReadResult::Status::Failed);
+    EXPECT_NE(r.message.find("tessel_19.ini"), std::string::npos);
+    EXPECT_EQ(v.ClientFolder, defaults().ClientFolder);
+
+    // Writing never creates the folder.
+    EXPECT_THROW(WriteSettingsFile(dir.path() / "gone" / "tessel_19.ini", v), FileError);
+    EXPECT_FALSE(fs::exists(dir.path() / "gone"));
+
+    // A read-only file is refused and keeps its content.
+    const fs::path ro = dir.path() / "ro.ini";
+    writeBytes(ro, kDefaultFile);
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    v.ForceWord = true;
+    EXPECT_THROW(WriteSettingsFile(ro, v), FileError);
+    EXPECT_EQ(readBytes(ro), kDefaultFile);
+}
+
+TEST(SettingsFile, FolderFollowsXdgConfigHome) {
+    EXPECT_EQ(SettingsFolderFor("/x/cfg", "/home/u"), fs::path("/x/cfg/Tessel_19"));
+    EXPECT_EQ(SettingsFolderFor("", "/home/u"), fs::path("/home/u/.config/Tessel_19"));
+    EXPECT_EQ(SettingsFolderFor("relative/cfg", "/home/u"), fs::path("/home/u/.config/Tessel_19"));
+}
