@@ -1,14 +1,92 @@
-// Placeholder pass until the computation modules land.
+// The calculation pass: nineteen steps in a fixed order over the whole store.
 #include "calc/Driver.h"
+
+#include <string>
+#include <vector>
+
+#include "calc/Calc.h"
 
 namespace tessel {
 
-void TAnswer::Calculate() {}
-int TAnswer::GetTax(double) { return 0; }
+double Part1Total = 0;
+double Part1DonorTotal = 0;
+double Part2Total = 0;
+double Part2DonorTotal = 0;
+double Part3Total = 0;
+double Part3DonorTotal = 0;
+double SpecificExemptionTotal = 0;
+double SchBContCTotal = 0;
+double SchBContDTotal = 0;
+double SchBContETotal = 0;
+double PriorCreditTotal = 0;
+double PriorGiftsTotal = 0;
+
+void ResetCalcWorkTotalsForTesting() {
+    Part1Total = Part1DonorTotal = 0;
+    Part2Total = Part2DonorTotal = 0;
+    Part3Total = Part3DonorTotal = 0;
+    SpecificExemptionTotal = 0;
+    SchBContCTotal = SchBContDTotal = SchBContETotal = 0;
+    PriorCreditTotal = PriorGiftsTotal = 0;
+}
+
+// There is no dependency tracking: the order is the schedule. Steps that
+// read a result computed later in the pass see the previous pass's value,
+// and a second pass brings everything up to date. Only CalcTtls, Calc1 and
+// Calc2 catch their own failures; any other failure ends the pass and goes
+// to the caller.
+void TAnswer::Calculate() {
+    CalcTtls(*this);
+    ErrFlag = false;
+    for (int copy = 0; copy < 4; ++copy) Calc6(*this, copy);
+    for (int copy = 0; copy < 4; ++copy) Calc7(*this, copy);
+    for (int copy = 0; copy < 4; ++copy) Calc8(*this, copy);
+    for (int copy = 0; copy < 4; ++copy) Calc9(*this, copy);
+    for (int copy = 0; copy < 4; ++copy) Calc10(*this, copy);
+    for (int copy = 0; copy < 4; ++copy) Calc11(*this, copy);
+    Calc2(*this);
+    Calc13(*this);
+    Calc14(*this);
+    Calc4(*this);
+    Calc15(*this);
+    Calc16(*this);
+    Calc5(*this);
+    Calc12(*this);
+    Calc3(*this);
+    Calc19(*this);
+    Calc1(*this);
+}
+
+namespace {
+
+using Snapshot = std::vector<std::vector<std::string>>;
+
+void takeSnapshot(const TAnswer& store, Snapshot& snap) {
+    snap.clear();
+    for (int page = 0; page < kPageCount; ++page)
+        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) snap.push_back(store.List(page, copy).Text);
+}
+
+bool sameAsSnapshot(const TAnswer& store, const Snapshot& snap) {
+    size_t i = 0;
+    for (int page = 0; page < kPageCount; ++page)
+        for (int copy = 0; copy <= PageLastCopy[page]; ++copy)
+            if (store.List(page, copy).Text != snap[i++]) return false;
+    return true;
+}
+
+}  // namespace
 
 int CalculateUntilStable(TAnswer& store, int maxPasses) {
-    if (maxPasses > 0) store.Calculate();
-    return maxPasses > 0 ? 1 : 0;
+    int passes = 0;
+    Snapshot before;
+    while (passes < maxPasses) {
+        takeSnapshot(store, before);
+        store.Calculate();
+        ++passes;
+        if (sameAsSnapshot(store, before)) break;
+    }
+    return passes;
 }
 
 }  // namespace tessel

@@ -1,0 +1,64 @@
+// Calc6 to Calc11: the Schedule A continuation pages, one copy at a time.
+// Pages 6 and 7 continue Part 1 (donor, spouse), 8 and 9 Part 2, 10 and 11
+// Part 3; the six steps differ only in their page.
+#include "calc/CalcSupport.h"
+
+namespace tessel {
+
+namespace {
+
+using namespace calc;
+
+void calcContinuation(TAnswer& s, int page, int copy) {
+    const bool part1 = page <= 7;
+    const int totalLine = part1 ? 296 : 325;
+    const int rowStride = part1 ? 7 : 8;
+    const int fOffset = part1 ? 4 : 5;
+    const int firstMark = part1 ? 301 : 350;
+    // The donor's Part 1 page leaves column G empty for a gift not split.
+    const char* unsplitG = page == 6 ? "" : "0.00";
+
+    // Page numbering from the copies' totals: earlier copies were recomputed
+    // in this pass, this one and later ones still hold the previous pass's.
+    int inUse = 0;
+    for (int k = 0; k < 4; ++k)
+        if (W(s, page, k, totalLine) > 0) ++inUse;
+    PutGuarded(s, page, copy, 1, PlainDigits(inUse));
+    PutGuarded(s, page, copy, 0, PlainDigits(copy + 1));
+    // A copy whose total reads zero is not in use: no number, overridden or not.
+    if (W(s, page, copy, totalLine) == 0) {
+        Put(s, page, copy, 0, "");
+        Put(s, page, copy, 1, "");
+    }
+
+    double sum = 0;
+    for (int j = 0; j < 40; ++j) {
+        const int fLine = 2 + rowStride * j + fOffset;
+        SplitGift(s, page, copy, firstMark + j, fLine, unsplitG);
+        sum += W(s, page, copy, fLine + 2);
+    }
+    Put(s, page, copy, totalLine, WholeAmountText(sum));
+}
+
+}  // namespace
+
+void Calc6(TAnswer& s, int copy) {
+    calcContinuation(s, 6, copy);
+}
+void Calc7(TAnswer& s, int copy) {
+    calcContinuation(s, 7, copy);
+}
+void Calc8(TAnswer& s, int copy) {
+    calcContinuation(s, 8, copy);
+}
+void Calc9(TAnswer& s, int copy) {
+    calcContinuation(s, 9, copy);
+}
+void Calc10(TAnswer& s, int copy) {
+    calcContinuation(s, 10, copy);
+}
+void Calc11(TAnswer& s, int copy) {
+    calcContinuation(s, 11, copy);
+}
+
+}  // namespace tessel

@@ -1,0 +1,64 @@
+// Reading and writing answers the way every step does. Each read parses the
+// text again (and reports again when it does not parse): nothing is cached,
+// so the number and order of reports follow the order of the reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "answers/Answers.h"
+#include "answers/Misc.h"
+#include "calc/Calc.h"
+
+namespace tessel::calc {
+
+// Whole-dollar value of an answer (Str2Float_0).
+inline double W(const TAnswer& s, int page, int copy, int line) {
+    return Str2Float_0(s.Text(page, copy, line));
+}
+// Value with its decimals (Str2Float_P).
+inline double N(const TAnswer& s, int page, int copy, int line) {
+    return Str2Float_P(s.Text(page, copy, line));
+}
+// Integer value (Str2Int).
+inline int32_t I(const TAnswer& s, int page, int copy, int line) {
+    return Str2Int(s.Text(page, copy, line));
+}
+
+inline bool NonEmpty(const TAnswer& s, int page, int copy, int line) {
+    return !s.Text(page, copy, line).empty();
+}
+// A ticked check box.
+inline bool Marked(const TAnswer& s, int page, int copy, int line) {
+    return s.Text(page, copy, line) == "X";
+}
+
+inline void Put(TAnswer& s, int page, int copy, int line, std::string text) {
+    s.SetText(page, copy, line, std::move(text));
+}
+// A guarded line keeps the user's override.
+inline void PutGuarded(TAnswer& s, int page, int copy, int line, std::string text) {
+    if (!s.OvRide(page, copy, line)) s.SetText(page, copy, line, std::move(text));
+}
+inline void Copy(TAnswer& s, int page, int copy, int line, int fromPage, int fromCopy, int fromLine) {
+    std::string text = s.Text(fromPage, fromCopy, fromLine);
+    s.SetText(page, copy, line, std::move(text));
+}
+
+// Counts, page numbers and GetTax results are written as plain digits.
+inline std::string PlainDigits(int32_t value) {
+    return std::to_string(value);
+}
+
+// The smaller of two values: the second when it is less than or equal to
+// the first, the first otherwise.
+inline double Smaller(double first, double second) {
+    return second <= first ? second : first;
+}
+
+// Splits one Schedule A gift: column G is half of column F for a split gift,
+// column H the net transfer. G and H follow F on the next two lines.
+// `unsplitG` is what column G shows for a gift that is not split.
+void SplitGift(TAnswer& s, int page, int copy, int markLine, int fLine, const char* unsplitG);
+
+}  // namespace tessel::calc

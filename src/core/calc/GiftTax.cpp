@@ -1,0 +1,72 @@
+// The gift tax table and the tax on an amount.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "answers/Answers.h"
+#include "calc/Calc.h"
+#include "errors/ErrorReport.h"
+
+namespace tessel {
+
+const std::array<std::array<double, 4>, 12> GiftTaxTable = {{
+    {0, 10000, 0, 0.18},
+    {10000, 20000, 1800, 0.20},
+    {20000, 40000, 3800, 0.22},
+    {40000, 60000, 8200, 0.24},
+    {60000, 80000, 13000, 0.26},
+    {80000, 100000, 18200, 0.28},
+    {100000, 150000, 23800, 0.30},
+    {150000, 250000, 38800, 0.32},
+    {250000, 500000, 70800, 0.34},
+    {500000, 750000, 155800, 0.37},
+    {750000, 1000000, 248300, 0.39},
+    {1000000, 9999999, 345800, 0.40},  // upper bound never compared
+}};
+
+namespace {
+
+// Nearest integer, an exact half to the even one, without relying on the
+// floating-point environment's rounding mode.
+long double roundHalfEven(long double x) {
+    const long double down = std::floor(x);
+    const long double diff = x - down;
+    if (diff > 0.5L) return down + 1;
+    if (diff < 0.5L) return down;
+    return std::fmod(down, 2.0L) == 0 ? down : down + 1;
+}
+
+}  // namespace
+
+// The rates are binary doubles (0.18 is a little below 0.18), so the excess
+// times the rate is computed in extended precision and rounded half to even:
+// 75 gives 13 (13.4999…), where double arithmetic would round up to 13.5 and
+// then to 14.
+int TAnswer::GetTax(double TaxableEstate) {
+    size_t row = GiftTaxTable.size() - 1;
+    for (size_t i = 0; i + 1 < GiftTaxTable.size(); ++i) {
+        if (GiftTaxTable[i][1] >= TaxableEstate) {
+            row = i;
+            break;
+        }
+    }
+    const auto& r = GiftTaxTable[row];
+    const long double tax = static_cast<long double>(r[2]) +
+                            (static_cast<long double>(TaxableEstate) - static_cast<long double>(r[0])) *
+                                static_cast<long double>(r[3]);
+    // A tax that does not fit the result (or no number at all) is a failure,
+    // never a wrapped-around value.
+    if (!std::isfinite(tax)) {
+        ReportError(18040);
+        return -1;
+    }
+    const long double rounded = roundHalfEven(tax);
+    if (rounded < static_cast<long double>(std::numeric_limits<int32_t>::min()) ||
+        rounded > static_cast<long double>(std::numeric_limits<int32_t>::max())) {
+        ReportError(18040);
+        return -1;
+    }
+    return static_cast<int>(rounded);
+}
+
+}  // namespace tessel

@@ -1,0 +1,191 @@
+// The pass as a whole: guarded lines, failure handling and ErrFlag, the
+// work totals that outlive a store, and running until nothing changes.
+#include "CalcTestSupport.h"
+#include "calc/Driver.h"
+
+using namespace tessel;
+using tessel::test::CalcTest;
+using tessel::test::ThrowOnReport;
+
+namespace {
+
+struct GuardedLine {
+    const char* name;
+    int page, copy, line;
+    // A line that must already be written for the override to survive (the
+    // continuation page numbers are emptied on a copy that is not in use).
+    int needPage, needLine;
+};
+
+class GuardedLineTest : public CalcTest, public ::testing::WithParamInterface<GuardedLine> {};
+
+TEST_P(GuardedLineTest, AnOverriddenGuardedLineKeepsTheUsersText) {
+    const GuardedLine g = GetParam();
+    // Inputs that make every guarded line computed: a gift on each
+    // continuation copy, a worksheet row with a period.
+    if (g.needPage) Set(g.needPage, g.needLine, "1,000", g.copy);
+    Set(19, 13 + 12 * 2, "2000");
+    Set(19, 14 + 12 * 2, "250,000");
+    Pass();
+    Override(g.page, g.line, "12,345", g.copy);
+    Pass(2);
+    EXPECT_EQ(T(g.page, g.line, g.copy), "12,345") << g.name;
+    EXPECT_TRUE(store.OvRide(g.page, g.copy, g.line)) << g.name;
+    // Cancelling the override lets the next pass write the line again.
+    store.SetOvRide(g.page, g.copy, g.line, false);
+    Pass();
+    EXPECT_NE(T(g.page, g.line, g.copy), "12,345") << g.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryGuardedLine, GuardedLineTest,
+    ::testing::Values(
+        GuardedLine{"donees", 1, 0, 10, 0, 0}, GuardedLine{"credit", 1, 0, 33, 0, 0},
+        GuardedLine{"specific exemption", 1, 0, 36, 0, 0}, GuardedLine{"annual exclusions", 3, 0, 79, 0, 0},
+        GuardedLine{"basic exclusion", 4, 0, 109, 0, 0}, GuardedLine{"schedule C credit", 4, 0, 113, 0, 0},
+        GuardedLine{"GST exemption", 5, 0, 50, 0, 0}, GuardedLine{"worksheet (e)", 19, 0, 17 + 24, 0, 0},
+        GuardedLine{"worksheet (f)", 19, 0, 18 + 24, 0, 0},
+        GuardedLine{"worksheet (i)", 19, 0, 21 + 24, 0, 0},
+        GuardedLine{"worksheet (k)", 19, 0, 23 + 24, 0, 0}, GuardedLine{"worksheet (l)", 19, 0, 303, 0, 0},
+        GuardedLine{"page 6 number", 6, 0, 0, 6, 6}, GuardedLine{"page 7 count", 7, 3, 1, 7, 6},
+        GuardedLine{"page 8 number", 8, 1, 0, 8, 7}, GuardedLine{"page 9 count", 9, 2, 1, 9, 7},
+        GuardedLine{"page 10 number", 10, 3, 0, 10, 7}, GuardedLine{"page 11 count", 11, 0, 1, 11, 7}));
+
+TEST_F(CalcTest, OverriddenGuardedLinesFeedTheLinesAfterThem) {
+    Override(1, 33, "2,000,000");
+    Override(1, 36, "500,000");
+    Override(1, 10, "2");
+    Override(5, 50, "1,000,000");
+    Set(2, 7, "100,000");
+    Pass(2);
+    EXPECT_EQ(T(1, 35), "2,000,000");
+    EXPECT_EQ(T(1, 37), "1,500,000");
+    EXPECT_EQ(T(3, 79), "30,000");
+    EXPECT_EQ(T(5, 52), "1,000,000");
+}
+
+TEST_F(CalcTest, AnOverrideOnALineThatIsNotGuardedDoesNotSurviveAPass) {
+    for (auto [page, line] : {std::pair{1, 29}, {1, 38}, {2, 74}, {3, 78}, {4, 112}, {5, 52}, {19, 1}}) {
+        Override(page, line, "999");
+    }
+    Pass();
+    EXPECT_EQ(T(1, 29), "0");
+    EXPECT_EQ(T(1, 38), "0");
+    EXPECT_EQ(T(2, 74), "0");
+    EXPECT_EQ(T(3, 78), "0");
+    EXPECT_EQ(T(4, 112), "11,400,000");
+    EXPECT_EQ(T(5, 52), "11,400,000");
+    EXPECT_EQ(T(19, 1), "0");
+}
+
+TEST_F(CalcTest, AFailureInPageOneIsReportedSetsErrFlagAndKeepsTheLinesWrittenBefore) {
+    Set(1, 39, "junk");  // line 13, read after line 12 is written
+    Set(1, 40, "old 14");
+    Set(1, 43, "old 17");
+    ThrowOnReport thrower(21192);
+    Pass();
+    EXPECT_EQ(thrower.codes(), (std::vector<int>{21192, 29017}));
+    EXPECT_TRUE(store.ErrFlag);
+    EXPECT_EQ(T(1, 38), "0");
+    EXPECT_EQ(T(1, 40), "old 14");
+    EXPECT_EQ(T(1, 43), "old 17");
+}
+
+TEST_F(CalcTest, AFailureInPageTwoIsReportedAndThePassGoesOn) {
+    Set(2, 31, "X");
+    Set(2, 7, "junk");
+    Set(2, 8, "old G");
+    Set(2, 15, "old G");  // a later item keeps its old text
+    ThrowOnReport thrower(21192);
+    Pass();
+    EXPECT_EQ(thrower.codes(), (std::vector<int>{21192, 29027}));
+    EXPECT_TRUE(store.ErrFlag);
+    EXPECT_EQ(T(2, 3), "1");
+    EXPECT_EQ(T(2, 75), "1");
+    EXPECT_EQ(T(2, 8), "old G");
+    EXPECT_EQ(T(2, 15), "old G");
+    EXPECT_EQ(T(1, 33), "4505800");  // later steps ran
+}
+
+TEST_F(CalcTest, ErrFlagIsClearedByAPassWithoutPageFailures) {
+    store.ErrFlag = true;
+    Pass();
+    EXPECT_FALSE(store.ErrFlag);
+}
+
+TEST_F(CalcTest, AFailureInTheTotalsStepIsReportedButLeavesErrFlagClear) {
+    Part2Total = 777;  // a later Part's total keeps the previous pass's value
+    Part1Total = 555;
+    store.SchedA3Cont = true;
+    Set(6, 8 + 7 * 3, "5", 1);  // a positive continuation row before the failure
+    Set(7, 8, "junk", 2);       // page 7 copy 2 row 0, column H
+    store.ErrFlag = true;
+    {
+        ThrowOnReport thrower(21192);
+        Pass();
+        EXPECT_EQ(thrower.codes(), (std::vector<int>{21192, 25010}));
+    }
+    EXPECT_FALSE(store.ErrFlag);
+    EXPECT_DOUBLE_EQ(Part1Total, 5);
+    EXPECT_DOUBLE_EQ(Part2Total, 777);
+    EXPECT_TRUE(store.SchedA1Cont);
+    EXPECT_FALSE(store.SchedA3Cont);
+    EXPECT_EQ(T(2, 156), "777");
+    EXPECT_EQ(T(7, 8, 2), "0");  // rewritten by its own step
+}
+
+TEST_F(CalcTest, AFailureInAStepWithoutItsOwnHandlingEndsThePass) {
+    Set(12, 4, "junk");
+    Set(3, 78, "old");
+    Set(1, 27, "old");
+    ThrowOnReport thrower(21192);
+    EXPECT_THROW(Pass(), std::runtime_error);
+    EXPECT_EQ(thrower.codes(), std::vector<int>{21192});
+    EXPECT_EQ(T(5, 50), "11,400,000");  // written before
+    EXPECT_EQ(T(12, 202), "");
+    EXPECT_EQ(T(3, 78), "old");
+    EXPECT_EQ(T(1, 27), "old");
+}
+
+TEST_F(CalcTest, AFailingWorksheetRowStillWritesTheWorksheetTotal) {
+    Set(19, 13, "2018");
+    Set(19, 14, "1,000,000");
+    Set(19, 13 + 12, "2019");
+    Set(19, 20 + 12, "junk");  // row 1, column (h)
+    Set(1, 10, "old");
+    ThrowOnReport thrower(21192);
+    EXPECT_THROW(Pass(), std::runtime_error);
+    EXPECT_EQ(T(19, 1), "345,800");
+    EXPECT_EQ(T(1, 10), "old");  // page 1 comes after the worksheet
+}
+
+TEST_F(CalcTest, WorkTotalsOutliveTheStore) {
+    Set(19, 13, "2018");
+    Set(19, 14, "1,000,000");
+    Set(12, 6, "10");
+    Pass();
+    // Another return, as after File New: the first pass still sees the
+    // worksheet totals of the return computed before.
+    TAnswer other;
+    other.Calculate();
+    EXPECT_EQ(other.Text(3, 0, 72), "Col. C from wrksht; ");
+    other.Calculate();
+    EXPECT_EQ(other.Text(3, 0, 72), "");
+    EXPECT_TRUE(rec.codes().empty());
+}
+
+TEST_F(CalcTest, CalculateUntilStableStopsAtThePassThatChangesNothing) {
+    EXPECT_EQ(CalculateUntilStable(store, 5), 2);  // a fresh store settles at once
+    Set(2, 7, "10,000");
+    Set(2, 4, "Son");
+    Set(6, 6, "100", 2);
+    EXPECT_EQ(CalculateUntilStable(store, 5), 3);
+    EXPECT_EQ(T(6, 0, 2), "3");
+    EXPECT_EQ(T(1, 29), "0");  // 10,100 less one exclusion
+    EXPECT_EQ(CalculateUntilStable(store, 5), 1);
+    Set(2, 7, "50,000");
+    EXPECT_EQ(CalculateUntilStable(store, 1), 1);
+    EXPECT_EQ(CalculateUntilStable(store, 0), 0);
+}
+
+}  // namespace
