@@ -1,0 +1,40 @@
+// The pages a print job can take, in the order they go into the document,
+// and which of them the selection dialog offers checked.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "answers/Answers.h"
+
+namespace tessel {
+
+// One check box of the selection dialog and the answer page copy it prints.
+struct PrintSelectionRow {
+    std::string_view checkBox;  // the dialog's check box name, e.g. "cbxScheduleA_1_Donor_2"
+    int page;
+    int copy;
+};
+
+inline constexpr int kPrintRowCount = 35;
+
+// One flag per row of PrintSelectionRows(), in the same order.
+using PrintSelection = std::array<bool, kPrintRowCount>;
+
+// The rows in document order: each continuation page follows the form page
+// it continues.
+const std::array<PrintSelectionRow, kPrintRowCount>& PrintSelectionRows();
+
+// Row index of a page copy, or -1 when the page copy is never printed.
+int PrintRowOf(int page, int copy);
+
+// The dialog's initial state: the five form pages, and each continuation page
+// that has something on it. Amounts are parsed with Str2Float_2 (an unparsable
+// one is reported and counts as 0).
+PrintSelection DefaultPrintSelection(const TAnswer& store);
+
+// Every box checked / none checked.
+PrintSelection AllPrintSelection();
+bool AnySelected(const PrintSelection& selection);
+
+}  // namespace tessel

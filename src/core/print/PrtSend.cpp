@@ -1,0 +1,141 @@
+// The print job: the selected pages filled and joined into one document, and
+// the file it is written to.
+#include "print/PrtSend.h"
+
+#include <random>
+#include <system_error>
+
+#include "answers/Misc.h"
+#include "files/ClientFile.h"
+#include "print/FileNoCase.h"
+
+namespace tessel {
+
+namespace {
+
+// Drops trailing line breaks and blanks (and apostrophes when asked), then one
+// closing brace if that is what the text ends with.
+void trimDocumentEnd(std::string& text, bool apostrophes) {
+    while (!text.empty()) {
+        const char c = text.back();
+        if (c == '\n' || c == '\r' || c == ' ' || (apostrophes && c == '\'')) {
+            text.pop_back();
+            continue;
+        }
+        if (c == '}') text.pop_back();
+        break;
+    }
+}
+
+}  // namespace
+
+bool PrintEngine::BuildPrintDocument(const std::filesystem::path& folder, const PrintSelection& selection) {
+    if (!AnySelected(selection)) return false;
+    bool started = false;
+    const auto& rows = PrintSelectionRows();
+    for (int i = 0; i < kPrintRowCount; ++i) {
+        if (!selection[i]) continue;
+        const PrintSelectionRow& row = rows[i];
+        if (!started) {
+            // The first page keeps its whole template, head included.
+            LoadTemplate(FindFileNoCase(folder, "page" + std::to_string(row.page) + ".rtf"));
+            FillTemplatePage(row.page, row.copy);
+            PrintDocument = WorkText;
+            started = true;
+        } else {
+            AppendTemplatePage(row.page, row.copy);
+        }
+    }
+    return true;
+}
+
+void PrintEngine::AppendTemplatePage(int page, int copy) {
+    TemplateBuffer.clear();
+    LoadTemplate(FindFileNoCase(RtfFolder, "PAGE" + std::to_string(page) + ".RTF"));
+    FillTemplatePage(page, copy);
+    WorkText = TemplateText();
+    // Only the body goes into the document, inside the first page's outer
+    // group, after a page break.
+    RemoveThroughBullet(WorkText);
+    WorkText = "\\page " + WorkText;
+    trimDocumentEnd(WorkText, false);
+    trimDocumentEnd(PrintDocument, true);
+    PrintDocument += WorkText;
+    PrintDocument += "}";
+}
+
+bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFolders& folders,
+                       const PrintSelection& selection, bool printing) {
+    if (!AnySelected(selection)) return false;
+    struct JobGuard {
+        PrintEngine& engine;
+        ~JobGuard() {
+            engine.PrintingFlag = false;
+            engine.Store = nullptr;
+        }
+    } guard{engine};
+    engine.PrintingFlag = printing;
+    engine.Store = &store;
+    engine.RtfFolder = folders.rtf;
+    engine.DatFolder = folders.dat;
+    engine.TemplateBuffer.clear();
+    engine.PrintDocument = engine.WorkText;
+    return engine.BuildPrintDocument(folders.rtf, selection);
+}
+
+std::string PrintFileBytes(std::string_view document) {
+    std::string out;
+    out.reserve(document.size() + document.size() / 32 + 2);
+    size_t start = 0;
+    while (start < document.size()) {
+        size_t end = start;
+        while (end < document.size() && document[end] != '\r' && document[end] != '\n') ++end;
+        for (size_t i = start; i < end; ++i) {
+            const char c = document[i];
+            out.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
+        }
+        out += "\r\n";
+        if (end < document.size() && document[end] == '\r' && end + 1 < document.size() &&
+            document[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return out;
+}
+
+void WritePrintDocument(const std::filesystem::path& file, std::string_view document) {
+    WriteFileAtomically(file, PrintFileBytes(document));
+}
+
+std::filesystem::path ChooseOutputFile(const std::filesystem::path& tempFolder,
+                                       const std::function<int()>& random) {
+    namespace fs = std::filesystem;
+    const fs::path previous = FindFileNoCase(tempFolder, "send_temp.rtf");
+    std::error_code ec;
+    // LibreOffice keeps a lock file beside a document it has open; replacing
+    // the file under it would leave the old pages on screen.
+    const bool open = fs::exists(tempFolder / (".~lock." + previous.filename().string() + "#"), ec);
+    if (!open) fs::remove(previous, ec);
+    if (open || fs::exists(previous, ec)) {
+        int n;
+        if (random) {
+            n = random();
+        } else {
+            std::random_device device;
+            n = std::uniform_int_distribution<int>(0, 998)(device);
+        }
+        return tempFolder / ("send_temp" + std::to_string(n) + ".rtf");
+    }
+    return tempFolder / "send_temp.rtf";
+}
+
+std::optional<std::filesystem::path> RunPrintJob(PrintEngine& engine, const TAnswer& store,
+                                                 const PrintFolders& folders, const PrintSelection& selection,
+                                                 const std::filesystem::path& tempFolder, bool printing) {
+    if (!MakePrintDocument(engine, store, folders, selection, printing)) return std::nullopt;
+    const std::filesystem::path file = ChooseOutputFile(tempFolder);
+    WritePrintDocument(file, engine.PrintDocument);
+    return file;
+}
+
+}  // namespace tessel

@@ -1,0 +1,153 @@
+// Printing: the rich-text template engine that fills one page copy from the
+// answer store, and the job that joins the selected pages into one document
+// and writes it for the word processor.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answers/Answers.h"
+#include "print/FitText.h"
+#include "print/FormSelect.h"
+
+namespace tessel {
+
+class GapText;
+
+// A failure that ends a print job before anything is written: a template or
+// tab file that cannot be read, or a template marker for a line its page does
+// not have. what() is the message for the user.
+class PrintJobError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr int kTabWidthCount = 400;
+using TabWidthArray = std::array<double, kTabWidthCount>;
+
+// Where the installed templates (RTF/) and tab files (DAT/) are.
+struct PrintFolders {
+    std::filesystem::path rtf;
+    std::filesystem::path dat;
+};
+
+// The print engine with its state. The program keeps one for its whole run
+// (ProgramPrintEngine): the buffers are reused by every job, and the font
+// size in effect carries over from one page to the next and from one job to
+// the next. Positions in WorkText are 0-based byte indices; templates are
+// 7-bit rich text and every inserted value is escaped to 7 bits, so a byte is
+// a character.
+class PrintEngine {
+public:
+    PrintEngine();
+    ~PrintEngine();
+    PrintEngine(const PrintEngine&) = delete;
+    PrintEngine& operator=(const PrintEngine&) = delete;
+
+    // --- State kept between pages and jobs ---
+    std::string WorkText;                     // the page being filled
+    std::vector<std::string> TemplateBuffer;  // the loaded template, as lines
+    TabWidthArray TabWidths{};                // field widths in inches, index = marker number
+    int TabRecordCount = 0;                   // records read from the last tab file
+    int CurrentFontSize = 0;                  // \fs size (half-points) at the walk position
+    std::string WingdingsFontRef;             // "\fN " selecting the page's Wingdings font, or empty
+    bool PrintingFlag = false;                // true while a job of the Print command runs
+    std::string PrintDocument;                // the joined document of the current job
+
+    // --- What the engine works on (set by the job) ---
+    const TAnswer* Store = nullptr;
+    std::filesystem::path RtfFolder;
+    std::filesystem::path DatFolder;
+    const TextMeasurer* Measurer = &DefaultTextMeasurer();
+
+    // Loads a template file into TemplateBuffer (a UTF-8 byte-order mark is
+    // skipped). Throws PrintJobError naming the file when it cannot be read.
+    void LoadTemplate(const std::filesystem::path& file);
+    // TemplateBuffer's lines, each followed by CR LF.
+    std::string TemplateText() const;
+
+    // Fills the template in TemplateBuffer for one page copy: reads the
+    // page's tab file from DatFolder and substitutes every marker. Afterwards
+    // WorkText and TemplateBuffer hold the filled page. A tab record that is
+    // not a number reports 21011 and leaves the page unfilled. Throws
+    // PrintJobError for a missing tab file or a marker beyond the page's lines.
+    void FillTemplatePage(int page, int copy);
+
+    // Reads a tab file's records into TabWidths; false (after reporting 21011)
+    // when a record holds something other than a number.
+    bool ReadTabFile(std::string_view bytes);
+
+    // The walk over WorkText that replaces every marker by its value.
+    void SubstituteMarkers(int page, int copy, const TabWidthArray& widths);
+
+    // The rich text that replaces a marker (kind character `kind`, answer
+    // line `line`); reads CurrentFontSize, WingdingsFontRef and PrintingFlag.
+    std::string MarkerValueText(int page, int copy, int line, double width, char kind) const;
+
+    // Fills and joins the selected pages into PrintDocument: the first page
+    // from `folder` with its whole template, every further one appended.
+    // Returns false, changing nothing, when no row is selected.
+    bool BuildPrintDocument(const std::filesystem::path& folder, const PrintSelection& selection);
+    // Appends the body of one further page copy (from RtfFolder) to PrintDocument.
+    void AppendTemplatePage(int page, int copy);
+
+private:
+    // The walk's helpers; they work on the text being walked.
+    void TrackFontSize(size_t p);
+    int GetNumFromText(size_t s);
+    void RemoveLineBreaksAt(size_t p);
+    void FormatMarkerValue(int page, int copy, int line, double width, char kind, size_t position);
+
+    std::unique_ptr<GapText> walk_;
+};
+
+// The program's one engine.
+PrintEngine& ProgramPrintEngine();
+
+// The value for WingdingsFontRef: "\f" + the number of the font table entry
+// naming Wingdings + " ", or empty when the text has none.
+std::string FindWingdingsFont(std::string_view text);
+
+// One of the nine characters that make "/" + it the start of a marker.
+bool IsMarkerKind(char c);
+
+// Fills and joins the selected pages into engine.PrintDocument, with
+// PrintingFlag set to `printing` for the job (and false again afterwards).
+// Returns false when nothing is selected: then nothing is filled. Throws
+// PrintJobError (nothing to write) when a template or tab file is missing or
+// a template names a line its page does not have.
+bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFolders& folders,
+                       const PrintSelection& selection, bool printing);
+
+// The bytes of the output file: the document's lines, each ended by CR LF,
+// every byte outside 7-bit ASCII written as '?'.
+std::string PrintFileBytes(std::string_view document);
+
+// Writes the document to `file`; throws FileError when it cannot be written.
+void WritePrintDocument(const std::filesystem::path& file, std::string_view document);
+
+// The output file of a job in the temporary folder: "send_temp.rtf" after the
+// previous one is deleted, or "send_temp" + a number from 0 to 998 + ".rtf"
+// when the previous one cannot be replaced (it cannot be deleted, or a
+// word processor has it open: LibreOffice's lock file is there). `random`
+// gives the number (default: a random one).
+std::filesystem::path ChooseOutputFile(const std::filesystem::path& tempFolder,
+                                       const std::function<int()>& random = {});
+
+// The window's print and send job after the dialog and the recalculation:
+// builds the document, chooses the output file in `tempFolder` and writes it.
+// Returns the file to open, or nothing when no page was selected (nothing
+// is written then). Throws PrintJobError or FileError when the job fails;
+// nothing is written then either.
+std::optional<std::filesystem::path> RunPrintJob(PrintEngine& engine, const TAnswer& store,
+                                                 const PrintFolders& folders, const PrintSelection& selection,
+                                                 const std::filesystem::path& tempFolder, bool printing);
+
+}  // namespace tessel

@@ -1,0 +1,362 @@
+// The rich-text template engine: reading a page's tab file and walking its
+// template once, replacing every marker by the value of its answer.
+#include <cctype>
+#include <cstdint>
+#include <vector>
+
+#include "answers/Misc.h"
+#include "errors/ErrorReport.h"
+#include "files/ClientFile.h"
+#include "print/FileNoCase.h"
+#include "print/GapText.h"
+#include "print/PrtSend.h"
+
+namespace tessel {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// Markers inserted by answers are walked again; these bound that walk so that
+// an answer whose marker leads back to itself, or a chain of answers that
+// multiply each other's markers, cannot run without end.
+constexpr int kMaxNestedSubstitutions = 4096;
+
+// A stretch of WorkText that was inserted for a marker. Its end is kept as
+// the length of the text after it, which edits inside the stretch leave alone.
+struct Inserted {
+    int line;
+    size_t tail;
+};
+
+std::string markerText(char kind, int line) {
+    return "/" + std::string(1, kind) + std::to_string(line) + "/";
+}
+
+}  // namespace
+
+bool IsMarkerKind(char c) {
+    switch (c) {
+        case '*':
+        case '<':
+        case '$':
+        case '#':
+        case '+':
+        case '%':
+        case '&':
+        case '@':
+        case '^':
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string FindWingdingsFont(std::string_view text) {
+    if (text.find("Wingdings") == std::string_view::npos) return {};
+    // Positions here count from 1, as the font table scan was laid out.
+    const size_t length = text.size();
+    auto at = [&](size_t pos) { return text[pos - 1]; };
+    const size_t table = text.find("fonttbl");
+    size_t p = (table == std::string_view::npos ? 0 : table + 1) + 7;
+    while (p + 3 < length) {
+        if (at(p) != '\\' || at(p + 1) != 'f' || !isDigit(at(p + 2))) {
+            ++p;
+            continue;
+        }
+        // p + 3 < length, so the three places of a number all exist.
+        int number = at(p + 2) - '0';
+        int digits = 1;
+        if (isDigit(at(p + 3))) {
+            number = number * 10 + (at(p + 3) - '0');
+            digits = 2;
+            if (isDigit(at(p + 4))) {
+                number = number * 10 + (at(p + 4) - '0');
+                digits = 3;
+            }
+        }
+        // After a one- or two-digit number comes its delimiter, which is skipped.
+        const size_t start = p + 2 + digits + (digits < 3 ? 1 : 0);
+        std::string entry;
+        for (size_t q = start; q <= length && entry.size() < 100; ++q) {
+            entry.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(at(q)))));
+            if (at(q) == ';') break;
+        }
+        if (entry.find("WINGDINGS") != std::string::npos) return "\\f" + std::to_string(number) + " ";
+        p = start + entry.size() + 1;
+    }
+    return {};
+}
+
+PrintEngine::PrintEngine() = default;
+PrintEngine::~PrintEngine() = default;
+
+PrintEngine& ProgramPrintEngine() {
+    static PrintEngine engine;
+    return engine;
+}
+
+void PrintEngine::LoadTemplate(const std::filesystem::path& file) {
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(file);
+    } catch (const FileError& e) {
+        throw PrintJobError(std::string("Cannot read the print template: ") + e.what());
+    }
+    size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    TemplateBuffer.clear();
+    // Lines end at CR LF, CR or LF; a final line break adds no empty line.
+    while (start < bytes.size()) {
+        size_t end = start;
+        while (end < bytes.size() && !isLineBreak(bytes[end])) ++end;
+        TemplateBuffer.emplace_back(bytes, start, end - start);
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+std::string PrintEngine::TemplateText() const {
+    size_t n = 0;
+    for (const auto& line : TemplateBuffer) n += line.size() + 2;
+    std::string text;
+    text.reserve(n);
+    for (const auto& line : TemplateBuffer) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool PrintEngine::ReadTabFile(std::string_view bytes) {
+    TabWidths.fill(0);
+    TabRecordCount = 0;
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) <= 0x20) ++i;
+    };
+    auto nextToken = [&]() -> std::string_view {
+        skipBlanks();
+        const size_t start = i;
+        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) > 0x20) ++i;
+        return bytes.substr(start, i - start);
+    };
+    for (;;) {
+        skipBlanks();
+        if (i >= bytes.size()) break;
+        // Three integers, three reals, one integer; a record may run on to the
+        // next line, and numbers missing at the end of the file count as 0.
+        double width = 0;
+        for (int field = 0; field < 7; ++field) {
+            const std::string_view token = nextToken();
+            if (token.empty()) break;
+            bool ok;
+            if (field < 3 || field == 6) {
+                int32_t v;
+                ok = TryParseInt(token, v);
+            } else {
+                double v;
+                ok = TryParseReal(token, v);
+                if (field == 5) width = v;
+            }
+            if (!ok) {
+                ReportError(21011);
+                return false;
+            }
+        }
+        // The rest of the line is not read.
+        while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') ++i;
+        if (TabRecordCount < kTabWidthCount) TabWidths[TabRecordCount] = width;
+        ++TabRecordCount;
+    }
+    return true;
+}
+
+void PrintEngine::FillTemplatePage(int page, int copy) {
+    const std::string name = "PAGE" + std::to_string(page) + ".DAT";
+    const std::filesystem::path tabFile = FindFileNoCase(DatFolder, name);
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(tabFile);
+    } catch (const FileError& e) {
+        throw PrintJobError(std::string("Cannot read the tab file of page ") + std::to_string(page) + ": " +
+                            e.what());
+    }
+    if (!ReadTabFile(bytes)) {
+        WorkText = TemplateText();  // the page prints with its markers showing
+        return;
+    }
+    WorkText = TemplateText();
+    SubstituteMarkers(page, copy, TabWidths);
+    TemplateBuffer.clear();
+    size_t start = 0;
+    while (start < WorkText.size()) {
+        size_t end = start;
+        while (end < WorkText.size() && !isLineBreak(WorkText[end])) ++end;
+        TemplateBuffer.emplace_back(WorkText, start, end - start);
+        if (end < WorkText.size() && WorkText[end] == '\r' && end + 1 < WorkText.size() &&
+            WorkText[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+void PrintEngine::SubstituteMarkers(int page, int copy, const TabWidthArray& widths) {
+    if (Store == nullptr) throw std::logic_error("print engine has no answer store");
+    if (page < 0 || page >= kPageCount)
+        throw PrintJobError("There is no page " + std::to_string(page) + " to print.");
+    WingdingsFontRef = FindWingdingsFont(WorkText);
+    walk_ = std::make_unique<GapText>(std::move(WorkText));
+    WorkText.clear();
+    // Put WorkText back however the walk ends.
+    struct Restore {
+        PrintEngine& engine;
+        ~Restore() {
+            engine.WorkText = engine.walk_->str();
+            engine.walk_.reset();
+        }
+    } restore{*this};
+
+    GapText& text = *walk_;
+    std::vector<Inserted> inserted;
+    int nestedSubstitutions = 0;
+    size_t p = 0;
+    // The last four characters are never looked at: the shortest marker is four long.
+    while (p + 4 < text.size()) {
+        while (!inserted.empty() && text.size() - inserted.back().tail <= p) inserted.pop_back();
+        TrackFontSize(p);
+        if (text[p] != '/') {
+            ++p;
+            continue;
+        }
+        // A word processor may break a line anywhere, also inside a marker:
+        // line breaks after every "/" and between a marker's characters go.
+        RemoveLineBreaksAt(p + 1);
+        if (p + 1 >= text.size()) break;
+        const char kind = text[p + 1];
+        if (!IsMarkerKind(kind)) {
+            ++p;
+            continue;
+        }
+        if (p + 2 >= text.size()) break;
+        RemoveLineBreaksAt(p + 2);
+        if (p + 2 >= text.size()) break;
+        // A number that does not start with a digit makes no marker.
+        if (!isDigit(text[p + 2])) {
+            ++p;
+            continue;
+        }
+        int line = text[p + 2] - '0';
+        if (p + 3 >= text.size()) break;
+        RemoveLineBreaksAt(p + 3);
+        if (p + 3 >= text.size()) break;
+        if (text[p + 3] != '/') {
+            if (!isDigit(text[p + 3])) {
+                ++p;
+                continue;
+            }
+            line = line * 10 + (text[p + 3] - '0');
+            if (p + 4 >= text.size()) break;
+            RemoveLineBreaksAt(p + 4);
+            if (p + 4 >= text.size()) break;
+            if (text[p + 4] != '/') {
+                if (!isDigit(text[p + 4])) {
+                    ++p;
+                    continue;
+                }
+                // Three digits: the next character closes the marker, whatever it is.
+                line = line * 10 + (text[p + 4] - '0');
+            }
+        }
+        const bool inAnswer = !inserted.empty();
+        if (inAnswer) {
+            // A marker typed into an answer is replaced like a template's, unless
+            // it leads back to an answer being replaced, names a line the page
+            // does not have, or answers have already inserted too many.
+            bool loop = false;
+            for (const auto& stretch : inserted) loop = loop || stretch.line == line;
+            if (loop || line > PageLastLine[page] || nestedSubstitutions >= kMaxNestedSubstitutions) {
+                ++p;
+                continue;
+            }
+            ++nestedSubstitutions;
+        } else if (line > PageLastLine[page]) {
+            throw PrintJobError("The print template of page " + std::to_string(page) + " has the marker " +
+                                markerText(kind, line) + " for line " + std::to_string(line) + ", but page " +
+                                std::to_string(page) + " has lines 0 to " +
+                                std::to_string(PageLastLine[page]) + " only.");
+        }
+        const double width = (line < kTabWidthCount && line < TabRecordCount) ? widths[line] : 0.0;
+        const size_t before = text.size();
+        FormatMarkerValue(page, copy, line, width, kind, p);
+        // The value now starts at p and is walked next, like template text.
+        const size_t removed = std::min<size_t>(line < 10 ? 4 : line < 100 ? 5 : 6, before - p);
+        const size_t valueLength = text.size() - (before - removed);
+        inserted.push_back({line, text.size() - (p + valueLength)});
+    }
+}
+
+void PrintEngine::TrackFontSize(size_t p) {
+    const GapText& text = *walk_;
+    if (p + 7 <= text.size() && text[p] == '\\' && text[p + 1] == 'f' && text[p + 2] == 's' &&
+        isDigit(text[p + 3]))
+        CurrentFontSize = GetNumFromText(p + 3);
+}
+
+int PrintEngine::GetNumFromText(size_t s) {
+    const GapText& text = *walk_;
+    if (s + 4 >= text.size()) {
+        ReportError(21070);
+        return -1;
+    }
+    // Each character up to a delimiter extends the number; once the digits
+    // stop being a number (a stray character, or too many digits) every
+    // further character is reported too, and the last good value stands.
+    int result = -1;
+    long long value = 0;
+    bool valid = true;
+    for (size_t i = s; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' || c == ' ' || c == '{' || c == '}') break;
+        if (valid && isDigit(c)) {
+            value = value * 10 + (c - '0');
+            if (value > INT32_MAX) valid = false;
+        } else {
+            valid = false;
+        }
+        if (valid)
+            result = static_cast<int>(value);
+        else
+            ReportError(21060);
+    }
+    return result;
+}
+
+void PrintEngine::RemoveLineBreaksAt(size_t p) {
+    GapText& text = *walk_;
+    size_t n = 0;
+    while (p + n < text.size() && isLineBreak(text[p + n])) ++n;
+    if (n > 0) text.erase(p, n);
+}
+
+void PrintEngine::FormatMarkerValue(int page, int copy, int line, double width, char kind, size_t position) {
+    GapText& text = *walk_;
+    std::string value;
+    try {
+        value = MarkerValueText(page, copy, line, width, kind);
+    } catch (const AnswerAddressError& e) {
+        throw PrintJobError("Page " + std::to_string(page) + ", copy " + std::to_string(copy) +
+                            ": the marker " + markerText(kind, line) + " names no answer (" + e.what() +
+                            ").");
+    }
+    // The marker's length follows from its number, which has no leading zeros.
+    text.erase(position, line < 10 ? 4 : line < 100 ? 5 : 6);
+    text.insert(position, value);
+}
+
+}  // namespace tessel

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "PrintTestSupport.h"
+#include "TestSupport.h"
+#include "files/ClientFile.h"
+#include "print/FileNoCase.h"
+#include "print/PrtSend.h"
+
+namespace tessel {
+namespace {
+
+// The fixture templates share this head; the body marker ends it.
+const std::string kHead =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 "
+    "Wingdings;}}\r\n"
+    "{\\colortbl ;\\red0\\green0\\blue255;}\r\n"
+    "\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720\\'b7\r\n";
+
+// The filled bodies of the fixture pages for the answers of FixtureReturn().
+const std::string kPage1Body =
+    "\\pard\\plain\\f0\\fs20 Form 709 page 1\\par\r\n"
+    "Donor: \\fs20 John\\fs20  \\fs20 Mu\\u241?oz\\fs20 \\par\r\n"
+    "Foreign gift tax credit: 1,235\\par\r\n"
+    "Spouse consents: \\f1 \\fs20 \\u9746x\\fs20\\f0 \\par\r\n";
+const std::string kPage2Body =
+    "\\pard\\plain\\f0\\fs18 Schedule A\\par\r\n"
+    "Item \\fs18 1\\fs18 : \\fs18 Gift of \\'7bstock\\'7d\\fs18 \\par\r\n";
+const std::string kPage6Copy1Body =
+    "\\pard\\plain\\f0\\fs16 Schedule A, Part 1 continuation\\par\r\n"
+    "\\fs16 Second page gift\\fs16 \\par\r\n";
+const std::string kPage6Copy3Body =
+    "\\pard\\plain\\f0\\fs16 Schedule A, Part 1 continuation\\par\r\n"
+    "\\fs16 Fourth page gift\\fs16 \\par\r\n";
+const std::string kPage16Body =
+    "\\pard\\plain\\f0\\fs20 Schedule D, Part 3 continuation (spouse)\\par\r\n"
+    "Total: 2,500\\par\r\n";
+
+void FillFixtureReturn(TAnswer& store) {
+    store.SetText(1, 0, 0, "John");
+    store.SetText(1, 0, 1, "Mu\xC3\xB1oz");
+    store.SetText(1, 0, 39, "1234.56");
+    store.SetText(1, 0, 12, "X");
+    store.SetText(2, 0, 3, "1");
+    store.SetText(2, 0, 4, "Gift of {stock}");
+    store.SetText(6, 1, 3, "Second page gift");
+    store.SetText(6, 3, 3, "Fourth page gift");
+    store.SetText(16, 0, 2, "2500");
+}
+
+PrintSelection Select(std::initializer_list<std::pair<int, int>> pages) {
+    PrintSelection selection{};
+    for (const auto& [page, copy] : pages) selection[PrintRowOf(page, copy)] = true;
+    return selection;
+}
+
+class PrintJob : public ::testing::Test {
+protected:
+    PrintJob() { FillFixtureReturn(store); }
+
+    std::string Build(const PrintSelection& selection) {
+        EXPECT_TRUE(MakePrintDocument(engine, store, test::FixtureFolders(), selection, true));
+        return engine.PrintDocument;
+    }
+
+    TAnswer store;
+    PrintEngine engine;
+};
+
+TEST_F(PrintJob, SinglePageIsItsWholeTemplate) {
+    // The template is spelled PAGE16.RTF in the fixture folder.
+    EXPECT_EQ(Build(Select({{16, 0}})), kHead + kPage16Body + "}\r\n");
+}
+
+TEST_F(PrintJob, TwoPagesJoined) {
+    EXPECT_EQ(Build(Select({{1, 0}, {2, 0}})), kHead + kPage1Body + "\\page \r\n" + kPage2Body + "}");
+}
+
+TEST_F(PrintJob, ThreePagesJoined) {
+    EXPECT_EQ(Build(Select({{1, 0}, {2, 0}, {6, 1}})),
+              kHead + kPage1Body + "\\page \r\n" + kPage2Body + "\\page \r\n" + kPage6Copy1Body + "}");
+}
+
+TEST_F(PrintJob, PagesFollowThePageOrderNotTheSelection) {
+    EXPECT_EQ(Build(Select({{6, 3}, {16, 0}, {2, 0}, {6, 1}})),
+              kHead + kPage2Body + "\\page \r\n" + kPage6Copy1Body + "\\page \r\n" + kPage6Copy3Body +
+                  "\\page \r\n" + kPage16Body + "}");
+}
+
+TEST_F(PrintJob, PrintingFlagOnlyDuringThePrintJob) {
+    store.SetText(16, 0, 2, "");
+    Build(Select({{16, 0}}));
+    EXPECT_FALSE(engine.PrintingFlag);
+    EXPECT_EQ(engine.Store, nullptr);
+}
+
+TEST_F(PrintJob, NothingSelectedChangesNothing) {
+    engine.PrintDocument = "earlier";
+    EXPECT_FALSE(MakePrintDocument(engine, store, test::FixtureFolders(), PrintSelection{}, true));
+    EXPECT_EQ(engine.PrintDocument, "earlier");
+}
+
+TEST_F(PrintJob, FontSizeCarriesOverBetweenJobs) {
+    Build(Select({{2, 0}}));
+    EXPECT_EQ(engine.CurrentFontSize, 18);
+}
+
+// ---- Failures that end the job ----
+
+class BrokenData : public PrintJob {
+protected:
+    BrokenData() {
+        for (const char* sub : {"RTF", "DAT"})
+            std::filesystem::copy(test::FixtureFolder() / sub, data.path() / sub);
+        folders = {data.path() / "RTF", data.path() / "DAT"};
+    }
+
+    // The message of the job's failure, or "" when it did not fail.
+    std::string Failure(const PrintSelection& selection) {
+        try {
+            MakePrintDocument(engine, store, folders, selection, true);
+        } catch (const PrintJobError& e) {
+            EXPECT_FALSE(engine.PrintingFlag);
+            return e.what();
+        }
+        return "";
+    }
+
+    test::TempFolder data;
+    PrintFolders folders;
+};
+
+TEST_F(BrokenData, MissingFirstTemplateNamesTheFile) {
+    std::filesystem::remove(folders.rtf / "page1.rtf");
+    EXPECT_NE(Failure(Select({{1, 0}, {2, 0}})).find("page1.rtf"), std::string::npos);
+}
+
+TEST_F(BrokenData, MissingFurtherTemplateNamesTheFile) {
+    std::filesystem::remove(folders.rtf / "page2.rtf");
+    EXPECT_NE(Failure(Select({{1, 0}, {2, 0}})).find("PAGE2.RTF"), std::string::npos);
+}
+
+TEST_F(BrokenData, MissingTabFileNamesTheFile) {
+    std::filesystem::remove(folders.dat / "page2.dat");
+    EXPECT_NE(Failure(Select({{1, 0}, {2, 0}})).find("PAGE2.DAT"), std::string::npos);
+}
+
+TEST_F(BrokenData, TemplateMarkerBeyondThePageNamesPageAndMarker) {
+    test::WriteBytes(folders.rtf / "page3.rtf", kHead + "Line /$101/\\par\r\n}\r\n");
+    const std::string message = Failure(Select({{3, 0}}));
+    EXPECT_NE(message.find("page 3"), std::string::npos) << message;
+    EXPECT_NE(message.find("/$101/"), std::string::npos) << message;
+}
+
+TEST_F(BrokenData, BadTabRecordPrintsThePageUnfilled) {
+    test::WriteBytes(folders.dat / "page2.dat", "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 0 0 0 0 x 0\n");
+    test::ReportRecorder recorder;
+    EXPECT_EQ(Failure(Select({{1, 0}, {2, 0}, {16, 0}})), "");
+    EXPECT_EQ(recorder.codes(), std::vector<int>{21011});
+    EXPECT_NE(engine.PrintDocument.find("Item /*3/: /*4/"), std::string::npos);
+    EXPECT_NE(engine.PrintDocument.find("Total: 2,500"), std::string::npos);
+}
+
+TEST_F(BrokenData, MalformedTemplatesNeitherCrashNorHang) {
+    std::mt19937 random(709);
+    std::string noise;
+    for (int i = 0; i < 20000; ++i) noise.push_back(static_cast<char>(random() % 256));
+    const std::vector<std::string> templates = {
+        "{\\rtf1 no body marker /*4/\\par}\r\n",          // head cut by three characters
+        kHead + "{{{ unbalanced /*4/\\par\r\n",           // never closed
+        kHead + "}}}} /*4/ closes too often\r\n}}}\r\n",  // closed too often
+        kHead + "cut marker /*",                          // marker cut at the end
+        kHead + "cut marker /$1\r\n",                     // marker cut at the end of a line
+        noise,                                            // random bytes
+        "",                                               // empty
+    };
+    for (const std::string& text : templates) {
+        test::WriteBytes(folders.rtf / "page2.rtf", text);
+        for (const auto& selection : {Select({{2, 0}}), Select({{1, 0}, {2, 0}})}) {
+            const std::string failure = Failure(selection);
+            // Random bytes may hold a marker for a line page 2 lacks; that is
+            // a clear failure, not a crash.
+            if (!failure.empty()) {
+                EXPECT_NE(failure.find("page 2"), std::string::npos) << failure;
+            }
+        }
+    }
+}
+
+// ---- The output file ----
+
+struct BytesCase {
+    const char* name;
+    std::string document;
+    std::string expected;
+};
+
+class FileBytesCases : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(FileBytesCases, SevenBitCrLfLines) {
+    EXPECT_EQ(PrintFileBytes(GetParam().document), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileBytesCases,
+    ::testing::Values(BytesCase{"LastLineEndedToo", "{\\rtf1\r\n}", "{\\rtf1\r\n}\r\n"},
+                      BytesCase{"AnyLineBreakBecomesCrLf", "a\nb\rc\r\n", "a\r\nb\r\nc\r\n"},
+                      BytesCase{"EmptyLinesKept", "a\r\n\r\nb", "a\r\n\r\nb\r\n"}, BytesCase{"Empty", "", ""},
+                      BytesCase{"EightBitBytesAreQuestionMarks", "x\xE9y", "x?y\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(OutputFile, SendTempWhenNothingIsInTheWay) {
+    test::TempFolder temp;
+    EXPECT_EQ(ChooseOutputFile(temp.path()), temp.path() / "send_temp.rtf");
+}
+
+TEST(OutputFile, PreviousOutputIsReplacedInAnyLetterCase) {
+    for (const char* previous : {"send_temp.rtf", "SEND_TEMP.RTF", "send_temp.RTF"}) {
+        test::TempFolder temp;
+        test::WriteBytes(temp.path() / previous, "old");
+        EXPECT_EQ(ChooseOutputFile(temp.path(), [] { return 417; }), temp.path() / "send_temp.rtf");
+        EXPECT_FALSE(std::filesystem::exists(temp.path() / previous)) << previous;
+    }
+}
+
+TEST(OutputFile, PreviousOutputThatCannotBeDeletedIsAvoided) {
+    test::TempFolder temp;
+    // A folder with something in it cannot be deleted like a file.
+    std::filesystem::create_directories(temp.path() / "send_temp.rtf" / "x");
+    EXPECT_EQ(ChooseOutputFile(temp.path(), [] { return 417; }), temp.path() / "send_temp417.rtf");
+}
+
+TEST(OutputFile, PreviousOutputOpenInLibreOfficeIsKept) {
+    test::TempFolder temp;
+    test::WriteBytes(temp.path() / "send_temp.rtf", "old");
+    test::WriteBytes(temp.path() / ".~lock.send_temp.rtf#", "lock");
+    EXPECT_EQ(ChooseOutputFile(temp.path(), [] { return 0; }), temp.path() / "send_temp0.rtf");
+    EXPECT_EQ(test::ReadBytes(temp.path() / "send_temp.rtf"), "old");
+}
+
+TEST(OutputFile, RandomNumbersStayBelow999) {
+    test::TempFolder temp;
+    std::filesystem::create_directories(temp.path() / "send_temp.rtf" / "x");
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = ChooseOutputFile(temp.path()).filename().string();
+        ASSERT_EQ(name.rfind("send_temp", 0), 0u) << name;
+        const int n = std::stoi(name.substr(9));
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, 998);
+    }
+}
+
+TEST_F(PrintJob, RunPrintJobWritesTheDocument) {
+    test::TempFolder temp;
+    const auto file =
+        RunPrintJob(engine, store, test::FixtureFolders(), Select({{1, 0}, {2, 0}}), temp.path(), false);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(*file, temp.path() / "send_temp.rtf");
+    EXPECT_EQ(test::ReadBytes(*file), kHead + kPage1Body + "\\page \r\n" + kPage2Body + "}\r\n");
+    EXPECT_FALSE(RunPrintJob(engine, store, test::FixtureFolders(), PrintSelection{}, temp.path(), false));
+}
+
+TEST_F(PrintJob, RunPrintJobIntoAMissingFolderFails) {
+    test::TempFolder temp;
+    EXPECT_THROW(
+        RunPrintJob(engine, store, test::FixtureFolders(), Select({{16, 0}}), temp.path() / "gone", true),
+        FileError);
+}
+
+// ---- Names in any letter case ----
+
+TEST(FindFileNoCase, ResolvesWithinTheFolder) {
+    test::TempFolder temp;
+    test::WriteBytes(temp.path() / "PAGE6.DAT", "");
+    EXPECT_EQ(FindFileNoCase(temp.path(), "page6.dat"), temp.path() / "PAGE6.DAT");
+    EXPECT_EQ(FindFileNoCase(temp.path(), "PAGE6.DAT"), temp.path() / "PAGE6.DAT");
+    EXPECT_EQ(FindFileNoCase(temp.path(), "page7.dat"), temp.path() / "page7.dat");
+    EXPECT_EQ(FindFileNoCase(temp.path() / "nowhere", "x"), temp.path() / "nowhere" / "x");
+}
+
+}  // namespace
+}  // namespace tessel
