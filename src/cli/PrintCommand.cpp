@@ -1,12 +1,150 @@
+// tessel19-cli print: the Print command without a window. The return is read,
+// recomputed until it settles, and the selected pages are filled from the
+// installed templates and written as one rich-text document.
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "Commands.h"
+#include "calc/Driver.h"
+#include "files/ClientFile.h"
+#include "print/FileNoCase.h"
+#include "print/FormSelect.h"
+#include "print/PrtSend.h"
 
 namespace tessel::cli {
 
-int PrintCommand(const Args&) {
-    std::cerr << "tessel19-cli: print is not built yet\n";
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: tessel19-cli print IN.rf9 -o OUT.rtf [--pages auto|all|none|LIST] [--data DIR]\n"
+    "  --pages auto   the pages the print dialog offers checked (default)\n"
+    "  --pages all    every page\n"
+    "  --pages LIST   page copies separated by commas, each PAGE or PAGE:COPY with the\n"
+    "                 answer copy (0 = first page), e.g. 1,2,6:1,3\n"
+    "  --data DIR     the folder holding RTF/ and DAT/ (default: the installed data)\n";
+
+int usageError(const std::string& message) {
+    std::cerr << "tessel19-cli print: " << message << "\n" << kUsage;
     return 2;
+}
+
+bool allDigits(const std::string& s) {
+    if (s.empty() || s.size() > 3) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The selection a --pages value names; an error text when it names a page
+// copy that is never printed or is not a list of page copies.
+std::optional<PrintSelection> parsePageList(const std::string& spec, std::string& error) {
+    PrintSelection selection{};
+    if (spec.empty() || spec == "none") return selection;
+    size_t start = 0;
+    while (start <= spec.size()) {
+        const size_t comma = std::min(spec.find(',', start), spec.size());
+        const std::string item = spec.substr(start, comma - start);
+        const size_t colon = item.find(':');
+        const std::string pageText = item.substr(0, colon);
+        const std::string copyText = colon == std::string::npos ? "0" : item.substr(colon + 1);
+        if (!allDigits(pageText) || !allDigits(copyText)) {
+            error = "'" + item + "' in --pages is not PAGE or PAGE:COPY";
+            return std::nullopt;
+        }
+        const int page = std::stoi(pageText);
+        const int copy = std::stoi(copyText);
+        const int row = PrintRowOf(page, copy);
+        if (row < 0) {
+            error =
+                "page " + std::to_string(page) + " copy " + std::to_string(copy) +
+                " is not printed (printable: pages 1 to 5, 12 to 16 and 19 copy 0; pages 6 to 11 copies 0 "
+                "to 3)";
+            return std::nullopt;
+        }
+        selection[row] = true;
+        start = comma + 1;
+    }
+    return selection;
+}
+
+// The installed data: beside the program when it has RTF/ there, else ../share/tessel19/.
+fs::path installedDataFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
+    if (fs::is_directory(FindFileNoCase(dir, "RTF"), ec)) return dir;
+    return dir / ".." / "share" / "tessel19";
+}
+
+}  // namespace
+
+int PrintCommand(const Args& args) {
+    std::string input, output, pages = "auto", data;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        if (a == "-o" || a == "--output") {
+            if (!value(output)) return usageError("-o needs a file name");
+        } else if (a == "--pages") {
+            if (!value(pages)) return usageError("--pages needs a value");
+        } else if (a == "--data") {
+            if (!value(data)) return usageError("--data needs a folder");
+        } else if (a == "--pdf") {
+            return usageError("--pdf is not available yet; write the rich text with -o and convert it");
+        } else if (!a.empty() && a[0] == '-') {
+            return usageError("unknown option '" + a + "'");
+        } else if (input.empty()) {
+            input = a;
+        } else {
+            return usageError("more than one return given ('" + input + "', '" + a + "')");
+        }
+    }
+    if (input.empty()) return usageError("no return given");
+    if (output.empty()) return usageError("no output file given (-o OUT.rtf)");
+
+    std::optional<PrintSelection> listed;
+    if (pages != "auto" && pages != "all") {
+        std::string error;
+        listed = parsePageList(pages, error);
+        if (!listed) return usageError(error);
+    }
+
+    const fs::path dataFolder = data.empty() ? installedDataFolder() : fs::path(data);
+    const PrintFolders folders{FindFileNoCase(dataFolder, "RTF"), FindFileNoCase(dataFolder, "DAT")};
+
+    TAnswer store;
+    if (!ReadClientFileAt(input, store, input)) {
+        std::cerr << "tessel19-cli print: the return '" << input << "' could not be read; nothing written\n";
+        return 1;
+    }
+    CalculateUntilStable(store);
+
+    const PrintSelection selection = pages == "auto"  ? DefaultPrintSelection(store)
+                                     : pages == "all" ? AllPrintSelection()
+                                                      : *listed;
+    try {
+        if (!MakePrintDocument(ProgramPrintEngine(), store, folders, selection, true)) {
+            std::cerr << "tessel19-cli print: no page selected; nothing written\n";
+            return 1;
+        }
+        WritePrintDocument(output, ProgramPrintEngine().PrintDocument);
+    } catch (const PrintJobError& e) {
+        std::cerr << "tessel19-cli print: " << e.what() << "\nnothing written\n";
+        return 1;
+    } catch (const FileError& e) {
+        std::cerr << "tessel19-cli print: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace tessel::cli
