@@ -1,0 +1,156 @@
+#include "app/AboutBx.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <cmath>
+#include <numbers>
+
+#include "answers/Misc.h"
+#include "files/ClientFile.h"
+#include "ui_AboutBx.h"
+
+namespace tessel::app {
+
+std::string AboutCaption() {
+    return "About Tessel_19 - Version " + TrimTrailing(FormatNumber("%4.2n", kProgramVersion));
+}
+
+QPixmap AboutPicture(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 512.0;
+    p.scale(s, s);
+
+    // A round field of hexagonal tiles in two alternating colours.
+    QPainterPath disc;
+    disc.addEllipse(QPointF(256, 256), 250, 250);
+    p.setClipPath(disc);
+    const double r = 34;
+    const double w = std::sqrt(3.0) * r;
+    const QColor colours[] = {QColor(30, 80, 150), QColor(60, 130, 200), QColor(200, 160, 40)};
+    int row = 0;
+    for (double y = -r; y < 512 + r; y += 1.5 * r, ++row) {
+        int col = 0;
+        for (double x = (row % 2 ? w / 2 : 0) - w; x < 512 + w; x += w, ++col) {
+            QPolygonF hex;
+            for (int k = 0; k < 6; ++k) {
+                const double a = std::numbers::pi / 180.0 * (60 * k - 30);
+                hex << QPointF(x + r * std::cos(a), y + r * std::sin(a));
+            }
+            p.setPen(QPen(QColor(240, 240, 240), 3));
+            p.setBrush(colours[(row + 2 * col) % 3]);
+            p.drawPolygon(hex);
+        }
+    }
+    p.setClipping(false);
+    p.setPen(QPen(QColor(20, 40, 80), 8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(256, 256), 250, 250);
+
+    // The gift: a box with a ribbon and a bow.
+    p.setPen(QPen(QColor(60, 20, 20), 4));
+    p.setBrush(QColor(200, 30, 40));
+    p.drawRect(QRectF(156, 236, 200, 150));
+    p.drawRect(QRectF(146, 196, 220, 46));
+    p.setBrush(QColor(250, 215, 60));
+    p.drawRect(QRectF(241, 196, 30, 190));
+    QPainterPath bow;
+    bow.moveTo(256, 196);
+    bow.cubicTo(200, 120, 170, 190, 256, 196);
+    bow.moveTo(256, 196);
+    bow.cubicTo(312, 120, 342, 190, 256, 196);
+    p.drawPath(bow);
+    p.end();
+    return pixmap;
+}
+
+TfrmAboutDlg::TfrmAboutDlg(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::TfrmAboutDlg>()) {
+    ui_->setupUi(this);
+    // Fixed size, a title bar with only the close button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(500, 500);
+    setWindowTitle(QString::fromStdString(AboutCaption()));
+    ui_->Image1->setPixmap(AboutPicture(249));
+    opacity_ = new QGraphicsOpacityEffect(ui_->Image1);
+    opacity_->setOpacity(0);
+    ui_->Image1->setGraphicsEffect(opacity_);
+    FloatAnimation1 = new QPropertyAnimation(opacity_, "opacity", this);
+    FloatAnimation1->setStartValue(0.0);
+    FloatAnimation1->setEndValue(1.0);
+    FloatAnimation1->setDuration(3000);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TfrmAboutDlg::~TfrmAboutDlg() = default;
+
+void TfrmAboutDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FloatAnimation1->stop();
+    opacity_->setOpacity(0);
+    FloatAnimation1->start();
+}
+
+void TfrmAboutDlg::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    QLinearGradient fill(0, 0, 0, height());
+    fill.setColorAt(0, Qt::white);
+    fill.setColorAt(1, Qt::black);
+    p.fillRect(rect(), fill);
+    QDialog::paintEvent(event);
+}
+
+void AboutBoxClick(QWidget* owner) {
+    TfrmAboutDlg dialog(owner);
+    dialog.exec();
+}
+
+std::string HelpFolder(const std::string& programFolder) {
+    return AddTrailingDelimiter(programFolder) + "help";
+}
+
+namespace {
+std::string helpPage(const std::string& programFolder, const std::string& page) {
+    return AddTrailingDelimiter(HelpFolder(programFolder)) + page;
+}
+}  // namespace
+
+void TableofContentsClick(platform::Shell& shell, const std::string& programFolder) {
+    shell.open(helpPage(programFolder, "default.htm"));
+}
+
+void TutorialClick(platform::Shell& shell, const std::string& programFolder) {
+    shell.open(helpPage(programFolder, std::string("basic_info") + PathDelimiter + "tutorial.htm"));
+}
+
+void ReportShellResult(int result, platform::FileDialogs& dialogs) {
+    const std::string text = platform::ShellResultText(result);
+    if (!text.empty()) dialogs.warning(text);
+}
+
+void ManualClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder) {
+    ReportShellResult(shell.open(kManualFileName, programFolder), dialogs);
+}
+
+void PDFClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+              const std::string& pdfFolder) {
+    platform::FileDialogOptions o;
+    o.fileName = "*.PDF";
+    o.initialDir = AddTrailingDelimiter(pdfFolder);
+    o.defaultExt = "PDF";
+    o.title = "Open IRS Publication Dialog";
+    o.helpContext = 202;
+    const auto chosen = dialogs.openFile(o);
+    if (!chosen) return;
+    ReportShellResult(shell.open(*chosen, programFolder), dialogs);
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,71 @@
+// The Help menu: the installed help pages, the manual and the IRS
+// publications, all handed to the desktop's "open", and the About box.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <memory>
+#include <string>
+
+#include "platform/FileDialogs.h"
+#include "platform/Shell.h"
+
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
+
+namespace Ui {
+class TfrmAboutDlg;
+}
+
+namespace tessel::app {
+
+inline constexpr const char* kManualFileName = "tessel_19.pdf";
+
+// "About Tessel_19 - Version 23.09".
+std::string AboutCaption();
+
+// The picture of the About box, painted rather than shipped: a tessellation
+// of tiles around a wrapped gift.
+QPixmap AboutPicture(int size = 512);
+
+class TfrmAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAboutDlg(QWidget* owner = nullptr);
+    ~TfrmAboutDlg() override;
+
+    Ui::TfrmAboutDlg* ui() const { return ui_.get(); }
+    // The fade-in of the picture (opacity 0 to 1 over three seconds).
+    QPropertyAnimation* FloatAnimation1 = nullptr;
+    QGraphicsOpacityEffect* imageOpacity() const { return opacity_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TfrmAboutDlg> ui_;
+    QGraphicsOpacityEffect* opacity_ = nullptr;
+};
+
+// Shows the About box modally.
+void AboutBoxClick(QWidget* owner);
+
+// The help pages lie in `programFolder`/help; their results are not looked at.
+std::string HelpFolder(const std::string& programFolder);
+void TableofContentsClick(platform::Shell& shell, const std::string& programFolder);
+void TutorialClick(platform::Shell& shell, const std::string& programFolder);
+
+// Opens "tessel_19.pdf" with the program folder as the working folder; a
+// failure shows its reason in a warning box.
+void ManualClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder);
+
+// Lets the user choose a publication in `pdfFolder` and opens it.
+void PDFClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+              const std::string& pdfFolder);
+
+// The warning box for a failed "open": shown only for the results that have
+// a text.
+void ReportShellResult(int result, platform::FileDialogs& dialogs);
+
+}  // namespace tessel::app

@@ -1,0 +1,439 @@
+#include "app/FileCommands.h"
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+#include "answers/Answers.h"
+#include "answers/Misc.h"
+#include "errors/ErrorReport.h"
+#include "files/ClientFile.h"
+
+namespace tessel::app {
+
+namespace fs = std::filesystem;
+using platform::FileDialogOptions;
+using platform::FileDialogs;
+
+namespace {
+
+QString upper(const std::string& s) {
+    return QString::fromStdString(s).toUpper();
+}
+
+// The whole file, or FileError naming the file and the reason.
+std::string readWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw FileError("Cannot open file \"" + path + "\": it is a folder");
+    return ReadFileBytes(path);
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// The name part of a path, without its folder.
+std::string namePart(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Shows the wait cursor for a scope; restore() ends it early.
+class WaitCursor {
+public:
+    explicit WaitCursor(FileDialogs& d) : d_(d) { d_.setWaitCursor(true); }
+    ~WaitCursor() { restore(); }
+    void restore() {
+        if (on_) d_.setWaitCursor(false);
+        on_ = false;
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    FileDialogs& d_;
+    bool on_ = true;
+};
+
+}  // namespace
+
+std::string RecentFilesMenu::caption(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '&') out.push_back('&');
+        out.push_back(c);
+    }
+    return out;
+}
+
+RecentFilesMenu ShowRecentFiles(std::vector<std::string>& recentFiles) {
+    if (recentFiles.size() > kRecentFileItems) recentFiles.resize(kRecentFileItems);
+    RecentFilesMenu menu;
+    menu.separatorVisible = !recentFiles.empty();
+    for (size_t i = 0; i < recentFiles.size(); ++i) {
+        menu.visible[i] = true;
+        menu.path[i] = recentFiles[i];
+    }
+    return menu;
+}
+
+bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string& path) {
+    if (path.empty()) return true;
+    const QString wanted = upper(path);
+    for (const std::string& entry : recentFiles)
+        if (upper(entry) == wanted) return true;
+    return false;
+}
+
+bool IsUntitled(const std::string& currentFile) {
+    return currentFile.empty() || upper(currentFile) == QStringLiteral("UNTITLED.RF9");
+}
+
+FileCommands::FileCommands(FileCommandHost& host, SettingsValues& settings, FileDialogs& dialogs)
+    : host_(host), settings_(settings), dialogs_(dialogs) {}
+
+std::string FileCommands::DefaultFilePath() const {
+    return AddTrailingDelimiter(settings_.ClientFolder) + kDefaultFileName;
+}
+
+bool FileCommands::IsRecentFile(const std::string& path) const {
+    return app::IsRecentFile(settings_.RecentFiles, path);
+}
+
+void FileCommands::ShowRecentFiles() {
+    shown_ = app::ShowRecentFiles(settings_.RecentFiles);
+    host_.applyRecentFilesMenu(shown_);
+}
+
+void FileCommands::addRecentFile(const std::string& path) {
+    if (!IsRecentFile(path)) {
+        settings_.RecentFiles.insert(settings_.RecentFiles.begin(), path);
+        ShowRecentFiles();
+    }
+}
+
+bool FileCommands::askSave(const char* question, bool storePageFirst) {
+    if (!host_.modified()) return true;
+    switch (dialogs_.askYesNoCancel(question)) {
+        case FileDialogs::Answer::Cancel:
+            return false;
+        case FileDialogs::Answer::No:
+            return true;
+        case FileDialogs::Answer::Yes:
+            break;
+    }
+    if (storePageFirst && host_.currentPage() != -1) host_.storeAnswers();
+    SaveFile();
+    // The user asked to keep the changes: when the save did not happen (Save
+    // As cancelled, or the file could not be written) the command must not
+    // go on and throw them away.
+    return !host_.modified();
+}
+
+FileCommands::NewResult FileCommands::freshStore() {
+    // The default file is read before the store is replaced, so that a file
+    // that cannot even be opened leaves the return as it was.
+    const std::string defaultFile = DefaultFilePath();
+    std::string bytes;
+    const bool haveDefault = fileExists(defaultFile);
+    if (haveDefault) {
+        try {
+            bytes = readWholeFile(defaultFile);
+        } catch (const std::exception& e) {
+            dialogs_.error(e.what());
+            return NewResult::NotOpened;
+        }
+    }
+    AnswerStore.reset();
+    AnswerStore = std::make_unique<TAnswer>();
+    if (haveDefault && !ReadClientFile(bytes, *AnswerStore, kDefaultFileName)) {
+        ReportError(11340, kDefaultFileName);
+        return NewResult::ReadFailed;
+    }
+    host_.setCurrentFile("");
+    host_.setModified(false);
+    return NewResult::Done;
+}
+
+FileCommands::NewResult FileCommands::newReturn(bool leaveFieldAndAsk) {
+    if (leaveFieldAndAsk) {
+        host_.leaveField();
+        if (!askSave(kSaveQuestion, false)) return NewResult::Cancelled;
+    }
+    const NewResult r = freshStore();
+    if (r != NewResult::Done) return r;
+    host_.recalculate(false);
+    host_.setCurrentPage(-1, -1);
+    host_.showPage1();
+    return r;
+}
+
+void FileCommands::NewClick() {
+    newReturn(true);
+}
+
+void FileCommands::OpenClick() {
+    host_.leaveField();
+    if (!askSave(kSaveQuestion, false)) return;
+
+    FileDialogOptions o;
+    o.title = "Open File Dialog";
+    o.filter = "Tessel_19 Files|*.rf9";
+    o.filterIndex = 1;
+    o.fileName = "*.rf9";
+    o.defaultExt = "rf9";
+    o.initialDir = AddTrailingDelimiter(settings_.ClientFolder);
+    o.helpContext = 202;
+    const auto chosen = dialogs_.openFile(o);
+    if (!chosen) return;
+    const std::string path = *chosen;
+
+    // A file that cannot be opened ends the command before anything changes.
+    std::string bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const std::exception& e) {
+        dialogs_.error(e.what());
+        return;
+    }
+
+    host_.setModified(false);
+    if (freshStore() == NewResult::NotOpened) return;
+    host_.setCurrentFile(path);
+    if (!ReadClientFile(bytes, *AnswerStore, path)) {
+        // A fresh return instead; the field was left and the question asked.
+        newReturn(false);
+        return;
+    }
+    if (!IsRecentFile(path)) settings_.RecentFiles.insert(settings_.RecentFiles.begin(), path);
+    ShowRecentFiles();
+    host_.setCurrentPage(-1, -1);
+    host_.showPage1();
+    host_.recalculate(false);
+}
+
+bool FileCommands::writeCurrentFile() {
+    WaitCursor wait(dialogs_);
+    try {
+        SaveClientFileAtomically(host_.currentFile(), *AnswerStore);
+    } catch (const std::exception& e) {
+        wait.restore();
+        dialogs_.error(e.what());
+        return false;
+    }
+    wait.restore();
+    host_.setModified(false);
+    host_.updateMenuItems();
+    return true;
+}
+
+bool FileCommands::saveFile() {
+    if (host_.currentPage() != -1) host_.storeAnswers();
+    if (IsUntitled(host_.currentFile())) return saveAs();
+    return writeCurrentFile();
+}
+
+void FileCommands::SaveFile() {
+    saveFile();
+}
+
+bool FileCommands::saveAs() {
+    host_.leaveField();
+
+    FileDialogOptions o;
+    o.title = "File|Save As Dialog";
+    o.fileName = host_.currentFile();
+    if (o.fileName.empty()) o.fileName = AnswerStore->Text(1, 0, 11) + ".rf9";
+    o.initialDir = AddTrailingDelimiter(settings_.ClientFolder);
+    o.helpContext = 204;
+    o.filter = "Tessel_19 Files|*.rf9";
+    o.defaultExt = "rf9";
+    const auto chosen = dialogs_.saveFile(o);
+    bool saved = false;
+    if (chosen) {
+        std::string path = *chosen;
+        bool go = true;
+        if (path.size() < 3 || upper(path.substr(path.size() - 3)) != QStringLiteral("RF9")) {
+            ReportError(11010);
+            // Only the name loses its extension: a dot in a folder name must
+            // not cut the path short.
+            const std::string name = namePart(path);
+            path = path.substr(0, path.size() - name.size()) + RemoveExtension(name) + ".rf9";
+            // The dialog asked about replacing the name typed, not this one.
+            if (fileExists(path))
+                go = dialogs_.askYesNo(path + " already exists.\nDo you want to replace it?");
+        }
+        if (go) {
+            const std::string previousFile = host_.currentFile();
+            const std::vector<std::string> previousRecent = settings_.RecentFiles;
+            addRecentFile(path);
+            host_.setCurrentFile(path);
+            saved = writeCurrentFile();
+            if (!saved) {
+                // Nothing was written: keep naming the file the return came from.
+                host_.setCurrentFile(previousFile);
+                if (settings_.RecentFiles != previousRecent) {
+                    settings_.RecentFiles = previousRecent;
+                    ShowRecentFiles();
+                }
+            }
+        }
+    }
+    host_.updateMenuItems();
+    return saved;
+}
+
+void FileCommands::SaveAsClick() {
+    saveAs();
+}
+
+void FileCommands::ReOpenClick(int tag) {
+    if (!askSave(kSaveQuestion, true)) return;
+    if (tag < 0 || tag >= kRecentFileItems || !shown_.visible[static_cast<size_t>(tag)]) return;
+    const std::string path = shown_.path[static_cast<size_t>(tag)];
+    WaitCursor wait(dialogs_);
+
+    // A recent file that was deleted or cannot be opened is reported before
+    // the return is replaced, so the return stays as it was.
+    std::string bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const std::exception& e) {
+        wait.restore();
+        dialogs_.error(e.what());
+        return;
+    }
+
+    std::unique_ptr<TAnswer> fresh;
+    try {
+        fresh = std::make_unique<TAnswer>();
+    } catch (const std::exception&) {
+        wait.restore();
+        ReportError(11533);
+        return;
+    }
+    host_.setCurrentFile(path);
+    AnswerStore = std::move(fresh);
+    const bool ok = ReadClientFile(bytes, *AnswerStore, path);
+    if (ok) host_.setModified(false);
+    // After a failed read the store holds what was read; the page on screen
+    // belonged to the return that was replaced, so page 1 is shown either way.
+    host_.setCurrentPage(-1, -1);
+    host_.showPage1();
+    wait.restore();
+    if (!ok) ReportError(1154);
+}
+
+void FileCommands::ImportLastYear() {
+    if (!askSave(kImportQuestion, false)) return;
+
+    FileDialogOptions o;
+    o.title = "Import A File Dialog";
+    o.filter = "Tessel_18 Files|*.RF8";
+    o.filterIndex = 1;
+    o.defaultExt = "709";
+    o.initialDir = settings_.LastYearFolder;
+    o.helpContext = 308;
+    o.fileName = host_.currentFile();
+    const auto chosen = dialogs_.openFile(o);
+    if (!chosen) return;
+
+    WaitCursor wait(dialogs_);
+    try {
+        // Read before anything changes: a file that cannot be opened leaves
+        // the return as it was.
+        const std::string bytes = readWholeFile(*chosen);
+
+        // When the user answered No to the import question, New asks its own.
+        const NewResult n = newReturn(true);
+        if (n == NewResult::Cancelled || n == NewResult::NotOpened) return;
+
+        const bool readOk = ReadLastYearFile(bytes, *AnswerStore, *chosen);
+        const std::string name = RemoveExtension(namePart(*chosen));
+        host_.setCurrentFile(AddTrailingDelimiter(settings_.LastYearFolder) + name + ".rf8");
+        AnswerStore->Calculate();
+
+        bool keepUnsaved = false;
+        if (!AnswerStore->ErrFlag) {
+            const std::string target = AddTrailingDelimiter(settings_.ClientFolder) + name + ".rf9";
+            // A partly read file is not written over anything, nor is an
+            // existing client file replaced without asking: the imported
+            // return then stays on screen, unsaved and untitled.
+            bool write = readOk;
+            if (write && fileExists(target))
+                write = dialogs_.askYesNo(
+                    target + " already exists.\nDo you want to replace it with the imported return?");
+            host_.setCurrentPage(-1, -1);
+            std::string failure;
+            if (write) {
+                host_.setCurrentFile(target);
+                WaitCursor saving(dialogs_);
+                try {
+                    SaveClientFileAtomically(target, *AnswerStore);
+                    host_.setModified(false);
+                    host_.updateMenuItems();
+                } catch (const std::exception& e) {
+                    failure = e.what();
+                }
+            }
+            if (!write || !failure.empty()) {
+                host_.setCurrentFile(kUntitledFile);
+                keepUnsaved = true;
+            }
+            host_.loadPage(100);
+            if (!failure.empty()) {
+                wait.restore();
+                host_.setModified(true);
+                host_.updateMenuItems();
+                dialogs_.error(failure);
+                ReportError(11384, failure);
+                return;
+            }
+        }
+        if (!keepUnsaved) addRecentFile(host_.currentFile());
+        host_.setModified(keepUnsaved);
+        host_.updateMenuItems();
+        wait.restore();
+    } catch (const std::exception& e) {
+        wait.restore();
+        ReportError(11384, e.what());
+    }
+}
+
+void FileCommands::LoadStartFile(const std::string& argument) {
+    host_.setCurrentFile(argument);
+    if (!argument.empty() && upper(argument) != QStringLiteral("UNTITLED.RF9")) {
+        try {
+            const std::string bytes = readWholeFile(argument);
+            if (!ReadClientFile(bytes, *AnswerStore, argument)) {
+                ReportError(11340, argument);
+                host_.setCurrentFile("");
+            }
+        } catch (const std::exception& e) {
+            // The window still opens, with an empty return and no file name.
+            dialogs_.error(e.what());
+            host_.setCurrentFile("");
+        }
+        return;
+    }
+    const std::string defaultFile = DefaultFilePath();
+    if (!fileExists(defaultFile)) return;
+    try {
+        const std::string bytes = readWholeFile(defaultFile);
+        if (!ReadClientFile(bytes, *AnswerStore, kDefaultFileName)) {
+            ReportError(11340, kDefaultFileName);
+            return;
+        }
+        host_.setCurrentFile(kUntitledFile);
+    } catch (const std::exception& e) {
+        dialogs_.error(e.what());
+    }
+}
+
+bool FileCommands::CanClose() {
+    host_.leaveField();
+    return askSave(kSaveQuestion, false);
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,130 @@
+// The File menu's commands: New, Open, Save, Save As, reopening a recent file
+// and importing last year's file, with the save question, the user's default
+// file "default.rf9" and the list of recent files. They replace or write the
+// whole answer store (the global AnswerStore) and reach the main window only
+// through FileCommandHost, so the window wires them to its menus and the
+// tests drive them without one.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "files/Settings.h"
+#include "platform/FileDialogs.h"
+
+namespace tessel::app {
+
+inline constexpr const char* kSaveQuestion = "Do You Want To Save Your Changes";
+inline constexpr const char* kImportQuestion =
+    "Do you wish to save your current file before importing a new one?";
+inline constexpr const char* kDefaultFileName = "default.rf9";
+inline constexpr const char* kUntitledFile = "Untitled.rf9";
+inline constexpr int kRecentFileItems = 5;
+
+// What the File menu's recent-file items show: the separator HX_Line and the
+// items HX0 to HX4 (Tags 0 to 4).
+struct RecentFilesMenu {
+    bool separatorVisible = false;
+    std::array<bool, kRecentFileItems> visible{};
+    std::array<std::string, kRecentFileItems> path{};
+
+    // The text for a menu item: the path with '&' doubled, so that it shows
+    // as it is instead of marking an access key.
+    static std::string caption(const std::string& path);
+};
+
+// Trims `recentFiles` to the five newest entries and lays out the items.
+RecentFilesMenu ShowRecentFiles(std::vector<std::string>& recentFiles);
+
+// True for an empty path or one that is in the list, compared without regard
+// to case.
+bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string& path);
+
+// A file name that counts as no name at all: empty or "UNTITLED.RF9" in any
+// letter case. Saving such a return asks for a name.
+bool IsUntitled(const std::string& currentFile);
+
+// What the file commands need from the main window.
+class FileCommandHost {
+public:
+    virtual ~FileCommandHost() = default;
+
+    // Window state (Modified, CurrentFile, CurrentPage/CurrentCopy).
+    virtual bool modified() const = 0;
+    virtual void setModified(bool on) = 0;
+    virtual std::string currentFile() const = 0;
+    virtual void setCurrentFile(const std::string& path) = 0;
+    virtual int currentPage() const = 0;
+    virtual void setCurrentPage(int page, int copy) = 0;
+
+    // A Tab key through the window's key handling, so that the field being
+    // edited is left: its exit handler stores the page and recomputes.
+    virtual void leaveField() = 0;
+    // StoreAnswers on the page panel.
+    virtual void storeAnswers() = 0;
+    // Recalculate(StoreFirst).
+    virtual void recalculate(bool storeFirst) = 0;
+    // The Tag 100 through mnuInvisible and DisplayAPage.
+    virtual void showPage1() = 0;
+    // LoadPage with a page copy Tag.
+    virtual void loadPage(int tag) = 0;
+    virtual void updateMenuItems() = 0;
+    // Applies the recent-file items to HX_Line and HX0 to HX4.
+    virtual void applyRecentFilesMenu(const RecentFilesMenu& menu) = 0;
+};
+
+class FileCommands {
+public:
+    // `settings` holds ClientFolder, LastYearFolder and RecentFiles; the
+    // window keeps it for the whole run and writes it at close.
+    FileCommands(FileCommandHost& host, SettingsValues& settings, platform::FileDialogs& dialogs);
+
+    void NewClick();
+    void OpenClick();
+    void SaveFile();
+    void SaveAsClick();
+    // `tag` is the Tag (0 to 4) of the clicked item HX0 to HX4.
+    void ReOpenClick(int tag);
+    void ImportLastYear();
+
+    void ShowRecentFiles();
+    bool IsRecentFile(const std::string& path) const;
+
+    // Start-up: reads the client file named on the command line, or else the
+    // default file, into the answer store (which must exist). Sets
+    // CurrentFile to the argument, to empty when it cannot be read, or to
+    // "Untitled.rf9" after the default file.
+    void LoadStartFile(const std::string& argument);
+
+    // The first steps of closing the window: leave the field and, with
+    // unsaved changes, ask the save question. False when the window must stay
+    // open (Cancel, or a save that did not happen).
+    bool CanClose();
+
+    // AddTrailingDelimiter(ClientFolder) + "default.rf9".
+    std::string DefaultFilePath() const;
+
+private:
+    enum class NewResult { Done, Cancelled, ReadFailed, NotOpened };
+
+    // The save question; true when the command goes on.
+    bool askSave(const char* question, bool storePageFirst);
+    // New with or without leaving the field and asking; shows page 1 when done.
+    NewResult newReturn(bool leaveFieldAndAsk);
+    // Steps 2 to 4 of New: a fresh store with the default file's answers.
+    NewResult freshStore();
+    // Writes CurrentFile; false (with the failure shown) when it could not.
+    bool writeCurrentFile();
+    // SaveFile without the switch to Save As.
+    bool saveFile();
+    bool saveAs();
+    void addRecentFile(const std::string& path);
+
+    FileCommandHost& host_;
+    SettingsValues& settings_;
+    platform::FileDialogs& dialogs_;
+    RecentFilesMenu shown_;
+};
+
+}  // namespace tessel::app

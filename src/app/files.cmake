@@ -1,0 +1,10 @@
+# File commands, option dialogs, help and About.
+list(APPEND TESSEL_APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/FileCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowScale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShrinkFontDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AboutBx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SmallDialogs.cpp
+)
+# The dialogs' Designer files live with the other layouts.
+list(APPEND CMAKE_AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/layouts)

@@ -1,0 +1,15 @@
+# File commands, option dialogs, help and About (Qt Test, offscreen).
+add_executable(test_app_files
+  ${CMAKE_CURRENT_LIST_DIR}/files/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/TestFiles.h
+  ${CMAKE_CURRENT_LIST_DIR}/files/FileCommandsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/DialogsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../core/TestSupport.cpp
+)
+# The tests read the dialogs through their Designer classes.
+set_target_properties(test_app_files PROPERTIES AUTOMOC ON AUTOUIC ON
+  AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/layouts)
+target_include_directories(test_app_files PRIVATE ${CMAKE_CURRENT_LIST_DIR}/files ${CMAKE_CURRENT_LIST_DIR}/../core)
+target_link_libraries(test_app_files PRIVATE tessel_app Qt6::Test tessel_warnings)
+add_test(NAME app_files COMMAND test_app_files)
+set_tests_properties(app_files PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

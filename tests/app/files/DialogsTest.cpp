@@ -1,0 +1,298 @@
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "TestFiles.h"
+#include "app/AboutBx.h"
+#include "app/ShrinkFontDlg.h"
+#include "app/SmallDialogs.h"
+#include "app/WindowScale.h"
+#include "platform/FileDialogs.h"
+#include "platform/Shell.h"
+#include "ui_AboutBx.h"
+#include "ui_ShrinkFontDlg.h"
+#include "ui_WindowScale.h"
+
+using namespace tessel;
+using namespace tessel::app;
+using tessel::platform::FakeFileDialogs;
+using tessel::platform::FakeShell;
+using tessel::test::TempFolder;
+using tessel::test::writeText;
+namespace fs = std::filesystem;
+
+void DialogsTest::windowScaleShowsAndReturnsTheSlider() {
+    {
+        TfrmWindowScale dialog(0.9);
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QString("Set Window Magnification"));
+        QCOMPARE(dialog.ui()->lblValue->text(), QString("90%"));
+        dialog.ui()->TrackBar1->setFocus();
+        QTest::keyClick(dialog.ui()->TrackBar1, Qt::Key_End);
+        QCOMPARE(dialog.ui()->lblValue->text(), QString("200%"));
+        QTest::mouseClick(dialog.ui()->btnOk, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.value(), 2.0);
+    }
+    {
+        TfrmWindowScale dialog(1.0);
+        dialog.show();
+        QCOMPARE(dialog.ui()->lblValue->text(), QString("100%"));
+        QTest::keyClick(dialog.ui()->TrackBar1, Qt::Key_Home);
+        QCOMPARE(dialog.ui()->lblValue->text(), QString("0%"));
+        QTest::mouseClick(dialog.ui()->btnCancel, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+    // A value that the slider cannot show exactly is kept when it is not moved.
+    TfrmWindowScale dialog(0.955);
+    QCOMPARE(dialog.value(), 0.955);
+}
+
+void DialogsTest::windowScaleGeometry() {
+    const std::pair<int, int> heights[] = {{1, 2350},  {2, 2000},  {3, 1900},  {4, 1700},  {12, 1700},
+                                           {5, 1500},  {19, 1500}, {6, 1800},  {11, 1800}, {13, 1800},
+                                           {14, 1800}, {15, 2100}, {16, 2100}, {0, 2500},  {17, 2500},
+                                           {18, 2500}, {-1, 2500}};
+    for (const auto& [page, height] : heights) QCOMPARE(PageHeightFor(page), height);
+    const MagnifiedWindow w = MagnifiedWindowFor(330, 1000, 2, 1.5);
+    QVERIFY(qFuzzyCompare(w.pagePanelHeight, 3300.0));
+    QCOMPARE(w.windowWidth, 330 + 1500 + 24);
+    QCOMPARE(MagnifiedWindowFor(140, 1001, 1, 0.9).windowWidth, 140 + 900 + 24);  // 900.9 truncated
+}
+
+void DialogsTest::shrinkFontSelectsAndReturnsTheAmount() {
+    FakeShell shell;
+    const std::pair<double, QString> starts[] = {{0, "0.0"}, {1.5, "1.5"}, {3, "3.0"}, {0.7, "0.5"}};
+    for (const auto& [amount, selected] : starts) {
+        TfrmShrinkFont dialog(amount, shell, "/help");
+        QVERIFY(dialog.ui()->ListBox1->currentItem());
+        QCOMPARE(dialog.ui()->ListBox1->currentItem()->text(), selected);
+    }
+    // Off the list: nothing selected, and Ok keeps the amount.
+    for (double amount : {5.0, -1.0}) {
+        TfrmShrinkFont dialog(amount, shell, "/help");
+        QCOMPARE(dialog.ui()->ListBox1->currentRow(), -1);
+        QCOMPARE(dialog.value(), amount);
+    }
+
+    TfrmShrinkFont dialog(1.5, shell, "/help");
+    QCOMPARE(dialog.windowTitle(), QString("Shrink Font Amount"));
+    dialog.show();
+    QListWidget* list = dialog.ui()->ListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
+    QCOMPARE(list->currentItem()->text(), QString("2.0"));
+    QCOMPARE(dialog.value(), 2.0);
+    QTest::mouseClick(dialog.ui()->btnCancel, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+    TfrmShrinkFont ok(0, shell, "/help");
+    ok.show();
+    QTest::mouseClick(ok.ui()->ListBox1->viewport(), Qt::LeftButton, {},
+                      ok.ui()->ListBox1->visualItemRect(ok.ui()->ListBox1->item(5)).center());
+    QTest::mouseClick(ok.ui()->btnOk, Qt::LeftButton);
+    QCOMPARE(ok.result(), int(QDialog::Accepted));
+    QCOMPARE(ok.value(), 2.5);
+    QVERIFY(shell.calls.empty());
+}
+
+void DialogsTest::shrinkFontHelpOpensTheInstalledPage() {
+    TempFolder dir;
+    fs::create_directories(dir.path() / "help" / "options_menu");
+    writeText(dir.path() / "help" / "options_menu" / "shrink_fonts.htm", "<html></html>");
+    FakeShell shell;
+    TfrmShrinkFont dialog(0, shell, HelpFolder(dir.str()));
+    dialog.show();
+    QTest::mouseClick(dialog.ui()->btnHelp, Qt::LeftButton);
+    QCOMPARE(shell.calls.size(), size_t(1));
+    QCOMPARE(shell.calls[0].target, dir.str("help/options_menu/shrink_fonts.htm"));
+    QVERIFY(dialog.isVisible());  // the help does not close the dialog
+}
+
+void DialogsTest::aboutBox() {
+    QCOMPARE(AboutCaption(), std::string("About Tessel_19 - Version 23.09"));
+    TfrmAboutDlg about;
+    QCOMPARE(about.windowTitle(), QString("About Tessel_19 - Version 23.09"));
+    QCOMPARE(about.size(), QSize(500, 500));
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+    QVERIFY(!about.ui()->Image1->pixmap().isNull());
+    QCOMPARE(about.ui()->Image1->pixmap().height(), 249);
+    QCOMPARE(about.imageOpacity()->opacity(), 0.0);
+    about.show();
+    QCOMPARE(about.FloatAnimation1->state(), QAbstractAnimation::Running);
+    QCOMPARE(about.FloatAnimation1->duration(), 3000);
+    QCOMPARE(about.FloatAnimation1->endValue().toDouble(), 1.0);
+    QTRY_VERIFY_WITH_TIMEOUT(about.imageOpacity()->opacity() > 0.0, 2000);
+    // The picture is really drawn, not blank.
+    const QImage picture = AboutPicture(64).toImage();
+    QVERIFY(picture.pixelColor(32, 32).alpha() > 0);
+    QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
+}
+
+void DialogsTest::insertTodayOnlyInSingleLineEdits() {
+    const QDate day(2020, 3, 15);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit("old");
+    auto* check = new QCheckBox("box");
+    auto* memo = new QPlainTextEdit("old");
+    layout->addWidget(edit);
+    layout->addWidget(check);
+    layout->addWidget(memo);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    check->setFocus();
+    QVERIFY(!InsertToday(QApplication::focusWidget(), day));
+    QCOMPARE(check->text(), QString("box"));
+    memo->setFocus();
+    QVERIFY(!InsertToday(QApplication::focusWidget(), day));
+    QCOMPARE(memo->toPlainText(), QString("old"));
+    edit->setFocus();
+    QVERIFY(InsertToday(QApplication::focusWidget(), day));
+    QCOMPARE(edit->text(), QString("3/15/2020"));
+    QVERIFY(!InsertToday(nullptr, day));
+    QCOMPARE(ShortDate(QDate(2019, 12, 1)), QString("12/1/2019"));
+}
+
+void DialogsTest::deleteTempsKeepsAndReportsReadOnlyFiles() {
+    TempFolder dir;
+    for (const char* name :
+         {"send_temp.rtf", "send_temp1.rtf", "send_temp2.RTF", "send_temp3.rtf", "other.rtf"})
+        writeText(dir.path() / name, "{\\rtf1}");
+    fs::permissions(dir.path() / "send_temp3.rtf", fs::perms::owner_read | fs::perms::group_read);
+    FakeFileDialogs dialogs;
+
+    DeleteTemps(dir.str(), "send_temp*.rtf", dialogs);
+
+    for (const char* gone : {"send_temp.rtf", "send_temp1.rtf", "send_temp2.RTF"})
+        QVERIFY2(!fs::exists(dir.path() / gone), gone);
+    QVERIFY(fs::exists(dir.path() / "send_temp3.rtf"));
+    QVERIFY(fs::exists(dir.path() / "other.rtf"));
+    const auto warnings = dialogs.callsOf("warning");
+    QCOMPARE(warnings.size(), size_t(1));
+    QCOMPARE(warnings[0].text, std::string("Unable to delete send_temp3.rtf"));
+
+    // A folder that does not exist has nothing to delete.
+    DeleteTemps(dir.str("missing"), "send_temp*.rtf", dialogs);
+    QCOMPARE(dialogs.calls.size(), size_t(1));
+}
+
+void DialogsTest::masks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("plain") << "send_temp.rtf"
+                           << "send_temp*.rtf" << true;
+    QTest::newRow("number") << "send_temp512.rtf"
+                            << "send_temp*.rtf" << true;
+    QTest::newRow("case") << "SEND_TEMP1.Rtf"
+                          << "send_temp*.rtf" << true;
+    QTest::newRow("other extension") << "send_temp1.rtfx"
+                                     << "send_temp*.rtf" << false;
+    QTest::newRow("other name") << "send.rtf"
+                                << "send_temp*.rtf" << false;
+    QTest::newRow("question mark") << "a1.rtf"
+                                   << "a?.rtf" << true;
+    QTest::newRow("star backtracks") << "a.rtf.rtf"
+                                     << "*.rtf" << true;
+}
+
+void DialogsTest::masks() {
+    QFETCH(QString, name);
+    QFETCH(QString, mask);
+    QFETCH(bool, matches);
+    QCOMPARE(MatchesMask(name.toStdString(), mask.toStdString()), matches);
+}
+
+void DialogsTest::defaultFileLocations() {
+    SettingsValues s;
+    s.ClientFolder = "/c";
+    s.LastYearFolder = "/l";
+    s.TempFolder = "/t";
+    FakeFileDialogs dialogs;
+    dialogs.fileAnswers = {std::string("/new/c"), std::string("/new/l"), std::nullopt};
+    QVERIFY(DefaultFileLocation(0, s, dialogs));
+    QVERIFY(DefaultFileLocation(1, s, dialogs));
+    QVERIFY(!DefaultFileLocation(2, s, dialogs));
+    QCOMPARE(s.ClientFolder, std::string("/new/c"));
+    QCOMPARE(s.LastYearFolder, std::string("/new/l"));
+    QCOMPARE(s.TempFolder, std::string("/t"));
+    const auto calls = dialogs.callsOf("folder");
+    QCOMPARE(calls.size(), size_t(3));
+    QCOMPARE(calls[0].options.title, std::string("Select client file folder (rf9)"));
+    QCOMPARE(calls[0].options.initialDir, std::string("/c"));
+    QCOMPARE(calls[1].options.title, std::string("Select last year's client file folder."));
+    QCOMPARE(calls[2].options.title, std::string("Select temporary send to word processor folder (RTF)"));
+    QCOMPARE(calls[2].options.initialDir, std::string("/t"));
+}
+
+void DialogsTest::helpAndManualOpenThroughTheShell() {
+    TempFolder program;
+    const std::string folder = program.str() + "/";
+    FakeShell shell;
+    FakeFileDialogs dialogs;
+
+    // The manual is missing.
+    ManualClick(shell, dialogs, folder);
+    QCOMPARE(shell.calls.at(0).target, std::string("tessel_19.pdf"));
+    QCOMPARE(shell.calls.at(0).workingFolder, folder);
+    QCOMPARE(dialogs.callsOf("warning").at(0).text, std::string("The specified file was not found."));
+
+    // There, but nothing opens PDF files; then there and opened.
+    writeText(program.path() / "tessel_19.pdf", "%PDF-1.4");
+    shell.result = platform::kShellNoAssociation;
+    ManualClick(shell, dialogs, folder);
+    QCOMPARE(dialogs.callsOf("warning").at(1).text,
+             std::string("There is no application associated with the given filename extension."));
+    shell.result = platform::kShellOpened;
+    ManualClick(shell, dialogs, folder);
+    QCOMPARE(dialogs.callsOf("warning").size(), size_t(2));
+
+    // The help pages report nothing, even when missing.
+    TableofContentsClick(shell, folder);
+    TutorialClick(shell, folder);
+    QCOMPARE(shell.calls.at(3).target, folder + "help/default.htm");
+    QCOMPARE(shell.calls.at(4).target, folder + "help/basic_info/tutorial.htm");
+    QCOMPARE(dialogs.callsOf("warning").size(), size_t(2));
+
+    // PDF Resources: cancelled opens nothing; a choice opens it.
+    dialogs.fileAnswers = {std::nullopt, program.str("PDF/p709.pdf")};
+    PDFClick(shell, dialogs, folder, folder + "PDF");
+    QCOMPARE(shell.calls.size(), size_t(5));
+    const auto open = dialogs.callsOf("open").at(0).options;
+    QCOMPARE(open.title, std::string("Open IRS Publication Dialog"));
+    QCOMPARE(open.fileName, std::string("*.PDF"));
+    QCOMPARE(open.initialDir, folder + "PDF/");
+    QCOMPARE(open.defaultExt, std::string("PDF"));
+    PDFClick(shell, dialogs, folder, folder + "PDF");
+    QCOMPARE(shell.calls.size(), size_t(6));
+    QCOMPARE(dialogs.callsOf("warning").at(2).text, std::string("The specified path was not found."));
+
+    for (int code : {0, 1, 4, 33, 42}) QVERIFY(platform::ShellResultText(code).empty());
+}
+
+void DialogsTest::desktopShellReportsMissingFilesAndFolders() {
+    TempFolder dir;
+    platform::DesktopShell shell;
+    QCOMPARE(shell.open("tessel_19.pdf", dir.str()), platform::kShellFileNotFound);
+    QCOMPARE(shell.open(dir.str("no/such/folder/tessel_19.pdf")), platform::kShellPathNotFound);
+    QVERIFY(platform::IsWebAddress("https://example.org/help"));
+    QVERIFY(!platform::IsWebAddress("/usr/share/tessel19/help/default.htm"));
+    QVERIFY(!platform::IsWebAddress("C:\\Harrow\\help.htm"));
+}
+
+void DialogsTest::qtFileDialogFilters() {
+    QCOMPARE(platform::QtNameFilters("Tessel_19 Files|*.rf9"), QStringList{"Tessel_19 Files (*.rf9 *.RF9)"});
+    QCOMPARE(platform::QtNameFilters("Tessel_18 Files|*.RF8"), QStringList{"Tessel_18 Files (*.RF8 *.rf8)"});
+    QCOMPARE(platform::QtNameFilters("A|*.a;*.b|B|*"), (QStringList{"A (*.a *.A *.b *.B)", "B (*)"}));
+    QVERIFY(platform::QtNameFilters("").isEmpty());
+}

@@ -1,0 +1,626 @@
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "TestFiles.h"
+#include "TestSupport.h"
+#include "answers/Answers.h"
+#include "app/FileCommands.h"
+#include "files/ClientFile.h"
+
+using namespace tessel;
+using namespace tessel::app;
+using tessel::platform::FakeFileDialogs;
+using Answer = tessel::platform::FileDialogs::Answer;
+namespace fs = std::filesystem;
+
+namespace tessel::test {
+
+TempFolder::TempFolder() {
+    std::random_device rd;
+    path_ = fs::temp_directory_path() / ("tessel-app-files-" + std::to_string(rd()));
+    fs::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeText(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+}  // namespace tessel::test
+
+namespace {
+
+using tessel::test::readText;
+using tessel::test::TempFolder;
+using tessel::test::writeText;
+
+// Stands in for the main window: keeps the window state and logs the calls.
+class RecordingHost : public FileCommandHost {
+public:
+    bool Modified = false;
+    std::string CurrentFile;
+    int CurrentPage = -1;
+    std::vector<std::string> log;
+    RecentFilesMenu menu;
+
+    bool modified() const override { return Modified; }
+    void setModified(bool on) override { Modified = on; }
+    std::string currentFile() const override { return CurrentFile; }
+    void setCurrentFile(const std::string& path) override { CurrentFile = path; }
+    int currentPage() const override { return CurrentPage; }
+    void setCurrentPage(int page, int copy) override {
+        CurrentPage = page;
+        log.push_back("setCurrentPage(" + std::to_string(page) + "," + std::to_string(copy) + ")");
+    }
+    void leaveField() override { log.push_back("leaveField"); }
+    void storeAnswers() override { log.push_back("storeAnswers"); }
+    void recalculate(bool storeFirst) override {
+        log.push_back(storeFirst ? "recalculate(true)" : "recalculate(false)");
+    }
+    void showPage1() override {
+        log.push_back("showPage1");
+        CurrentPage = 1;
+    }
+    void loadPage(int tag) override {
+        log.push_back("loadPage(" + std::to_string(tag) + ")");
+        CurrentPage = tag / 100;
+    }
+    void updateMenuItems() override { log.push_back("updateMenuItems"); }
+    void applyRecentFilesMenu(const RecentFilesMenu& m) override {
+        log.push_back("applyRecentFilesMenu");
+        menu = m;
+    }
+
+    bool logged(const std::string& call) const {
+        return std::find(log.begin(), log.end(), call) != log.end();
+    }
+};
+
+// The bytes of a client file whose donor name (P1:11) is `donor`.
+std::string clientFile(const std::string& donor) {
+    TAnswer store;
+    store.SetText(1, 0, 11, donor);
+    return ClientFileBytes(store);
+}
+
+// A file that fails to read: the first override line is not a number.
+const std::string kBadFile = "Tessel_19\r\n 2.30900000000000E+0001\r\n***** Page 0; Cont 0\r\nx\r\nx\r\n";
+
+std::string donor() {
+    return AnswerStore->Text(1, 0, 11);
+}
+
+std::string donorIn(const fs::path& file) {
+    TAnswer store;
+    if (!ReadClientFile(readText(file), store, file.string())) return "<unreadable>";
+    return store.Text(1, 0, 11);
+}
+
+struct Fixture {
+    TempFolder dir;
+    SettingsValues settings;
+    RecordingHost host;
+    FakeFileDialogs dialogs;
+    tessel::test::ReportRecorder reports;
+    FileCommands commands{host, settings, dialogs};
+
+    Fixture() {
+        settings.ClientFolder = dir.str("client");
+        settings.LastYearFolder = dir.str("old");
+        settings.TempFolder = dir.str("temp");
+        fs::create_directories(settings.ClientFolder);
+        fs::create_directories(settings.LastYearFolder);
+        AnswerStore = std::make_unique<TAnswer>();
+        AnswerStore->SetText(1, 0, 11, "Current Donor");
+    }
+    std::string client(const std::string& name) const { return settings.ClientFolder + "/" + name; }
+    void writeDefault(const std::string& bytes) const { writeText(client("default.rf9"), bytes); }
+};
+
+std::unique_ptr<Fixture> f;
+
+}  // namespace
+
+void FileCommandsTest::init() {
+    f = std::make_unique<Fixture>();
+}
+
+void FileCommandsTest::cleanup() {
+    QCOMPARE(f->dialogs.unexpected, 0);  // every dialog the commands showed was expected
+    QCOMPARE(f->dialogs.waitDepth, 0);   // the normal cursor is back
+    f.reset();
+}
+
+void FileCommandsTest::newStartsFromTheDefaultFileWhenThereIsOne_data() {
+    QTest::addColumn<bool>("withDefault");
+    QTest::newRow("no default.rf9") << false;
+    QTest::newRow("default.rf9") << true;
+}
+
+void FileCommandsTest::newStartsFromTheDefaultFileWhenThereIsOne() {
+    QFETCH(bool, withDefault);
+    if (withDefault) f->writeDefault(clientFile("Default Donor"));
+    f->host.CurrentFile = f->client("smith.rf9");
+    f->host.Modified = true;
+    f->dialogs.questionAnswers = {Answer::No};
+
+    f->commands.NewClick();
+
+    QCOMPARE(f->dialogs.callsOf("question").at(0).text, std::string("Do You Want To Save Your Changes"));
+    QCOMPARE(donor(), std::string(withDefault ? "Default Donor" : ""));
+    QCOMPARE(f->host.CurrentFile, std::string());
+    QVERIFY(!f->host.Modified);
+    QCOMPARE(f->host.log, (std::vector<std::string>{"leaveField", "recalculate(false)",
+                                                    "setCurrentPage(-1,-1)", "showPage1"}));
+    QVERIFY(f->reports.codes().empty());
+}
+
+void FileCommandsTest::newWithAnUnreadableDefaultFileKeepsNameAndFlag() {
+    f->writeDefault(kBadFile);
+    f->host.CurrentFile = f->client("smith.rf9");
+    f->host.Modified = true;
+    f->host.CurrentPage = 2;
+    f->dialogs.questionAnswers = {Answer::No};
+
+    f->commands.NewClick();
+
+    QCOMPARE(f->reports.codes(), (std::vector<int>{33020, 11340}));
+    QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
+    QVERIFY(f->host.Modified);
+    QVERIFY(!f->host.logged("showPage1"));
+    QCOMPARE(f->host.CurrentPage, 2);
+}
+
+void FileCommandsTest::saveQuestionCancelOrUnsavedYesEndsTheCommand() {
+    TAnswer* before = AnswerStore.get();
+    f->host.Modified = true;
+
+    // Cancel: nothing happens.
+    f->dialogs.questionAnswers = {Answer::Cancel};
+    f->commands.NewClick();
+    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.log, std::vector<std::string>{"leaveField"});
+
+    // Yes on an untitled return opens Save As; cancelling it keeps the changes.
+    f->dialogs.questionAnswers = {Answer::Yes};
+    f->dialogs.fileAnswers = {std::nullopt};
+    f->commands.NewClick();
+    QCOMPARE(f->dialogs.callsOf("save").size(), size_t(1));
+    QCOMPARE(AnswerStore.get(), before);
+    QVERIFY(f->host.Modified);
+
+    // A later New asks again.
+    f->dialogs.questionAnswers = {Answer::No};
+    f->commands.NewClick();
+    QCOMPARE(f->dialogs.callsOf("question").size(), size_t(3));
+    QCOMPARE(donor(), std::string());
+}
+
+void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
+    const std::string path = f->client("smith.rf9");
+    writeText(path, clientFile("Smith"));
+    f->settings.RecentFiles = {f->client("a.rf9")};
+    f->host.Modified = true;
+    f->dialogs.questionAnswers = {Answer::No};
+    f->dialogs.fileAnswers = {path};
+
+    f->commands.OpenClick();
+
+    const auto open = f->dialogs.callsOf("open").at(0).options;
+    QCOMPARE(open.title, std::string("Open File Dialog"));
+    QCOMPARE(open.filter, std::string("Tessel_19 Files|*.rf9"));
+    QCOMPARE(open.filterIndex, 1);
+    QCOMPARE(open.fileName, std::string("*.rf9"));
+    QCOMPARE(open.defaultExt, std::string("rf9"));
+    QCOMPARE(open.initialDir, f->settings.ClientFolder + "/");
+    QCOMPARE(open.helpContext, 202);
+
+    QCOMPARE(donor(), std::string("Smith"));
+    QCOMPARE(f->host.CurrentFile, path);
+    QVERIFY(!f->host.Modified);
+    QCOMPARE(f->settings.RecentFiles, (std::vector<std::string>{path, f->client("a.rf9")}));
+    QVERIFY(f->host.menu.separatorVisible);
+    QCOMPARE(f->host.menu.path[0], path);
+    QCOMPARE(f->host.menu.visible, (std::array<bool, 5>{true, true, false, false, false}));
+    // Page 1 is shown afresh: nothing of the page shown before is stored into the new return.
+    const std::vector<std::string> tail(f->host.log.end() - 3, f->host.log.end());
+    QCOMPARE(tail, (std::vector<std::string>{"setCurrentPage(-1,-1)", "showPage1", "recalculate(false)"}));
+}
+
+void FileCommandsTest::openOfABadFileFallsBackToNew() {
+    const std::string path = f->client("bad.rf9");
+    writeText(path, kBadFile);
+    f->writeDefault(clientFile("Default Donor"));
+    f->host.CurrentFile = f->client("smith.rf9");
+    f->dialogs.fileAnswers = {path};
+
+    f->commands.OpenClick();
+
+    QCOMPARE(f->reports.codes(), std::vector<int>{33020});
+    QCOMPARE(donor(), std::string("Default Donor"));
+    QCOMPARE(f->host.CurrentFile, std::string());
+    QVERIFY(!f->host.Modified);
+    QVERIFY(f->settings.RecentFiles.empty());
+    QVERIFY(f->host.logged("showPage1"));
+    QCOMPARE(std::count(f->host.log.begin(), f->host.log.end(), "leaveField"), 1);
+}
+
+void FileCommandsTest::openOfAFileThatCannotBeOpenedChangesNothing() {
+    const std::string path = f->client("vanished.rf9");
+    f->host.CurrentFile = f->client("smith.rf9");
+    f->host.Modified = true;
+    f->dialogs.questionAnswers = {Answer::No};
+    f->dialogs.fileAnswers = {path};
+    TAnswer* before = AnswerStore.get();
+
+    f->commands.OpenClick();
+
+    const auto errors = f->dialogs.callsOf("error");
+    QCOMPARE(errors.size(), size_t(1));
+    QVERIFY2(errors[0].text.find(path) != std::string::npos, errors[0].text.c_str());
+    QVERIFY2(errors[0].text.find("No such file") != std::string::npos, errors[0].text.c_str());
+    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(donor(), std::string("Current Donor"));
+    QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
+    QVERIFY(f->host.Modified);
+}
+
+void FileCommandsTest::recentListOrderAndTrimming() {
+    std::vector<std::string> files;
+    for (const char* n : {"a", "b", "c", "d", "e", "f"}) {
+        files.push_back(f->client(std::string(n) + ".rf9"));
+        writeText(files.back(), clientFile(n));
+    }
+    // Opening a file that is already listed (in another letter case) keeps the order.
+    f->settings.RecentFiles = {files[0], files[1], files[2], files[3], files[4]};
+    std::string upperB = files[1];
+    upperB.replace(upperB.size() - 5, 5, "B.RF9");
+    QVERIFY(f->commands.IsRecentFile(upperB));
+    QVERIFY(f->commands.IsRecentFile(""));
+    f->dialogs.fileAnswers = {files[1]};
+    f->commands.OpenClick();
+    QCOMPARE(f->settings.RecentFiles,
+             (std::vector<std::string>{files[0], files[1], files[2], files[3], files[4]}));
+
+    // A new one goes on top and the oldest drops out.
+    f->dialogs.fileAnswers = {files[5]};
+    f->commands.OpenClick();
+    QCOMPARE(f->settings.RecentFiles,
+             (std::vector<std::string>{files[5], files[0], files[1], files[2], files[3]}));
+
+    // Seven read from the settings file stay until the menu is rebuilt.
+    std::vector<std::string> seven = {"1", "2", "3", "4", "5", "6", "7"};
+    RecentFilesMenu menu = ShowRecentFiles(seven);
+    QCOMPARE(seven, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    QCOMPARE(menu.visible, (std::array<bool, 5>{true, true, true, true, true}));
+    std::vector<std::string> none;
+    menu = ShowRecentFiles(none);
+    QVERIFY(!menu.separatorVisible);
+    QCOMPARE(menu.visible, (std::array<bool, 5>{}));
+    QCOMPARE(RecentFilesMenu::caption("/data/Smith & Jones.rf9"), std::string("/data/Smith && Jones.rf9"));
+}
+
+void FileCommandsTest::saveOnAnUntitledReturnAsksForAName_data() {
+    QTest::addColumn<QString>("currentFile");
+    QTest::addColumn<QString>("offeredName");
+    QTest::newRow("after the default file") << "Untitled.rf9"
+                                            << "Untitled.rf9";
+    QTest::newRow("after New") << ""
+                               << "Current Donor.rf9";
+}
+
+void FileCommandsTest::saveOnAnUntitledReturnAsksForAName() {
+    QFETCH(QString, currentFile);
+    QFETCH(QString, offeredName);
+    f->host.CurrentFile = currentFile.toStdString();
+    f->host.Modified = true;
+    f->host.CurrentPage = 2;
+    f->dialogs.fileAnswers = {std::nullopt};
+
+    f->commands.SaveFile();
+
+    const auto save = f->dialogs.callsOf("save").at(0).options;
+    QCOMPARE(save.title, std::string("File|Save As Dialog"));
+    QCOMPARE(save.fileName, offeredName.toStdString());
+    QCOMPARE(save.initialDir, f->settings.ClientFolder + "/");
+    QCOMPARE(save.helpContext, 204);
+    QCOMPARE(save.filter, std::string("Tessel_19 Files|*.rf9"));
+    QCOMPARE(save.defaultExt, std::string("rf9"));
+    QCOMPARE(f->host.log.at(0), std::string("storeAnswers"));
+    // Cancelled: nothing written, the flag and the name as they were.
+    QVERIFY(fs::is_empty(f->settings.ClientFolder));
+    QVERIFY(f->host.Modified);
+    QCOMPARE(f->host.CurrentFile, currentFile.toStdString());
+}
+
+void FileCommandsTest::saveAsMakesTheExtensionRf9_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("smith.txt") << "smith.txt"
+                               << "smith.rf9" << true;
+    QTest::newRow("smith.RF9") << "smith.RF9"
+                               << "smith.RF9" << false;
+    QTest::newRow("no extension") << "smith"
+                                  << "smith.rf9" << true;
+    QTest::newRow("dot in a folder name") << "v1.2/smith"
+                                          << "v1.2/smith.rf9" << true;
+}
+
+void FileCommandsTest::saveAsMakesTheExtensionRf9() {
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(bool, reported);
+    fs::create_directories(f->client("v1.2"));
+    f->host.Modified = true;
+    f->dialogs.fileAnswers = {f->client(typed.toStdString())};
+
+    f->commands.SaveAsClick();
+
+    const std::string path = f->client(saved.toStdString());
+    QCOMPARE(f->reports.codes(), reported ? std::vector<int>{11010} : std::vector<int>{});
+    QCOMPARE(donorIn(path), std::string("Current Donor"));
+    QCOMPARE(f->host.CurrentFile, path);
+    QVERIFY(!f->host.Modified);
+    QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{path});
+    QCOMPARE(f->host.menu.path[0], path);
+    QCOMPARE(f->host.log.back(), std::string("updateMenuItems"));
+    QCOMPARE(f->dialogs.waitCursorUses, 1);
+}
+
+void FileCommandsTest::saveAsRenamedOverAnExistingFileAsksFirst() {
+    writeText(f->client("smith.rf9"), clientFile("Keep Me"));
+    f->host.Modified = true;
+    f->dialogs.fileAnswers = {f->client("smith.txt")};
+    f->dialogs.yesNoAnswers = {false};
+
+    f->commands.SaveAsClick();
+
+    QCOMPARE(f->dialogs.callsOf("yesno").size(), size_t(1));
+    QCOMPARE(donorIn(f->client("smith.rf9")), std::string("Keep Me"));
+    QCOMPARE(f->host.CurrentFile, std::string());
+    QVERIFY(f->host.Modified);
+    QVERIFY(f->settings.RecentFiles.empty());
+}
+
+void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("viaSaveAs");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder missing, Save") << "missing" << false << "does not exist";
+    QTest::newRow("read-only file, Save") << "readonly" << false << "read-only";
+    QTest::newRow("folder missing, Save As") << "missing" << true << "does not exist";
+    QTest::newRow("read-only file, Save As") << "readonly" << true << "read-only";
+}
+
+void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag() {
+    QFETCH(QString, where);
+    QFETCH(bool, viaSaveAs);
+    QFETCH(QString, reason);
+    const std::string target = where == "missing" ? f->client("gone/smith.rf9") : f->client("smith.rf9");
+    const std::string old = clientFile("Old Content");
+    if (where == "readonly") {
+        writeText(target, old);
+        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const std::string previous = f->client("previous.rf9");
+    f->settings.RecentFiles = {previous};
+    f->host.Modified = true;
+    if (viaSaveAs) {
+        f->host.CurrentFile = previous;
+        f->dialogs.fileAnswers = {target};
+        f->commands.SaveAsClick();
+    } else {
+        f->host.CurrentFile = target;
+        f->commands.SaveFile();
+    }
+
+    const auto errors = f->dialogs.callsOf("error");
+    QCOMPARE(errors.size(), size_t(1));
+    QVERIFY2(errors[0].text.find(target) != std::string::npos, errors[0].text.c_str());
+    QVERIFY2(errors[0].text.find(reason.toStdString()) != std::string::npos, errors[0].text.c_str());
+    QVERIFY(f->host.Modified);
+    if (where == "readonly")
+        QCOMPARE(readText(target), old);
+    else
+        QVERIFY(!fs::exists(fs::path(target).parent_path()));
+    QCOMPARE(f->host.CurrentFile, viaSaveAs ? previous : target);
+    QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{previous});
+}
+
+void FileCommandsTest::reopen() {
+    const std::string good = f->client("good.rf9"), bad = f->client("bad.rf9"), gone = f->client("gone.rf9");
+    writeText(good, clientFile("Good"));
+    writeText(bad, kBadFile);
+    f->settings.RecentFiles = {gone, bad, good};
+    f->commands.ShowRecentFiles();
+    QCOMPARE(f->host.menu.path, (std::array<std::string, 5>{gone, bad, good, "", ""}));
+
+    // A file that was deleted: a clear message; the return, its name and the flag stay.
+    f->host.CurrentFile = f->client("smith.rf9");
+    f->host.Modified = true;
+    f->host.CurrentPage = 2;
+    f->dialogs.questionAnswers = {Answer::No};
+    TAnswer* before = AnswerStore.get();
+    f->commands.ReOpenClick(0);
+    QCOMPARE(f->dialogs.callsOf("question").size(), size_t(1));
+    const auto errors = f->dialogs.callsOf("error");
+    QCOMPARE(errors.size(), size_t(1));
+    QVERIFY2(errors[0].text.find(gone) != std::string::npos, errors[0].text.c_str());
+    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(donor(), std::string("Current Donor"));
+    QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
+    QVERIFY(f->host.Modified);
+
+    // A file that cannot be read: 1154; what was read stays and the file keeps its name.
+    f->dialogs.questionAnswers = {Answer::No};
+    f->commands.ReOpenClick(1);
+    QCOMPARE(f->reports.codes(), (std::vector<int>{33020, 1154}));
+    QCOMPARE(f->host.CurrentFile, bad);
+    QVERIFY(f->host.Modified);
+    QCOMPARE(f->host.CurrentPage, 1);
+
+    // A good one: no question once the flag is clear; nothing recomputed or reordered.
+    f->host.Modified = false;
+    f->host.log.clear();
+    f->commands.ReOpenClick(2);
+    QCOMPARE(donor(), std::string("Good"));
+    QCOMPARE(f->host.CurrentFile, good);
+    QVERIFY(!f->host.Modified);
+    QCOMPARE(f->host.log, (std::vector<std::string>{"setCurrentPage(-1,-1)", "showPage1"}));
+    QCOMPARE(f->settings.RecentFiles, (std::vector<std::string>{gone, bad, good}));
+    QCOMPARE(f->dialogs.callsOf("question").size(), size_t(2));
+}
+
+void FileCommandsTest::importWritesThisYearsFile() {
+    // A last year's file that ends after page 1 still reads (the rest is empty).
+    std::string lastYear = clientFile("Smith");
+    lastYear.resize(lastYear.find("***** Page 2; Cont 0"));
+    const std::string source = f->settings.LastYearFolder + "/smith.rf8";
+    writeText(source, lastYear);
+    f->host.CurrentFile = f->client("jones.rf9");
+    f->dialogs.fileAnswers = {source};
+
+    f->commands.ImportLastYear();
+
+    const auto open = f->dialogs.callsOf("open").at(0).options;
+    QCOMPARE(open.title, std::string("Import A File Dialog"));
+    QCOMPARE(open.filter, std::string("Tessel_18 Files|*.RF8"));
+    QCOMPARE(open.defaultExt, std::string("709"));
+    QCOMPARE(open.initialDir, f->settings.LastYearFolder);
+    QCOMPARE(open.helpContext, 308);
+    QCOMPARE(open.fileName, f->client("jones.rf9"));
+
+    const std::string target = f->client("smith.rf9");
+    QVERIFY(f->reports.codes().empty());
+    QCOMPARE(donorIn(target), std::string("Smith"));
+    QCOMPARE(donor(), std::string("Smith"));
+    QCOMPARE(f->host.CurrentFile, target);
+    QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{target});
+    QVERIFY(!f->host.Modified);
+    QVERIFY(f->host.logged("loadPage(100)"));
+}
+
+void FileCommandsTest::importOverAnExistingClientFileAsks() {
+    std::string lastYear = clientFile("Smith");
+    lastYear.resize(lastYear.find("***** Page 2; Cont 0"));
+    const std::string source = f->settings.LastYearFolder + "/smith.rf8";
+    writeText(source, lastYear);
+    writeText(f->client("smith.rf9"), clientFile("This Year"));
+    f->host.Modified = true;
+    // No to saving before the import, No to New's own question, No to replacing.
+    f->dialogs.questionAnswers = {Answer::No, Answer::No};
+    f->dialogs.fileAnswers = {source};
+    f->dialogs.yesNoAnswers = {false};
+
+    f->commands.ImportLastYear();
+
+    const auto questions = f->dialogs.callsOf("question");
+    QCOMPARE(questions.size(), size_t(2));
+    QCOMPARE(questions[0].text,
+             std::string("Do you wish to save your current file before importing a new one?"));
+    QCOMPARE(questions[1].text, std::string("Do You Want To Save Your Changes"));
+    QCOMPARE(donorIn(f->client("smith.rf9")), std::string("This Year"));
+    QCOMPARE(donor(), std::string("Smith"));
+    // The import stays on screen, unsaved and without a name.
+    QCOMPARE(f->host.CurrentFile, std::string("Untitled.rf9"));
+    QVERIFY(f->host.Modified);
+    QVERIFY(f->settings.RecentFiles.empty());
+    QVERIFY(f->host.logged("loadPage(100)"));
+}
+
+void FileCommandsTest::importOfAFileThatCannotBeOpened() {
+    f->host.CurrentFile = f->client("jones.rf9");
+    f->dialogs.fileAnswers = {f->settings.LastYearFolder + "/gone.rf8"};
+    TAnswer* before = AnswerStore.get();
+
+    f->commands.ImportLastYear();
+
+    QCOMPARE(f->reports.codes(), std::vector<int>{11384});
+    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.CurrentFile, f->client("jones.rf9"));
+
+    // Cancel in the import question ends it before the dialog.
+    f->host.Modified = true;
+    f->dialogs.questionAnswers = {Answer::Cancel};
+    f->commands.ImportLastYear();
+    QCOMPARE(f->dialogs.callsOf("open").size(), size_t(1));
+}
+
+void FileCommandsTest::closingAsksTheSaveQuestion() {
+    QVERIFY(f->commands.CanClose());  // nothing to save: no question
+    QCOMPARE(f->host.log, std::vector<std::string>{"leaveField"});
+
+    f->host.Modified = true;
+    f->dialogs.questionAnswers = {Answer::Cancel, Answer::No, Answer::Yes, Answer::Yes};
+    QVERIFY(!f->commands.CanClose());
+    QVERIFY(f->commands.CanClose());
+    // Yes, then Save As cancelled: the window stays open.
+    f->dialogs.fileAnswers = {std::nullopt, f->client("smith.rf9")};
+    QVERIFY(!f->commands.CanClose());
+    // Yes, saved: it may close.
+    QVERIFY(f->commands.CanClose());
+    QCOMPARE(donorIn(f->client("smith.rf9")), std::string("Current Donor"));
+    QVERIFY(!f->host.Modified);
+}
+
+void FileCommandsTest::startFile_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("withDefault");
+    QTest::addColumn<QString>("currentFile");
+    QTest::addColumn<QString>("donorName");
+    QTest::addColumn<int>("report");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("no argument, no default") << "" << false << ""
+                                             << "" << 0 << 0;
+    QTest::newRow("no argument, default") << "" << true << "Untitled.rf9"
+                                          << "Default Donor" << 0 << 0;
+    QTest::newRow("UNTITLED.RF9 counts as none") << "untitled.RF9" << true << "Untitled.rf9"
+                                                 << "Default Donor" << 0 << 0;
+    QTest::newRow("a client file") << "@good.rf9" << true << "@good.rf9"
+                                   << "Good" << 0 << 0;
+    QTest::newRow("a bad client file") << "@bad.rf9" << true << ""
+                                       << "" << 11340 << 0;
+    QTest::newRow("a missing client file") << "@gone.rf9" << true << ""
+                                           << "" << 0 << 1;
+}
+
+void FileCommandsTest::startFile() {
+    QFETCH(QString, argument);
+    QFETCH(bool, withDefault);
+    QFETCH(QString, currentFile);
+    QFETCH(QString, donorName);
+    QFETCH(int, report);
+    QFETCH(int, errors);
+    const auto expand = [](const QString& s) {
+        return s.startsWith('@') ? f->client(s.mid(1).toStdString()) : s.toStdString();
+    };
+    writeText(f->client("good.rf9"), clientFile("Good"));
+    writeText(f->client("bad.rf9"), kBadFile);
+    if (withDefault) f->writeDefault(clientFile("Default Donor"));
+    AnswerStore = std::make_unique<TAnswer>();
+
+    f->commands.LoadStartFile(expand(argument));
+
+    QCOMPARE(f->host.CurrentFile, expand(currentFile));
+    QCOMPARE(donor(), donorName.toStdString());
+    if (report)
+        QCOMPARE(f->reports.codes(), (std::vector<int>{33020, report}));
+    else
+        QVERIFY(f->reports.codes().empty());
+    QCOMPARE(f->dialogs.callsOf("error").size(), size_t(errors));
+}

@@ -1,0 +1,76 @@
+// Shared pieces of the file-command and dialog tests.
+#pragma once
+
+#include <QObject>
+#include <filesystem>
+#include <string>
+
+namespace tessel::test {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str(const std::string& sub = {}) const {
+        return sub.empty() ? path_.string() : (path_ / sub).string();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string readText(const std::filesystem::path& p);
+void writeText(const std::filesystem::path& p, const std::string& bytes);
+
+}  // namespace tessel::test
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void newStartsFromTheDefaultFileWhenThereIsOne_data();
+    void newStartsFromTheDefaultFileWhenThereIsOne();
+    void newWithAnUnreadableDefaultFileKeepsNameAndFlag();
+    void saveQuestionCancelOrUnsavedYesEndsTheCommand();
+    void openReadsTheFileAndPutsItOnTop();
+    void openOfABadFileFallsBackToNew();
+    void openOfAFileThatCannotBeOpenedChangesNothing();
+    void recentListOrderAndTrimming();
+    void saveOnAnUntitledReturnAsksForAName_data();
+    void saveOnAnUntitledReturnAsksForAName();
+    void saveAsMakesTheExtensionRf9_data();
+    void saveAsMakesTheExtensionRf9();
+    void saveAsRenamedOverAnExistingFileAsksFirst();
+    void failedSavesKeepTheOldFileAndTheFlag_data();
+    void failedSavesKeepTheOldFileAndTheFlag();
+    void reopen();
+    void importWritesThisYearsFile();
+    void importOverAnExistingClientFileAsks();
+    void importOfAFileThatCannotBeOpened();
+    void closingAsksTheSaveQuestion();
+    void startFile_data();
+    void startFile();
+};
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowScaleShowsAndReturnsTheSlider();
+    void windowScaleGeometry();
+    void shrinkFontSelectsAndReturnsTheAmount();
+    void shrinkFontHelpOpensTheInstalledPage();
+    void aboutBox();
+    void insertTodayOnlyInSingleLineEdits();
+    void deleteTempsKeepsAndReportsReadOnlyFiles();
+    void masks_data();
+    void masks();
+    void defaultFileLocations();
+    void helpAndManualOpenThroughTheShell();
+    void desktopShellReportsMissingFilesAndFolders();
+    void qtFileDialogFilters();
+};
