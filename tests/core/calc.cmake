@@ -5,6 +5,7 @@ add_executable(test_core_calc
   ${CMAKE_CURRENT_LIST_DIR}/calc/ScheduleBTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calc/ScheduleDTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calc/DriverTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/calc/AmountReadingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TestSupport.cpp
 )
 target_link_libraries(test_core_calc PRIVATE tessel_core tessel_warnings GTest::gtest_main)

@@ -1,6 +1,6 @@
 // Calc1: Form 709 page 1 — the number of donees and the tax computation. It
 // is the last step of the pass, so it reads the finished schedules.
-#include <set>
+#include <unordered_set>
 
 #include "calc/CalcSupport.h"
 #include "calc/CaseFold.h"
@@ -26,7 +26,7 @@ public:
     int count() const { return static_cast<int>(folded_.size()); }
 
 private:
-    std::set<std::string> folded_;
+    std::unordered_set<std::string> folded_;
 };
 
 int countDonees(const TAnswer& s) {

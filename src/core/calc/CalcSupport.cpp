@@ -1,5 +1,7 @@
 #include "calc/CalcSupport.h"
 
+#include <cstdint>
+
 namespace tessel {
 
 std::string WholeAmountText(double value) {
@@ -11,6 +13,34 @@ std::string RateText(double value) {
 }
 
 namespace calc {
+
+// A pass reads thousands of amounts, nearly all of them whole numbers with
+// separators. Such a text with at most 15 significant digits is exactly the
+// integer it shows, which is what Str2Float_0's parse, round and re-parse
+// gives too (a zero without sign, as the rounding writes it).
+double WholeDollars(std::string_view text) {
+    if (text.empty()) return 0;
+    uint64_t magnitude = 0;
+    int significant = 0;
+    bool negative = false;
+    bool anyDigit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (magnitude == 0 && c == '0') continue;
+            if (++significant > 15) return Str2Float_0(text);
+            magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+        } else if (c == '(' || c == '-') {
+            negative = true;  // anywhere in the text, as RemoveCommasAndSigns decides
+        } else if (c != ',' && c != ' ' && c != '$' && c != '%' && c != ')') {
+            return Str2Float_0(text);
+        }
+    }
+    if (!anyDigit) return Str2Float_0(text);  // '$', '-' and the like are reported there
+    if (magnitude == 0) return 0;
+    const double value = static_cast<double>(magnitude);
+    return negative ? -value : value;
+}
 
 void SplitGift(TAnswer& s, int page, int copy, int markLine, int fLine, const char* unsplitG) {
     const int gLine = fLine + 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "answers/Answers.h"
 #include "answers/Misc.h"
@@ -12,9 +13,14 @@
 
 namespace tessel::calc {
 
+// Str2Float_0 of a text, with the same value and the same reports. Whole
+// amounts as they are written ('12,345', '(500)', '$7') are read directly;
+// anything else goes through Str2Float_0 itself.
+double WholeDollars(std::string_view text);
+
 // Whole-dollar value of an answer (Str2Float_0).
 inline double W(const TAnswer& s, int page, int copy, int line) {
-    return Str2Float_0(s.Text(page, copy, line));
+    return WholeDollars(s.Text(page, copy, line));
 }
 // Value with its decimals (Str2Float_P).
 inline double N(const TAnswer& s, int page, int copy, int line) {
