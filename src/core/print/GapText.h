@@ -17,6 +17,19 @@ public:
     size_t size() const { return buf_.size() - gapLength(); }
     char operator[](size_t i) const { return i < gapStart_ ? buf_[i] : buf_[i + gapLength()]; }
 
+    // The first index from `from` on holding a or b, or size() when none does.
+    size_t findEither(size_t from, char a, char b) const {
+        size_t i = from;
+        const char* front = buf_.data();
+        for (; i < gapStart_; ++i)
+            if (front[i] == a || front[i] == b) return i;
+        const char* back = buf_.data() + gapLength();  // index i lives at back[i]
+        const size_t n = size();
+        for (; i < n; ++i)
+            if (back[i] == a || back[i] == b) return i;
+        return n;
+    }
+
     // Erases up to n characters from pos (fewer when the text ends first).
     void erase(size_t pos, size_t n) {
         n = std::min(n, size() - pos);

@@ -228,9 +228,12 @@ void PrintEngine::SubstituteMarkers(int page, int copy, const TabWidthArray& wid
     size_t p = 0;
     // The last four characters are never looked at: the shortest marker is four long.
     while (p + 4 < text.size()) {
+        // Only a backslash (a font size) or a slash (a marker) needs a look.
+        p = text.findEither(p, '\\', '/');
+        if (p + 4 >= text.size()) break;
         while (!inserted.empty() && text.size() - inserted.back().tail <= p) inserted.pop_back();
-        TrackFontSize(p);
-        if (text[p] != '/') {
+        if (text[p] == '\\') {
+            TrackFontSize(p);
             ++p;
             continue;
         }
