@@ -1,17 +1,329 @@
+// calc and summary: the calculation pass without a window.
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "Commands.h"
+#include "answers/Answers.h"
+#include "answers/Misc.h"
+#include "calc/Driver.h"
+#include "files/ClientFile.h"
 
 namespace tessel::cli {
 
-int CalcCommand(const Args&) {
-    std::cerr << "tessel19-cli: calc is not built yet\n";
-    return 2;
+namespace {
+
+constexpr int kSummaryMaxPasses = 5;
+
+// Reads a client file into the store. A file that cannot be opened is said
+// on standard error; one that cannot be read has been reported by the reader.
+bool readInput(const std::string& path, TAnswer& store) {
+    try {
+        return ReadClientFileAt(path, store, path);
+    } catch (const FileError& e) {
+        std::cerr << "tessel19-cli: " << e.what() << std::endl;
+        return false;
+    }
 }
 
-int SummaryCommand(const Args&) {
-    std::cerr << "tessel19-cli: summary is not built yet\n";
-    return 2;
+std::optional<int> parseCount(const std::string& text) {
+    int32_t n = 0;
+    if (!TryParseInt(text, n) || n < 0) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+int CalcCommand(const Args& args) {
+    std::vector<std::string> files;
+    int passes = 1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--passes") {
+            const auto n = i + 1 < args.size() ? parseCount(args[i + 1]) : std::nullopt;
+            if (!n) {
+                std::cerr << "tessel19-cli: --passes needs a whole number of passes (0 or more)\n";
+                return 2;
+            }
+            passes = *n;
+            ++i;
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            std::cerr << "tessel19-cli: unknown option '" << args[i] << "' for calc\n";
+            return 2;
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2) {
+        std::cerr << "usage: tessel19-cli calc IN.rf9 OUT.rf9 [--passes N]\n";
+        return 2;
+    }
+
+    TAnswer store;
+    if (!readInput(files[0], store)) return 1;
+    for (int pass = 0; pass < passes; ++pass) store.Calculate();
+    try {
+        SaveClientFileAtomically(files[1], store);
+    } catch (const FileError& e) {
+        std::cerr << "tessel19-cli: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+struct SummaryLine {
+    std::string label;    // line number or short name
+    std::string caption;  // the form's caption
+    int page, line;       // the answer shown
+};
+
+struct SummarySection {
+    std::string title;
+    std::vector<SummaryLine> lines;
+};
+
+// Form 709, page 1, Part 2 — Tax Computation: line n is P1:(26 + n).
+const SummarySection& taxComputation() {
+    static const SummarySection section{
+        "Form 709, Part 2 - Tax Computation",
+        {
+            {"1", "Enter the amount from Schedule A, Part 4, line 11", 1, 27},
+            {"2", "Enter the amount from Schedule B, line 3", 1, 28},
+            {"3", "Total taxable gifts. Add lines 1 and 2", 1, 29},
+            {"4", "Tax computed on amount on line 3", 1, 30},
+            {"5", "Tax computed on amount on line 2", 1, 31},
+            {"6", "Balance. Subtract line 5 from line 4", 1, 32},
+            {"7", "Applicable credit amount", 1, 33},
+            {"8", "Applicable credit against tax allowable for all prior periods", 1, 34},
+            {"9", "Balance. Subtract line 8 from line 7. Do not enter less than zero", 1, 35},
+            {"10", "20% (0.20) of the amount allowed as a specific exemption", 1, 36},
+            {"11", "Balance. Subtract line 10 from line 9. Do not enter less than zero", 1, 37},
+            {"12", "Applicable credit. Enter the smaller of line 6 or line 11", 1, 38},
+            {"13", "Credit for foreign gift taxes", 1, 39},
+            {"14", "Total credits. Add lines 12 and 13", 1, 40},
+            {"15", "Balance. Subtract line 14 from line 6. Do not enter less than zero", 1, 41},
+            {"16", "Generation-skipping transfer taxes (from Schedule D, Part 3, col. H, Total)", 1, 42},
+            {"17", "Total tax. Add lines 15 and 16", 1, 43},
+            {"18", "Gift and generation-skipping transfer taxes prepaid with extension of time to file", 1,
+             44},
+            {"19", "If line 18 is less than line 17, enter balance due", 1, 45},
+            {"20", "If line 18 is greater than line 17, enter amount to be refunded", 1, 46},
+        }};
+    return section;
+}
+
+const std::vector<SummarySection>& scheduleTotals() {
+    static const std::vector<SummarySection> sections{
+        {"Schedule A",
+         {
+             {"Part 1", "Total of Part 1 (column H)", 2, 74},
+             {"Part 2", "Total of Part 2 (column H)", 2, 156},
+             {"Part 3", "Total of Part 3 (column H)", 2, 238},
+             {"Part 4, 1", "Total value of gifts of donor", 3, 78},
+             {"Part 4, 2", "Total annual exclusions", 3, 79},
+             {"Part 4, 3", "Total included amount of gifts", 3, 80},
+             {"Part 4, 8", "Total deductions", 3, 87},
+             {"Part 4, 10", "Generation-skipping transfer taxes payable", 3, 89},
+             {"Part 4, 11", "Taxable gifts", 3, 90},
+         }},
+        {"Schedule B",
+         {
+             {"1, col. C", "Applicable credit for prior periods", 3, 73},
+             {"1, col. D", "Specific exemption for prior periods", 3, 74},
+             {"1, col. E", "Taxable gifts for prior periods", 3, 75},
+             {"2", "Specific exemption over $30,000", 3, 76},
+             {"3", "Total taxable gifts for prior periods", 3, 77},
+             {"Worksheet", "Credit allowable for all prior periods (worksheet)", 19, 1},
+         }},
+        {"Schedule C",
+         {
+             {"1", "Donor's basic exclusion amount", 4, 109},
+             {"2", "Total from column E, Parts 1 and 2", 4, 110},
+             {"3", "Restored Exclusion Amount", 4, 111},
+             {"4", "Add lines 1, 2, and 3", 4, 112},
+             {"5", "Applicable credit on amount in line 4", 4, 113},
+         }},
+        {"Schedule D",
+         {
+             {"Part 2, 1", "Maximum allowable exemption", 5, 50},
+             {"Part 2, 3", "Exemption available for this return", 5, 52},
+             {"Part 2, 4", "Exemption claimed on this return", 5, 53},
+             {"Part 2, 7", "Add lines 4, 5, and 6", 5, 56},
+             {"Part 2, 8", "Exemption available for future transfers", 5, 57},
+             {"Part 3", "Total exemption claimed (column C)", 5, 143},
+             {"Part 3", "Total generation-skipping transfer tax (column H)", 5, 144},
+         }},
+    };
+    return sections;
+}
+
+// The value of a line without any report: the summary only shows what the
+// return holds.
+std::optional<double> quietValue(const std::string& text) {
+    if (text.empty()) return 0.0;
+    double v = 0;
+    if (!TryParseReal(RemoveCommasAndSigns(text), v)) return std::nullopt;
+    return v;
+}
+
+std::string answerName(const SummaryLine& l) {
+    return "P" + std::to_string(l.page) + ":" + std::to_string(l.line);
+}
+
+// UTF-8 aware width, for aligning captions that are not all ASCII.
+size_t displayWidth(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+void pad(std::ostream& out, const std::string& s, size_t width, bool right) {
+    const size_t w = displayWidth(s);
+    const std::string fill(w < width ? width - w : 0, ' ');
+    if (right)
+        out << fill << s;
+    else
+        out << s << fill;
+}
+
+void printTable(std::ostream& out, const TAnswer& store, const std::string& file, int passes) {
+    std::vector<const SummarySection*> sections{&taxComputation()};
+    for (const auto& s : scheduleTotals()) sections.push_back(&s);
+    size_t labelW = 0, captionW = 0, valueW = 0;
+    for (const auto* section : sections) {
+        for (const auto& l : section->lines) {
+            labelW = std::max(labelW, displayWidth(l.label));
+            captionW = std::max(captionW, displayWidth(l.caption));
+            valueW = std::max(valueW, displayWidth(store.Text(l.page, 0, l.line)));
+        }
+    }
+    out << "Return: " << file << "\n";
+    out << "Donor: " << store.Text(1, 0, 0) << ' ' << store.Text(1, 0, 1) << "\n";
+    out << "Number of donees: " << store.Text(1, 0, 10) << "\n";
+    out << "Calculation passes: " << passes << "\n";
+    for (const auto* section : sections) {
+        out << "\n" << section->title << "\n";
+        for (const auto& l : section->lines) {
+            out << "  ";
+            pad(out, l.label, labelW, true);
+            out << "  ";
+            pad(out, l.caption, captionW, false);
+            out << "  ";
+            pad(out, store.Text(l.page, 0, l.line), valueW, true);
+            out << "\n";
+        }
+    }
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out.push_back(static_cast<char>(c));  // UTF-8 passes through
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// FloatToGeneral writes plain digits, or "1.5E-6" style for extreme
+// magnitudes; both are JSON numbers.
+std::string jsonNumber(const std::optional<double>& v) { return v ? FloatToGeneral(*v) : "null"; }
+
+void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySection& section,
+                    const char* indent) {
+    out << "[";
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+        const auto& l = section.lines[i];
+        const std::string& text = store.Text(l.page, 0, l.line);
+        out << (i ? "," : "") << "\n"
+            << indent << "{\"line\": " << jsonString(l.label) << ", \"caption\": " << jsonString(l.caption)
+            << ", \"answer\": " << jsonString(answerName(l)) << ", \"text\": " << jsonString(text)
+            << ", \"value\": " << jsonNumber(quietValue(text)) << "}";
+    }
+    out << "\n" << std::string(std::string_view(indent).size() - 2, ' ') << "]";
+}
+
+void printJson(std::ostream& out, const TAnswer& store, const std::string& file, int passes) {
+    out << "{\n";
+    out << "  \"file\": " << jsonString(file) << ",\n";
+    out << "  \"passes\": " << passes << ",\n";
+    out << "  \"donor\": " << jsonString(store.Text(1, 0, 0) + " " + store.Text(1, 0, 1)) << ",\n";
+    out << "  \"donees\": " << jsonString(store.Text(1, 0, 10)) << ",\n";
+    out << "  \"taxComputation\": ";
+    printLinesJson(out, store, taxComputation(), "    ");
+    out << ",\n  \"schedules\": [";
+    const auto& sections = scheduleTotals();
+    for (size_t i = 0; i < sections.size(); ++i) {
+        out << (i ? "," : "") << "\n    {\"schedule\": " << jsonString(sections[i].title) << ", \"lines\": ";
+        printLinesJson(out, store, sections[i], "        ");
+        out << "}";
+    }
+    out << "\n  ]\n}\n";
+}
+
+}  // namespace
+
+int SummaryCommand(const Args& args) {
+    std::vector<std::string> files;
+    bool json = false;
+    for (const auto& a : args) {
+        if (a == "--json") {
+            json = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::cerr << "tessel19-cli: unknown option '" << a << "' for summary\n";
+            return 2;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 1) {
+        std::cerr << "usage: tessel19-cli summary IN.rf9 [--json]\n";
+        return 2;
+    }
+    TAnswer store;
+    if (!readInput(files[0], store)) return 1;
+    const int passes = CalculateUntilStable(store, kSummaryMaxPasses);
+    std::ostringstream out;
+    if (json)
+        printJson(out, store, files[0], passes);
+    else
+        printTable(out, store, files[0], passes);
+    std::cout << out.str() << std::flush;
+    return 0;
 }
 
 }  // namespace tessel::cli

@@ -1,0 +1,274 @@
+// tessel19-cli calc and summary, end to end: client files written with the
+// core writer, the program run as a separate process, its files and output
+// read back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "answers/Answers.h"
+#include "files/ClientFile.h"
+
+namespace fs = std::filesystem;
+using namespace tessel;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class CalcCli : public ::testing::Test {
+protected:
+    CalcCli() {
+        dir_ = fs::temp_directory_path() / ("tessel19-calc-cli-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~CalcCli() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    // Writes a client file whose store has been filled by `fill`.
+    fs::path writeReturn(const std::string& name, const std::function<void(TAnswer&)>& fill) {
+        TAnswer store;
+        fill(store);
+        SaveClientFileAtomically(path(name), store);
+        return path(name);
+    }
+
+    Outcome run(const std::string& args) {
+        const fs::path out = path("stdout.txt"), err = path("stderr.txt");
+        const std::string command =
+            quote(TESSEL_CLI) + " " + args + " >" + quote(out.string()) + " 2>" + quote(err.string());
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+
+    static std::unique_ptr<TAnswer> readBack(const fs::path& file) {
+        auto store = std::make_unique<TAnswer>();
+        EXPECT_TRUE(ReadClientFileAt(file, *store, file.string()));
+        return store;
+    }
+
+private:
+    fs::path dir_;
+};
+
+void oneGift(TAnswer& s) {
+    s.SetText(1, 0, 0, "Ann");
+    s.SetText(1, 0, 1, "Lee");
+    s.SetText(2, 0, 4, "Nephew");
+    s.SetText(2, 0, 7, "20,000");
+}
+
+TEST_F(CalcCli, CalcRunsOnePassByDefaultAndTheGivenNumberOtherwise) {
+    const auto in = writeReturn("in.rf9", oneGift);
+    for (const auto& [passes, line1] : {std::pair<std::string, std::string>{"", "0"},
+                                        {"--passes 1", "0"},
+                                        {"--passes 2", "20,000"},
+                                        {"--passes 0", ""}}) {
+        const auto out = path("out.rf9");
+        fs::remove(out);
+        const Outcome r = run("calc " + quote(in.string()) + " " + quote(out.string()) + " " + passes);
+        EXPECT_EQ(r.status, 0) << passes << r.err;
+        EXPECT_EQ(r.err, "") << passes;
+        const auto result = readBack(out);
+        EXPECT_EQ(result->Text(3, 0, 78), line1) << passes;
+        EXPECT_EQ(result->Text(2, 0, 9), passes == "--passes 0" ? "" : "20,000") << passes;
+        EXPECT_EQ(result->Text(1, 0, 0), "Ann");
+    }
+}
+
+TEST_F(CalcCli, CalcWritesEveryReportToStandardErrorInOrder) {
+    const auto in = writeReturn("junk.rf9", [](TAnswer& s) {
+        s.SetText(2, 0, 31, "X");
+        s.SetText(2, 0, 7, "lots");     // split gift: read twice
+        s.SetText(1, 0, 44, "unpaid");  // read twice on page 1
+        s.SetText(19, 0, 13, "abc");    // a period that is not a year
+    });
+    const Outcome r =
+        run("calc " + quote(in.string()) + " " + quote(path("out.rf9").string()) + " --passes 2");
+    EXPECT_EQ(r.status, 0);
+    const std::string f0 =
+        "error 21192: 2119-Str2Float_0. An error occurred while Tessel was attempting to "
+        "convert this text to a real number: ";
+    const std::string i0 =
+        "error 21212: 2121-Str2Int. An error occurred while Tessel was attempting to "
+        "convert this text to an integer number: ";
+    const std::vector<std::string> onePass = {f0 + "lots", f0 + "lots", i0 + "abc", f0 + "unpaid",
+                                              f0 + "unpaid"};
+    std::vector<std::string> expected = onePass;
+    expected.insert(expected.end(), onePass.begin(), onePass.end());
+    EXPECT_EQ(lines(r.err), expected);
+    EXPECT_TRUE(fs::exists(path("out.rf9")));
+}
+
+TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
+    const Outcome missing =
+        run("calc " + quote(path("none.rf9").string()) + " " + quote(path("out.rf9").string()));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("none.rf9"), std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(path("out.rf9")));
+
+    {
+        std::ofstream bad(path("bad.rf9"), std::ios::binary);
+        bad << "Tessel_19\r\nnot a version\r\n";
+    }
+    const Outcome unreadable =
+        run("calc " + quote(path("bad.rf9").string()) + " " + quote(path("out.rf9").string()));
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(lines(unreadable.err),
+              std::vector<std::string>{
+                  "error 33020: 3302-An error occurred when Tessel attempted to open the file: " +
+                  path("bad.rf9").string()});
+    EXPECT_FALSE(fs::exists(path("out.rf9")));
+}
+
+TEST_F(CalcCli, CalcFailsWhenTheOutputCannotBeWritten) {
+    const auto in = writeReturn("in.rf9", oneGift);
+    const Outcome r =
+        run("calc " + quote(in.string()) + " " + quote(path("no/such/folder/out.rf9").string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("out.rf9"), std::string::npos) << r.err;
+}
+
+TEST_F(CalcCli, CalcRejectsWrongArguments) {
+    const auto in = writeReturn("in.rf9", oneGift);
+    for (const std::string& args :
+         {std::string("calc"), "calc " + quote(in.string()), "calc " + quote(in.string()) + " o.rf9 --passes",
+          "calc " + quote(in.string()) + " o.rf9 --passes -1",
+          "calc " + quote(in.string()) + " o.rf9 --passes two",
+          "calc " + quote(in.string()) + " o.rf9 --fast"}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err, "") << args;
+    }
+}
+
+TEST_F(CalcCli, SummaryPrintsTheTaxComputationAndScheduleTotalsAsATable) {
+    const auto in = writeReturn("in.rf9", oneGift);
+    const Outcome r = run("summary " + quote(in.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto out = lines(r.out);
+    auto find = [&](const std::string& caption) -> std::string {
+        for (const auto& l : out)
+            if (l.find(caption) != std::string::npos) return l;
+        ADD_FAILURE() << "no line with " << caption << " in\n" << r.out;
+        return {};
+    };
+    EXPECT_NE(r.out.find("Calculation passes: 3"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Donor: Ann Lee"), std::string::npos);
+    const std::string line3 = find("Total taxable gifts. Add lines 1 and 2");
+    EXPECT_EQ(line3.substr(line3.find_first_not_of(' '), 5), "3  To");
+    EXPECT_EQ(line3.substr(line3.size() - 6), " 5,000");
+    const std::string line7 = find("Applicable credit amount");
+    EXPECT_EQ(line7.substr(line7.size() - 8), " 4505800");  // as the return holds it
+    EXPECT_EQ(find("Applicable credit. Enter the smaller of line 6 or line 11").substr(line3.size() - 4),
+              " 900");
+    EXPECT_EQ(find("If line 18 is less than line 17").size(), line3.size());  // empty, still aligned
+    EXPECT_EQ(find("If line 18 is greater than line 17").back(), '0');
+    // All rows of the table line up.
+    for (const auto& caption :
+         {"Total value of gifts of donor", "Total annual exclusions", "Add lines 1, 2, and 3",
+          "Maximum allowable exemption", "Total of Part 1 (column H)"}) {
+        EXPECT_EQ(find(caption).size(), line3.size()) << caption;
+    }
+    EXPECT_EQ(find("Total annual exclusions").substr(line3.size() - 7), " 15,000");
+    EXPECT_EQ(find("Add lines 1, 2, and 3").substr(line3.size() - 11), " 11,400,000");
+    for (const auto& title :
+         {"Form 709, Part 2 - Tax Computation", "Schedule A", "Schedule B", "Schedule C", "Schedule D"})
+        EXPECT_NE(r.out.find(std::string("\n") + title + "\n"), std::string::npos) << title;
+}
+
+TEST_F(CalcCli, SummaryAsJson) {
+    const auto in = writeReturn("in.rf9", [](TAnswer& s) {
+        oneGift(s);
+        s.SetText(1, 0, 0, "Ann \"Q\\R\"\tZoë");
+    });
+    const Outcome r = run("summary " + quote(in.string()) + " --json");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string& j = r.out;
+    EXPECT_EQ(j.front(), '{');
+    EXPECT_NE(j.find("\"passes\": 3,"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"donor\": \"Ann \\\"Q\\\\R\\\"\\tZoë Lee\""), std::string::npos) << j;
+    EXPECT_NE(j.find("{\"line\": \"3\", \"caption\": \"Total taxable gifts. Add lines 1 and 2\", "
+                     "\"answer\": \"P1:29\", \"text\": \"5,000\", \"value\": 5000}"),
+              std::string::npos)
+        << j;
+    EXPECT_NE(j.find("\"answer\": \"P1:45\", \"text\": \"\", \"value\": 0}"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"answer\": \"P4:113\", \"text\": \"4505800\", \"value\": 4505800}"),
+              std::string::npos);
+    EXPECT_NE(j.find("{\"schedule\": \"Schedule D\", \"lines\": ["), std::string::npos);
+    for (char c : j) ASSERT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+    // Brackets balance outside strings.
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (inString) {
+            if (j[i] == '\\')
+                ++i;
+            else if (j[i] == '"')
+                inString = false;
+        } else if (j[i] == '"') {
+            inString = true;
+        } else if (j[i] == '{' || j[i] == '[') {
+            ++depth;
+        } else if (j[i] == '}' || j[i] == ']') {
+            ASSERT_GT(depth, 0);
+            --depth;
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_FALSE(inString);
+}
+
+TEST_F(CalcCli, SummaryShowsAnUnparsableEntryAsTextWithoutValueAndReportsItOnStandardError) {
+    const auto in = writeReturn("in.rf9", [](TAnswer& s) { s.SetText(1, 0, 39, "n/a"); });
+    const Outcome r = run("summary " + quote(in.string()) + " --json");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\"text\": \"n/a\", \"value\": null}"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("error 21192: "), std::string::npos);
+}
+
+TEST_F(CalcCli, SummaryFailsWhenTheInputCannotBeRead) {
+    EXPECT_EQ(run("summary " + quote(path("none.rf9").string())).status, 1);
+    EXPECT_EQ(run("summary").status, 2);
+    EXPECT_EQ(run("summary a.rf9 --yaml").status, 2);
+}
+
+}  // namespace
