@@ -188,6 +188,50 @@ TEST_F(BrokenData, MalformedTemplatesNeitherCrashNorHang) {
     }
 }
 
+// ---- How page ends are trimmed when pages are joined ----
+
+struct JoinCase {
+    const char* name;
+    std::string first;   // page 3's template
+    std::string second;  // page 4's template
+    std::string expected;
+};
+
+class JoinCases : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinCases, TrimsBothEnds) {
+    const JoinCase& c = GetParam();
+    test::TempFolder data;
+    for (const char* sub : {"RTF", "DAT"}) std::filesystem::create_directories(data.path() / sub);
+    test::WriteBytes(data.path() / "RTF" / "page3.rtf", c.first);
+    test::WriteBytes(data.path() / "RTF" / "page4.rtf", c.second);
+    test::WriteBytes(data.path() / "DAT" / "PAGE3.DAT", "");
+    test::WriteBytes(data.path() / "DAT" / "PAGE4.DAT", "");
+    TAnswer store;
+    PrintEngine engine;
+    ASSERT_TRUE(MakePrintDocument(engine, store, {data.path() / "RTF", data.path() / "DAT"},
+                                  Select({{3, 0}, {4, 0}}), false));
+    EXPECT_EQ(engine.PrintDocument, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinCases,
+    ::testing::Values(JoinCase{"Plain", "{\\rtf1 \\'b7 one\r\n}\r\n", "{\\rtf1 \\'b7 two\r\n}\r\n",
+                               "{\\rtf1 \\'b7 one\r\n\\page  two\r\n}"},
+                      // Apostrophes go from the end of the document, not from the end of a page.
+                      JoinCase{"ApostrophesBeforeTheFirstPagesEnd", "{\\rtf1 \\'b7 one\r\n}'  \r\n",
+                               "{\\rtf1 \\'b7 two\r\n}\r\n", "{\\rtf1 \\'b7 one\r\n\\page  two\r\n}"},
+                      JoinCase{"ApostropheEndsTheNextPage", "{\\rtf1 \\'b7 one\r\n}\r\n",
+                               "{\\rtf1 \\'b7 two'\r\n", "{\\rtf1 \\'b7 one\r\n\\page  two'}"},
+                      JoinCase{"NoClosingBraceOnTheFirstPage", "{\\rtf1 \\'b7 one\r\n",
+                               "{\\rtf1 \\'b7 two\r\n}\r\n", "{\\rtf1 \\'b7 one\\page  two\r\n}"},
+                      JoinCase{"OnlyOneBraceTrimmed", "{\\rtf1 \\'b7 {one}}\r\n", "{\\rtf1 \\'b7 {two}}\r\n",
+                               "{\\rtf1 \\'b7 {one}\\page  {two}}"},
+                      // Without a body marker the first three characters count as the head.
+                      JoinCase{"NoBodyMarker", "{\\rtf1 \\'b7 one\r\n}\r\n", "{\\rtf1 two\r\n}\r\n",
+                               "{\\rtf1 \\'b7 one\r\n\\page tf1 two\r\n}"}),
+    [](const auto& info) { return info.param.name; });
+
 // ---- The output file ----
 
 struct BytesCase {
