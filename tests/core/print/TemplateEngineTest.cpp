@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\fswiss Arial;}/*1/ end",
                  {{1, "A"}},
                  "{\\fswiss Arial;}A\\fs20  end"},
+        WalkCase{"SizeTooCloseToTheEndIgnored", 1, "0123\\fs123", {}, "0123\\fs123"},
         WalkCase{
             "SizeAtTheFourthCharacterFromTheEnd", 1, "0123\\fs1234", {}, "0123\\fs1234", {}, 20, {21070}, -1},
         WalkCase{"CheckBoxInWingdings",
