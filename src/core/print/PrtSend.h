@@ -84,7 +84,8 @@ public:
     // when a record holds something other than a number.
     bool ReadTabFile(std::string_view bytes);
 
-    // The walk over WorkText that replaces every marker by its value.
+    // The walk over WorkText that replaces every marker by its value. A marker
+    // numbered at or beyond TabRecordCount (or 400) has no width limit.
     void SubstituteMarkers(int page, int copy, const TabWidthArray& widths);
 
     // The rich text that replaces a marker (kind character `kind`, answer

@@ -34,6 +34,20 @@ struct Inserted {
     size_t tail;
 };
 
+// Lines end at CR LF, CR or LF; a final line break adds no empty line.
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = start;
+        while (end < text.size() && !isLineBreak(text[end])) ++end;
+        lines.emplace_back(text.substr(start, end - start));
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::string markerText(char kind, int line) {
     return "/" + std::string(1, kind) + std::to_string(line) + "/";
 }
@@ -108,17 +122,8 @@ void PrintEngine::LoadTemplate(const std::filesystem::path& file) {
     } catch (const FileError& e) {
         throw PrintJobError(std::string("Cannot read the print template: ") + e.what());
     }
-    size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    TemplateBuffer.clear();
-    // Lines end at CR LF, CR or LF; a final line break adds no empty line.
-    while (start < bytes.size()) {
-        size_t end = start;
-        while (end < bytes.size() && !isLineBreak(bytes[end])) ++end;
-        TemplateBuffer.emplace_back(bytes, start, end - start);
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    TemplateBuffer = splitLines(std::string_view(bytes).substr(bom ? 3 : 0));
 }
 
 std::string PrintEngine::TemplateText() const {
@@ -193,17 +198,7 @@ void PrintEngine::FillTemplatePage(int page, int copy) {
     }
     WorkText = TemplateText();
     SubstituteMarkers(page, copy, TabWidths);
-    TemplateBuffer.clear();
-    size_t start = 0;
-    while (start < WorkText.size()) {
-        size_t end = start;
-        while (end < WorkText.size() && !isLineBreak(WorkText[end])) ++end;
-        TemplateBuffer.emplace_back(WorkText, start, end - start);
-        if (end < WorkText.size() && WorkText[end] == '\r' && end + 1 < WorkText.size() &&
-            WorkText[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    TemplateBuffer = splitLines(WorkText);
 }
 
 void PrintEngine::SubstituteMarkers(int page, int copy, const TabWidthArray& widths) {

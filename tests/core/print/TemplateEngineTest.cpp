@@ -319,6 +319,15 @@ TEST(TabFile, MoreThan400RecordsKeepTheFirst400) {
     EXPECT_DOUBLE_EQ(engine.TabWidths[399], 399);
 }
 
+TEST(LoadTemplate, ReadsLinesOfAnyEndingAndSkipsAByteOrderMark) {
+    test::TempFolder folder;
+    test::WriteBytes(folder.path() / "page1.rtf", "\xEF\xBB\xBF{\\rtf1\rcr\nlf\r\n\r\ncrlf\r\n");
+    PrintEngine engine;
+    engine.LoadTemplate(folder.path() / "page1.rtf");
+    EXPECT_EQ(engine.TemplateBuffer, (std::vector<std::string>{"{\\rtf1", "cr", "lf", "", "crlf"}));
+    EXPECT_EQ(engine.TemplateText(), "{\\rtf1\r\ncr\r\nlf\r\n\r\ncrlf\r\n");
+}
+
 TEST(FillTemplatePage, BadTabRecordLeavesThePageUnfilled) {
     test::TempFolder folder;
     test::WriteBytes(folder.path() / "PAGE1.DAT", "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 0 0 0 0 x 0\n");
