@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Random returns for the calculation cross-check.
+
+A return is a dict {(page, copy, line): (text, override)} of the answers that
+differ from an empty return, plus whether it is written in the layout of
+files before version 23.03. Every page and copy that a computation reads is
+touched now and then: amounts in all the forms users type (commas, dollar
+signs, parentheses, minus signs, decimals, halves), unparsable entries, huge
+values, split marks, worksheet periods, overrides on guarded and unguarded
+lines.
+
+    randreturn.py SEED OUT.rf9        writes one random return
+    randreturn.py --focused NAME OUT   writes one of the small focused returns
+"""
+
+from __future__ import annotations
+
+import random
+import sys
+
+from model import Store, write_client_file
+
+OLD_VERSION_LINE = " 2.30200000000000E+0001"
+
+JUNK = ["abc", "$", "-", "1.2.3", " ", "()", "1e3", "+5", "\u20ac5", "1e-5", "12-34", "--7",
+        "(1,2)", "0x10", "1 000", ".5", "5.", "1e400", "X", "N/A"]
+
+DONEES = ["John Smith", "JOHN SMITH", "john smith", "John Smith ", "Mary Jones", "mary jones",
+          "\u00c9lise Dupont", "\u00e9lise dupont", "\u00c9LISE DUPONT", "Trust for Ann",
+          "Ann's Trust", "Grandchild 1", "Grandchild 2", "GRANDCHILD 1", " ", "Z\u00f6e M\u00fcller",
+          "Charity | Fund", "Nephew, Bob"]
+
+PERIODS = ([str(y) for y in range(1976, 2022)] +
+           ["1/1977", "2/1977", "3/1977", "4/1977", "3/1980", "2/1999", "5/1977", "0/1977",
+            "Q3/1977", "/1977", " 3/1977", "3/", "1,998", "1998.0", "-1998", "abc", "1998 ",
+            "19 98", "$2005", "2005-", "(2010)"])
+
+SPLIT_MARKS = ["X", "X", "X", "x", "", "", " X", "X "]
+
+
+def amount(rng: random.Random, big=True) -> str:
+    r = rng.random()
+    if r < 0.10:
+        return ""
+    if r < 0.35:
+        v = rng.randint(0, 200000)
+        return f"{v:,}" if rng.random() < 0.6 else str(v)
+    if r < 0.50:
+        v = rng.randint(0, 3000000)
+        return f"{v:,}"
+    if r < 0.58:
+        v = rng.randint(1, 99999)
+        return rng.choice([f"({v:,})", f"-{v}", f"-{v:,}", f"{v}-", f"$({v:,})"])
+    if r < 0.68:
+        v = rng.randint(0, 99999)
+        return rng.choice([f"{v}.5", f"-{v}.5", f"{v:,}.50", f"${v:,}.49", f"{v}.51", f"{v}.25",
+                           f"{v}.999", f"{v}.4999999999"])
+    if r < 0.74:
+        v = rng.randint(0, 9999)
+        return rng.choice([f"${v:,}", f"{v}%", f"$ {v:,}.00", f" {v} "])
+    if r < 0.80 and big:
+        return rng.choice(["1e12", "1,000,000,000,000", "6,000,000,000", "5,400,000,000",
+                           "12,000,000,000", "(20,000,000,000)", "999,999,999,999",
+                           "123456789012345678", "2147483647", "5366700000", "5366711617"])
+    if r < 0.90:
+        return rng.choice(JUNK)
+    v = rng.randint(0, 50000)
+    return str(v)
+
+
+def small_int_text(rng: random.Random) -> str:
+    return rng.choice(["1", "2", "3", "7", "10", "0", "-2", "2.5", "abc", "1,0", " 4 ", "99999999999"])
+
+
+def random_return(seed: int):
+    rng = random.Random(seed)
+    e: dict = {}
+    old = rng.random() < 0.08
+
+    def put(p, c, l, t, ov=False):
+        if t or ov:
+            e[(p, c, l)] = (t, ov)
+
+    def maybe_ov(p, c, l, gen, prob=0.12):
+        if rng.random() < prob:
+            put(p, c, l, gen(), True)
+
+    dens = rng.choice([0.15, 0.4, 0.8])  # how full the return is
+
+    # page 1
+    put(1, 0, 0, rng.choice(["Ann", "\u00c9lise", "", "Bob Q."]))
+    put(1, 0, 1, rng.choice(["Smith", "M\u00fcller", "", "O'Brien"]))
+    maybe_ov(1, 0, 10, lambda: small_int_text(rng), 0.15)
+    maybe_ov(1, 0, 33, lambda: amount(rng))
+    maybe_ov(1, 0, 36, lambda: amount(rng))
+    if rng.random() < dens:
+        put(1, 0, 39, amount(rng))
+    if rng.random() < dens:
+        put(1, 0, 44, amount(rng))
+    for l in (29, 30, 32, 38, 45, 46):  # unguarded: rewritten, the flag stays
+        maybe_ov(1, 0, l, lambda: amount(rng), 0.05)
+
+    # page 2 items
+    for first, step, n_a, mark0 in ((3, 7, 4, 31), (38, 7, 4, 66), (75, 8, 5, 107),
+                                    (115, 8, 5, 147), (157, 8, 5, 189), (197, 8, 5, 229)):
+        for i in range(4):
+            if rng.random() < dens:
+                a = first + step * i
+                put(2, 0, a, rng.choice(["1", "2", str(i + 1), "", "A"]) if rng.random() < 0.9 else "")
+                put(2, 0, a + 1, rng.choice(DONEES) if rng.random() < 0.92 else "")
+                put(2, 0, a + n_a, amount(rng))
+                put(2, 0, mark0 + i, rng.choice(SPLIT_MARKS))
+                if rng.random() < 0.1:  # stale computed columns, maybe overridden
+                    put(2, 0, a + n_a + 1, amount(rng), rng.random() < 0.5)
+                    put(2, 0, a + n_a + 2, amount(rng), rng.random() < 0.5)
+    for l in (3, 73, 74, 156, 238):
+        maybe_ov(2, 0, l, lambda: amount(rng), 0.04)
+
+    # continuation pages 6 to 11
+    for pg in range(6, 12):
+        step, n_a, mark0, total = (7, 4, 301, 296) if pg in (6, 7) else (8, 5, 350, 325)
+        for c in range(5):
+            r = rng.random()
+            if r < 0.45 * dens:
+                rows = rng.choice([1, 2, 3, 5, 8, 40]) if pg != 8 else rng.choice([1, 3, 8, 20, 40, 40])
+                for j in rng.sample(range(40), rows) if rows < 40 else range(40):
+                    a = 2 + step * j
+                    put(pg, c, a, rng.choice(["1", "2", str(j + 1), ""]) if rng.random() < 0.9 else "")
+                    put(pg, c, a + 1, rng.choice(DONEES) if rng.random() < 0.92 else "")
+                    put(pg, c, a + n_a, amount(rng))
+                    put(pg, c, mark0 + j, rng.choice(SPLIT_MARKS))
+            if rng.random() < 0.1:
+                put(pg, c, total, rng.choice(["5", "-5", "0", "abc", "1,000"] + [amount(rng)]),
+                    rng.random() < 0.3)
+            maybe_ov(pg, c, 0, lambda: rng.choice(["1", "7", "", "p"]), 0.08)
+            maybe_ov(pg, c, 1, lambda: rng.choice(["1", "4", "", "n"]), 0.08)
+
+    # page 3
+    for k in range(12):
+        if rng.random() < dens * 0.6:
+            put(3, 0, 2 + 5 * k, rng.choice(PERIODS))
+            put(3, 0, 3 + 5 * k, rng.choice(["Kansas City", "", "Ogden"]))
+            put(3, 0, 4 + 5 * k, amount(rng))
+            put(3, 0, 5 + 5 * k, amount(rng))
+            put(3, 0, 6 + 5 * k, amount(rng))
+    for l in (82, 83, 86):
+        if rng.random() < dens * 0.5:
+            put(3, 0, l, amount(rng))
+    maybe_ov(3, 0, 79, lambda: amount(rng))
+    for l in (72, 73, 76, 78, 90):
+        maybe_ov(3, 0, l, lambda: amount(rng), 0.04)
+
+    # page 12: copy 0 rows, copy 1 column D (read by the totals step)
+    if rng.random() < dens * 0.6:
+        for k in rng.sample(range(40), rng.choice([1, 3, 10, 40])):
+            for off in (2, 3, 4, 5, 6):
+                put(12, 0, off + 5 * k, amount(rng) if off >= 4 else "1999")
+    if rng.random() < 0.25:
+        for k in rng.sample(range(40), rng.choice([1, 4])):
+            put(12, 1, 5 + 5 * k, amount(rng))
+            put(12, 1, 4 + 5 * k, amount(rng))
+
+    # page 4: Schedule D Part 1 column C, Schedule C
+    for k in range(6):
+        if rng.random() < dens * 0.5:
+            put(4, 0, 4 * k + 2, amount(rng))
+        if rng.random() < dens * 0.5:
+            put(4, 0, 26 + 4 * k, amount(rng))
+        if rng.random() < 0.05:
+            put(4, 0, 4 * k, "stale", rng.random() < 0.5)
+    for r in range(7):
+        if rng.random() < dens * 0.3:
+            put(4, 0, 55 + 8 * r, amount(rng))
+            put(4, 0, 48 + 8 * r, "Spouse")
+    if rng.random() < dens * 0.3:
+        put(4, 0, 111, amount(rng))
+    maybe_ov(4, 0, 109, lambda: amount(rng))
+    maybe_ov(4, 0, 113, lambda: amount(rng))
+    maybe_ov(4, 0, 106, lambda: amount(rng), 0.04)
+
+    # pages 13, 14: column C
+    for pg in (13, 14):
+        if rng.random() < dens * 0.5:
+            for r in rng.sample(range(40), rng.choice([1, 3, 10])):
+                put(pg, 0, 5 * r + 5, amount(rng))
+        if rng.random() < 0.05:
+            put(pg, 0, 2, "stale", True)
+
+    # page 5
+    for first in (58, 100):
+        for r in range(6):
+            if rng.random() < dens * 0.5:
+                put(5, 0, first + 7 * r + 2, amount(rng))
+    for l in (51, 54, 55):
+        if rng.random() < dens * 0.4:
+            put(5, 0, l, amount(rng))
+    maybe_ov(5, 0, 50, lambda: amount(rng))
+    maybe_ov(5, 0, 53, lambda: amount(rng), 0.04)
+
+    # pages 15, 16: column C
+    for pg in (15, 16):
+        if rng.random() < dens * 0.5:
+            for r in rng.sample(range(40), rng.choice([1, 3, 10])):
+                put(pg, 0, 2 + 7 * r + 2, amount(rng))
+
+    # page 19: worksheet
+    if rng.random() < dens:
+        if rng.random() < 0.4:
+            put(19, 0, 2, amount(rng))
+        rows = rng.choice([1, 2, 4, 8, 24])
+        for k in sorted(rng.sample(range(24), rows)):
+            b = 12 * k
+            put(19, 0, b + 13, rng.choice(PERIODS) if rng.random() < 0.9 else "")
+            put(19, 0, b + 14, amount(rng))
+            if rng.random() < 0.3:
+                put(19, 0, b + 20, amount(rng))
+            for l in (b + 17, b + 18, b + 21, b + 23, 301 + k):  # guarded columns
+                maybe_ov(19, 0, l, lambda: amount(rng), 0.06)
+            for l in (b + 15, b + 19, 326 + k):  # unguarded
+                maybe_ov(19, 0, l, lambda: amount(rng), 0.03)
+    for l in (300, 325, 350, 6):
+        if rng.random() < 0.06:
+            put(19, 0, l, amount(rng), rng.random() < 0.5)
+
+    if old:  # lines past 200 of pages 13 and 14 do not exist in such a file
+        e = {k: v for k, v in e.items() if not (k[0] in (13, 14) and k[2] > 200)}
+    return e, old
+
+
+def build_store(entries) -> Store:
+    s = Store()
+    for (p, c, l), (t, o) in entries.items():
+        s.set(p, c, l, t)
+        s.set_ov(p, c, l, o)
+    return s
+
+
+def file_bytes(entries, old: bool) -> bytes:
+    s = build_store(entries)
+    if old:
+        return write_client_file(s, old_layout=True, version_line=OLD_VERSION_LINE)
+    return write_client_file(s)
+
+
+def main(argv):
+    if len(argv) == 2:
+        entries, old = random_return(int(argv[0]))
+        with open(argv[1], "wb") as f:
+            f.write(file_bytes(entries, old))
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
