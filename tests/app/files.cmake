@@ -13,3 +13,7 @@ target_include_directories(test_app_files PRIVATE ${CMAKE_CURRENT_LIST_DIR}/file
 target_link_libraries(test_app_files PRIVATE tessel_app Qt6::Test tessel_warnings)
 add_test(NAME app_files COMMAND test_app_files)
 set_tests_properties(app_files PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# The help pages and the manual are read from beside the test program.
+if(TARGET tessel_manual)
+  add_dependencies(test_app_files tessel_help tessel_manual)
+endif()

@@ -1,4 +1,8 @@
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -6,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
@@ -295,4 +300,36 @@ void DialogsTest::qtFileDialogFilters() {
     QCOMPARE(platform::QtNameFilters("Tessel_18 Files|*.RF8"), QStringList{"Tessel_18 Files (*.RF8 *.rf8)"});
     QCOMPARE(platform::QtNameFilters("A|*.a;*.b|B|*"), (QStringList{"A (*.a *.A *.b *.B)", "B (*)"}));
     QVERIFY(platform::QtNameFilters("").isEmpty());
+}
+
+// The build puts the help pages and the manual beside the program, where the
+// Help menu opens them; every link between the pages must lead somewhere.
+void DialogsTest::installedHelpPagesAndManual() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const char* page :
+         {"help/default.htm", "help/basic_info/tutorial.htm", "help/options_menu/shrink_fonts.htm"})
+        QVERIFY2(program.exists(page), page);
+    QFile manual(program.filePath("tessel_19.pdf"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    QVERIFY(manual.read(5) == "%PDF-");
+    QVERIFY(manual.size() > 10000);
+    QVERIFY(program.exists("PDF"));
+
+    const QRegularExpression link("(?:href|src)=\"([^\"]+)\"");
+    int links = 0;
+    QDirIterator it(program.filePath("help"), {"*.htm"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = it.next();
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        for (auto m = link.globalMatch(html); m.hasNext();) {
+            const QString target = m.next().captured(1).section('#', 0, 0);
+            if (target.isEmpty() || target.contains("://")) continue;
+            ++links;
+            QVERIFY2(QFileInfo(QFileInfo(page).dir(), target).exists(),
+                     qPrintable(page + " links to " + target));
+        }
+    }
+    QVERIFY(links > 20);
 }

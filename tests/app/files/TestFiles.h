@@ -73,4 +73,5 @@ private slots:
     void helpAndManualOpenThroughTheShell();
     void desktopShellReportsMissingFilesAndFolders();
     void qtFileDialogFilters();
+    void installedHelpPagesAndManual();
 };
