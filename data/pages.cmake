@@ -1,0 +1,44 @@
+# The installed page data: screen layouts (PSF), print templates (RTF) and tab
+# files (DAT) of every page, written by tessel19-pagegen from the page
+# definitions in pages/ into the build tree beside the executables.
+
+set(TESSEL_PAGE_NUMBERS 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 19)
+
+add_library(tessel_pagedefs STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/generator/PageModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/generator/TextMetrics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/generator/ScreenWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/generator/PrintWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pages/Page1.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pages/ScheduleA.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pages/Page3.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pages/ScheduleCD.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pages/Page19.cpp
+)
+target_include_directories(tessel_pagedefs PUBLIC
+  ${CMAKE_CURRENT_LIST_DIR}/generator ${CMAKE_CURRENT_LIST_DIR}/pages)
+target_link_libraries(tessel_pagedefs PUBLIC tessel_core PRIVATE tessel_warnings)
+
+add_executable(tessel19-pagegen ${CMAKE_CURRENT_LIST_DIR}/generator/main.cpp)
+target_link_libraries(tessel19-pagegen PRIVATE tessel_pagedefs tessel_warnings)
+# The generator is a build tool; keep it out of the way of the programs.
+set_target_properties(tessel19-pagegen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+set(TESSEL_PAGE_FILES)
+foreach(n IN LISTS TESSEL_PAGE_NUMBERS)
+  list(APPEND TESSEL_PAGE_FILES
+    ${CMAKE_BINARY_DIR}/PSF/page${n}.psf
+    ${CMAKE_BINARY_DIR}/RTF/page${n}.rtf
+    ${CMAKE_BINARY_DIR}/DAT/PAGE${n}.DAT)
+endforeach()
+
+add_custom_command(
+  OUTPUT ${TESSEL_PAGE_FILES}
+  COMMAND tessel19-pagegen ${CMAKE_BINARY_DIR}
+  DEPENDS tessel19-pagegen
+  COMMENT "Writing the page layouts, print templates and tab files"
+  VERBATIM)
+add_custom_target(tessel19-pagedata ALL DEPENDS ${TESSEL_PAGE_FILES})
+
+install(DIRECTORY ${CMAKE_BINARY_DIR}/PSF ${CMAKE_BINARY_DIR}/RTF ${CMAKE_BINARY_DIR}/DAT
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/tessel19)

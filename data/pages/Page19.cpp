@@ -1,0 +1,107 @@
+// Page 19: the Worksheet for Schedule B, Column C (credit allowable for prior
+// periods), and the list of every installed page.
+//
+// 0 donor's name (computed), 1 total of column N (computed), 2 gifts of the
+// opening row (entered), 3-11 the opening row's C to K, 300/325/350 its L, M, N.
+// Row k (0 to 23): A 13+12k (entered), B 14+12k (entered), C, D, G, J computed,
+// E, F, I, K guarded (17, 18, 21, 23 + 12k), H 20+12k (entered),
+// L 301+k (guarded), M 326+k and N 351+k (computed).
+#include "Pages.h"
+
+namespace tessel::pagegen {
+
+PageDef Page19() {
+    PageDef p;
+    p.page = 19;
+    p.screenHeight = 1500;
+    p.firstFocusTag = 4003;
+    p.printSize = 14;
+    p.valueSize = 12;
+
+    ContHead head;
+    head.title = "Worksheet for Schedule B, Column C (Credit Allowable for Prior Periods)";
+    head.subtitle = "Keep for your records. The total of column N goes to Schedule B, line 1, column C.";
+    p.add(head, Help{"Worksheet",
+                     {"This worksheet refigures the credit used in each earlier period at 2019 rates, as the "
+                      "instructions for Schedule B, column C ask.",
+                      "Enter one row per period, earliest first: the period in column A (a year such as 1998, or a "
+                      "quarter such as 3/1977) and that period\u2019s taxable gifts in column B. Column H takes any "
+                      "DSUE or restored exclusion used in the period.",
+                      "Gifts before 1977 go in column B of the first row, which has no credit of its own. Columns "
+                      "E, F, I, K and L can be overridden when a period needs another figure.",
+                      "When the gifts listed here exceed $500,000, Schedule B, line 1, column C uses the total "
+                      "of column N."}});
+    Boxes donor;
+    donor.boxes = {{"", "Donor", {F(CalcText(0))}, 700}, {"", "", {}, 300, true}};
+    p.add(donor);
+    Line intro;
+    intro.flow = {T("Beginning with the earliest year after 1976 in which gifts using a credit amount were made, "
+                    "determine the credit amount (at current rates) for each quarter/year as follows. Enter gifts "
+                    "made before 1977 on the first row.")};
+    intro.size = 12;
+    p.add(intro);
+
+    Table t;
+    t.cols = {
+        {"A", "Period (year or quarter)", 58},
+        {"B", "Taxable gifts for current period", 72, true},
+        {"C", "Taxable gifts for prior periods", 72, true},
+        {"D", "Cumulative taxable gifts including current period", 72, true},
+        {"E", "Tax on gifts for prior periods", 72, true},
+        {"F", "Tax on cumulative gifts including current period", 72, true},
+        {"G", "Tax on gifts for current period", 72, true},
+        {"H", "Used DSUE amount from predeceased spouse(s) and Restored Exclusion Amount", 72, true},
+        {"I", "Basic exclusion amount for year of gift", 72, true},
+        {"J", "Applicable exclusion amount", 72, true},
+        {"K", "Applicable credit amount (based on amount in column J)", 72, true},
+        {"L", "Applicable credit amount used in prior periods", 72, true},
+        {"M", "Available credit in current period", 72, true},
+        {"N", "Credit allowable", 78, true},
+    };
+    t.printSize = 12;
+    t.printHeadSize = 11;
+    t.screenRow = 30;
+    t.printRowMin = 380;
+    Row opening;
+    opening.cells = {{T("Pre-1977")},  {F(Amount(2))},  {F(Focusable(Calc(3)))}, {F(Calc(4))},   {F(Calc(5))},
+                     {F(Calc(6))},        {F(Calc(7))},    {F(Calc(8))},            {F(Calc(9))},   {F(Calc(10))},
+                     {F(Calc(11))},       {F(Calc(300))},  {F(Calc(325))},          {F(Calc(350))}};
+    t.rows.push_back(opening);
+    for (int k = 0; k < 24; ++k) {
+        const int a = 13 + 12 * k;
+        Row r;
+        r.cells = {{F(Text(a))},          {F(Amount(a + 1))},  {F(Calc(a + 2))},  {F(Calc(a + 3))},
+                   {F(Guard(a + 4))},     {F(Guard(a + 5))},   {F(Calc(a + 6))},  {F(Amount(a + 7))},
+                   {F(Guard(a + 8))},     {F(Calc(a + 9))},    {F(Guard(a + 10))}, {F(Guard(301 + k))},
+                   {F(Calc(326 + k))},    {F(Calc(351 + k))}};
+        t.rows.push_back(r);
+    }
+    Row total;
+    total.kind = Row::Kind::Total;
+    total.text = {B("Total applicable credit used in prior periods"),
+                  T(" (enter the total of column N on Schedule B, line 1, column C)")};
+    total.span = 13;
+    total.cells = {{F(Calc(1))}};
+    t.rows.push_back(total);
+    p.add(t);
+    return p;
+}
+
+std::vector<PageDef> AllPages() {
+    std::vector<PageDef> pages;
+    pages.push_back(Page1());
+    pages.push_back(Page2());
+    pages.push_back(Page3());
+    pages.push_back(Page4());
+    pages.push_back(Page5());
+    for (int page = 6; page <= 11; ++page) pages.push_back(ScheduleAContinuation(page));
+    pages.push_back(Page12());
+    pages.push_back(ScheduleDPart1Continuation(13));
+    pages.push_back(ScheduleDPart1Continuation(14));
+    pages.push_back(ScheduleDPart3Continuation(15));
+    pages.push_back(ScheduleDPart3Continuation(16));
+    pages.push_back(Page19());
+    return pages;
+}
+
+}  // namespace tessel::pagegen

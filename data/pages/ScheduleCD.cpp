@@ -1,0 +1,300 @@
+// Form 709 pages 4 and 5 (Schedules C and D) and the Schedule D continuation
+// pages 13 to 16.
+//
+// Page 4, Schedule C row r (0 to 6), from line 48+8r: D +0, F +1, A name +2,
+// B date of death +3, C Yes +4 / No +5, E +7 (entered; E is P4:55+8r).
+// Schedule C lines: 106 total of E, 109 line 1 (guarded), 110 line 2,
+// 111 line 3 (entered), 112 line 4, 113 line 5 (guarded).
+// Page 4, Schedule D Part 1 row k: donor from 4k, spouse from 24+4k: A, B, C, D
+// (A, B, D computed; C entered).
+// Page 5: 48 special QTIP election box (first field), 49 its item numbers,
+// 50-57 Part 2 lines 1-8, Part 3 rows from 58+7r (donor) and 100+7r (spouse):
+// A, B, C, D, E, G, H (C entered), 142 note, 143/144 totals.
+// Pages 13/14: rows from 5r+2: A +0, B +2, C +3, D +4 (+1 unused); 205/206 name and SSN.
+// Pages 15/16: rows from 2+7r like page 5; 282/283 totals; 284/285 name and SSN.
+#include "Pages.h"
+
+namespace tessel::pagegen {
+
+namespace {
+
+Line amountLine(std::string num, std::string caption, Field f) {
+    Line l;
+    l.num = std::move(num);
+    l.flow = {T(std::move(caption))};
+    l.col = Col::Outer;
+    l.amount = std::move(f);
+    return l;
+}
+
+Line paragraph(Flow flow, int size = 12) {
+    Line l;
+    l.flow = std::move(flow);
+    l.size = size;
+    return l;
+}
+
+Row sub(std::string text) {
+    Row r;
+    r.kind = Row::Kind::Sub;
+    r.text = {T(std::move(text))};
+    return r;
+}
+
+Row total(Flow caption, int span, std::vector<Flow> cells) {
+    Row r;
+    r.kind = Row::Kind::Total;
+    r.text = std::move(caption);
+    r.span = span;
+    r.cells = std::move(cells);
+    return r;
+}
+
+const char* const kSpouseD = "Gifts made by spouse (for gift splitting only)";
+
+std::vector<Column> part1Columns() {
+    return {
+        {"A", "Item No. (from Schedule A, Part 2, col. A)", 250},
+        {"B", "Value (from Schedule A, Part 2, col. H)", 250, true},
+        {"C", "Nontaxable portion of transfer", 250, true},
+        {"D", "Net transfer (subtract col. C from col. B)", 250, true},
+    };
+}
+
+Row part1Row(int a, int b, int c, int d) {
+    Row r;
+    r.cells = {{F(CalcText(a))}, {F(Calc(b))}, {F(Amount(c))}, {F(Calc(d))}};
+    return r;
+}
+
+std::vector<Column> part3Columns() {
+    return {
+        {"A", "Item No. (from Schedule D, Part 1)", 80},
+        {"B", "Net transfer (from Schedule D, Part 1, col. D)", 150, true},
+        {"C", "GST Exemption Allocated", 150, true},
+        {"D", "Divide col. C by col. B", 100, true},
+        {"E", "Inclusion Ratio (Subtract col. D from 1.000)", 110, true},
+        {"F", "Maximum Estate Tax Rate", 100},
+        {"G", "Applicable Rate (multiply col. E by col. F)", 130, true},
+        {"H", "Generation-Skipping Transfer Tax (multiply col. B by col. G)", 180, true},
+    };
+}
+
+// The three rates are written as decimals ('0.333'), so they print as text.
+Field rate(int line) { return Amountish(CalcText(line)); }
+
+Row part3Row(int a, Field c) {
+    Row r;
+    r.cells = {{F(CalcText(a))},  {F(Calc(a + 1))}, {F(std::move(c))}, {F(rate(a + 3))},
+               {F(rate(a + 4))},  {T("40% (.40)")}, {F(rate(a + 5))},  {F(Calc(a + 6))}};
+    return r;
+}
+
+Help allocationHelp() {
+    return {"Allocation",
+            {"Column C: enter the part of the GST exemption you allocate to each transfer. Allocating the whole "
+             "net transfer of column B makes the inclusion ratio zero, so the transfer bears no GST tax.",
+             "The column C total becomes Part 2, line 4, capped at the exemption still available on line 3. Leave "
+             "column C empty to pay the tax at the full 40% rate.",
+             "The transfers themselves come from Schedule A, Part 2 through Schedule D, Part 1; change them there."}};
+}
+
+}  // namespace
+
+PageDef Page4() {
+    PageDef p;
+    p.page = 4;
+    p.screenHeight = 1700;
+    p.firstFocusTag = 1050;
+    p.printSize = 14;
+    p.valueSize = 16;
+    p.printLineMin = 300;
+
+    p.add(RunningHead{4});
+    p.add(Heading{"SCHEDULE C",
+                  "Deceased Spousal Unused Exclusion (DSUE) Amount and Restored Exclusion Amount", "", true},
+          Help{"ScheduleC",
+               {"Schedule C: a surviving spouse may use the unused exclusion (DSUE) of a spouse who died after "
+                "2010, when the estate elected portability.",
+                "Part 1 is the last deceased spouse; Part 2 lists earlier spouses whose DSUE you applied before. "
+                "Enter in column E the DSUE you apply to gifts, this year\u2019s and earlier ones.",
+                "Line 1 is the basic exclusion for 2019; line 5, the credit on line 4, goes to page 1, Part 2, "
+                "line 7. Override line 1 or line 5 only when the instructions call for a different figure."}});
+    p.add(paragraph({T("Provide the following information to determine the DSUE amount and applicable credit "
+                       "received from prior spouses. Complete Schedule A before beginning Schedule C.")}));
+    Table c;
+    c.cols = {
+        {"A", "Name of deceased spouse (dates of death after December 31, 2010 only)", 250},
+        {"B", "Date of death", 100},
+        {"C", "Portability election made?", 120},
+        {"D", "If \u201CYes,\u201D DSUE amount received from spouse", 160, true},
+        {"E", "DSUE amount applied by donor to lifetime gifts (list current and prior gifts)", 160, true},
+        {"F", "Date of gift(s) (enter as mm/dd/yy for Part 1 and as yyyy for Part 2)", 210},
+    };
+    c.printSize = 14;
+    c.printHeadSize = 12;
+    c.printRowMin = 340;
+    auto spouseRow = [](int r) {
+        const int b = 48 + 8 * r;
+        Row row;
+        row.cells = {{F(Text(b + 2))},
+                     {F(Marker(Date(b + 3), '*'))},
+                     {F(Check(b + 4, "Yes")), F(Check(b + 5, "No"))},
+                     {F(Amount(b))},
+                     {F(Amount(b + 7))},
+                     {F(Text(b + 1))}};
+        return row;
+    };
+    c.rows.push_back(sub("Part 1\u2014DSUE RECEIVED FROM LAST DECEASED SPOUSE"));
+    c.rows.push_back(spouseRow(0));
+    c.rows.push_back(sub("Part 2\u2014DSUE RECEIVED FROM OTHER PREDECEASED SPOUSE(S)"));
+    for (int r = 1; r <= 6; ++r) c.rows.push_back(spouseRow(r));
+    c.rows.push_back(total({T("Total (for all DSUE amounts applied from column E for Part 1 and Part 2)")}, 4,
+                           {{F(Calc(106))}, {}}));
+    p.add(c);
+    p.add(amountLine("1", "Donor\u2019s basic exclusion amount (see instructions)", Guard(109)));
+    p.add(amountLine("2", "Total from column E, Parts 1 and 2", Calc(110)));
+    p.add(amountLine("3", "Restored Exclusion Amount (see instructions)", Amount(111)));
+    p.add(amountLine("4", "Add lines 1, 2, and 3", Calc(112)));
+    p.add(amountLine("5",
+                     "Applicable credit on amount in line 4 (see Table for Computing Gift Tax in the instructions). "
+                     "Enter here and on line 7, Part 2\u2014Tax Computation",
+                     Guard(113)));
+
+    p.add(Heading{"SCHEDULE D", "Computation of Generation-Skipping Transfer Tax", "", true});
+    p.add(paragraph({B("Note:"), T(" Inter vivos direct skips that are completely excluded by the GST exemption "
+                                   "must still be fully reported (including value and exemptions claimed) on "
+                                   "Schedule D.")}));
+    p.add(Heading{"Part 1", "Generation-Skipping Transfers", "", false});
+    Table d;
+    d.cols = part1Columns();
+    d.printSize = 14;
+    d.printHeadSize = 12;
+    d.printRowMin = 300;
+    for (int k = 0; k < 6; ++k) d.rows.push_back(part1Row(4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 3));
+    d.rows.push_back(sub(kSpouseD));
+    for (int k = 0; k < 6; ++k) d.rows.push_back(part1Row(24 + 4 * k, 25 + 4 * k, 26 + 4 * k, 27 + 4 * k));
+    p.add(d);
+    p.add(paragraph({T("(If more space is needed, use the Schedule D, Part 1 continuation pages.)")}));
+    return p;
+}
+
+PageDef Page5() {
+    PageDef p;
+    p.page = 5;
+    p.screenHeight = 1500;
+    p.firstFocusTag = 48;
+    p.printSize = 14;
+    p.valueSize = 16;
+    p.printLineMin = 300;
+
+    p.add(RunningHead{5});
+    p.add(Heading{"Part 2", "GST Exemption Reconciliation (Section 2631) and Section 2652(a)(3) Election", "", false});
+    Line qtip;
+    qtip.flow = {T("Check here \u25B6"), F(Check(48)),
+                 T("if you are making a section 2652(a)(3) (special QTIP) election (see instructions)")};
+    qtip.col = Col::Outer;
+    p.add(qtip);
+    Line items;
+    items.flow = {T("Enter the item numbers from Schedule A of the gifts for which you are making this election "
+                    "\u25B6"),
+                  F(Text(49), 220)};
+    items.col = Col::Outer;
+    p.add(items);
+    p.add(amountLine("1", "Maximum allowable exemption (see instructions)", Guard(50)));
+    p.add(amountLine("2", "Total exemption used for periods before filing this return", Amount(51)));
+    p.add(amountLine("3", "Exemption available for this return. Subtract line 2 from line 1", Calc(52)));
+    p.add(amountLine("4", "Exemption claimed on this return from Part 3, column C total, below", Calc(53)));
+    p.add(amountLine("5",
+                     "Automatic allocation of exemption to transfers reported on Schedule A, Part 3. To opt out of "
+                     "the automatic allocation rules, you must attach an \u201CElection Out\u201D statement. (see "
+                     "instructions)",
+                     Amount(54)));
+    p.add(amountLine("6",
+                     "Exemption allocated to transfers not shown on line 4 or 5, above. You must attach a "
+                     "\u201CNotice of Allocation.\u201D (see instructions)",
+                     Amount(55)));
+    p.add(amountLine("7", "Add lines 4, 5, and 6", Calc(56)));
+    p.add(amountLine("8", "Exemption available for future transfers. Subtract line 7 from line 3", Calc(57)));
+
+    p.add(Heading{"Part 3", "Tax Computation", "", false});
+    Table t;
+    t.cols = part3Columns();
+    t.printSize = 14;
+    t.printHeadSize = 12;
+    t.printRowMin = 330;
+    for (int r = 0; r < 6; ++r) t.rows.push_back(part3Row(58 + 7 * r, Amount(60 + 7 * r)));
+    t.rows.push_back(sub(kSpouseD));
+    for (int r = 0; r < 6; ++r) t.rows.push_back(part3Row(100 + 7 * r, Amount(102 + 7 * r)));
+    t.rows.push_back(total({B("Total exemption claimed."),
+                            T(" Enter here and on Part 2, line 4, above. May not exceed Part 2, line 3, above"),
+                            NL(), F(Note(142), 300)},
+                           2, {{F(Calc(143))}, {}, {}, {}, {}, {}}));
+    t.rows.push_back(total({B("Total generation-skipping transfer tax."),
+                            T(" Enter here; on page 3, Schedule A, Part 4, line 10; and on page 1, Part "
+                              "2\u2014Tax Computation, line 16")},
+                           7, {{F(Calc(144))}}));
+    t.help = allocationHelp();
+    t.helpCol = 2;
+    p.add(t);
+    p.add(paragraph({T("(If more space is needed, use the Schedule D, Part 3 continuation pages.)")}));
+    return p;
+}
+
+PageDef ScheduleDPart1Continuation(int page) {
+    PageDef p;
+    p.page = page;
+    p.screenHeight = 1800;
+    p.firstFocusTag = 1004;
+    p.printSize = 14;
+    p.valueSize = 14;
+
+    ContHead head;
+    head.title = "SCHEDULE D, Part 1\u2014Generation-Skipping Transfers (continued)";
+    head.subtitle = page == 14 ? kSpouseD : "Gifts made by donor. Transfers after the six on Schedule D, Part 1.";
+    p.add(head);
+    p.add(DonorNameBoxes(205, 206));
+    Table t;
+    t.cols = part1Columns();
+    t.printSize = 14;
+    t.printHeadSize = 12;
+    t.screenRow = 30;
+    t.printRowMin = 290;
+    for (int r = 0; r < 40; ++r) {
+        const int a = 5 * r + 2;
+        Row row = part1Row(a, a + 2, a + 3, a + 4);
+        // Row 0's value takes the page's first focus: a read-only text field
+        // that can be focused, showing the amount as the computation wrote it.
+        if (r == 0) row.cells[1] = {F(Amountish(Focusable(CalcText(a + 2, '$'))))};
+        t.rows.push_back(std::move(row));
+    }
+    p.add(t);
+    return p;
+}
+
+PageDef ScheduleDPart3Continuation(int page) {
+    PageDef p;
+    p.page = page;
+    p.screenHeight = 2100;
+    p.firstFocusTag = 4004;
+    p.printSize = 14;
+    p.valueSize = 14;
+
+    ContHead head;
+    head.title = "SCHEDULE D, Part 3\u2014Tax Computation (continued)";
+    head.subtitle = page == 16 ? kSpouseD : "Gifts made by donor. Transfers after the six on Schedule D, Part 3.";
+    p.add(head, allocationHelp());
+    p.add(DonorNameBoxes(284, 285));
+    Table t;
+    t.cols = part3Columns();
+    t.printSize = 14;
+    t.printHeadSize = 12;
+    t.screenRow = 32;
+    t.printRowMin = 280;
+    for (int r = 0; r < 40; ++r) t.rows.push_back(part3Row(2 + 7 * r, Amount(4 + 7 * r)));
+    t.rows.push_back(total({B("Totals of this page")}, 2, {{F(Calc(282))}, {}, {}, {}, {}, {F(Calc(283))}}));
+    p.add(t);
+    return p;
+}
+
+}  // namespace tessel::pagegen
