@@ -95,23 +95,34 @@ const SummarySection& taxComputation() {
             {"1", "Enter the amount from Schedule A, Part 4, line 11", 1, 27},
             {"2", "Enter the amount from Schedule B, line 3", 1, 28},
             {"3", "Total taxable gifts. Add lines 1 and 2", 1, 29},
-            {"4", "Tax computed on amount on line 3", 1, 30},
-            {"5", "Tax computed on amount on line 2", 1, 31},
+            {"4", "Tax computed on amount on line 3 (see Table for Computing Gift Tax in instructions)", 1,
+             30},
+            {"5", "Tax computed on amount on line 2 (see Table for Computing Gift Tax in instructions)", 1,
+             31},
             {"6", "Balance. Subtract line 5 from line 4", 1, 32},
-            {"7", "Applicable credit amount", 1, 33},
-            {"8", "Applicable credit against tax allowable for all prior periods", 1, 34},
+            {"7",
+             "Applicable credit amount. If donor has DSUE amount from predeceased spouse(s) or Restored "
+             "Exclusion Amount, enter amount from Schedule C, line 5; otherwise, see instructions",
+             1, 33},
+            {"8",
+             "Enter the applicable credit against tax allowable for all prior periods (from Sch. B, line 1, "
+             "col. C)",
+             1, 34},
             {"9", "Balance. Subtract line 8 from line 7. Do not enter less than zero", 1, 35},
-            {"10", "20% (0.20) of the amount allowed as a specific exemption", 1, 36},
+            {"10",
+             "Enter 20% (0.20) of the amount allowed as a specific exemption for gifts made after September "
+             "8, 1976, and before January 1, 1977 (see instructions)",
+             1, 36},
             {"11", "Balance. Subtract line 10 from line 9. Do not enter less than zero", 1, 37},
             {"12", "Applicable credit. Enter the smaller of line 6 or line 11", 1, 38},
-            {"13", "Credit for foreign gift taxes", 1, 39},
+            {"13", "Credit for foreign gift taxes (see instructions)", 1, 39},
             {"14", "Total credits. Add lines 12 and 13", 1, 40},
             {"15", "Balance. Subtract line 14 from line 6. Do not enter less than zero", 1, 41},
             {"16", "Generation-skipping transfer taxes (from Schedule D, Part 3, col. H, Total)", 1, 42},
             {"17", "Total tax. Add lines 15 and 16", 1, 43},
             {"18", "Gift and generation-skipping transfer taxes prepaid with extension of time to file", 1,
              44},
-            {"19", "If line 18 is less than line 17, enter balance due", 1, 45},
+            {"19", "If line 18 is less than line 17, enter balance due (see instructions)", 1, 45},
             {"20", "If line 18 is greater than line 17, enter amount to be refunded", 1, 46},
         }};
     return section;
@@ -192,6 +203,25 @@ void pad(std::ostream& out, const std::string& s, size_t width, bool right) {
         out << s << fill;
 }
 
+// Long captions are wrapped at word boundaries; the value stands on the
+// caption's last line, so every value is in the same column.
+constexpr size_t kCaptionWidth = 64;
+
+std::vector<std::string> wrapCaption(const std::string& caption) {
+    std::vector<std::string> rows;
+    std::istringstream words(caption);
+    std::string row;
+    for (std::string word; words >> word;) {
+        if (!row.empty() && displayWidth(row) + 1 + displayWidth(word) > kCaptionWidth) {
+            rows.push_back(row);
+            row.clear();
+        }
+        row += (row.empty() ? "" : " ") + word;
+    }
+    rows.push_back(row);
+    return rows;
+}
+
 void printTable(std::ostream& out, const TAnswer& store, const std::string& file, int passes) {
     std::vector<const SummarySection*> sections{&taxComputation()};
     for (const auto& s : scheduleTotals()) sections.push_back(&s);
@@ -199,7 +229,7 @@ void printTable(std::ostream& out, const TAnswer& store, const std::string& file
     for (const auto* section : sections) {
         for (const auto& l : section->lines) {
             labelW = std::max(labelW, displayWidth(l.label));
-            captionW = std::max(captionW, displayWidth(l.caption));
+            for (const auto& row : wrapCaption(l.caption)) captionW = std::max(captionW, displayWidth(row));
             valueW = std::max(valueW, displayWidth(store.Text(l.page, 0, l.line)));
         }
     }
@@ -210,13 +240,21 @@ void printTable(std::ostream& out, const TAnswer& store, const std::string& file
     for (const auto* section : sections) {
         out << "\n" << section->title << "\n";
         for (const auto& l : section->lines) {
-            out << "  ";
-            pad(out, l.label, labelW, true);
-            out << "  ";
-            pad(out, l.caption, captionW, false);
-            out << "  ";
-            pad(out, store.Text(l.page, 0, l.line), valueW, true);
-            out << "\n";
+            const auto rows = wrapCaption(l.caption);
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const bool last = r + 1 == rows.size();
+                out << "  ";
+                pad(out, r == 0 ? l.label : "", labelW, true);
+                out << "  ";
+                if (!last) {
+                    out << rows[r] << "\n";
+                    continue;
+                }
+                pad(out, rows[r], captionW, false);
+                out << "  ";
+                pad(out, store.Text(l.page, 0, l.line), valueW, true);
+                out << "\n";
+            }
         }
     }
 }
@@ -261,7 +299,9 @@ std::string jsonString(const std::string& s) {
 
 // FloatToGeneral writes plain digits, or "1.5E-6" style for extreme
 // magnitudes; both are JSON numbers.
-std::string jsonNumber(const std::optional<double>& v) { return v ? FloatToGeneral(*v) : "null"; }
+std::string jsonNumber(const std::optional<double>& v) {
+    return v ? FloatToGeneral(*v) : "null";
+}
 
 void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySection& section,
                     const char* indent) {

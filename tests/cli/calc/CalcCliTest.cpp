@@ -196,11 +196,12 @@ TEST_F(CalcCli, SummaryPrintsTheTaxComputationAndScheduleTotalsAsATable) {
     const std::string line3 = find("Total taxable gifts. Add lines 1 and 2");
     EXPECT_EQ(line3.substr(line3.find_first_not_of(' '), 5), "3  To");
     EXPECT_EQ(line3.substr(line3.size() - 6), " 5,000");
-    const std::string line7 = find("Applicable credit amount");
-    EXPECT_EQ(line7.substr(line7.size() - 8), " 4505800");  // as the return holds it
+    const std::string line7 = find("from Schedule C, line 5; otherwise");  // a wrapped caption's last row
+    EXPECT_EQ(line7.substr(line7.size() - 8), " 4505800");                 // as the return holds it
     EXPECT_EQ(find("Applicable credit. Enter the smaller of line 6 or line 11").substr(line3.size() - 4),
               " 900");
-    EXPECT_EQ(find("If line 18 is less than line 17").size(), line3.size());  // empty, still aligned
+    EXPECT_EQ(find("Credit for foreign gift taxes").size(),
+              line3.size());  // empty, still aligned  // empty, still aligned
     EXPECT_EQ(find("If line 18 is greater than line 17").back(), '0');
     // All rows of the table line up.
     for (const auto& caption :
