@@ -90,25 +90,28 @@ bool IsUntitled(const std::string& currentFile) {
     return currentFile.empty() || upper(currentFile) == QStringLiteral("UNTITLED.RF9");
 }
 
-FileCommands::FileCommands(FileCommandHost& host, SettingsValues& settings, FileDialogs& dialogs)
-    : host_(host), settings_(settings), dialogs_(dialogs) {}
+FileCommands::FileCommands(FileCommandHost& host, FileDialogs& dialogs) : host_(host), dialogs_(dialogs) {}
 
 std::string FileCommands::DefaultFilePath() const {
-    return AddTrailingDelimiter(settings_.ClientFolder) + kDefaultFileName;
+    return AddTrailingDelimiter(host_.clientFolder()) + kDefaultFileName;
 }
 
 bool FileCommands::IsRecentFile(const std::string& path) const {
-    return app::IsRecentFile(settings_.RecentFiles, path);
+    return app::IsRecentFile(host_.recentFiles(), path);
 }
 
 void FileCommands::ShowRecentFiles() {
-    shown_ = app::ShowRecentFiles(settings_.RecentFiles);
+    std::vector<std::string> files = host_.recentFiles();
+    shown_ = app::ShowRecentFiles(files);
+    host_.setRecentFiles(files);
     host_.applyRecentFilesMenu(shown_);
 }
 
 void FileCommands::addRecentFile(const std::string& path) {
     if (!IsRecentFile(path)) {
-        settings_.RecentFiles.insert(settings_.RecentFiles.begin(), path);
+        std::vector<std::string> files = host_.recentFiles();
+        files.insert(files.begin(), path);
+        host_.setRecentFiles(files);
         ShowRecentFiles();
     }
 }
@@ -183,7 +186,7 @@ void FileCommands::OpenClick() {
     o.filterIndex = 1;
     o.fileName = "*.rf9";
     o.defaultExt = "rf9";
-    o.initialDir = AddTrailingDelimiter(settings_.ClientFolder);
+    o.initialDir = AddTrailingDelimiter(host_.clientFolder());
     o.helpContext = 202;
     const auto chosen = dialogs_.openFile(o);
     if (!chosen) return;
@@ -206,7 +209,11 @@ void FileCommands::OpenClick() {
         newReturn(false);
         return;
     }
-    if (!IsRecentFile(path)) settings_.RecentFiles.insert(settings_.RecentFiles.begin(), path);
+    if (!IsRecentFile(path)) {
+        std::vector<std::string> files = host_.recentFiles();
+        files.insert(files.begin(), path);
+        host_.setRecentFiles(files);
+    }
     ShowRecentFiles();
     host_.setCurrentPage(-1, -1);
     host_.showPage1();
@@ -245,7 +252,7 @@ bool FileCommands::saveAs() {
     o.title = "File|Save As Dialog";
     o.fileName = host_.currentFile();
     if (o.fileName.empty()) o.fileName = AnswerStore->Text(1, 0, 11) + ".rf9";
-    o.initialDir = AddTrailingDelimiter(settings_.ClientFolder);
+    o.initialDir = AddTrailingDelimiter(host_.clientFolder());
     o.helpContext = 204;
     o.filter = "Tessel_19 Files|*.rf9";
     o.defaultExt = "rf9";
@@ -266,15 +273,15 @@ bool FileCommands::saveAs() {
         }
         if (go) {
             const std::string previousFile = host_.currentFile();
-            const std::vector<std::string> previousRecent = settings_.RecentFiles;
+            const std::vector<std::string> previousRecent = host_.recentFiles();
             addRecentFile(path);
             host_.setCurrentFile(path);
             saved = writeCurrentFile();
             if (!saved) {
                 // Nothing was written: keep naming the file the return came from.
                 host_.setCurrentFile(previousFile);
-                if (settings_.RecentFiles != previousRecent) {
-                    settings_.RecentFiles = previousRecent;
+                if (host_.recentFiles() != previousRecent) {
+                    host_.setRecentFiles(previousRecent);
                     ShowRecentFiles();
                 }
             }
@@ -333,7 +340,7 @@ void FileCommands::ImportLastYear() {
     o.filter = "Tessel_18 Files|*.RF8";
     o.filterIndex = 1;
     o.defaultExt = "709";
-    o.initialDir = settings_.LastYearFolder;
+    o.initialDir = host_.lastYearFolder();
     o.helpContext = 308;
     o.fileName = host_.currentFile();
     const auto chosen = dialogs_.openFile(o);
@@ -351,12 +358,12 @@ void FileCommands::ImportLastYear() {
 
         const bool readOk = ReadLastYearFile(bytes, *AnswerStore, *chosen);
         const std::string name = RemoveExtension(namePart(*chosen));
-        host_.setCurrentFile(AddTrailingDelimiter(settings_.LastYearFolder) + name + ".rf8");
+        host_.setCurrentFile(AddTrailingDelimiter(host_.lastYearFolder()) + name + ".rf8");
         AnswerStore->Calculate();
 
         bool keepUnsaved = false;
         if (!AnswerStore->ErrFlag) {
-            const std::string target = AddTrailingDelimiter(settings_.ClientFolder) + name + ".rf9";
+            const std::string target = AddTrailingDelimiter(host_.clientFolder()) + name + ".rf9";
             // A partly read file is not written over anything, nor is an
             // existing client file replaced without asking: the imported
             // return then stays on screen, unsaved and untitled.

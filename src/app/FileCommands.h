@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "files/Settings.h"
 #include "platform/FileDialogs.h"
 
 namespace tessel::app {
@@ -57,6 +56,12 @@ public:
     virtual void setCurrentFile(const std::string& path) = 0;
     virtual int currentPage() const = 0;
     virtual void setCurrentPage(int page, int copy) = 0;
+    // The settings the commands use: ClientFolder, LastYearFolder and
+    // RecentFiles (full paths, newest first).
+    virtual std::string clientFolder() const = 0;
+    virtual std::string lastYearFolder() const = 0;
+    virtual std::vector<std::string> recentFiles() const = 0;
+    virtual void setRecentFiles(const std::vector<std::string>& files) = 0;
 
     // A Tab key through the window's key handling, so that the field being
     // edited is left: its exit handler stores the page and recomputes.
@@ -76,9 +81,7 @@ public:
 
 class FileCommands {
 public:
-    // `settings` holds ClientFolder, LastYearFolder and RecentFiles; the
-    // window keeps it for the whole run and writes it at close.
-    FileCommands(FileCommandHost& host, SettingsValues& settings, platform::FileDialogs& dialogs);
+    FileCommands(FileCommandHost& host, platform::FileDialogs& dialogs);
 
     void NewClick();
     void OpenClick();
@@ -122,7 +125,6 @@ private:
     void addRecentFile(const std::string& path);
 
     FileCommandHost& host_;
-    SettingsValues& settings_;
     platform::FileDialogs& dialogs_;
     RecentFilesMenu shown_;
 };

@@ -8,6 +8,7 @@
 #include "answers/Answers.h"
 #include "app/FileCommands.h"
 #include "files/ClientFile.h"
+#include "files/Settings.h"
 
 using namespace tessel;
 using namespace tessel::app;
@@ -56,6 +57,7 @@ public:
     int CurrentPage = -1;
     std::vector<std::string> log;
     RecentFilesMenu menu;
+    SettingsValues settings;  // the folders and the recent files
 
     bool modified() const override { return Modified; }
     void setModified(bool on) override { Modified = on; }
@@ -85,6 +87,11 @@ public:
         menu = m;
     }
 
+    std::string clientFolder() const override { return settings.ClientFolder; }
+    std::string lastYearFolder() const override { return settings.LastYearFolder; }
+    std::vector<std::string> recentFiles() const override { return settings.RecentFiles; }
+    void setRecentFiles(const std::vector<std::string>& files) override { settings.RecentFiles = files; }
+
     bool logged(const std::string& call) const {
         return std::find(log.begin(), log.end(), call) != log.end();
     }
@@ -112,11 +119,11 @@ std::string donorIn(const fs::path& file) {
 
 struct Fixture {
     TempFolder dir;
-    SettingsValues settings;
     RecordingHost host;
+    SettingsValues& settings = host.settings;
     FakeFileDialogs dialogs;
     tessel::test::ReportRecorder reports;
-    FileCommands commands{host, settings, dialogs};
+    FileCommands commands{host, dialogs};
 
     Fixture() {
         settings.ClientFolder = dir.str("client");
