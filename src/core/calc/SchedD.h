@@ -82,4 +82,12 @@ void ClearPart3Row(TAnswer& s, int page, int aLine);
 // and the tax.
 void FillPart3Row(TAnswer& s, int page, int aLine, const Cell& part1A, const Cell& part1D);
 
+// The Schedule D, Part 1 continuation page of a person (13 donor, 14
+// spouse): every direct skip after the sixth, as far as its forty rows go.
+void FillPart1Continuation(TAnswer& s, bool spouse);
+// The Schedule D, Part 3 continuation page of a person (15 donor, 16
+// spouse): every Part 1 transfer after the sixth, and the page's column C
+// and column H totals.
+void FillPart3Continuation(TAnswer& s, bool spouse);
+
 }  // namespace tessel::calc
