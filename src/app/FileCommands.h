@@ -115,11 +115,11 @@ private:
     bool askSave(const char* question, bool storePageFirst);
     // New with or without leaving the field and asking; shows page 1 when done.
     NewResult newReturn(bool leaveFieldAndAsk);
-    // Steps 2 to 4 of New: a fresh store with the default file's answers.
+    // The core of New: a fresh store holding the default file's answers.
     NewResult freshStore();
     // Writes CurrentFile; false (with the failure shown) when it could not.
     bool writeCurrentFile();
-    // SaveFile without the switch to Save As.
+    // SaveFile; true when the file was written.
     bool saveFile();
     bool saveAs();
     void addRecentFile(const std::string& path);
