@@ -1,0 +1,1 @@
+tessel_fuzz_target(fuzz_template FuzzTemplate.cpp)
