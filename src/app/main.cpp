@@ -1,11 +1,25 @@
+// Tessel_19: start the application, create the main window, run until it closes.
+#include "app/Main.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStyleFactory>
+
+#include "app/ErrorDlg.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Tessel_19");
-    window.resize(1024, 768);
+    QApplication::setApplicationName(QStringLiteral("Tessel_19"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessel_19"));
+    // One look on every desktop, as the page layouts are drawn for it.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+
+    const tessel::platform::Services services = tessel::platform::DesktopServices();
+    tessel::app::InstallErrorDialog(services.sound, services.messages);
+
+    tessel::app::TfrmMain window(services);
+    QStringList arguments = QApplication::arguments();
+    if (!arguments.isEmpty()) arguments.removeFirst();
+    window.FormCreate(arguments);
     window.show();
     return app.exec();
 }

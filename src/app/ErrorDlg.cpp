@@ -1,0 +1,54 @@
+#include "app/ErrorDlg.h"
+
+#include <QApplication>
+
+#include "app/StyleBook.h"
+#include "ui_ErrorDlg.h"
+
+namespace tessel::app {
+
+TfrmErrorDlg::TfrmErrorDlg(int code, platform::Sound& sound, platform::MessageBoxes& messages,
+                           QWidget* parent)
+    : TfrmErrorDlg(code, QString(), sound, messages, parent) {}
+
+TfrmErrorDlg::TfrmErrorDlg(int code, const QString& extra, platform::Sound& sound,
+                           platform::MessageBoxes& messages, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TfrmErrorDlg>()) {
+    ui_->setupUi(this);
+    setStyleSheet(StyleBook());
+    // A fixed window without border icons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(579, 457);
+    connect(ui_->cbtnOk, &QPushButton::clicked, this, [this] { done(Ok); });
+    connect(ui_->cbtnHelp, &QPushButton::clicked, this, [this] { done(Help); });
+
+    TheErrNo = code;
+    TheErrStr = extra;
+    try {
+        const ErrorReport r = ComposeReport(code, extra.toStdString());
+        MessageNo = r.messageNo;
+        AddedInstructCode = r.addedInstructCode;
+        setWindowTitle(QString::fromStdString(r.caption));
+        if (r.beep) sound.beep();
+        ui_->MessageLbl->setText(QString::fromStdString(r.message));
+    } catch (const std::exception&) {
+        messages.warningOkCancel(this, QStringLiteral("Unknown Error."));
+    }
+}
+
+TfrmErrorDlg::~TfrmErrorDlg() = default;
+
+QString TfrmErrorDlg::message() const {
+    return ui_->MessageLbl->text();
+}
+
+ErrorReporter InstallErrorDialog(std::shared_ptr<platform::Sound> sound,
+                                 std::shared_ptr<platform::MessageBoxes> messages) {
+    return SetErrorReporter([sound, messages](const ErrorReport& r) {
+        TfrmErrorDlg dialog(r.code, QString::fromStdString(r.extra), *sound, *messages,
+                            QApplication::activeWindow());
+        dialog.exec();
+    });
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,49 @@
+// The modal error dialog through which every ReportError is shown.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+#include "errors/ErrorReport.h"
+#include "platform/Services.h"
+
+namespace Ui {
+class TfrmErrorDlg;
+}
+
+namespace tessel::app {
+
+class TfrmErrorDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // The results: "Ok" accepts, "?" closes with Help; nobody reads which.
+    enum Result { Ok = QDialog::Accepted, Help = 2 };
+
+    // Create1: a code without extra text.
+    TfrmErrorDlg(int code, platform::Sound& sound, platform::MessageBoxes& messages,
+                 QWidget* parent = nullptr);
+    // Create2: a code and the extra text that some messages show.
+    TfrmErrorDlg(int code, const QString& extra, platform::Sound& sound, platform::MessageBoxes& messages,
+                 QWidget* parent = nullptr);
+    ~TfrmErrorDlg() override;
+
+    int TheErrNo = 0;
+    QString TheErrStr;
+    int AddedInstructCode = 0;
+    int MessageNo = 0;
+
+    // The text of MessageLbl.
+    QString message() const;
+
+private:
+    std::unique_ptr<Ui::TfrmErrorDlg> ui_;
+};
+
+// Makes ReportError show the dialog (modally, over the active window) and
+// returns the reporter that was installed before.
+ErrorReporter InstallErrorDialog(std::shared_ptr<platform::Sound> sound,
+                                 std::shared_ptr<platform::MessageBoxes> messages);
+
+}  // namespace tessel::app

@@ -1,0 +1,346 @@
+// The fields of the page on screen and the answer store: filling, storing,
+// the recalculation after every field exit, and overrides of computed lines.
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "answers/Answers.h"
+#include "answers/Misc.h"
+#include "app/Main.h"
+#include "app/PageRules.h"
+#include "calc/Driver.h"
+#include "errors/ErrorReport.h"
+
+namespace tessel::app {
+
+using platform::ControlClass;
+
+namespace {
+
+const QString kEditOverrideable = QStringLiteral("EDITOVERRIDEABLE");
+const QString kEditOverridden = QStringLiteral("EDITOVERRIDDEN");
+const QString kCheckOverrideable = QStringLiteral("CHECKBOXOVERRIDEABLE");
+const QString kCheckOverridden = QStringLiteral("CHECKBOXOVERRIDDEN");
+
+bool isEditOverride(const QString& style) {
+    return style == kEditOverrideable || style == kEditOverridden;
+}
+bool isCheckOverride(const QString& style) {
+    return style == kCheckOverrideable || style == kCheckOverridden;
+}
+
+// The most passes one recalculation runs: the pass has no dependency order,
+// so lines that read results computed later in it need another pass.
+constexpr int kMaxPasses = 5;
+
+// Recomputes the return until it is up to date. The first pass reports as
+// usual; the passes after it read the same entries again, so only reports
+// the first pass did not make are passed on.
+void runCalculation(TAnswer& store) {
+    std::vector<std::pair<int, std::string>> seen;
+    ErrorReporter outer;
+    outer = SetErrorReporter([&](const ErrorReport& r) {
+        seen.emplace_back(r.code, r.extra);
+        outer(r);
+    });
+    struct Restore {
+        ErrorReporter& reporter;
+        ~Restore() { SetErrorReporter(reporter); }
+    } restore{outer};
+
+    store.Calculate();
+    std::vector<ErrorReport> later;
+    SetErrorReporter([&](const ErrorReport& r) { later.push_back(r); });
+    CalculateUntilStable(store, kMaxPasses - 1);
+    SetErrorReporter(outer);
+    for (const ErrorReport& r : later) {
+        const std::pair<int, std::string> key(r.code, r.extra);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
+        outer(r);
+    }
+}
+
+void setText(QLabel* l, const QString& text) {
+    if (l->text() != text) l->setText(text);
+}
+
+void setText(QLineEdit* e, const QString& text) {
+    if (e->text() == text) return;
+    const QSignalBlocker block(e);
+    e->setText(text);
+}
+
+}  // namespace
+
+// ----- Filling and storing ----------------------------------------------------
+
+void TfrmMain::ShowAnswers(QWidget* container) {
+    if (!AnswerStore || CurrentPage < 0) return;
+    const TAnswer& store = *AnswerStore;
+    const int page = CurrentPage;
+    const int copy = CurrentCopy;
+    for (const platform::PageControl& c : page_.controls) {
+        QWidget* w = c.widget;
+        if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
+        switch (c.cls) {
+            case ControlClass::Label:
+                if (c.tag != 0)
+                    setText(static_cast<QLabel*>(w), QString::fromStdString(store.Text(page, copy, c.tag)));
+                break;
+            case ControlClass::Memo: {
+                auto* m = static_cast<QPlainTextEdit*>(w);
+                const QString text = QString::fromStdString(BarsToLineBreaks(store.Text(page, copy, c.tag)));
+                if (m->toPlainText() != text) {
+                    const QSignalBlocker block(m);
+                    m->setPlainText(text);
+                }
+                break;
+            }
+            case ControlClass::Edit: {
+                auto* e = static_cast<QLineEdit*>(w);
+                if (const auto text = ShowEditText(store, page, copy, c.tag))
+                    setText(e, QString::fromStdString(*text));
+                if (isEditOverride(platform::StyleOf(e))) {
+                    const bool on = store.OvRide(page, copy, FieldLine(c.tag));
+                    platform::SetStyle(e, on ? kEditOverridden : kEditOverrideable);
+                    e->setReadOnly(!on);
+                }
+                break;
+            }
+            case ControlClass::CheckBox: {
+                auto* b = static_cast<QCheckBox*>(w);
+                const int line = CheckBoxLine(c.tag);
+                const bool ticked = store.Text(page, copy, line) == "X";
+                if (b->isChecked() != ticked) {
+                    const QSignalBlocker block(b);
+                    b->setChecked(ticked);
+                }
+                if (c.tag >= 1000) {
+                    const QString caption = ticked ? QStringLiteral("EST") : QString();
+                    if (b->text() != caption) b->setText(caption);
+                }
+                if (isCheckOverride(platform::StyleOf(b)))
+                    platform::SetStyle(
+                        b, store.OvRide(page, copy, line) ? kCheckOverridden : kCheckOverrideable);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void TfrmMain::StoreAnswers(QWidget* container) {
+    if (!AnswerStore || CurrentPage < 0) return;
+    TAnswer& store = *AnswerStore;
+    const int page = CurrentPage;
+    const int copy = CurrentCopy;
+    for (const platform::PageControl& c : page_.controls) {
+        QWidget* w = c.widget;
+        if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
+        switch (c.cls) {
+            case ControlClass::Edit: {
+                const auto* e = static_cast<QLineEdit*>(w);
+                if (const auto text = StoreEditText(FieldKind(c.tag), e->text().toStdString()))
+                    store.SetText(page, copy, FieldLine(c.tag), *text);
+                break;
+            }
+            case ControlClass::Memo:
+                store.SetText(page, copy, c.tag,
+                              LineBreaksToBars(static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString()));
+                break;
+            case ControlClass::CheckBox:
+                store.SetText(page, copy, CheckBoxLine(c.tag),
+                              static_cast<QCheckBox*>(w)->isChecked() ? "X" : "");
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// ----- Recalculation ------------------------------------------------------------
+
+void TfrmMain::Recalculate(bool StoreFirst) {
+    if (StoreFirst && CurrentPage != -1) StoreAnswers(pnlMainForm_);
+    if (AnswerStore) {
+        platform::BusyCursorScope busy(*services_.cursor);
+        runCalculation(*AnswerStore);
+    }
+    ShowAnswers(pnlMainForm_);
+}
+
+void TfrmMain::RefreshFields() {
+    if (CurrentPage == -1) return;
+    const bool keep = Modified;
+    try {
+        ShowAnswers(pnlMainForm_);
+    } catch (...) {
+        Modified = keep;
+        throw;
+    }
+    Modified = keep;
+}
+
+void TfrmMain::CalcOnExit(QWidget* sender) {
+    if (CalcBusy) return;
+    CalcBusy = true;
+    try {
+        if (platform::ClassOf(sender) == ControlClass::Edit) {
+            auto* e = static_cast<QLineEdit*>(sender);
+            if (const auto text = ReformatOnExit(FieldKind(platform::TagOf(e)), e->text().toStdString()))
+                setText(e, QString::fromStdString(*text));
+        }
+        mnuInvisible_->setProperty("tag", 0);
+        CompleteCalc(mnuInvisible_);
+    } catch (...) {
+        CalcBusy = false;
+        throw;
+    }
+    CalcBusy = false;
+}
+
+void TfrmMain::CompleteCalc(QObject* sender) {
+    if (!AnswerStore) return;
+    if (qobject_cast<QAction*>(sender) || qobject_cast<QAbstractButton*>(sender)) Recalculate(true);
+    UpdateMenuItems(sender);
+}
+
+void TfrmMain::ControlChange() {
+    Modified = true;
+}
+
+void TfrmMain::RefreshClick(QObject*) {
+    mnuInvisible_->setProperty("tag", 0);
+    CompleteCalc(mnuInvisible_);
+    if (CurrentPage == -1) return;
+    ShowPageTag(PageCopyTag(CurrentPage, CurrentCopy));
+}
+
+void TfrmMain::leaveField() {
+    if (QWidget* f = activePageField()) {
+        const ControlClass cls = platform::ClassOf(f);
+        if (cls == ControlClass::Edit || cls == ControlClass::CheckBox) CalcOnExit(f);
+    }
+}
+
+// ----- Overrides ------------------------------------------------------------------
+
+void TfrmMain::SetOverride(QWidget* sender) {
+    switch (platform::ClassOf(sender)) {
+        case ControlClass::Edit: {
+            const auto* e = static_cast<QLineEdit*>(sender);
+            if (isEditOverride(platform::StyleOf(e)))
+                offer(e->isReadOnly() ? Offer::Override : Offer::Cancel);
+            else
+                offer(Offer::Nothing);
+            break;
+        }
+        case ControlClass::CheckBox: {
+            const QString style = platform::StyleOf(sender);
+            offer(style == kCheckOverrideable ? Offer::Override
+                  : style == kCheckOverridden ? Offer::Cancel
+                                              : Offer::Nothing);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TfrmMain::offer(Offer what) {
+    const bool ovr = what == Offer::Override;
+    const bool cancel = what == Offer::Cancel;
+    setOverrideButton(cbtnOverride_, ovr);
+    setOverrideButton(cbtnCancelOverride_, cancel);
+    button(QStringLiteral("cbtnSmlOverride"))->setVisible(ovr);
+    button(QStringLiteral("cbtnSmlCancelOverride"))->setVisible(cancel);
+    action(QStringLiteral("mnuOverride"))->setVisible(ovr);
+    action(QStringLiteral("mnuCancelOverride"))->setVisible(cancel);
+    action(QStringLiteral("popOverride"))->setVisible(ovr);
+    action(QStringLiteral("popCancelOverride"))->setVisible(cancel);
+    action(QStringLiteral("MenuItem6"))->setVisible(what != Offer::Nothing);
+}
+
+// A toolbar override button that appears slides in from the right edge and
+// then pulses; one that stays as it is does not move.
+void TfrmMain::setOverrideButton(QToolButton* b, bool visible) {
+    auto* slide = b->findChild<QPropertyAnimation*>(QStringLiteral("slide"));
+    auto* pulse = b->findChild<QSequentialAnimationGroup*>(QStringLiteral("pulse"));
+    if (!visible) {
+        if (b->isVisibleTo(pnlToolBar_)) {
+            b->hide();
+            if (slide) slide->stop();
+            if (pulse) pulse->stop();
+            if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect()))
+                effect->setOpacity(1.0);
+        }
+        return;
+    }
+    if (b->isVisibleTo(pnlToolBar_)) return;
+    const QPoint target = overrideSlot_->pos();
+    b->move(pnlToolBar_->width(), target.y());
+    b->show();
+    b->raise();
+    if (slide) {
+        slide->setStartValue(QPoint(pnlToolBar_->width(), target.y()));
+        slide->setEndValue(target);
+        slide->start();
+    }
+    if (pulse) pulse->start();
+}
+
+void TfrmMain::OverrideClick(QObject* sender) {
+    // Only a focused field of the page can be overridden; without one the
+    // command does nothing (rather than flip line 0 of the page).
+    QWidget* active = activePageField();
+    const ControlClass cls = platform::ClassOf(active);
+    if (!active || (cls != ControlClass::Edit && cls != ControlClass::CheckBox)) return;
+    if (!AnswerStore) return;
+    int line = 0;
+    if (cls == ControlClass::Edit) {
+        auto* e = static_cast<QLineEdit*>(active);
+        if (platform::StyleOf(e) == kEditOverridden) {
+            platform::SetStyle(e, kEditOverrideable);
+            e->setReadOnly(true);
+        } else {
+            platform::SetStyle(e, kEditOverridden);
+            e->setReadOnly(false);
+        }
+        line = FieldLine(platform::TagOf(e));
+    } else {
+        platform::SetStyle(
+            active, platform::StyleOf(active) == kCheckOverridden ? kCheckOverrideable : kCheckOverridden);
+        line = CheckBoxLine(platform::TagOf(active));
+    }
+    const bool flag = !AnswerStore->OvRide(CurrentPage, CurrentCopy, line);
+    AnswerStore->SetOvRide(CurrentPage, CurrentCopy, line, flag);
+
+    setOverrideButton(cbtnOverride_, !flag);
+    setOverrideButton(cbtnCancelOverride_, flag);
+    button(QStringLiteral("cbtnSmlOverride"))->setVisible(!flag);
+    button(QStringLiteral("cbtnSmlCancelOverride"))->setVisible(flag);
+    action(QStringLiteral("mnuOverride"))->setVisible(!flag);
+    action(QStringLiteral("mnuCancelOverride"))->setVisible(flag);
+    action(QStringLiteral("MenuItem6"))->setVisible(true);
+
+    mnuInvisible_->setProperty("tag", 0);
+    CompleteCalc(mnuInvisible_);
+    RefreshFields();
+    Modified = true;
+    UpdateMenuItems(sender);
+}
+
+}  // namespace tessel::app

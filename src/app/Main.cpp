@@ -1,0 +1,945 @@
+// The main window: its controls, menus and tree, start-up, the key handling,
+// the menu updates and navigation, and closing.
+#include "app/Main.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPauseAnimation>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSequentialAnimationGroup>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <filesystem>
+
+#include "answers/Answers.h"
+#include "answers/Misc.h"
+#include "app/PageRules.h"
+#include "app/StyleBook.h"
+#include "errors/ErrorReport.h"
+#include "files/ClientFile.h"
+#include "files/Layout.h"
+
+namespace tessel::app {
+
+namespace {
+
+constexpr char kTag[] = "tag";
+constexpr int kTagRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kKindRole = Qt::UserRole + 2;
+
+// What clicking a tree item does.
+enum class TreeKind { Page, Heading, SaveAs, Print };
+
+const char* const kSaveQuestion = "Do You Want To Save Your Changes";
+
+std::filesystem::path toPath(const QString& s) {
+#ifdef _WIN32
+    return std::filesystem::path(s.toStdWString());
+#else
+    return std::filesystem::path(s.toStdString());
+#endif
+}
+
+QString withDelimiter(const QString& path) {
+    return QString::fromStdString(AddTrailingDelimiter(path.toStdString()));
+}
+
+// "&&" is the menus' escape for a literal "&"; tree items show text as it is.
+QString treeText(const char* caption) {
+    return QString::fromUtf8(caption).replace("&&", "&");
+}
+
+// Deletes the files of `folder` whose names match `mask` (wildcards, letter
+// case ignored); a file that cannot be deleted is reported by name and kept.
+void deleteTempFiles(const QString& folder, const QString& mask, platform::MessageBoxes& messages,
+                     QWidget* parent);
+
+}  // namespace
+
+// Sees every key of the window's controls before they do.
+class TfrmMain::KeyPreview : public QObject {
+public:
+    explicit KeyPreview(TfrmMain* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_) return false;
+        // Only the first receiver: a key the focused control ignores travels
+        // on to its parents and must not be handled again.
+        QWidget* focus = window_->focusWidget();
+        if (focus ? widget != focus : widget != window_) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyPress) return window_->KeyDown(widget, key);
+        // The window's own shortcuts come before the editing keys of a field
+        // (Ctrl+E and Ctrl+U move the cursor in a line edit on Linux).
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        if (!window_->isPageControl(widget)) return false;
+        const QKeySequence pressed(key->keyCombination());
+        const auto actions = window_->findChildren<QAction*>();
+        for (QAction* a : actions)
+            if (a->isEnabled() && a->isVisible() && a->shortcut() == pressed) return true;
+        return false;
+    }
+
+private:
+    TfrmMain* window_;
+};
+
+TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)) {
+    if (!services_.builder) services_.builder = platform::QtLayoutBuilder();
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tessel_19"));
+    setStyleSheet(StyleBook());
+    buildWindow();
+    buildMenus();
+    buildTree();
+    for (int c = static_cast<int>(Command::New); c <= static_cast<int>(Command::PdfResources); ++c)
+        enableCommandItems(static_cast<Command>(c));
+    keyPreview_ = new KeyPreview(this);
+    qApp->installEventFilter(keyPreview_);
+}
+
+TfrmMain::~TfrmMain() {
+    qApp->removeEventFilter(keyPreview_);
+    // Controls destroyed with the window are not fields being left.
+    clearing_ = true;
+}
+
+// ----- Controls -------------------------------------------------------------
+
+void TfrmMain::buildWindow() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("frmMainClient"));
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    buildToolBars();
+    column->addWidget(pnlToolBar_);
+    column->addWidget(pnlCaptionButtonBar_);
+
+    splitter_ = new QSplitter(Qt::Horizontal, central);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setChildrenCollapsible(true);
+
+    TreeView1_ = new QTreeWidget(splitter_);
+    TreeView1_->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1_->setHeaderHidden(true);
+    TreeView1_->setColumnCount(1);
+    TreeView1_->setExpandsOnDoubleClick(false);
+    TreeView1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView1_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popMain_->popup(TreeView1_->viewport()->mapToGlobal(p)); });
+
+    VertScrollBox1_ = new QScrollArea(splitter_);
+    VertScrollBox1_->setObjectName(QStringLiteral("VertScrollBox1"));
+    VertScrollBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    VertScrollBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    VertScrollBox1_->setWidgetResizable(false);
+    VertScrollBox1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    VertScrollBox1_->setFocusPolicy(Qt::NoFocus);
+    VertScrollBox1_->setBackgroundRole(QPalette::Dark);
+
+    pnlMainForm_ = new QWidget;
+    pnlMainForm_->setObjectName(QStringLiteral("pnlMainForm"));
+    pnlMainForm_->setAutoFillBackground(true);
+    // Its own role: it would inherit the scroll box's dark one.
+    pnlMainForm_->setBackgroundRole(QPalette::Window);
+    QPalette sheet = pnlMainForm_->palette();
+    sheet.setColor(QPalette::Window, Qt::white);
+    pnlMainForm_->setPalette(sheet);
+    pnlMainForm_->resize(1000, 1400);
+    pnlMainForm_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pnlMainForm_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popMain_->popup(pnlMainForm_->mapToGlobal(p)); });
+    VertScrollBox1_->setWidget(pnlMainForm_);
+
+    splitter_->addWidget(TreeView1_);
+    splitter_->addWidget(VertScrollBox1_);
+    splitter_->setStretchFactor(1, 1);
+    column->addWidget(splitter_, 1);
+    setCentralWidget(central);
+
+    FloatAnimation1_ = new QSequentialAnimationGroup(this);
+    FloatAnimation1_->setObjectName(QStringLiteral("FloatAnimation1"));
+    // Once shown, the page paints directly again: an effect on the panel
+    // would render the whole page for every blink of the cursor.
+    connect(FloatAnimation1_, &QAbstractAnimation::finished, this, [this] {
+        if (fadeEffect_) pnlMainForm_->setGraphicsEffect(nullptr);
+    });
+}
+
+void TfrmMain::buildToolBars() {
+    // Parented at once so that the buttons can be found by name while the
+    // window is being built; the layout takes them over afterwards.
+    pnlToolBar_ = new QWidget(this);
+    pnlToolBar_->setObjectName(QStringLiteral("pnlToolBar"));
+    auto* tools = new QHBoxLayout(pnlToolBar_);
+    tools->setContentsMargins(6, 4, 6, 4);
+    tools->setSpacing(4);
+
+    auto icon = [this](const char* theme, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(QString::fromLatin1(theme), style()->standardIcon(fallback));
+    };
+    auto tool = [&](const char* name, const QIcon& picture, const char* hint, QWidget* parent) {
+        auto* b = new QToolButton(parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(picture);
+        b->setIconSize(QSize(32, 32));
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setAutoRaise(true);
+        // Toolbar buttons never take the focus from the field they work on.
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+
+    struct Tool {
+        const char* name;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+        const char* hint;
+    };
+    const Tool plain[] = {
+        {"cbtnNew", "document-new", QStyle::SP_FileIcon, "New"},
+        {"cbtnOpen", "document-open", QStyle::SP_DialogOpenButton, "Open"},
+        {"cbtnSave", "document-save", QStyle::SP_DialogSaveButton, "Save"},
+        {"cbtnPrint", "document-print", QStyle::SP_FileDialogDetailedView, "Print"},
+        {"cbtnRefresh", "view-refresh", QStyle::SP_BrowserReload, "Refresh"},
+        {"cbtnExit", "application-exit", QStyle::SP_DialogCloseButton, "Exit"},
+        {"cbtnPrior", "go-previous", QStyle::SP_ArrowBack, "Prior"},
+        {"cbtnNext", "go-next", QStyle::SP_ArrowForward, "Next"},
+    };
+    for (const Tool& t : plain)
+        tools->addWidget(tool(t.name, icon(t.theme, t.fallback), t.hint, pnlToolBar_));
+
+    // The override buttons slide in from the right edge, so they are placed
+    // by hand over a slot of the row rather than by the layout.
+    overrideSlot_ = new QWidget(pnlToolBar_);
+    overrideSlot_->setObjectName(QStringLiteral("overrideSlot"));
+    overrideSlot_->setFixedSize(40, 40);
+    overrideSlot_->installEventFilter(this);
+    tools->addWidget(overrideSlot_);
+    tools->addStretch(1);
+    cbtnOverride_ =
+        tool("cbtnOverride", icon("document-edit", QStyle::SP_DialogApplyButton), "Override", pnlToolBar_);
+    cbtnCancelOverride_ = tool("cbtnCancelOverride", icon("edit-undo", QStyle::SP_DialogCancelButton),
+                               "Cancel Override", pnlToolBar_);
+    for (QToolButton* b : {cbtnOverride_, cbtnCancelOverride_}) {
+        auto* effect = new QGraphicsOpacityEffect(b);
+        effect->setOpacity(1.0);
+        b->setGraphicsEffect(effect);
+        auto* slide = new QPropertyAnimation(b, "pos", b);
+        slide->setObjectName(QStringLiteral("slide"));
+        slide->setDuration(2000);
+        slide->setEasingCurve(QEasingCurve::OutCubic);
+        connect(slide, &QAbstractAnimation::finished, this, [this, b] {
+            if (overrideSlot_) b->move(overrideSlot_->pos());
+        });
+        auto* pulse = new QSequentialAnimationGroup(b);
+        pulse->setObjectName(QStringLiteral("pulse"));
+        pulse->addPause(2000);
+        auto* fade = new QPropertyAnimation(effect, "opacity", pulse);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setDuration(2000);
+        fade->setLoopCount(-1);
+        pulse->addAnimation(fade);
+        b->raise();
+    }
+    cbtnCancelOverride_->hide();
+
+    pnlCaptionButtonBar_ = new QWidget(this);
+    pnlCaptionButtonBar_->setObjectName(QStringLiteral("pnlCaptionButtonBar"));
+    auto* captions = new QHBoxLayout(pnlCaptionButtonBar_);
+    captions->setContentsMargins(6, 0, 6, 4);
+    captions->setSpacing(2);
+    const std::pair<const char*, const char*> small[] = {
+        {"cbtnSmlNew", "New"},           {"cbtnSmlOpen", "Open"},
+        {"cbtnSmlSave", "Save"},         {"cbtnSmlPrint", "Print"},
+        {"cbtnSmlRefresh", "Refresh"},   {"cbtnSmlExit", "Exit"},
+        {"cbtnSmlPrior", "Prior"},       {"cbtnSmlNext", "Next"},
+        {"cbtnSmlOverride", "Override"}, {"cbtnSmlCancelOverride", "Cancel Override"},
+    };
+    for (const auto& [name, caption] : small) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), pnlCaptionButtonBar_);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        captions->addWidget(b);
+    }
+    captions->addStretch(1);
+
+    // Commands of the window itself.
+    auto wire = [this](const char* name, auto handler) {
+        QAbstractButton* b = button(QString::fromLatin1(name));
+        connect(b, &QAbstractButton::clicked, this, [this, b, handler] { guarded([&] { handler(b); }); });
+    };
+    for (const char* name : {"cbtnRefresh", "cbtnSmlRefresh"})
+        wire(name, [this](QObject* s) { RefreshClick(s); });
+    for (const char* name : {"cbtnExit", "cbtnSmlExit"}) wire(name, [this](QObject*) { ExitClick(); });
+    for (const char* name : {"cbtnPrior", "cbtnSmlPrior"}) wire(name, [this](QObject*) { PriorClick(); });
+    for (const char* name : {"cbtnNext", "cbtnSmlNext"}) wire(name, [this](QObject*) { NextClick(); });
+    for (const char* name :
+         {"cbtnOverride", "cbtnSmlOverride", "cbtnCancelOverride", "cbtnSmlCancelOverride"})
+        wire(name, [this](QObject* s) { OverrideClick(s); });
+
+    bindCommand(Command::New, button(QStringLiteral("cbtnNew")));
+    bindCommand(Command::New, button(QStringLiteral("cbtnSmlNew")));
+    bindCommand(Command::Open, button(QStringLiteral("cbtnOpen")));
+    bindCommand(Command::Open, button(QStringLiteral("cbtnSmlOpen")));
+    bindCommand(Command::Save, button(QStringLiteral("cbtnSave")));
+    bindCommand(Command::Save, button(QStringLiteral("cbtnSmlSave")));
+    bindCommand(Command::Print, button(QStringLiteral("cbtnPrint")));
+    bindCommand(Command::Print, button(QStringLiteral("cbtnSmlPrint")));
+
+    // Until a page is shown there is nothing to step through or refresh.
+    for (const char* name : {"cbtnPrior", "cbtnSmlPrior", "cbtnNext", "cbtnSmlNext", "cbtnRefresh"})
+        button(QString::fromLatin1(name))->hide();
+}
+
+QAction* TfrmMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
+                           int tag) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    a->setProperty(kTag, tag);
+    return a;
+}
+
+void TfrmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto menuNamed = [bar](const char* name, const char* caption) {
+        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto onTrigger = [this](QAction* a, auto handler) {
+        connect(a, &QAction::triggered, this, [this, a, handler] { guarded([&] { handler(a); }); });
+    };
+
+    // The Application menu belongs to the Mac build; it stays hidden here.
+    QMenu* application = menuNamed("mnuApplication", "Application");
+    bindCommand(Command::About, addItem(application, "mnuMacAbout", QStringLiteral("About")));
+    application->addSeparator();
+    onTrigger(addItem(application, "MenuItem3", QStringLiteral("Quit Tessel_19")),
+              [this](QAction*) { ExitClick(); });
+    application->menuAction()->setVisible(false);
+
+    QMenu* file = menuNamed("mnuFile", "&File");
+    bindCommand(Command::New,
+                addItem(file, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N)));
+    bindCommand(Command::Open,
+                addItem(file, "mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O)));
+    bindCommand(Command::Save,
+                addItem(file, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S)));
+    bindCommand(Command::SaveAs,
+                addItem(file, "mnuSaveAs", QStringLiteral("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A)));
+    bindCommand(Command::ImportLastYear,
+                addItem(file, "mnuImport", QStringLiteral("&Import/Open 2018 &709 File")));
+    bindCommand(Command::Print,
+                addItem(file, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P)));
+    onTrigger(addItem(file, "mnuExit", QStringLiteral("E&xit")), [this](QAction*) { ExitClick(); });
+    QAction* line = file->addSeparator();
+    line->setObjectName(QStringLiteral("HX_Line"));
+    line->setVisible(false);
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray name = "HX" + QByteArray::number(i);
+        QAction* hx = addItem(file, name.constData(), QString(), {}, i);
+        hx->setVisible(false);
+        bindCommand(Command::ReOpen, hx);
+    }
+
+    QMenu* display = menuNamed("mnuDisplay", "&Display");
+    buildDisplayMenu(display);
+
+    QMenu* options = menuNamed("mnuOptions", "&Options");
+    QAction* ovr = addItem(options, "mnuOverride", QStringLiteral("&Override"),
+                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    QAction* cancelOvr = addItem(options, "mnuCancelOverride", QStringLiteral("&Cancel Override"),
+                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
+    QAction* sep = options->addSeparator();
+    sep->setObjectName(QStringLiteral("MenuItem6"));
+    for (QAction* a : {ovr, cancelOvr, sep}) a->setVisible(false);
+    onTrigger(ovr, [this](QAction* a) { OverrideClick(a); });
+    onTrigger(cancelOvr, [this](QAction* a) { OverrideClick(a); });
+    onTrigger(addItem(options, "mnuRefresh", QStringLiteral("&Refresh")),
+              [this](QAction* a) { RefreshClick(a); });
+    QMenu* locations = options->addMenu(QStringLiteral("&Default File Locations"));
+    locations->setObjectName(QStringLiteral("mnuDefaultFileLocationsMenu"));
+    locations->menuAction()->setObjectName(QStringLiteral("mnuDefaultFileLocations"));
+    bindCommand(Command::DefaultFileLocation,
+                addItem(locations, "mnuClientFolder", QStringLiteral("201&9 Client 709 Files"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), 0));
+    bindCommand(Command::DefaultFileLocation,
+                addItem(locations, "mnuLastYearFolder", QStringLiteral("201&8 Client 709 Files"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2), 1));
+    bindCommand(Command::DefaultFileLocation,
+                addItem(locations, "mnuTempFolder", QStringLiteral("&Temporary Files"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), 2));
+    bindCommand(Command::WindowMagnification,
+                addItem(options, "mnuWinMag", QStringLiteral("Set Window &Magnification")));
+    QAction* forceWord = addItem(options, "mnuForceWord", QStringLiteral("Force &Word"));
+    QAction* forceWordPad = addItem(options, "mnuForceWordPad", QStringLiteral("Force Word&Pad"));
+    forceWord->setCheckable(true);
+    forceWordPad->setCheckable(true);
+    bindCommand(Command::ForceWord, forceWord);
+    bindCommand(Command::ForceWordPad, forceWordPad);
+    bindCommand(Command::FindWord, addItem(options, "mnuFindWord", QStringLiteral("&Find Word")));
+    bindCommand(Command::ShrinkFont,
+                addItem(options, "mnuShrinkFont", QStringLiteral("&Shrink Screen Font")));
+    bindCommand(Command::InsertToday, addItem(options, "mnuInsertToday", QStringLiteral("&Insert Today"),
+                                              QKeySequence(Qt::CTRL | Qt::Key_T)));
+
+    QMenu* window = menuNamed("mnuWindow", "Window");
+    onTrigger(addItem(window, "mnuMinimize", QStringLiteral("&Minimize")),
+              [this](QAction*) { MinimizeClick(); });
+
+    QMenu* help = menuNamed("mnuHelp", "&Help");
+    bindCommand(
+        Command::HelpContents,
+        addItem(help, "mnuTableOfContents", QStringLiteral("&Table of Contents"), QKeySequence(Qt::Key_F1)));
+    bindCommand(Command::Manual, addItem(help, "mnuManual", QStringLiteral("&Manual")));
+    bindCommand(Command::Tutorial, addItem(help, "mnuTutorial", QStringLiteral("T&utorial")));
+    bindCommand(Command::PdfResources, addItem(help, "mnuPdfResources", QStringLiteral("&PDF Resources")));
+    bindCommand(Command::About, addItem(help, "mnuAbout", QStringLiteral("&About")));
+    mnuInvisible_ = addItem(help, "mnuInvisible", QString());
+    mnuInvisible_->setVisible(false);
+
+    // The context menu of the tree, the page panel and the page's edit fields.
+    popMain_ = new QMenu(this);
+    popMain_->setObjectName(QStringLiteral("popMain"));
+    QAction* popOverride =
+        addItem(popMain_, "popOverride", QStringLiteral("Override"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction* popCancel = addItem(popMain_, "popCancelOverride", QStringLiteral("Cancel Override"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_U));
+    // Their shortcuts work while the menu is closed as well.
+    addAction(popOverride);
+    addAction(popCancel);
+    onTrigger(popOverride, [this](QAction* a) { OverrideClick(a); });
+    onTrigger(popCancel, [this](QAction* a) { OverrideClick(a); });
+    popMain_->addSeparator();
+    // The file commands' shortcuts belong to the File menu; here they are
+    // only shown (and work while the menu is open).
+    bindCommand(Command::New,
+                addItem(popMain_, "popNew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N)));
+    bindCommand(Command::Open,
+                addItem(popMain_, "popOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O)));
+    bindCommand(Command::Save,
+                addItem(popMain_, "popSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)));
+    bindCommand(Command::SaveAs, addItem(popMain_, "popSaveAs", QStringLiteral("Save As")));
+    popMain_->addSeparator();
+    bindCommand(Command::Print, addItem(popMain_, "popPrintSelected", QStringLiteral("Print Selected")));
+    bindCommand(Command::SendSelected,
+                addItem(popMain_, "popSendSelected", QStringLiteral("Send Selected"), {}, 1));
+}
+
+void TfrmMain::buildDisplayMenu(QMenu* display) {
+    auto page = [this](QMenu* menu, const QString& name, const char* caption, int tag) {
+        QAction* a = addItem(menu, name.toLatin1().constData(), QString::fromUtf8(caption), {}, tag);
+        connect(a, &QAction::triggered, this, [this, a] { guarded([&] { DisplayAPage(a); }); });
+    };
+    auto sub = [](QMenu* menu, const QString& name, const char* caption) {
+        QMenu* m = menu->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(name + QStringLiteral("Menu"));
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+
+    page(display, QStringLiteral("mnuDspPage1"), "Page &1", 100);
+
+    QMenu* schedA = sub(display, QStringLiteral("mnuDspScheduleA"), "Schedule &A, Parts 1 && 3");
+    page(schedA, QStringLiteral("mnuDspPage2"), "Page &2", 200);
+    QMenu* cont = sub(schedA, QStringLiteral("mnuDspScheduleA_Continuation"), "&Continuation Pages");
+    const char* parts[] = {"Part &1-Gifts Subject Only to Gift Tax", "Part &2-Direct Skips",
+                           "Part &3-Indirect Skips"};
+    for (int part = 0; part < 3; ++part) {
+        const QString partName = QStringLiteral("mnuDspScheduleA_%1").arg(part + 1);
+        QMenu* pm = sub(cont, partName, parts[part]);
+        const std::pair<const char*, const char*> who[] = {{"Donor", "Gifts By &Donor"},
+                                                           {"Spouse", "Gifts By &Spouse"}};
+        for (int w = 0; w < 2; ++w) {
+            const QString whoName = partName + QLatin1Char('_') + QString::fromLatin1(who[w].first);
+            QMenu* wm = sub(pm, whoName, who[w].second);
+            const int pageNo = 6 + part * 2 + w;
+            for (int c = 0; c < 4; ++c) {
+                const QByteArray caption = "Page &" + QByteArray::number(c + 1);
+                page(wm, whoName + QStringLiteral("_%1").arg(c + 1), caption.constData(), pageNo * 100 + c);
+            }
+        }
+    }
+
+    QMenu* schedB = sub(display, QStringLiteral("mnuDspScheduleB"), "Schedule A, Pt 4; Schedule &B");
+    page(schedB, QStringLiteral("mnuDspPage3"), "Page &3", 300);
+    page(schedB, QStringLiteral("mnuDspSchedB_Continuation"), "Schedule B &ContinuationPage", 1200);
+    page(schedB, QStringLiteral("mnuDspScheduleB_Worksheet"), "Schedule B Prior Gifts &Worksheet", 1900);
+
+    QMenu* schedC = sub(display, QStringLiteral("mnuDspScheduleC"), "Schedule &C; Schedule D, Pt 1");
+    page(schedC, QStringLiteral("mnuDspPage4"), "Page &4", 400);
+    QMenu* gst = sub(schedC, QStringLiteral("mnuDspScheduleD_GST"), "Schedule D GST &Continuation Pages");
+    page(gst, QStringLiteral("mnuDspScheduleD_GST_Donor"), "Gifts By &Donor", 1300);
+    page(gst, QStringLiteral("mnuDspScheduleD_GST_Spouse"), "Gifts By &Spouse", 1400);
+
+    QMenu* schedD = sub(display, QStringLiteral("mnuDspScheduleD"), "Schedule &D, Parts 2 && 3");
+    page(schedD, QStringLiteral("mnuDspPage5"), "Page &5", 500);
+    QMenu* part3 = sub(schedD, QStringLiteral("mnuDspScheduleD_3"), "Schedule D Part 3 &Continuation Pages");
+    page(part3, QStringLiteral("mnuDspScheduleD_3_Donor"), "Gifts By &Donor", 1500);
+    page(part3, QStringLiteral("mnuDspScheduleD_3_Spouse"), "Gifts By &Spouse", 1600);
+}
+
+void TfrmMain::buildTree() {
+    auto item = [this](QTreeWidgetItem* parent, const char* caption, const QString& name, int tag,
+                       TreeKind kind) {
+        auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1_);
+        it->setText(0, treeText(caption));
+        it->setData(0, kTagRole, tag);
+        it->setData(0, kNameRole, name);
+        it->setData(0, kKindRole, static_cast<int>(kind));
+        return it;
+    };
+    auto heading = [&](QTreeWidgetItem* parent, const char* caption, const char* name) {
+        return item(parent, caption, QString::fromLatin1(name), 0, TreeKind::Heading);
+    };
+    auto page = [&](QTreeWidgetItem* parent, const char* caption, const char* name, int tag) {
+        return item(parent, caption, QString::fromLatin1(name), tag, TreeKind::Page);
+    };
+
+    page(nullptr, "1 Form 709", "tvwForm709", 100);
+    QTreeWidgetItem* save =
+        item(nullptr, "2 Name && Save File", QStringLiteral("tvwNameAndSave"), 0, TreeKind::SaveAs);
+    commandTreeItems_[Command::SaveAs].push_back(save);
+    QTreeWidgetItem* review = heading(nullptr, "3 Review Forms", "tvwReview");
+    page(review, "Page 1", "tvwPage1", 100);
+
+    QTreeWidgetItem* schedA = heading(review, "Schedule A, Pts 1-3", "tvwScheduleA");
+    page(schedA, "Page 2", "tvwPage2", 200);
+    QTreeWidgetItem* cont = heading(schedA, "Continuation Pages", "tvwPage2_Continuation");
+    const char* parts[] = {"Pt 1-Gifts Subject Only to Gift Tax", "Pt 2-Direct Skips", "Pt 3-Indirect Skips"};
+    for (int part = 0; part < 3; ++part) {
+        const QByteArray partName = "tvwScheduleA_" + QByteArray::number(part + 1);
+        QTreeWidgetItem* p = heading(cont, parts[part], partName.constData());
+        const std::pair<const char*, const char*> who[] = {{"_Donor", "Gifts Made By Donor"},
+                                                           {"_Spouse", "Gifts Made By Spouse"}};
+        for (int w = 0; w < 2; ++w) {
+            const QByteArray whoName = partName + who[w].first;
+            QTreeWidgetItem* wi = heading(p, who[w].second, whoName.constData());
+            const int pageNo = 6 + part * 2 + w;
+            for (int c = 0; c < 4; ++c) {
+                const QByteArray caption = "Continuation Page " + QByteArray::number(c + 1);
+                const QByteArray name = whoName + "_" + QByteArray::number(c + 1);
+                page(wi, caption.constData(), name.constData(), pageNo * 100 + c);
+            }
+        }
+    }
+
+    QTreeWidgetItem* schedB = heading(review, "Sch A, Pt 4 && Sch B", "tvwScheduleB");
+    page(schedB, "Page 3", "tvwPage3", 300);
+    page(schedB, "Sch B-Continuation Page", "tvwSchedB_Continuation", 1200);
+    page(schedB, "Sch B - Prior Gifts Worksheet", "tvwScheduleB_Worksheet", 1900);
+
+    QTreeWidgetItem* schedC = heading(review, "Sch C && Sch D, Pt 1", "tvwScheduleC");
+    page(schedC, "Page 4", "tvwPage4", 400);
+    QTreeWidgetItem* gst = heading(schedC, "Schedule D-GST Continuation Pages", "tvwScheduleD_GST");
+    page(gst, "Gifts By Donor (Continuation)", "tvwScheduleD_GST_Donor", 1300);
+    page(gst, "Gifts By Spouse (Continuation)", "tvwScheduleD_GST_Spouse", 1400);
+
+    QTreeWidgetItem* schedD = heading(review, "Schedule D, Pts 2 && 3", "tvwScheduleD");
+    page(schedD, "Page 5", "tvwPage5", 500);
+    QTreeWidgetItem* part3 = heading(schedD, "Part 3 Continuation Pages", "TreeViewItem1");
+    page(part3, "Gifts By Donor (Continuation)", "tvwScheduleD_3_Donor", 1500);
+    page(part3, "Gifts By Spouse (Continuation)", "tvwScheduleD_3_Spouse", 1600);
+
+    QTreeWidgetItem* printing =
+        item(nullptr, "4 Previewing && Printing", QStringLiteral("tvwPrinting"), 0, TreeKind::Print);
+    commandTreeItems_[Command::Print].push_back(printing);
+
+    connect(TreeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
+        guarded([&] {
+            switch (static_cast<TreeKind>(it->data(0, kKindRole).toInt())) {
+                case TreeKind::Page:
+                    DisplayAPage(it);
+                    break;
+                case TreeKind::Heading:
+                    ExpandLevel(it);
+                    break;
+                case TreeKind::SaveAs:
+                    if (it->flags() & Qt::ItemIsEnabled) runCommand(Command::SaveAs, nullptr);
+                    break;
+                case TreeKind::Print:
+                    if (it->flags() & Qt::ItemIsEnabled) runCommand(Command::Print, nullptr);
+                    break;
+            }
+        });
+    });
+}
+
+QAction* TfrmMain::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+QAbstractButton* TfrmMain::button(const QString& name) const {
+    return findChild<QAbstractButton*>(name);
+}
+
+QTreeWidgetItem* TfrmMain::treeItem(const QString& name) const {
+    for (QTreeWidgetItemIterator it(TreeView1_); *it; ++it)
+        if ((*it)->data(0, kNameRole).toString() == name) return *it;
+    return nullptr;
+}
+
+// ----- Commands ---------------------------------------------------------------
+
+void TfrmMain::bindCommand(Command command, QObject* item) {
+    commandItems_[command].push_back(item);
+    if (auto* a = qobject_cast<QAction*>(item)) {
+        connect(a, &QAction::triggered, this, [this, command, a] { runCommand(command, a); });
+    } else if (auto* b = qobject_cast<QAbstractButton*>(item)) {
+        connect(b, &QAbstractButton::clicked, this, [this, command, b] { runCommand(command, b); });
+    }
+}
+
+void TfrmMain::setCommandHandler(Command command, CommandHandler handler) {
+    if (handler)
+        handlers_[command] = std::move(handler);
+    else
+        handlers_.erase(command);
+    enableCommandItems(command);
+}
+
+bool TfrmMain::hasCommandHandler(Command command) const {
+    return handlers_.count(command) != 0;
+}
+
+void TfrmMain::enableCommandItems(Command command) {
+    const bool on = hasCommandHandler(command);
+    for (const auto& item : commandItems_[command]) {
+        if (auto* a = qobject_cast<QAction*>(item.data())) a->setEnabled(on);
+        if (auto* b = qobject_cast<QAbstractButton*>(item.data())) b->setEnabled(on);
+    }
+    for (QTreeWidgetItem* it : commandTreeItems_[command]) {
+        const Qt::ItemFlags f = it->flags();
+        it->setFlags(on ? (f | Qt::ItemIsEnabled) : (f & ~Qt::ItemIsEnabled));
+    }
+}
+
+void TfrmMain::runCommand(Command command, QObject* sender) {
+    const auto it = handlers_.find(command);
+    if (it == handlers_.end()) return;
+    const CommandHandler handler = it->second;  // the handler may replace itself
+    guarded([&] { handler(sender); });
+}
+
+void TfrmMain::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+void TfrmMain::showFailure(const std::exception& e) {
+    QString text = QString::fromStdString(e.what());
+    if (dynamic_cast<const LayoutError*>(&e))
+        text = QStringLiteral("The page could not be shown: its layout file could not be read.\n\n") + text;
+    services_.messages->warning(this, text);
+}
+
+// ----- Start ------------------------------------------------------------------
+
+void TfrmMain::FormCreate(const QStringList& arguments) {
+    platform::Folders& folders = *services_.folders;
+    SettingsFolder = folders.settingsFolder();
+    ProgramFolder = folders.programFolder();
+    ClientFolder = folders.clientFolder();
+    LastYearFolder = folders.lastYearFolder();
+    TempFolder = folders.tempFolder();
+    // The client files' folder is made on the first start.
+    folders.makeFolder(ClientFolder);
+    const QString data = withDelimiter(ProgramFolder);
+    RtfFolder = data + QStringLiteral("RTF");
+    DatFolder = data + QStringLiteral("DAT");
+    PdfFolder = data + QStringLiteral("PDF");
+    PsfFolder = data + QStringLiteral("PSF");
+    WordFound = hooks.detectWord ? hooks.detectWord() : false;
+    AnswerStore = std::make_unique<TAnswer>();
+    RecentFiles.clear();
+    CurrentPage = -1;
+    CurrentCopy = -1;
+    WindowMagnification = 1.0;
+    FontShrink = 0;
+    if (hooks.readSettings) guarded([&] { hooks.readSettings(); });
+
+    const QString argument = arguments.isEmpty() ? QString() : arguments.first();
+    if (hooks.loadStartFile) {
+        guarded([&] { hooks.loadStartFile(argument); });
+        return;
+    }
+    CurrentFile = argument;
+    if (!CurrentFile.isEmpty() && !IsUntitledName(CurrentFile.toStdString())) {
+        bool ok = false;
+        try {
+            ok = ReadClientFileAt(toPath(CurrentFile), *AnswerStore, CurrentFile.toStdString());
+        } catch (const FileError&) {
+            ok = false;  // a file that cannot be opened is reported like one that cannot be read
+        }
+        if (!ok) {
+            ReportError(11340, CurrentFile.toStdString());
+            CurrentFile.clear();
+        }
+        return;
+    }
+    CurrentFile.clear();
+    const QString defaultFile = withDelimiter(ClientFolder) + QStringLiteral("default.rf9");
+    if (QFileInfo::exists(defaultFile)) {
+        bool ok = false;
+        try {
+            ok = ReadClientFileAt(toPath(defaultFile), *AnswerStore, "default.rf9");
+        } catch (const FileError&) {
+            ok = false;
+        }
+        if (!ok) {
+            ReportError(11340, "default.rf9");
+            return;
+        }
+        CurrentFile = QStringLiteral("Untitled.rf9");
+    }
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    try {
+        const QSizeF screen = services_.screen->size();
+        const double W = screen.width();
+        const double H = screen.height();
+        const int height = static_cast<int>(H - std::floor(H * 0.075));
+        const ScreenFit fit = ScreenWidthRule(W);
+        treeScale_ = fit.treeScale;
+        const int treeWidth = static_cast<int>(std::lround(fit.treeWidth * fit.treeScale));
+        if (fit.magnification) WindowMagnification = *fit.magnification;
+        resize(fit.windowWidth, height);
+        splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
+        if (fit.tooNarrow) {
+            ReportError(11080);
+            setWindowState(windowState() | Qt::WindowMinimized);
+        }
+        QFont treeFont = TreeView1_->font();
+        treeFont.setPixelSize(std::max(1, static_cast<int>(std::lround(18 * fit.treeScale))));
+        TreeView1_->setFont(treeFont);
+        for (const char* name :
+             {"tvwReview", "tvwForm709", "tvwScheduleA", "tvwScheduleB", "tvwScheduleC", "tvwScheduleD"})
+            if (QTreeWidgetItem* it = treeItem(QString::fromLatin1(name))) it->setExpanded(true);
+        TreeView1_->setCurrentItem(treeItem(QStringLiteral("tvwForm709")));
+        move(static_cast<int>(W - fit.windowWidth) / 2, static_cast<int>(H - height) / 2);
+        if (hooks.showRecentFiles) hooks.showRecentFiles();
+        try {
+            ShowPageTag(100);
+        } catch (const LayoutError& e) {
+            // Without its page the window still works; say which file failed.
+            showFailure(e);
+            return;
+        }
+        BasePageWidth = page_.layoutSize.width() > 0
+                            ? page_.layoutSize.width()
+                            : static_cast<int>(pnlMainForm_->width() / WindowMagnification);
+    } catch (const std::exception&) {
+        ReportError(16050, "FormShow");
+    }
+}
+
+// ----- Keys ---------------------------------------------------------------------
+
+bool TfrmMain::KeyDown(QWidget* receiver, QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    QScrollBar* vbar = VertScrollBox1_->verticalScrollBar();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter moves on to the next field, like Tab.
+        const bool keep = Modified;
+        QKeyEvent tab(QEvent::KeyPress, (mods & Qt::ShiftModifier) ? Qt::Key_Backtab : Qt::Key_Tab,
+                      mods & Qt::ShiftModifier);
+        QApplication::sendEvent(receiver, &tab);
+        Modified = keep;
+        return true;
+    }
+    if (key == Qt::Key_Home && (mods & Qt::ControlModifier)) {
+        scrollTo(0, 0);
+        return true;
+    }
+    if (key == Qt::Key_End && (mods & Qt::ControlModifier)) {
+        scrollTo(0, pnlMainForm_->height());
+        return true;
+    }
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        const int half = VertScrollBox1_->height() / 2;
+        vbar->setValue(vbar->value() + (key == Qt::Key_PageUp ? -half : half));
+        return true;
+    }
+    // Every other key counts as a change, except Tab, which only moves on.
+    // The fields are refilled with their signals blocked, so the standard
+    // handling that follows cannot change Modified behind the user's back.
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab) Modified = true;
+    return false;
+}
+
+void TfrmMain::scrollTo(int x, int y) {
+    VertScrollBox1_->horizontalScrollBar()->setValue(x);
+    VertScrollBox1_->verticalScrollBar()->setValue(y);
+}
+
+// ----- Menus and navigation ------------------------------------------------
+
+void TfrmMain::UpdateMenuItems(QObject*) {
+    if (QAction* a = action(QStringLiteral("mnuForceWord"))) a->setChecked(ForceWord);
+    if (QAction* a = action(QStringLiteral("mnuForceWordPad"))) a->setChecked(ForceWordPad);
+    if (QAction* a = action(QStringLiteral("mnuFindWord")))
+        a->setText(WordProgramPath.isEmpty() ? QStringLiteral("Find Word")
+                                             : QStringLiteral("Find Word: FOUND"));
+    if (CurrentPage == -1) return;
+    setWindowTitle(QString::fromStdString(WindowCaption(CurrentFile.toStdString(), CurrentPage)));
+    button(QStringLiteral("cbtnRefresh"))->show();
+    setNavigationButtons(PriorPageTag(CurrentPage, CurrentCopy) >= 0,
+                         NextPageTag(CurrentPage, CurrentCopy) >= 0);
+}
+
+void TfrmMain::setNavigationButtons(bool prior, bool next) {
+    for (const char* name : {"cbtnPrior", "cbtnSmlPrior"})
+        button(QString::fromLatin1(name))->setVisible(prior);
+    for (const char* name : {"cbtnNext", "cbtnSmlNext"}) button(QString::fromLatin1(name))->setVisible(next);
+}
+
+void TfrmMain::NextClick() {
+    const int tag = NextPageTag(CurrentPage, CurrentCopy);
+    if (tag >= 0) ShowPageTag(tag);
+}
+
+void TfrmMain::PriorClick() {
+    const int tag = PriorPageTag(CurrentPage, CurrentCopy);
+    if (tag >= 0) ShowPageTag(tag);
+}
+
+void TfrmMain::ExpandLevel(QTreeWidgetItem* sender) {
+    if (sender) sender->setExpanded(!sender->isExpanded());
+}
+
+void TfrmMain::ExitClick() {
+    close();
+}
+
+void TfrmMain::MinimizeClick() {
+    showMinimized();
+}
+
+// ----- Closing ----------------------------------------------------------------
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (closed_ || FormClose()) {
+        closed_ = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TfrmMain::FormClose() {
+    if (hooks.canClose) {
+        bool go = false;
+        guarded([&] { go = hooks.canClose(); });
+        if (!go) return false;
+    } else {
+        guarded([&] { leaveField(); });
+        if (Modified && !askSaveOnClose()) return false;
+    }
+    AnswerStore.reset();
+    if (hooks.writeSettings) guarded([&] { hooks.writeSettings(); });
+    if (hooks.deleteTemps)
+        guarded([&] { hooks.deleteTemps(); });
+    else
+        deleteTempFiles(TempFolder, QStringLiteral("send_temp*.rtf"), *services_.messages, this);
+    return true;
+}
+
+bool TfrmMain::askSaveOnClose() {
+    switch (services_.messages->askYesNoCancel(this, QString::fromLatin1(kSaveQuestion))) {
+        case platform::MessageBoxes::Answer::Yes:
+            return saveForClose();
+        case platform::MessageBoxes::Answer::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Yes in the save question. The window closes only when the return was
+// written: a save that failed or found no name keeps it open.
+bool TfrmMain::saveForClose() {
+    if (hasCommandHandler(Command::Save)) {
+        runCommand(Command::Save, nullptr);
+        return !Modified;
+    }
+    if (CurrentPage != -1) StoreAnswers(pnlMainForm_);
+    if (IsUntitledName(CurrentFile.toStdString())) {
+        services_.messages->warning(
+            this, QStringLiteral("This return has no file name yet, so it cannot be saved here. Choose "
+                                 "No to close without saving."));
+        return false;
+    }
+    try {
+        if (SaveClientFileAtomically(toPath(CurrentFile), *AnswerStore)) Modified = false;
+    } catch (const std::exception& e) {
+        showFailure(e);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void deleteTempFiles(const QString& folder, const QString& mask, platform::MessageBoxes& messages,
+                     QWidget* parent) {
+    if (folder.isEmpty()) return;
+    QDir dir(folder);
+    if (!dir.exists()) return;
+    const QRegularExpression pattern = QRegularExpression::fromWildcard(
+        mask, Qt::CaseInsensitive, QRegularExpression::UnanchoredWildcardConversion);
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern.pattern()),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!whole.match(name).hasMatch()) continue;
+        if (!QFile::remove(dir.filePath(name)))
+            messages.warning(parent, QStringLiteral("Unable to delete ") + name);
+    }
+}
+
+}  // namespace
+
+}  // namespace tessel::app

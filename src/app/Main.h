@@ -1,0 +1,257 @@
+// The main window: navigation tree, menus, toolbar and the page panel on
+// which one page copy of the return is shown, bound to the answer store.
+//
+// Other parts of the program plug in through
+//  - setCommandHandler(): the File, Options, printing and Help commands; the
+//    items of a command stay disabled until it has a handler;
+//  - hooks: settings read at start and written at close, the start file, the
+//    recent files menu, Word detection, the save of the close question;
+//  - the public window state and the page operations below.
+// Menu actions, toolbar buttons and tree items carry the names they have in
+// the menus of the program (findChild<QAction*>("mnuNew"), treeItem("tvwPage3")).
+#pragma once
+
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/LayoutBuilder.h"
+#include "platform/Services.h"
+
+class QAbstractButton;
+class QAction;
+class QGraphicsOpacityEffect;
+class QMenu;
+class QScrollArea;
+class QSequentialAnimationGroup;
+class QSplitter;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tessel::app {
+
+// Commands whose work lives outside the window.
+enum class Command {
+    New,
+    Open,
+    Save,
+    SaveAs,
+    ImportLastYear,
+    ReOpen,  // HX0 to HX4; the sender's "tag" property is 0 to 4
+    Print,
+    SendSelected,
+    About,
+    DefaultFileLocation,  // sender's "tag": 0 client, 1 last year, 2 temporary files
+    WindowMagnification,
+    ForceWord,
+    ForceWordPad,
+    FindWord,
+    ShrinkFont,
+    InsertToday,
+    HelpContents,
+    Manual,
+    Tutorial,
+    PdfResources,
+};
+
+// The sender is the QAction, button or nullptr (tree items) that ran the command.
+using CommandHandler = std::function<void(QObject* sender)>;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(platform::Services services, QWidget* parent = nullptr);
+    ~TfrmMain() override;  // FormDestroy
+
+    // ----- Window state --------------------------------------------------
+    int CurrentPage = -1;
+    int CurrentCopy = -1;
+    bool Modified = false;
+    QString CurrentFile;
+    QStringList RecentFiles;
+    QString SettingsFolder;
+    QString ProgramFolder;
+    QString RtfFolder;
+    QString DatFolder;
+    QString PdfFolder;
+    QString PsfFolder;
+    QString ClientFolder;
+    QString LastYearFolder;
+    QString TempFolder;
+    double WindowMagnification = 1.0;
+    double FontShrink = 0;
+    int BasePageWidth = 0;
+    bool WordFound = false;
+    bool ForceWord = false;
+    bool ForceWordPad = false;
+    QString WordProgramPath;
+    bool CalcBusy = false;
+
+    // ----- Plug-ins ---------------------------------------------------------
+    struct Hooks {
+        std::function<bool()> detectWord;    // start-up: gives WordFound
+        std::function<void()> readSettings;  // start-up, after the defaults
+        // Start-up: reads the command-line file or default.rf9 into the
+        // store and sets CurrentFile (replaces the built-in reading).
+        std::function<void(const QString& argument)> loadStartFile;
+        std::function<void()> showRecentFiles;  // when the window is first shown
+        // Closing: leave the field and ask the save question; false keeps the
+        // window open (replaces the built-in question).
+        std::function<bool()> canClose;
+        std::function<void()> writeSettings;  // closing, after the store is gone
+        // Closing, last: deletes the temporary files (replaces the built-in
+        // deletion of "send_temp*.rtf" in TempFolder).
+        std::function<void()> deleteTemps;
+    };
+    Hooks hooks;
+
+    void setCommandHandler(Command command, CommandHandler handler);
+    bool hasCommandHandler(Command command) const;
+
+    // ----- Start and stop ---------------------------------------------------
+    // Folders, answer store, settings and the first return. `arguments` are
+    // the command-line arguments after the program name.
+    void FormCreate(const QStringList& arguments);
+    // FormShow runs when the window is first shown; FormClose when it closes.
+    void ExitClick();
+    void MinimizeClick();
+
+    // ----- Pages --------------------------------------------------------------
+    // Shows the page copy named by the sender's Tag (a Display menu item or
+    // mnuInvisible, or a tree item): stores the page on screen first.
+    void DisplayAPage(QAction* sender);
+    void DisplayAPage(QTreeWidgetItem* sender);
+    // Sets mnuInvisible's Tag and shows that page copy through DisplayAPage.
+    void ShowPageTag(int tag);
+    // Shows page Tag / 100, copy Tag % 100 without storing the page on screen.
+    // Throws when the layout cannot be read (after putting the window in order).
+    void LoadPage(int tag);
+    void ClearPage();
+    void DecorateControls(QWidget* container);
+    void FocusByTag(int tag, QWidget* container);
+    void SelectTreeItem(int page);
+    void ScrollOnEnter(QWidget* sender);
+    void CalloutDispatch(QWidget* sender);
+    // Rebuilds the page on screen at a new magnification (the page panel
+    // cannot be scaled in place).
+    void ScalePagePanel(double magnification);
+
+    // ----- Fields -------------------------------------------------------------
+    void ShowAnswers(QWidget* container);
+    void StoreAnswers(QWidget* container);
+    void Recalculate(bool StoreFirst);
+    void RefreshFields();
+    void CalcOnExit(QWidget* sender);
+    void CompleteCalc(QObject* sender);
+    void ControlChange();
+    void RefreshClick(QObject* sender);
+    // Leaves the field being edited: its exit handler reformats it, stores the
+    // page and recomputes.
+    void leaveField();
+
+    // ----- Overrides ----------------------------------------------------------
+    void SetOverride(QWidget* sender);
+    void OverrideClick(QObject* sender);
+
+    // ----- Menus and navigation ---------------------------------------------
+    void UpdateMenuItems(QObject* sender = nullptr);
+    void NextClick();
+    void PriorClick();
+    void ExpandLevel(QTreeWidgetItem* sender);
+
+    // ----- Controls -----------------------------------------------------------
+    QWidget* pagePanel() const { return pnlMainForm_; }
+    QScrollArea* scrollBox() const { return VertScrollBox1_; }
+    QTreeWidget* treeView() const { return TreeView1_; }
+    QMenu* popupMenu() const { return popMain_; }
+    QAction* invisibleItem() const { return mnuInvisible_; }
+    QAction* action(const QString& name) const;
+    QAbstractButton* button(const QString& name) const;
+    QTreeWidgetItem* treeItem(const QString& name) const;
+    // The controls of the page on screen, in tab order.
+    const platform::BuiltPage& page() const { return page_; }
+    const platform::Services& services() const { return services_; }
+    // The page's layout size in layout units (before magnification).
+    QSize pageLayoutSize() const { return page_.layoutSize; }
+
+    // The key handling of the window, which sees every key of its controls
+    // before they do. True when the key was consumed.
+    bool KeyDown(QWidget* receiver, QKeyEvent* event);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class KeyPreview;
+
+    void buildWindow();
+    void buildToolBars();
+    void buildMenus();
+    void buildTree();
+    void buildDisplayMenu(QMenu* menu);
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {},
+                     int tag = 0);
+    void bindCommand(Command command, QObject* item);
+    void runCommand(Command command, QObject* sender);
+    void enableCommandItems(Command command);
+
+    void FormShow();
+    bool FormClose();
+    bool askSaveOnClose();
+    bool saveForClose();
+
+    void displayTag(int tag, QObject* sender);
+    void finishLoad(bool keepModified);
+    void startFadeIn();
+    void scrollTo(int x, int y);
+
+    // The override commands on offer.
+    enum class Offer { Nothing, Override, Cancel };
+    void offer(Offer what);
+    void setOverrideButton(QToolButton* button, bool visible);
+    void setNavigationButtons(bool prior, bool next);
+
+    QWidget* activePageField() const;
+    bool isPageControl(const QObject* object) const;
+
+    // Runs an event handler; a failure it does not handle itself is shown
+    // the way the desktop shows a failed command, and the window goes on.
+    void guarded(const std::function<void()>& handler);
+    void showFailure(const std::exception& e);
+
+    platform::Services services_;
+    std::map<Command, CommandHandler> handlers_;
+    std::map<Command, std::vector<QPointer<QObject>>> commandItems_;
+    std::map<Command, std::vector<QTreeWidgetItem*>> commandTreeItems_;
+
+    QWidget* pnlToolBar_ = nullptr;
+    QWidget* pnlCaptionButtonBar_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTreeWidget* TreeView1_ = nullptr;
+    QScrollArea* VertScrollBox1_ = nullptr;
+    QWidget* pnlMainForm_ = nullptr;
+    QMenu* popMain_ = nullptr;
+    QAction* mnuInvisible_ = nullptr;
+    QToolButton* cbtnOverride_ = nullptr;
+    QToolButton* cbtnCancelOverride_ = nullptr;
+    QWidget* overrideSlot_ = nullptr;
+    QPointer<QGraphicsOpacityEffect> fadeEffect_;
+    QSequentialAnimationGroup* FloatAnimation1_ = nullptr;
+
+    platform::BuiltPage page_;
+    bool clearing_ = false;  // focus events of controls being destroyed are not exits
+    bool shown_ = false;
+    bool closed_ = false;
+    double treeScale_ = 1.0;
+    KeyPreview* keyPreview_ = nullptr;
+};
+
+}  // namespace tessel::app

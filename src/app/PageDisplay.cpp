@@ -1,0 +1,309 @@
+// Showing a page: reading its layout file into the page panel, attaching the
+// window's handlers to the new controls, focus and scrolling, help callouts.
+#include <QAction>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSequentialAnimationGroup>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cmath>
+#include <filesystem>
+
+#include "answers/Answers.h"
+#include "app/Main.h"
+#include "app/PageRules.h"
+#include "errors/ErrorReport.h"
+#include "files/Layout.h"
+
+namespace tessel::app {
+
+using platform::ControlClass;
+
+namespace {
+
+constexpr char kOverrideOnDoubleClick[] = "overrideOnDoubleClick";
+
+std::filesystem::path toPath(const QString& s) {
+#ifdef _WIN32
+    return std::filesystem::path(s.toStdWString());
+#else
+    return std::filesystem::path(s.toStdString());
+#endif
+}
+
+bool isHelpButton(const QWidget* w) {
+    return w->objectName().contains(QLatin1String("HELP"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void TfrmMain::ShowPageTag(int tag) {
+    mnuInvisible_->setProperty("tag", tag);
+    DisplayAPage(mnuInvisible_);
+}
+
+void TfrmMain::DisplayAPage(QAction* sender) {
+    if (sender) displayTag(sender->property("tag").toInt(), sender);
+}
+
+void TfrmMain::DisplayAPage(QTreeWidgetItem* sender) {
+    if (sender) displayTag(sender->data(0, Qt::UserRole).toInt(), nullptr);
+}
+
+void TfrmMain::displayTag(int tag, QObject* sender) {
+    // Only page copies of the store can be shown.
+    if (tag < 0 || !TAnswer::ValidAddress(TagPage(tag), TagCopy(tag), 0)) return;
+    if (CurrentPage != -1) StoreAnswers(pnlMainForm_);
+    try {
+        LoadPage(tag);
+    } catch (...) {
+        UpdateMenuItems(sender);
+        throw;
+    }
+    UpdateMenuItems(sender);
+}
+
+void TfrmMain::LoadPage(int tag) {
+    scrollTo(0, 0);
+    platform::BusyCursorScope busy(*services_.cursor);
+    FloatAnimation1_->stop();
+    if (!fadeEffect_) {
+        fadeEffect_ = new QGraphicsOpacityEffect(pnlMainForm_);
+        pnlMainForm_->setGraphicsEffect(fadeEffect_);
+    }
+    fadeEffect_->setOpacity(0.0);
+    CurrentPage = TagPage(tag);
+    CurrentCopy = TagCopy(tag);
+    const bool keep = Modified;
+    try {
+        pnlToolBar_->show();
+        const int first = FirstFocusTag(CurrentPage);
+        ClearPage();
+        const QString file =
+            platform::FindFileNoCase(PsfFolder, QStringLiteral("page%1.psf").arg(CurrentPage));
+        const std::vector<LayoutObject> roots = ReadLayoutFile(toPath(file));
+        // Built, decorated and filled out of sight; shown once.
+        pnlMainForm_->hide();
+        page_ = services_.builder->build(roots, pnlMainForm_, {WindowMagnification});
+        const QSize size = page_.layoutSize;
+        pnlMainForm_->resize(
+            size.width() > 0 ? static_cast<int>(std::lround(size.width() * WindowMagnification))
+                             : pnlMainForm_->width(),
+            size.height() > 0 ? static_cast<int>(std::lround(size.height() * WindowMagnification))
+                              : pnlMainForm_->height());
+        DecorateControls(pnlMainForm_);
+        Recalculate(false);
+        pnlMainForm_->show();
+        FocusByTag(first, pnlMainForm_);
+    } catch (...) {
+        pnlMainForm_->show();
+        finishLoad(keep);
+        throw;
+    }
+    finishLoad(keep);
+}
+
+// The steps of a page change that run whether the page could be shown or not.
+void TfrmMain::finishLoad(bool keepModified) {
+    setWindowTitle(QString::fromStdString(FileNamePart(CurrentFile.toStdString())));
+    TreeView1_->clearSelection();
+    SelectTreeItem(CurrentPage);
+    Modified = keepModified;
+    scrollTo(0, 0);
+    startFadeIn();
+}
+
+void TfrmMain::startFadeIn() {
+    FloatAnimation1_->stop();
+    FloatAnimation1_->clear();
+    if (!fadeEffect_) return;
+    FloatAnimation1_->addPause(250);
+    auto* fade = new QPropertyAnimation(fadeEffect_, "opacity");
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(1750);
+    FloatAnimation1_->addAnimation(fade);
+    FloatAnimation1_->start();
+}
+
+void TfrmMain::ClearPage() {
+    if (!pnlMainForm_) return;
+    clearing_ = true;
+    try {
+        if (QWidget* f = focusWidget(); f && pnlMainForm_->isAncestorOf(f)) f->clearFocus();
+        page_ = {};
+        const auto children = pnlMainForm_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* w : children) delete w;
+    } catch (...) {
+        clearing_ = false;
+        ReportError(14010);
+        return;
+    }
+    clearing_ = false;
+}
+
+void TfrmMain::DecorateControls(QWidget* container) {
+    const int shrink = static_cast<int>(std::lround(FontShrink * WindowMagnification));
+    for (const platform::PageControl& c : page_.controls) {
+        QWidget* w = c.widget;
+        if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
+        switch (c.cls) {
+            case ControlClass::Label:
+                if (shrink != 0) {
+                    QFont f = w->font();
+                    f.setPixelSize(std::max(1, f.pixelSize() - shrink));
+                    w->setFont(f);
+                }
+                break;
+            case ControlClass::Memo: {
+                auto* m = static_cast<QPlainTextEdit*>(w);
+                m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+                QFont f = m->font();
+                f.setFamilies({QStringLiteral("Segoe UI"), f.family()});
+                f.setPixelSize(std::max(1, static_cast<int>(std::lround(16 * WindowMagnification))));
+                m->setFont(f);
+                m->installEventFilter(this);
+                connect(m, &QPlainTextEdit::textChanged, this, [this] { ControlChange(); });
+                break;
+            }
+            case ControlClass::Button: {
+                auto* b = static_cast<QPushButton*>(w);
+                if (isHelpButton(b))
+                    connect(b, &QPushButton::clicked, this,
+                            [this, b] { guarded([&] { CalloutDispatch(b); }); });
+                b->installEventFilter(this);
+                break;
+            }
+            case ControlClass::Edit: {
+                auto* e = static_cast<QLineEdit*>(w);
+                connect(e, &QLineEdit::textEdited, this, [this] { ControlChange(); });
+                e->installEventFilter(this);
+                e->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(e, &QWidget::customContextMenuRequested, this,
+                        [this, e](const QPoint& p) { popMain_->popup(e->mapToGlobal(p)); });
+                const QString style = platform::StyleOf(e);
+                if (style == QLatin1String("EDITOVERRIDEABLE")) {
+                    e->setProperty(kOverrideOnDoubleClick, true);
+                    e->setReadOnly(true);
+                } else if (style == QLatin1String("EDITREADONLY")) {
+                    e->setFocusPolicy(Qt::NoFocus);
+                }
+                break;
+            }
+            case ControlClass::CheckBox: {
+                auto* b = static_cast<QCheckBox*>(w);
+                connect(b, &QCheckBox::clicked, this, [this] { ControlChange(); });
+                b->installEventFilter(this);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void TfrmMain::FocusByTag(int tag, QWidget* container) {
+    for (const platform::PageControl& c : page_.controls) {
+        if (c.tag != tag) continue;
+        if (c.cls != ControlClass::Edit && c.cls != ControlClass::CheckBox && c.cls != ControlClass::Button &&
+            c.cls != ControlClass::Memo)
+            continue;
+        QWidget* w = c.widget;
+        if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
+        if (w->focusPolicy() == Qt::NoFocus || !w->isEnabled() || !w->isVisibleTo(pnlMainForm_)) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+void TfrmMain::SelectTreeItem(int page) {
+    const std::string name = TreeItemName(page, CurrentCopy);
+    if (name.empty()) return;
+    if (QTreeWidgetItem* it = treeItem(QString::fromStdString(name))) {
+        TreeView1_->setCurrentItem(it);
+        TreeView1_->scrollToItem(it);
+    }
+}
+
+void TfrmMain::ScrollOnEnter(QWidget* sender) {
+    SetOverride(sender);
+    if (sender && pnlMainForm_->isAncestorOf(sender)) {
+        QScrollBar* vbar = VertScrollBox1_->verticalScrollBar();
+        const int t = sender->mapTo(pnlMainForm_, QPoint(0, 0)).y();
+        const int v = vbar->value();
+        const int h = VertScrollBox1_->viewport()->height();
+        // Outside the visible band: bring it to the middle of the box.
+        if (t > v + h || t < v) scrollTo(0, t - h / 2);
+    }
+    UpdateMenuItems(sender);
+}
+
+void TfrmMain::CalloutDispatch(QWidget* sender) {
+    for (const platform::HelpCallouts& help : page_.callouts) {
+        if (help.button != sender) continue;
+        for (QWidget* panel : help.panels) {
+            panel->setVisible(!panel->isVisible());
+            if (panel->isVisible()) panel->raise();
+        }
+    }
+}
+
+void TfrmMain::ScalePagePanel(double magnification) {
+    if (!(magnification > 0)) return;
+    WindowMagnification = magnification;
+    if (CurrentPage == -1) return;
+    StoreAnswers(pnlMainForm_);
+    LoadPage(PageCopyTag(CurrentPage, CurrentCopy));
+    UpdateMenuItems();
+}
+
+bool TfrmMain::isPageControl(const QObject* object) const {
+    const auto* w = qobject_cast<const QWidget*>(object);
+    return w && platform::ClassOf(w) != ControlClass::Other && pnlMainForm_->isAncestorOf(w);
+}
+
+QWidget* TfrmMain::activePageField() const {
+    QWidget* f = focusWidget();
+    return f && isPageControl(f) ? f : nullptr;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == overrideSlot_) {
+        if (type == QEvent::Move || type == QEvent::Resize) {
+            for (QToolButton* b : {cbtnOverride_, cbtnCancelOverride_}) {
+                auto* slide = b->findChild<QPropertyAnimation*>(QStringLiteral("slide"));
+                if (!slide || slide->state() != QAbstractAnimation::Running) b->move(overrideSlot_->pos());
+            }
+        }
+        return false;
+    }
+    if (clearing_) return QMainWindow::eventFilter(watched, event);
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::MouseButtonDblClick)
+        return QMainWindow::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !isPageControl(w)) return QMainWindow::eventFilter(watched, event);
+    const ControlClass cls = platform::ClassOf(w);
+    if (type == QEvent::FocusIn) {
+        guarded([&] { ScrollOnEnter(w); });
+    } else if (type == QEvent::FocusOut) {
+        // A menu opening or the window losing the focus is not leaving the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            (cls == ControlClass::Edit || cls == ControlClass::CheckBox))
+            guarded([&] { CalcOnExit(w); });
+    } else if (w->property(kOverrideOnDoubleClick).toBool()) {
+        guarded([&] { OverrideClick(w); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,260 @@
+#include "app/PageRules.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "answers/Misc.h"
+
+namespace tessel::app {
+
+bool IsZeroBlankPage(int page) {
+    return (page >= 2 && page <= 16) || page == 18 || page == 19;
+}
+
+namespace {
+
+// The nearest line below `line` whose remainder by `rowLength` is `keyRemainder`.
+int nearestBelow(int line, int rowLength, int keyRemainder) {
+    int key = line - 1;
+    while (key >= 0 && key % rowLength != keyRemainder) --key;
+    return key;  // -1 when the row would start before line 0
+}
+
+bool isAnyOf(int value, std::initializer_list<int> set) {
+    return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+}  // namespace
+
+int KeyLine(int page, int line) {
+    if (line < 0) return -1;
+    switch (page) {
+        case 3:
+            if (line >= 4 && line <= 61 && (line - 4) % 5 <= 2) return 5 * ((line - 4) / 5) + 2;
+            return -1;
+        case 4:
+            if (line >= 1 && line <= 47 && line % 4 != 0) return 4 * (line / 4);
+            return -1;
+        case 5:
+            if ((line >= 59 && line <= 136 && line % 7 == 3) || (line >= 64 && line <= 141 && line % 7 == 1))
+                return nearestBelow(line, 7, 2);
+            return -1;
+        case 12:
+            return isAnyOf(line % 5, {4, 0, 1}) ? nearestBelow(line, 5, 2) : -1;
+        case 13:
+        case 14:
+            return isAnyOf(line % 4, {3, 0, 1}) ? nearestBelow(line, 4, 2) : -1;
+        case 15:
+        case 16:
+            return isAnyOf(line % 7, {3, 1}) ? nearestBelow(line, 7, 2) : -1;
+        default:
+            return -1;
+    }
+}
+
+std::optional<std::string> ShowEditText(const TAnswer& store, int page, int copy, int tag) {
+    const int kind = FieldKind(tag);
+    const int line = FieldLine(tag);
+    if (kind < 1 || kind > 6) return std::nullopt;
+    const std::string& answer = store.Text(page, copy, line);
+    if (kind == 1 || kind == 5) return answer;
+
+    bool blank = IsZeroBlankPage(page);
+    if (kind == 4) {
+        const int key = KeyLine(page, line);
+        if (key >= 0 && !store.Text(page, copy, key).empty()) blank = false;
+    }
+    const double z = Str2Float_2(answer);
+    if (z == 0 && blank) return std::string();
+    switch (kind) {
+        case 2:
+            return TrimLeading(FormatNumber("%12.2n", Str2Float_2(answer)));
+        case 3:
+            return TrimLeading(FormatNumber("%5.2f", Str2Float_P(answer) * 100)) + "%";
+        case 4:
+            return TrimLeading(FormatNumber("%12.0n", Str2Float_0(answer)));
+        default:  // 6
+            return TrimLeading(FormatNumber("%6.0n", Str2Float_0(answer)));
+    }
+}
+
+std::optional<std::string> ReformatOnExit(int kind, const std::string& text) {
+    switch (kind) {
+        case 2:
+            return TrimLeading(FormatNumber("%12.2n", Str2Float_2(text)));
+        case 3:
+            return TrimLeading(FormatNumber("%5.2f", Str2Float_P(text))) + "%";
+        case 4:
+            return TrimLeading(FormatNumber("%12.0n", Str2Float_0(text)));
+        case 5:
+            return TrimLeading(FormatNumber("%4.0n", Str2Float_0(text)));
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> StoreEditText(int kind, const std::string& text) {
+    switch (kind) {
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+            return text;
+        case 3: {
+            // Showing and reformatting end the text with '%'. A text stored
+            // before the field was left has none; its last digit is kept.
+            std::string_view number = text;
+            if (!number.empty() && number.back() == '%') number.remove_suffix(1);
+            return FloatToGeneral(Str2Float_P(number) / 100);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+int FirstFocusTag(int page) {
+    switch (page) {
+        case 1:
+            return 1061;
+        case 2:
+            return 0;
+        case 3:
+            return 4079;
+        case 4:
+            return 1050;
+        case 5:
+            return 48;
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            return 1000;
+        case 12:
+            return 1002;
+        case 13:
+        case 14:
+            return 1004;
+        case 15:
+        case 16:
+            return 4004;
+        case 19:
+            return 4003;
+        default:
+            return -1;
+    }
+}
+
+std::string TreeItemName(int page, int copy) {
+    if (page >= 1 && page <= 5) return "tvwPage" + std::to_string(page);
+    if (page >= 6 && page <= 11) {
+        if (copy < 0 || copy > 3) return {};
+        static const std::array<const char*, 6> groups = {"tvwScheduleA_1_Donor_", "tvwScheduleA_1_Spouse_",
+                                                          "tvwScheduleA_2_Donor_", "tvwScheduleA_2_Spouse_",
+                                                          "tvwScheduleA_3_Donor_", "tvwScheduleA_3_Spouse_"};
+        return groups[page - 6] + std::to_string(copy + 1);
+    }
+    switch (page) {
+        case 12:
+            return "tvwSchedB_Continuation";
+        case 13:
+            return "tvwScheduleD_GST_Donor";
+        case 14:
+            return "tvwScheduleD_GST_Spouse";
+        case 15:
+            return "tvwScheduleD_3_Donor";
+        case 16:
+            return "tvwScheduleD_3_Spouse";
+        case 19:
+            return "tvwScheduleB_Worksheet";
+        default:
+            return {};
+    }
+}
+
+const std::vector<int>& PageOrder() {
+    static const std::vector<int> order = {
+        100, 200, 300, 400, 500,  600,  601,  602,  603,  700,  701,  702,  703,  800,  801,  802,  803,
+        900, 901, 902, 903, 1000, 1001, 1002, 1003, 1100, 1101, 1102, 1103, 1200, 1300, 1400, 1500, 1600};
+    return order;
+}
+
+namespace {
+
+// The place of a page copy in the order; -1 when it has none.
+int orderIndex(int page, int copy) {
+    if (page >= 12 && page <= 16) copy = 0;
+    // Copies the tree does not reach stand with the last one it does.
+    if (page >= 6 && page <= 11 && copy > 3) copy = 3;
+    const auto& order = PageOrder();
+    const auto it = std::find(order.begin(), order.end(), PageCopyTag(page, copy));
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+}  // namespace
+
+int NextPageTag(int page, int copy) {
+    const int i = orderIndex(page, copy);
+    const auto& order = PageOrder();
+    return i >= 0 && i + 1 < static_cast<int>(order.size()) ? order[i + 1] : -1;
+}
+
+int PriorPageTag(int page, int copy) {
+    const int i = orderIndex(page, copy);
+    return i > 0 ? PageOrder()[i - 1] : -1;
+}
+
+ScreenFit ScreenWidthRule(double screenWidth) {
+    const double w = std::round(screenWidth);
+    ScreenFit f;
+    if (w < 1024) {
+        f.windowWidth = 800;
+        f.magnification = 0.9;
+        f.tooNarrow = true;
+    } else if (w < 1152) {
+        f = {0, 0.7, 1024, 1.0, false};
+    } else if (w < 1176) {
+        f = {116, 0.7, 1100, 1.0, false};
+    } else if (w < 1280) {
+        f = {140, 0.7, 1100, 1.0, false};
+    } else if (w < 1366) {
+        f = {244, 0.7, 1280, 1.0, false};
+    } else if (w < 1400) {
+        f = {330, 1.0, 1366, 1.0, false};
+    } else if (w < 1920) {
+        f = {376, 1.0, 1400, 1.0, false};
+    } else if (w < 10000) {
+        f = {400, 1.0, 1435, 1.0, false};
+    }  // 10000 and above: the defaults, magnification kept
+    return f;
+}
+
+std::string FileNamePart(const std::string& path) {
+#ifdef _WIN32
+    const auto cut = path.find_last_of("\\/:");
+#else
+    const auto cut = path.find_last_of('/');
+#endif
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string WindowCaption(const std::string& currentFile, int page) {
+    const char* title = page >= 0 && page < kPageCount ? PageTitle[page] : "";
+    return "Tessel_19: " + FileNamePart(currentFile) + " - " + title;
+}
+
+bool IsUntitledName(const std::string& name) {
+    if (name.empty()) return true;
+    static const std::string untitled = "UNTITLED.RF9";
+    if (name.size() != untitled.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != untitled[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,93 @@
+// The rules of the page display that need no widgets: how a field of each
+// kind shows, reformats and stores its answer, which pages show zeros as
+// empty fields, the key lines of table rows, the first field and tree item of
+// each page, the order of Next and Prior, and the window size for a screen.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "answers/Answers.h"
+
+namespace tessel::app {
+
+// A page copy Tag: page * 100 + copy.
+constexpr int PageCopyTag(int page, int copy) {
+    return page * 100 + copy;
+}
+constexpr int TagPage(int tag) {
+    return tag / 100;
+}
+constexpr int TagCopy(int tag) {
+    return tag % 100;
+}
+
+// An edit field's Tag: kind * 1000 + line.
+constexpr int FieldKind(int tag) {
+    return tag / 1000;
+}
+constexpr int FieldLine(int tag) {
+    return tag % 1000;
+}
+// The answer line of a check box: its Tag, or Tag - 1000 for the boxes whose
+// caption shows "EST" when ticked.
+constexpr int CheckBoxLine(int tag) {
+    return tag < 1000 ? tag : tag - 1000;
+}
+
+// Pages 2 to 16, 18 and 19 show a zero amount as an empty field.
+bool IsZeroBlankPage(int page);
+
+// The key line of a whole-unit amount line on the table pages (3, 4, 5 and
+// 12 to 16): the row's line whose text, when there is any, makes a zero show
+// as 0. -1 when the line has none.
+int KeyLine(int page, int line);
+
+// The text an edit field with `tag` shows for the answers of (page, copy);
+// nothing for the kinds that are not shown (0 and above 6). Each number read
+// is its own parse, so an answer that does not parse is reported each time.
+std::optional<std::string> ShowEditText(const TAnswer& store, int page, int copy, int tag);
+
+// The text a field of `kind` gets when it is left; nothing when the kind
+// keeps what was typed.
+std::optional<std::string> ReformatOnExit(int kind, const std::string& text);
+
+// The answer a field of `kind` stores for its text; nothing for the kinds
+// that are never stored (0, 6 and above).
+std::optional<std::string> StoreEditText(int kind, const std::string& text);
+
+// The Tag of the control that gets the focus after the page is loaded; -1
+// when no control does.
+int FirstFocusTag(int page);
+
+// The name of the navigation tree item of a page copy; empty when the page
+// copy has none.
+std::string TreeItemName(int page, int copy);
+
+// The page copies that Next and Prior step through, as Tags.
+const std::vector<int>& PageOrder();
+// The Tag after / before the page copy on screen; -1 when there is none. Any
+// copy of pages 12 to 16 stands at that page's one place in the order.
+int NextPageTag(int page, int copy);
+int PriorPageTag(int page, int copy);
+
+// The window for a screen width (logical units).
+struct ScreenFit {
+    int treeWidth = 0;
+    double treeScale = 1.0;  // horizontal scale of the tree
+    int windowWidth = 800;
+    std::optional<double> magnification;  // none: keep WindowMagnification
+    bool tooNarrow = false;               // below 1024: message 11080, minimised
+};
+ScreenFit ScreenWidthRule(double screenWidth);
+
+// "Tessel_19: " + file name of `currentFile` + " - " + the page's title.
+std::string WindowCaption(const std::string& currentFile, int page);
+// The file name part of a path, without its folders.
+std::string FileNamePart(const std::string& path);
+
+// An empty file name or "UNTITLED.RF9" in any letter case: no file name yet.
+bool IsUntitledName(const std::string& name);
+
+}  // namespace tessel::app

@@ -1,0 +1,144 @@
+// The real desktop services: Qt for the screen, cursor, beep and message
+// boxes; the operating system's conventions for the default folders.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include "platform/LayoutBuilder.h"
+#include "platform/Services.h"
+
+namespace tessel::platform {
+
+namespace {
+
+class QtScreen : public Screen {
+public:
+    QSizeF size() const override {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        return s ? QSizeF(s->size()) : QSizeF(1024, 768);
+    }
+};
+
+class QtSound : public Sound {
+public:
+    void beep() override { QApplication::beep(); }
+};
+
+class QtBusyCursor : public BusyCursor {
+public:
+    void push() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void pop() override { QApplication::restoreOverrideCursor(); }
+};
+
+QString withDelimiter(const QString& path) {
+    return path.endsWith(QDir::separator()) || path.endsWith(QLatin1Char('/')) ? path
+                                                                               : path + QDir::separator();
+}
+
+class DesktopFolders : public Folders {
+public:
+#ifdef _WIN32
+    // The fixed folders the program has always used on Windows.
+    QString settingsFolder() const override {
+        return QStringLiteral("C:\\Harrow\\Tessel_19\\");
+    }
+    QString clientFolder() const override {
+        return QStringLiteral("C:\\Harrow\\Tessel_19\\Files");
+    }
+    QString lastYearFolder() const override {
+        return QStringLiteral("C:\\Harrow\\Tessel_18\\Files");
+    }
+    QString tempFolder() const override {
+        return QStringLiteral("C:\\Harrow\\Tessel_19\\Temp");
+    }
+    QString programFolder() const override {
+        const QString exe = withDelimiter(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+        // A developer build runs from the source tree's data.
+        if (exe.toUpper().contains(QLatin1String("DEBUG")) ||
+            exe.toUpper().contains(QLatin1String("RELEASE")))
+            return QStringLiteral("C:\\Source\\Tessel_19");
+        return exe;
+    }
+#else
+    QString settingsFolder() const override {
+        return withDelimiter(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                             QStringLiteral("/Tessel_19"));
+    }
+    QString clientFolder() const override {
+        return documents() + QStringLiteral("/Tessel_19/Files");
+    }
+    QString lastYearFolder() const override {
+        return documents() + QStringLiteral("/Tessel_18/Files");
+    }
+    QString tempFolder() const override {
+        return QDir::tempPath() + QStringLiteral("/Tessel_19");
+    }
+    QString programFolder() const override {
+        // An uninstalled build has its data beside the program; an installed
+        // one under share/.
+        const QString exe = QCoreApplication::applicationDirPath();
+        if (QFileInfo(exe + QStringLiteral("/PSF")).isDir()) return withDelimiter(exe);
+        return withDelimiter(QDir::cleanPath(exe + QStringLiteral("/../share/tessel19")));
+    }
+#endif
+    bool makeFolder(const QString& path) override {
+        return QDir().mkpath(path);
+    }
+
+private:
+    static QString documents() {
+        QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/Documents");
+        return d;
+    }
+};
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    Answer askYesNoCancel(QWidget* parent, const QString& text) override {
+        const auto r =
+            QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (r == QMessageBox::Yes) return Answer::Yes;
+        if (r == QMessageBox::No) return Answer::No;
+        return Answer::Cancel;
+    }
+    Answer warningOkCancel(QWidget* parent, const QString& text) override {
+        const auto r = QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), text,
+                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+        return r == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+    }
+    void warning(QWidget* parent, const QString& text) override {
+        QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    }
+};
+
+}  // namespace
+
+Services DesktopServices() {
+    Services s;
+    s.screen = std::make_shared<QtScreen>();
+    s.sound = std::make_shared<QtSound>();
+    s.cursor = std::make_shared<QtBusyCursor>();
+    s.folders = std::make_shared<DesktopFolders>();
+    s.messages = std::make_shared<QtMessageBoxes>();
+    s.builder = QtLayoutBuilder();
+    return s;
+}
+
+QString FindFileNoCase(const QString& folder, const QString& name) {
+    QDir dir(folder);
+    const QString exact = dir.filePath(name);
+    if (QFileInfo::exists(exact)) return exact;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+    return exact;
+}
+
+}  // namespace tessel::platform

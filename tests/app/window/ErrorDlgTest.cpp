@@ -1,0 +1,136 @@
+// The error dialog: caption, message, beep and buttons for the codes of the
+// catalog, and ReportError showing it modally.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/ErrorDlg.h"
+#include "errors/ErrorReport.h"
+#include "platform/Fakes.h"
+
+using tessel::app::TfrmErrorDlg;
+
+class ErrorDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void texts_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("beeps");
+
+        QTest::newRow("3302 with a path")
+            << 33020 << "C:\\Data\\smith.rf9"
+            << "Help On This Item"
+            << "3302-An error occurred when Tessel attempted to open the file: C:\\Data\\smith.rf9" << 0;
+        QTest::newRow("2119 with its text") << 21192 << "abc"
+                                            << "Error Dialog"
+                                            << "2119-Str2Float_0. An error occurred while Tessel was "
+                                               "attempting to convert this text to a real "
+                                               "number: abc"
+                                            << 1;
+        QTest::newRow("not in the catalog") << 11384 << "x"
+                                            << "Error Dialog"
+                                            << "Unidentified error -  1138" << 1;
+        QTest::newRow("1804 from 18040")
+            << 18040 << ""
+            << "Error Dialog"
+            << "1804-An error occurred when Tessel attempted to create an answer "
+               "structure for the file to be opened. "
+            << 1;
+        QTest::newRow("1804 from 18043")
+            << 18043 << ""
+            << "Error Dialog"
+            << "1804-An error occurred when Tessel attempted to create an answer "
+               "structure for the file to be opened. "
+            << 1;
+        QTest::newRow("1101 ignores its text") << 11010 << "smith.txt"
+                                               << "Error Dialog"
+                                               << "1101-You should save client files with the extension rf9. "
+                                                  "The extension of this file is being "
+                                                  "changed to rf9. "
+                                               << 1;
+        QTest::newRow("1401") << 14010 << ""
+                              << "Error Dialog"
+                              << "1401-Clear page error in Main. " << 1;
+    }
+
+    void texts() {
+        QFETCH(int, code);
+        QFETCH(QString, extra);
+        QFETCH(QString, caption);
+        QFETCH(QString, message);
+        QFETCH(int, beeps);
+
+        tessel::platform::FakeSound sound;
+        tessel::platform::FakeMessageBoxes boxes;
+        TfrmErrorDlg dialog(code, extra, sound, boxes);
+        QCOMPARE(dialog.windowTitle(), caption);
+        QCOMPARE(dialog.message(), message);
+        QCOMPARE(dialog.findChild<QLabel*>("MessageLbl")->text(), message);
+        QCOMPARE(sound.beeps, beeps);
+        QCOMPARE(dialog.TheErrNo, code);
+        QCOMPARE(dialog.TheErrStr, extra);
+        QCOMPARE(dialog.MessageNo, code / 10);
+        QCOMPARE(dialog.AddedInstructCode, code % 10);
+        QVERIFY(boxes.questions.isEmpty());
+    }
+
+    void layout() {
+        tessel::platform::FakeSound sound;
+        tessel::platform::FakeMessageBoxes boxes;
+        TfrmErrorDlg dialog(11080, sound, boxes);
+        QCOMPARE(dialog.message(), QStringLiteral("Unidentified error -  1108"));
+        QCOMPARE(dialog.TheErrStr, QString());
+        QCOMPARE(dialog.size(), QSize(579, 457));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        auto* ok = dialog.findChild<QPushButton*>("cbtnOk");
+        auto* help = dialog.findChild<QPushButton*>("cbtnHelp");
+        QCOMPARE(ok->text(), QStringLiteral("Ok"));
+        QCOMPARE(help->text(), QStringLiteral("?"));
+        QCOMPARE(ok->geometry(), QRect(415, 404, 127, 30));
+        QCOMPARE(help->geometry(), QRect(32, 399, 32, 32));
+        QVERIFY(dialog.findChild<QLabel*>("MessageLbl")->wordWrap());
+    }
+
+    void buttonsClose_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Ok") << "cbtnOk" << int(TfrmErrorDlg::Ok);
+        QTest::newRow("?") << "cbtnHelp" << int(TfrmErrorDlg::Help);
+    }
+
+    // ReportError shows the dialog modally; either button closes it.
+    void buttonsClose() {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        auto sound = std::make_shared<tessel::platform::FakeSound>();
+        auto boxes = std::make_shared<tessel::platform::FakeMessageBoxes>();
+        const auto previous = tessel::app::InstallErrorDialog(sound, boxes);
+        QString shownText;
+        int closedWith = -1;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TfrmErrorDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shownText = dialog->message();
+            connect(dialog, &QDialog::finished, [&](int r) { closedWith = r; });
+            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        tessel::ReportError(21212, "12x");
+        tessel::SetErrorReporter(previous);
+        QCOMPARE(shownText,
+                 QStringLiteral(
+                     "2121-Str2Int. An error occurred while Tessel was attempting to convert this text to "
+                     "an integer number: 12x"));
+        QCOMPARE(closedWith, result);
+        QCOMPARE(sound->beeps, 1);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(ErrorDlgTest)
+#include "ErrorDlgTest.moc"

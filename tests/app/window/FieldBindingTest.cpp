@@ -1,0 +1,416 @@
+// Fields bound to the return: what each kind shows, how it is reformatted
+// when left and stored, the zero-blank pages and key lines, check boxes,
+// multi-line fields and labels, the recalculation after every exit, and
+// overrides of computed lines.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "WindowTestSupport.h"
+#include "answers/Answers.h"
+#include "platform/LayoutBuilder.h"
+
+using tessel::AnswerStore;
+using tessel::app::TfrmMain;
+using tessel::test::WindowHarness;
+
+namespace {
+
+QString answer(int page, int copy, int line) {
+    return QString::fromStdString(AnswerStore->Text(page, copy, line));
+}
+
+}  // namespace
+
+class FieldBindingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typingAndLeaving_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // after leaving the field
+        QTest::addColumn<QString>("stored");  // the answer afterwards
+
+        QTest::newRow("text") << 1 << "edtName" << 61 << "Jones & Co"
+                              << "Jones & Co"
+                              << "Jones & Co";
+        QTest::newRow("cents") << 1 << "edtAmount" << 20 << "1234.567"
+                               << "1,234.57"
+                               << "1,234.57";
+        QTest::newRow("cents negative") << 1 << "edtAmount" << 20 << "(12.5)"
+                                        << "-12.50"
+                                        << "-12.50";
+        QTest::newRow("percent") << 1 << "edtPercent" << 21 << "5"
+                                 << "5.00%"
+                                 << "0.05";
+        QTest::newRow("percent with sign") << 1 << "edtPercent" << 21 << "12.5%"
+                                           << "12.50%"
+                                           << "0.125";
+        QTest::newRow("whole") << 1 << "edtWhole" << 22 << "2500.5"
+                               << "2,501"
+                               << "2,501";
+        QTest::newRow("whole number") << 1 << "edtYear" << 23 << "2019"
+                                      << "2,019"
+                                      << "2,019";
+        QTest::newRow("computed whole number") << 1 << "edtComputed" << 24 << "77"
+                                               << "0"
+                                               << "";
+        QTest::newRow("zero on a zero-blank page") << 2 << "edtAmount" << 230 << "0"
+                                                   << ""
+                                                   << "0.00";
+        QTest::newRow("percent on a zero-blank page") << 2 << "edtPercent" << 231 << "7"
+                                                      << "7.00%"
+                                                      << "0.07";
+        QTest::newRow("emptied whole on a zero-blank page") << 2 << "edtWhole" << 232 << ""
+                                                            << ""
+                                                            << "0";
+    }
+
+    void typingAndLeaving() {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(int, line);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        w.ShowPageTag(page * 100);
+        QLineEdit* e = h.edit(field.toLatin1().constData());
+        QVERIFY(e);
+        h.typeAndTab(e, typed);
+        QVERIFY(QApplication::focusWidget() != e);
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(answer(page, 0, line), stored);
+        QVERIFY(w.Modified);
+        QVERIFY(h.reports.empty());
+        // Showing the page again gives the same text.
+        w.ShowPageTag(page * 100);
+        QCOMPARE(h.edit(field.toLatin1().constData())->text(), shown);
+    }
+
+    // What a field shows for an answer, on a plain and a zero-blank page,
+    // and where the row's key line holds text.
+    void showing_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("keyLine");  // -1: none set
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("empty cents, page 1") << 1 << "edtAmount" << 20 << "" << -1 << "0.00";
+        QTest::newRow("empty cents, page 2") << 2 << "edtAmount" << 230 << "" << -1 << "";
+        QTest::newRow("0.4 whole, page 1") << 1 << "edtWhole" << 22 << "0.4" << -1 << "0";
+        QTest::newRow("0.4 whole, page 2") << 2 << "edtWhole" << 232 << "0.4" << -1 << "0";
+        QTest::newRow("0.4 percent, page 1") << 1 << "edtPercent" << 21 << "0.004" << -1 << "0.40%";
+        QTest::newRow("0.4 percent, page 2") << 2 << "edtPercent" << 231 << "0.004" << -1 << "";
+        QTest::newRow("computed, page 2") << 2 << "edtComputed" << 233 << "1234.5" << -1 << "1,235";
+        QTest::newRow("page 3 row without key") << 3 << "edtAmount4" << 4 << "0" << -1 << "";
+        QTest::newRow("page 3 row with key") << 3 << "edtAmount4" << 4 << "0" << 2 << "0";
+        QTest::newRow("page 3 line 62") << 3 << "edtAmount62" << 62 << "0" << 60 << "";
+        QTest::newRow("page 4 line 48") << 4 << "edtAmount48" << 48 << "" << 44 << "";
+        QTest::newRow("page 12 line 4") << 12 << "edtAmount4" << 4 << "" << 2 << "0";
+        QTest::newRow("page 12 line 0") << 12 << "edtAmount0" << 0 << "" << 2 << "";
+    }
+
+    void showing() {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(int, line);
+        QFETCH(QString, value);
+        QFETCH(int, keyLine);
+        QFETCH(QString, shown);
+
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        // Away from the page, so that storing its fields does not write over the answers.
+        w.ShowPageTag(1900);
+        AnswerStore->SetText(page, 0, line, value.toStdString());
+        // A key line holding only blanks counts as text.
+        if (keyLine >= 0) AnswerStore->SetText(page, 0, keyLine, " ");
+        w.ShowPageTag(page * 100);
+        QCOMPARE(h.edit(field.toLatin1().constData())->text(), shown);
+    }
+
+    void checkBoxesMemosAndLabels() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        AnswerStore->SetText(1, 0, 51, "x");  // lower case is not ticked
+        AnswerStore->SetText(1, 0, 50, "12 Main St | Springfield");
+        AnswerStore->SetText(1, 0, 11, "Donor Label");
+        w.RefreshFields();
+        auto* plain = h.control<QCheckBox>("cbxPlain");
+        auto* estimate = h.control<QCheckBox>("cbxEstimate");
+        auto* memo = h.control<QPlainTextEdit>("memAddress");
+        QVERIFY(!plain->isChecked());
+        QCOMPARE(memo->toPlainText(), QStringLiteral("12 Main St\nSpringfield"));
+        QCOMPARE(h.control<QLabel>("lblBound")->text(), QStringLiteral("Donor Label"));
+        QCOMPARE(h.control<QLabel>("lblTitle")->text(), QStringLiteral("Form 709 Page 1 (test layout)"));
+        QCOMPARE(h.edit("edtKind7")->text(), QStringLiteral("seven"));
+        QCOMPARE(h.edit("edtUnbound")->text(), QStringLiteral("left alone"));
+        QVERIFY(!w.Modified);
+
+        // Ticking the estimate box stores "X" on line 52 and shows "EST".
+        h.focus(estimate);
+        QTest::keyClick(estimate, Qt::Key_Space);
+        QVERIFY(estimate->isChecked());
+        QVERIFY(w.Modified);
+        QTest::keyClick(estimate, Qt::Key_Tab);
+        QCOMPARE(answer(1, 0, 52), QStringLiteral("X"));
+        QCOMPARE(answer(1, 0, 51), QString());
+        QCOMPARE(estimate->text(), QStringLiteral("EST"));
+        QCOMPARE(answer(1, 0, 50), QStringLiteral("12 Main St | Springfield"));
+
+        // A multi-line field reaches the store at the next store of the page.
+        h.focus(memo);
+        memo->selectAll();
+        QTest::keyClicks(memo, "PO Box 1");
+        w.StoreAnswers(w.pagePanel());
+        QCOMPARE(answer(1, 0, 50), QStringLiteral("PO Box 1"));
+    }
+
+    // Leaving a field recomputes the return and shows the results at once.
+    void computedFieldsFollow() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QLineEdit* refund = h.edit("edtRefund");
+        QCOMPARE(refund->text(), QStringLiteral("0"));
+        QCOMPARE(refund->focusPolicy(), Qt::NoFocus);
+        h.typeAndTab(h.edit("edtPrepaid"), "1000");
+        QCOMPARE(h.edit("edtPrepaid")->text(), QStringLiteral("1,000"));
+        QCOMPARE(refund->text(), QStringLiteral("1,000"));
+        QCOMPARE(answer(1, 0, 46), QStringLiteral("1,000"));
+        // The next field in the page's order has the focus (computed fields
+        // take none), and no widget was rebuilt.
+        QCOMPARE(QApplication::focusWidget(), h.control<QWidget>("memAddress"));
+        QCOMPARE(h.edit("edtPrepaid"), w.pagePanel()->findChild<QLineEdit*>("edtPrepaid"));
+        Q_UNUSED(w);
+    }
+
+    void calcBusyStopsAnotherRecalculation() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        w.CalcBusy = true;
+        h.typeAndTab(h.edit("edtPrepaid"), "1000");
+        QCOMPARE(h.edit("edtPrepaid")->text(), QStringLiteral("1000"));
+        QCOMPARE(answer(1, 0, 44), QString());
+        QCOMPARE(h.edit("edtRefund")->text(), QStringLiteral("0"));
+        w.CalcBusy = false;
+        h.focus(h.edit("edtPrepaid"));
+        QTest::keyClick(h.edit("edtPrepaid"), Qt::Key_Tab);
+        QCOMPARE(h.edit("edtRefund")->text(), QStringLiteral("1,000"));
+        QVERIFY(!w.CalcBusy);
+    }
+
+    void firstFieldOfEachPage_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("page 1") << 100 << "edtName";
+        QTest::newRow("page 2: Tag 0") << 200 << "edtFirst";
+        QTest::newRow("page 3") << 300 << "edtSchedA2";
+        QTest::newRow("page 5: check box") << 500 << "cbxFirst";
+        QTest::newRow("page 9 copy 3") << 903 << "edtPageNo";
+        QTest::newRow("page 15") << 1500 << "edtFirst";
+    }
+
+    void firstFieldOfEachPage() {
+        QFETCH(int, tag);
+        QFETCH(QString, field);
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        w.ShowPageTag(tag);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), field);
+        QCOMPARE(w.scrollBox()->verticalScrollBar()->value(), 0);
+    }
+
+    void pageChangeStoresTheEditsFirst() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        h.focus(h.edit("edtAmount"));
+        h.edit("edtAmount")->selectAll();
+        QTest::keyClicks(h.edit("edtAmount"), "12.5");
+        // The Display menu takes no focus: the field is stored as typed.
+        w.action("mnuDspPage2")->trigger();
+        QCOMPARE(w.CurrentPage, 2);
+        QCOMPARE(answer(1, 0, 20), QStringLiteral("12.5"));
+        QVERIFY(w.Modified);
+        w.action("mnuDspPage1")->trigger();
+        QCOMPARE(h.edit("edtAmount")->text(), QStringLiteral("12.50"));
+        QVERIFY(w.Modified);
+    }
+
+    void helpButtonsToggleTheirCallouts() {
+        WindowHarness h;
+        h.show();
+        auto* help = h.control<QPushButton>("btnHelpName");
+        QWidget* first = h.control<QWidget>("cpnHelpName1");
+        QWidget* second = h.control<QWidget>("cpnHelpName2");
+        QVERIFY(first && second);
+        QVERIFY(!first->isVisible() && !second->isVisible());
+        // On the page panel, beside the button rather than inside it.
+        QCOMPARE(first->parentWidget(), h.window->pagePanel());
+        QCOMPARE(first->pos(), help->pos() + QPoint(30, 0));
+        QTest::mouseClick(help, Qt::LeftButton);
+        QVERIFY(first->isVisible() && second->isVisible());
+        QTest::mouseClick(help, Qt::LeftButton);
+        QVERIFY(!first->isVisible() && !second->isVisible());
+    }
+
+    void layoutControlsAndNesting() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QLineEdit* nested = h.edit("edtNested");
+        QVERIFY(nested);
+        QCOMPARE(nested->parentWidget()->objectName(), QStringLiteral("rctInner"));
+        QCOMPARE(nested->mapTo(w.pagePanel(), QPoint(0, 0)), QPoint(16 + 10 + 200, 580 + 10 + 14));
+        QCOMPARE(h.edit("edtAmount")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(h.edit("edtName")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QCOMPARE(h.control<QLabel>("lblTitle")->font().pixelSize(), 18);
+        QVERIFY(h.control<QLabel>("lblTitle")->font().bold());
+        // Both root objects of page 2 put their controls on the page.
+        w.ShowPageTag(200);
+        QVERIFY(h.edit("edtSecondRoot"));
+        QCOMPARE(w.pagePanel()->size(), QSize(1000, 1200));
+    }
+
+    // ----- Overrides ----------------------------------------------------------
+
+    void overrideByCommands() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QLineEdit* donees = h.edit("edtDonees");
+        auto visible = [&w](const char* name) {
+            if (QAbstractButton* b = w.button(QString::fromLatin1(name))) return b->isVisible();
+            return w.action(QString::fromLatin1(name))->isVisible();
+        };
+        const char* overrideItems[] = {"cbtnOverride", "cbtnSmlOverride", "mnuOverride", "popOverride"};
+        const char* cancelItems[] = {"cbtnCancelOverride", "cbtnSmlCancelOverride", "mnuCancelOverride",
+                                     "popCancelOverride"};
+
+        QCOMPARE(donees->text(), QStringLiteral("0"));
+        QVERIFY(donees->isReadOnly());
+        QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDEABLE"));
+
+        // Entering an ordinary field offers nothing.
+        h.focus(h.edit("edtName"));
+        for (const char* n : overrideItems) QVERIFY2(!visible(n), n);
+        for (const char* n : cancelItems) QVERIFY2(!visible(n), n);
+        QVERIFY(!visible("MenuItem6"));
+
+        h.focus(donees);
+        for (const char* n : overrideItems) QVERIFY2(visible(n), n);
+        for (const char* n : cancelItems) QVERIFY2(!visible(n), n);
+        QVERIFY(visible("MenuItem6"));
+        QVERIFY(!w.Modified);
+
+        QTest::mouseClick(w.button("cbtnOverride"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), donees);
+        QVERIFY(AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(!donees->isReadOnly());
+        QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDDEN"));
+        QCOMPARE(donees->palette().color(QPalette::Text), QColor(Qt::red));
+        QVERIFY(w.Modified);
+        for (const char* n : {"cbtnCancelOverride", "cbtnSmlCancelOverride", "mnuCancelOverride"})
+            QVERIFY2(visible(n), n);
+        for (const char* n : {"cbtnOverride", "cbtnSmlOverride", "mnuOverride"}) QVERIFY2(!visible(n), n);
+
+        // The typed value survives every recalculation of the guarded line.
+        donees->selectAll();
+        QTest::keyClicks(donees, "5");
+        QTest::keyClick(donees, Qt::Key_Tab);
+        QCOMPARE(donees->text(), QStringLiteral("5"));
+        w.RefreshClick(nullptr);
+        QCOMPARE(h.edit("edtDonees")->text(), QStringLiteral("5"));
+        QCOMPARE(answer(1, 0, 10), QStringLiteral("5"));
+
+        // Cancel Override gives the line back to the computation at once.
+        donees = h.edit("edtDonees");
+        h.focus(donees);
+        QVERIFY(visible("mnuCancelOverride"));
+        w.action("mnuCancelOverride")->trigger();
+        QVERIFY(!AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(donees->isReadOnly());
+        QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDEABLE"));
+        QCOMPARE(donees->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(donees->text(), QStringLiteral("0"));
+    }
+
+    void overrideByDoubleClick() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QLineEdit* donees = h.edit("edtDonees");
+        h.focus(donees);
+        QTest::mouseDClick(donees, Qt::LeftButton);
+        QVERIFY(AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(!donees->isReadOnly());
+        QTest::mouseDClick(donees, Qt::LeftButton);
+        QVERIFY(!AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(donees->isReadOnly());
+        // An ordinary field has no double click.
+        QTest::mouseDClick(h.edit("edtWhole"), Qt::LeftButton);
+        QVERIFY(!AnswerStore->OvRide(1, 0, 22));
+        Q_UNUSED(w);
+    }
+
+    void overrideACheckBox() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        auto* box = h.control<QCheckBox>("cbxOverride");
+        h.focus(box);
+        QVERIFY(w.action("popOverride")->isVisible());
+        w.action("popOverride")->trigger();
+        QVERIFY(AnswerStore->OvRide(1, 0, 53));
+        QCOMPARE(tessel::platform::StyleOf(box), QStringLiteral("CHECKBOXOVERRIDDEN"));
+        h.focus(h.edit("edtName"));
+        h.focus(box);
+        QVERIFY(w.action("popCancelOverride")->isVisible());
+        QVERIFY(!w.action("popOverride")->isVisible());
+        w.action("popCancelOverride")->trigger();
+        QVERIFY(!AnswerStore->OvRide(1, 0, 53));
+        QCOMPARE(tessel::platform::StyleOf(box), QStringLiteral("CHECKBOXOVERRIDEABLE"));
+    }
+
+    // Without a focused field of the page the command changes nothing.
+    void overrideWithoutAField() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        h.focus(w.treeView());
+        w.action("mnuOverride")->trigger();
+        w.action("popCancelOverride")->trigger();
+        for (int line = 0; line <= tessel::PageLastLine[1]; ++line) QVERIFY(!AnswerStore->OvRide(1, 0, line));
+        QVERIFY(!w.Modified);
+    }
+
+    // An overridden line shows red when its page is shown again.
+    void overriddenLinesShowRed() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        w.ShowPageTag(200);
+        AnswerStore->SetOvRide(1, 0, 10, true);
+        AnswerStore->SetText(1, 0, 10, "7");
+        w.ShowPageTag(100);
+        QLineEdit* donees = h.edit("edtDonees");
+        QCOMPARE(donees->text(), QStringLiteral("7"));
+        QVERIFY(!donees->isReadOnly());
+        QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDDEN"));
+        h.focus(donees);
+        QVERIFY(w.button("cbtnSmlCancelOverride")->isVisible());
+    }
+};
+
+QTEST_MAIN(FieldBindingTest)
+#include "FieldBindingTest.moc"

@@ -1,0 +1,511 @@
+// The main window as a whole: start-up with and without a return, the screen
+// width table, the caption, the tree and Display menu, Next and Prior, the
+// keys, closing with the save question, and pages that cannot be read.
+#include <QAbstractAnimation>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "WindowTestSupport.h"
+#include "answers/Answers.h"
+#include "app/PageRules.h"
+#include "files/ClientFile.h"
+
+using tessel::AnswerStore;
+using tessel::app::TfrmMain;
+using tessel::platform::MessageBoxes;
+using tessel::test::WindowHarness;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QString selectedTreeItem(TfrmMain& w) {
+        const auto items = w.treeView()->selectedItems();
+        return items.isEmpty() ? QString() : items.first()->data(0, Qt::UserRole + 1).toString();
+    }
+
+private slots:
+    void startUp_data() {
+        QTest::addColumn<QString>("argument");     // "" none, "file", "untitled", "junk", "missing"
+        QTest::addColumn<QString>("defaultFile");  // "" none, "good", "junk"
+        QTest::addColumn<QString>("currentFile");  // "file" stands for the file's path
+        QTest::addColumn<QString>("name");         // P1:61 after start
+        QTest::addColumn<QList<int>>("codes");
+
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << "" << QList<int>{};
+        QTest::newRow("default file") << ""
+                                      << "good"
+                                      << "Untitled.rf9"
+                                      << "Default Donor" << QList<int>{};
+        QTest::newRow("file argument") << "file"
+                                       << "good"
+                                       << "file"
+                                       << "Smith" << QList<int>{};
+        QTest::newRow("untitled argument") << "untitled"
+                                           << "good"
+                                           << "Untitled.rf9"
+                                           << "Default Donor" << QList<int>{};
+        QTest::newRow("unreadable argument") << "junk"
+                                             << "good"
+                                             << ""
+                                             << "" << QList<int>{33020, 11340};
+        QTest::newRow("missing argument") << "missing"
+                                          << "good"
+                                          << ""
+                                          << "" << QList<int>{11340};
+        QTest::newRow("unreadable default") << ""
+                                            << "junk"
+                                            << ""
+                                            << "" << QList<int>{33020, 11340};
+    }
+
+    void startUp() {
+        QFETCH(QString, argument);
+        QFETCH(QString, defaultFile);
+        QFETCH(QString, currentFile);
+        QFETCH(QString, name);
+        QFETCH(QList<int>, codes);
+
+        WindowHarness h;
+        const QString clientFolder = h.fakes.folders->clientFolder();
+        QDir().mkpath(clientFolder);
+        if (defaultFile == "good")
+            WindowHarness::writeClientFile(clientFolder + "/default.rf9", {{61, "Default Donor"}});
+        if (defaultFile == "junk") {
+            QFile f(clientFolder + "/default.rf9");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a client file\r\n");
+        }
+        const QString path = h.dir.filePath("smith.rf9");
+        QStringList args;
+        if (argument == "file") {
+            WindowHarness::writeClientFile(path, {{61, "Smith"}});
+            args << path;
+        } else if (argument == "untitled") {
+            args << "untitled.RF9";
+        } else if (argument == "junk") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("junk\r\n");
+            args << path;
+        } else if (argument == "missing") {
+            args << h.dir.filePath("nowhere.rf9");
+        }
+
+        TfrmMain& w = h.show(args);
+        QCOMPARE(w.CurrentFile, currentFile == "file" ? path : currentFile);
+        QCOMPARE(QString::fromStdString(AnswerStore->Text(1, 0, 61)), name);
+        QList<int> got;
+        for (int c : h.reportCodes()) got << c;
+        QCOMPARE(got, codes);
+        // The caption names the file (without folders) and page 1.
+        const QString fileName = currentFile == "file" ? QStringLiteral("smith.rf9") : currentFile;
+        QCOMPARE(w.windowTitle(), "Tessel_19: " + fileName + " - Form 709 Page 1");
+        QCOMPARE(h.edit("edtName")->text(), name);
+        QVERIFY(QDir(clientFolder).exists());
+    }
+
+    void foldersFollowThePlatform() {
+        WindowHarness h;
+        TfrmMain& w = h.create();
+        QCOMPARE(w.SettingsFolder, h.fakes.folders->settingsFolder());
+        QCOMPARE(w.ClientFolder, h.fakes.folders->clientFolder());
+        QCOMPARE(w.LastYearFolder, h.fakes.folders->lastYearFolder());
+        QCOMPARE(w.TempFolder, h.fakes.folders->tempFolder());
+        QCOMPARE(w.ProgramFolder, h.fakes.folders->program);
+        QCOMPARE(w.RtfFolder, h.fakes.folders->program + "RTF");
+        QCOMPARE(w.DatFolder, h.fakes.folders->program + "DAT");
+        QCOMPARE(w.PdfFolder, h.fakes.folders->program + "PDF");
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19"));
+        QCOMPARE(w.CurrentPage, -1);
+    }
+
+    void screenWidths_data() {
+        QTest::addColumn<double>("screenWidth");
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("treeWidth");  // as shown: the tree's width times its scale
+        QTest::addColumn<double>("magnification");
+        QTest::addColumn<bool>("narrow");
+
+        // The settings asked for 1.5; only very wide screens keep it.
+        QTest::newRow("800") << 800.0 << 800 << 0 << 0.9 << true;
+        QTest::newRow("1024") << 1024.0 << 1024 << 0 << 1.0 << false;
+        QTest::newRow("1152") << 1152.0 << 1100 << 81 << 1.0 << false;
+        QTest::newRow("1280") << 1280.0 << 1280 << 171 << 1.0 << false;
+        QTest::newRow("1366") << 1366.0 << 1366 << 330 << 1.0 << false;
+        QTest::newRow("1919.4") << 1919.4 << 1400 << 376 << 1.0 << false;
+        QTest::newRow("1920") << 1920.0 << 1435 << 400 << 1.0 << false;
+        QTest::newRow("10000") << 10000.0 << 800 << 0 << 1.5 << false;
+    }
+
+    void screenWidths() {
+        QFETCH(double, screenWidth);
+        QFETCH(int, windowWidth);
+        QFETCH(int, treeWidth);
+        QFETCH(double, magnification);
+        QFETCH(bool, narrow);
+
+        WindowHarness h;
+        h.fakes.screen->value = QSizeF(screenWidth, 1000);
+        TfrmMain& w = h.create();
+        w.WindowMagnification = 1.5;
+        w.show();
+        QApplication::processEvents();
+        QCOMPARE(w.width(), windowWidth);
+        QCOMPARE(w.height(), 1000 - 75);
+        QCOMPARE(w.findChild<QSplitter*>("splitter")->sizes().first(), treeWidth);
+        QCOMPARE(w.WindowMagnification, magnification);
+        QCOMPARE(w.isMinimized(), narrow);
+        QCOMPARE(h.reportCodes(), narrow ? std::vector<int>{11080} : std::vector<int>{});
+        QCOMPARE(w.CurrentPage, 1);
+        // The page panel is built at the magnification.
+        QCOMPARE(w.pagePanel()->width(), static_cast<int>(1000 * magnification));
+        QCOMPARE(w.BasePageWidth, 1000);
+    }
+
+    // Every page item of the tree shows its page copy and stays selected.
+    void treeNavigation() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QTreeWidget* tree = w.treeView();
+        int pages = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QTreeWidgetItem* item = *it;
+            const int tag = item->data(0, Qt::UserRole).toInt();
+            if (tag < 100) continue;
+            ++pages;
+            const QString name = item->data(0, Qt::UserRole + 1).toString();
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+            QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, tag);
+            // tvwForm709 and tvwPage1 both show page 1, which selects tvwPage1.
+            QCOMPARE(selectedTreeItem(w), name == "tvwForm709" ? QStringLiteral("tvwPage1") : name);
+            QCOMPARE(w.windowTitle(),
+                     QStringLiteral("Tessel_19:  - ") + QString::fromLatin1(tessel::PageTitle[tag / 100]));
+        }
+        QCOMPARE(pages, 36);
+        QVERIFY(h.fakes.messages->warnings.isEmpty());
+        QVERIFY(!w.Modified);
+    }
+
+    void displayMenuNavigation() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QMenu* display = w.findChild<QMenu*>("mnuDisplayMenu");
+        QVERIFY(display);
+        int items = 0;
+        for (QAction* a : display->findChildren<QAction*>()) {
+            const int tag = a->property("tag").toInt();
+            if (tag < 100 || a->menu()) continue;
+            ++items;
+            a->trigger();
+            QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, tag);
+            QCOMPARE(selectedTreeItem(w),
+                     QString::fromStdString(tessel::app::TreeItemName(tag / 100, tag % 100)));
+        }
+        QCOMPARE(items, 35);
+        QCOMPARE(w.action("mnuDspScheduleA_2_Spouse_3")->property("tag").toInt(), 902);
+        w.action("mnuDspScheduleA_2_Spouse_3")->trigger();
+        QCOMPARE(selectedTreeItem(w), QStringLiteral("tvwScheduleA_2_Spouse_3"));
+        QVERIFY(h.fakes.messages->warnings.isEmpty());
+    }
+
+    // Internal page changes reach copies that no tree item shows.
+    void copiesWithoutTreeItems() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        w.ShowPageTag(1205);
+        QCOMPARE(w.CurrentCopy, 5);
+        QCOMPARE(selectedTreeItem(w), QStringLiteral("tvwSchedB_Continuation"));
+        w.ShowPageTag(604);
+        QCOMPARE(w.CurrentPage, 6);
+        QCOMPARE(selectedTreeItem(w), QString());
+        // Tags outside the store change nothing.
+        w.ShowPageTag(2000);
+        w.ShowPageTag(125);
+        QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, 604);
+    }
+
+    void nextAndPrior() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        auto visible = [&w](const char* name) { return w.button(QString::fromLatin1(name))->isVisible(); };
+        const std::vector<int>& order = tessel::app::PageOrder();
+        for (size_t i = 0; i < order.size(); ++i) {
+            QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, order[i]);
+            QCOMPARE(visible("cbtnPrior"), i > 0);
+            QCOMPARE(visible("cbtnSmlPrior"), i > 0);
+            QCOMPARE(visible("cbtnNext"), i + 1 < order.size());
+            QCOMPARE(visible("cbtnSmlNext"), i + 1 < order.size());
+            QVERIFY(visible("cbtnRefresh"));
+            if (i + 1 < order.size()) QTest::mouseClick(w.button("cbtnNext"), Qt::LeftButton);
+        }
+        for (size_t i = order.size() - 1; i > 0; --i) {
+            QTest::mouseClick(w.button("cbtnSmlPrior"), Qt::LeftButton);
+            QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, order[i - 1]);
+        }
+        // Any copy of pages 12 to 16 stands at its page's place.
+        w.ShowPageTag(1205);
+        w.NextClick();
+        QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, 1300);
+        w.ShowPageTag(1205);
+        w.PriorClick();
+        QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, 1103);
+        // The worksheet is reached only from the tree and the menu.
+        w.ShowPageTag(1900);
+        QVERIFY(!visible("cbtnPrior") && !visible("cbtnNext"));
+    }
+
+    void treeHeadingsExpandAndCollapse() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QTreeWidgetItem* review = w.treeItem("tvwReview");
+        QVERIFY(review->isExpanded());
+        QVERIFY(w.treeItem("tvwScheduleD")->isExpanded());
+        QTreeWidgetItem* cont = w.treeItem("tvwPage2_Continuation");
+        QVERIFY(!cont->isExpanded());
+        QTreeWidget* tree = w.treeView();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(cont).center());
+        QVERIFY(cont->isExpanded());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(cont).center());
+        QVERIFY(!cont->isExpanded());
+        QCOMPARE(w.CurrentPage, 1);
+        // "&&" in the captions shows a single "&" in the tree.
+        QCOMPARE(w.treeItem("tvwScheduleB")->text(0), QStringLiteral("Sch A, Pt 4 & Sch B"));
+        QCOMPARE(w.treeItem("tvwNameAndSave")->text(0), QStringLiteral("2 Name & Save File"));
+    }
+
+    // Commands of later parts are present, disabled until they have a handler.
+    void commandsWaitForHandlers() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        for (const char* name :
+             {"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuImport", "mnuPrint", "mnuWinMag",
+              "mnuShrinkFont", "mnuInsertToday", "mnuTableOfContents", "popNew", "popSendSelected"})
+            QVERIFY2(!w.action(name)->isEnabled(), name);
+        QVERIFY(!w.button("cbtnNew")->isEnabled());
+        QCOMPARE(w.action("mnuNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QCOMPARE(w.action("mnuSaveAs")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        QCOMPARE(w.action("mnuOverride")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+        QCOMPARE(w.action("mnuClientFolder")->property("tag").toInt(), 0);
+        QCOMPARE(w.action("mnuTempFolder")->property("tag").toInt(), 2);
+        QCOMPARE(w.action("popSendSelected")->property("tag").toInt(), 1);
+        QCOMPARE(w.action("mnuExit")->text(), QStringLiteral("E&xit"));
+        QVERIFY(!w.action("mnuApplication")->isVisible());
+        QVERIFY(!(w.treeItem("tvwNameAndSave")->flags() & Qt::ItemIsEnabled));
+
+        QObject* seen = nullptr;
+        int runs = 0;
+        w.setCommandHandler(tessel::app::Command::New, [&](QObject* sender) {
+            seen = sender;
+            ++runs;
+        });
+        QVERIFY(w.action("mnuNew")->isEnabled() && w.button("cbtnSmlNew")->isEnabled());
+        w.action("mnuNew")->trigger();
+        QCOMPARE(seen, w.action("mnuNew"));
+        QTest::mouseClick(w.button("cbtnNew"), Qt::LeftButton);
+        QCOMPARE(seen, static_cast<QObject*>(w.button("cbtnNew")));
+        QCOMPARE(runs, 2);
+
+        bool saveAs = false;
+        w.setCommandHandler(tessel::app::Command::SaveAs, [&](QObject*) { saveAs = true; });
+        QTreeWidget* tree = w.treeView();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(w.treeItem("tvwNameAndSave")).center());
+        QVERIFY(saveAs);
+    }
+
+    void keys() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QScrollBar* bar = w.scrollBox()->verticalScrollBar();
+        QLineEdit* name = h.edit("edtName");
+        QCOMPARE(QApplication::focusWidget(), name);
+
+        // Page Down / Up scroll by half the box and are no change.
+        const int half = w.scrollBox()->height() / 2;
+        QVERIFY(bar->maximum() > half);
+        QTest::keyClick(name, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), half);
+        QTest::keyClick(name, Qt::Key_PageUp);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!w.Modified);
+        // Ctrl+End and Ctrl+Home go to the ends; the Ctrl key pressed on its
+        // own counts as a key like any other.
+        QTest::keyClick(name, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(name, Qt::Key_PageDown, Qt::ShiftModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(name, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(w.Modified);
+        w.Modified = false;
+
+        // Enter moves to the next field (and recomputes), Tab too; neither is a change.
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), h.edit("edtAmount"));
+        QCOMPARE(h.edit("edtAmount")->text(), QStringLiteral("0.00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), h.edit("edtPercent"));
+        QVERIFY(!w.Modified);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), h.edit("edtAmount"));
+        w.Modified = false;
+
+        // Any other key counts as a change, an arrow key included.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QVERIFY(w.Modified);
+    }
+
+    // The field far down the page is brought into view when it is entered.
+    void enteringAFieldScrollsItIntoView() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QLineEdit* far = h.edit("edtFar");
+        h.focus(far);
+        QScrollBar* bar = w.scrollBox()->verticalScrollBar();
+        const int top = far->mapTo(w.pagePanel(), QPoint(0, 0)).y();
+        QVERIFY(top >= bar->value() && top <= bar->value() + w.scrollBox()->viewport()->height());
+        h.focus(h.edit("edtName"));
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void closing_data() {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");  // MessageBoxes::Answer
+        QTest::addColumn<bool>("named");  // CurrentFile names a file
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+
+        QTest::newRow("unchanged") << false << int(MessageBoxes::Answer::Cancel) << true << true << false;
+        QTest::newRow("cancel") << true << int(MessageBoxes::Answer::Cancel) << true << false << false;
+        QTest::newRow("no") << true << int(MessageBoxes::Answer::No) << true << true << false;
+        QTest::newRow("yes") << true << int(MessageBoxes::Answer::Yes) << true << true << true;
+        QTest::newRow("yes without a name")
+            << true << int(MessageBoxes::Answer::Yes) << false << false << false;
+    }
+
+    void closing() {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, named);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        const QString path = h.dir.filePath("return.rf9");
+        if (named) w.CurrentFile = path;
+        QDir().mkpath(w.TempFolder);
+        for (const char* temp : {"send_temp.rtf", "send_temp417.RTF", "keep.rtf"}) {
+            QFile f(w.TempFolder + "/" + temp);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QLineEdit* name = h.edit("edtName");
+        h.focus(name);
+        if (modified) QTest::keyClicks(name, "Jones");  // still in the field: closing leaves it
+        h.fakes.messages->answers.push_back(static_cast<MessageBoxes::Answer>(answer));
+
+        const bool closed = w.close();
+        QCOMPARE(closed, closes);
+        QCOMPARE(h.fakes.messages->questions,
+                 modified ? QStringList{"Do You Want To Save Your Changes"} : QStringList{});
+        QCOMPARE(QFile::exists(path), saved);
+        if (closes) {
+            QVERIFY(!AnswerStore);
+            QCOMPARE(QDir(w.TempFolder).entryList(QDir::Files), QStringList{"keep.rtf"});
+        } else {
+            // Nothing changed: the store, the page and the typed text are there.
+            QVERIFY(AnswerStore);
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.CurrentPage, 1);
+            QCOMPARE(QString::fromStdString(AnswerStore->Text(1, 0, 61)), QStringLiteral("Jones"));
+            QVERIFY(w.Modified);
+        }
+        if (saved) {
+            tessel::TAnswer back;
+            QVERIFY(tessel::ReadClientFileAt(std::filesystem::path(path.toStdString()), back, "return.rf9"));
+            QCOMPARE(QString::fromStdString(back.Text(1, 0, 61)), QStringLiteral("Jones"));
+        }
+    }
+
+    // A page whose layout cannot be read is named in a message; the window
+    // stays in order and goes on to other pages.
+    void unreadableLayouts() {
+        WindowHarness h;
+        const QString psf = h.dir.filePath("PSF");
+        QDir().mkpath(psf);
+        for (const QString& f : QDir(tessel::test::FixtureLayouts()).entryList({"*.psf"}))
+            QFile::copy(tessel::test::FixtureLayouts() + "/" + f, psf + "/" + f);
+        {
+            QFile bad(psf + "/page7.psf");
+            QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            bad.write("object pnlPage7: TLayout\n  Width = 1000\n  object x: TComboBox\n  end\nend\n");
+        }
+        QFile::remove(psf + "/page8.psf");
+        // Names are found without regard to case.
+        QFile::rename(psf + "/page3.psf", psf + "/PAGE3.PSF");
+
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        QVERIFY(h.fakes.messages->warnings.isEmpty());
+        h.focus(h.edit("edtName"));
+        QTest::keyClicks(h.edit("edtName"), "x");
+        QVERIFY(w.Modified);
+
+        w.ShowPageTag(300);
+        QCOMPARE(w.CurrentPage, 3);
+        QVERIFY(h.edit("edtSchedA2"));
+
+        w.action("mnuDspScheduleA_1_Spouse_1")->trigger();
+        QCOMPARE(h.fakes.messages->warnings.size(), 1);
+        QVERIFY2(h.fakes.messages->warnings.first().contains("page7.psf(3)"),
+                 qPrintable(h.fakes.messages->warnings.first()));
+        QCOMPARE(w.CurrentPage, 7);
+        QVERIFY(w.page().controls.empty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19:  - Sched A, Part 1 Cont - Split"));
+        QVERIFY(w.Modified);
+        QCOMPARE(h.fakes.cursor->depth, 0);
+
+        w.action("mnuDspScheduleA_2_Donor_1")->trigger();
+        QCOMPARE(h.fakes.messages->warnings.size(), 2);
+        QVERIFY(h.fakes.messages->warnings.last().contains("page8.psf"));
+
+        w.ShowPageTag(100);
+        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(h.edit("edtName")->text(), QStringLiteral("x"));
+        QCOMPARE(h.fakes.messages->warnings.size(), 2);
+    }
+
+    void pageChangesAreNoChange() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QVERIFY(!w.Modified);
+        w.NextClick();
+        w.action("mnuRefresh")->trigger();
+        QVERIFY(!w.Modified);
+        QVERIFY(h.fakes.cursor->pushes > 0);
+        QCOMPARE(h.fakes.cursor->depth, 0);
+        // The new page fades in.
+        auto* fade = w.findChild<QAbstractAnimation*>("FloatAnimation1");
+        QVERIFY(fade);
+        QCOMPARE(fade->state(), QAbstractAnimation::Running);
+        QCOMPARE(fade->totalDuration(), 2000);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

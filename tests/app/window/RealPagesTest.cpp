@@ -1,0 +1,81 @@
+// Every installed page layout (PSF/ beside the program in the build tree)
+// loads into the window, binds only lines of its page and has its first field.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "WindowTestSupport.h"
+#include "answers/Answers.h"
+#include "app/PageRules.h"
+#include "platform/LayoutBuilder.h"
+
+using tessel::app::TfrmMain;
+using tessel::platform::ControlClass;
+using tessel::test::WindowHarness;
+
+class RealPagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyPageLoads_data() {
+        QTest::addColumn<int>("page");
+        for (int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19})
+            QTest::newRow(qPrintable(QStringLiteral("page %1").arg(page))) << page;
+    }
+
+    void everyPageLoads() {
+        QFETCH(int, page);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(page * 100);
+        QVERIFY2(h.fakes.messages->warnings.isEmpty(), qPrintable(h.fakes.messages->warnings.join('\n')));
+        QVERIFY(h.reports.empty());
+        QCOMPARE(w.CurrentPage, page);
+        QVERIFY(!w.page().controls.empty());
+        QVERIFY(w.pageLayoutSize().width() > 0 && w.pageLayoutSize().height() > 0);
+
+        const int last = tessel::PageLastLine[page];
+        int fields = 0;
+        for (const auto& c : w.page().controls) {
+            int line = -1;
+            switch (c.cls) {
+                case ControlClass::Edit:
+                    if (c.tag / 1000 >= 1 && c.tag / 1000 <= 6) line = c.tag % 1000;
+                    break;
+                case ControlClass::Memo:
+                    line = c.tag;
+                    break;
+                case ControlClass::CheckBox:
+                    line = tessel::app::CheckBoxLine(c.tag);
+                    break;
+                case ControlClass::Label:
+                    if (c.tag > 0) line = c.tag;
+                    break;
+                default:
+                    break;
+            }
+            if (line < 0) continue;
+            ++fields;
+            QVERIFY2(line <= last, qPrintable(c.widget->objectName()));
+        }
+        QVERIFY(fields > 0);
+
+        const int first = tessel::app::FirstFocusTag(page);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && w.pagePanel()->isAncestorOf(focus), "no field of the page has the focus");
+        QCOMPARE(tessel::platform::TagOf(focus), first);
+
+        // Leaving the first field runs the whole cycle without a complaint.
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QVERIFY(h.fakes.messages->warnings.isEmpty());
+        QVERIFY(h.reports.empty());
+    }
+};
+
+QTEST_MAIN(RealPagesTest)
+#include "RealPagesTest.moc"

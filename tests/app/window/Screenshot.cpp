@@ -1,0 +1,31 @@
+// Shows the main window with a page and saves a picture of it, for looking
+// at the window without a desktop: window_screenshot OUT.png [PAGE_TAG] [PSF_FOLDER]
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "answers/Answers.h"
+#include "app/Main.h"
+#include "platform/Fakes.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2) return 2;
+    const int tag = args.size() > 2 ? args[2].toInt() : 100;
+    QTemporaryDir dir;
+    tessel::platform::FakeServices fakes(dir.path());
+    fakes.screen->value = QSizeF(1600, 1000);
+    tessel::app::TfrmMain window(fakes.services());
+    window.FormCreate({});
+    if (args.size() > 3) window.PsfFolder = args[3];
+    window.show();
+    window.ShowPageTag(tag);
+    QTest::qWait(2300);  // the page fades in
+    const bool ok = window.grab().save(args[1]);
+    for (const QString& w : fakes.messages->warnings) qWarning("%s", qPrintable(w));
+    tessel::AnswerStore.reset();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,69 @@
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+
+#include "answers/Answers.h"
+#include "files/ClientFile.h"
+
+namespace tessel::test {
+
+QString FixtureLayouts() {
+    return QStringLiteral(TESSEL_FIXTURE_LAYOUTS);
+}
+
+WindowHarness::WindowHarness() : fakes(dir.path()) {
+    previous_ = SetErrorReporter([this](const ErrorReport& r) { reports.push_back(r); });
+}
+
+WindowHarness::~WindowHarness() {
+    window.reset();
+    AnswerStore.reset();
+    SetErrorReporter(previous_);
+}
+
+app::TfrmMain& WindowHarness::create(const QStringList& arguments, const QString& psf) {
+    window = std::make_unique<app::TfrmMain>(fakes.services());
+    window->FormCreate(arguments);
+    window->PsfFolder = psf;
+    return *window;
+}
+
+app::TfrmMain& WindowHarness::show(const QStringList& arguments) {
+    if (!window) create(arguments);
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get())) qWarning("the window did not become active");
+    return *window;
+}
+
+std::vector<int> WindowHarness::reportCodes() const {
+    std::vector<int> codes;
+    for (const auto& r : reports) codes.push_back(r.code);
+    return codes;
+}
+
+void WindowHarness::focus(QWidget* control) {
+    control->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
+void WindowHarness::typeAndTab(QLineEdit* field, const QString& text) {
+    focus(field);
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+void WindowHarness::writeClientFile(const QString& path,
+                                    const std::vector<std::pair<int, std::string>>& page1) {
+    TAnswer store;
+    for (const auto& [line, text] : page1) store.SetText(1, 0, line, text);
+    SaveClientFileAtomically(std::filesystem::path(path.toStdString()), store);
+}
+
+}  // namespace tessel::test

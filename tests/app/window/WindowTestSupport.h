@@ -1,0 +1,62 @@
+// Shared set-up of the main window tests: fakes rooted in a temporary folder,
+// the fixture page layouts, recorded error reports, and helpers that act on
+// the window as a user would.
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Main.h"
+#include "errors/ErrorReport.h"
+#include "platform/Fakes.h"
+
+namespace tessel::test {
+
+// The fixture layouts of the tests (tests/fixtures/layouts).
+QString FixtureLayouts();
+
+class WindowHarness {
+public:
+    WindowHarness();
+    ~WindowHarness();
+    WindowHarness(const WindowHarness&) = delete;
+    WindowHarness& operator=(const WindowHarness&) = delete;
+
+    QTemporaryDir dir;
+    platform::FakeServices fakes;
+    std::unique_ptr<app::TfrmMain> window;
+    std::vector<ErrorReport> reports;
+
+    // Creates the window and runs FormCreate with `arguments`; the page
+    // layouts are the fixtures unless `psf` names another folder.
+    app::TfrmMain& create(const QStringList& arguments = {}, const QString& psf = FixtureLayouts());
+    // Creates (when needed) and shows the window, active, with page 1 on screen.
+    app::TfrmMain& show(const QStringList& arguments = {});
+
+    std::vector<int> reportCodes() const;
+
+    // A control of the page on screen by name.
+    template <typename T>
+    T* control(const char* name) const {
+        return window->pagePanel()->findChild<T*>(QString::fromLatin1(name));
+    }
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
+
+    // Gives the field the focus, replaces its text by typing, and leaves it
+    // with Tab.
+    void typeAndTab(QLineEdit* field, const QString& text);
+    // Gives a control the focus as a click would.
+    void focus(QWidget* control);
+
+    // Writes a client file with the given answers of page 1 (line, text).
+    static void writeClientFile(const QString& path, const std::vector<std::pair<int, std::string>>& page1);
+
+private:
+    ErrorReporter previous_;
+};
+
+}  // namespace tessel::test
