@@ -1,0 +1,1 @@
+tessel_fuzz_target(fuzz_settings FuzzSettings.cpp)
