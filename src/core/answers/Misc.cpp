@@ -23,8 +23,11 @@ struct Decimal15 {
 
 Decimal15 toDecimal15(double magnitude) {
     Decimal15 d{};
+    // Correctly rounded like printf's %.14e, without the locale machinery:
+    // the calculation pass formats thousands of values.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", magnitude);
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 14);
+    *r.ptr = '\0';
     // buf is "d.dddddddddddddde±XX…"
     int n = 0;
     const char* p = buf;
