@@ -86,9 +86,22 @@ def main(argv):
     ap.add_argument("--passes", default="1,2,3")
     ap.add_argument("--keep", help="folder to keep the input of every failing return in")
     ap.add_argument("-v", action="store_true")
+    ap.add_argument("--focused", nargs="?", const="all",
+                    help="run the small focused returns (all, or one by name) instead")
     a = ap.parse_args(argv)
     passes = [int(x) for x in a.passes.split(",")]
     failing = 0
+    if a.focused:
+        cases = randreturn.focused_returns()
+        names = list(cases) if a.focused == "all" else [a.focused]
+        with tempfile.TemporaryDirectory() as tmp:
+            for name in names:
+                d = compare(cases[name], False, a.cli, tmp, passes, a.v, label=name)
+                if d:
+                    failing += 1
+                    print("\n".join(d), flush=True)
+        print(f"{len(names) - failing} of {len(names)} focused returns agree on passes {a.passes}")
+        return 1 if failing else 0
     with tempfile.TemporaryDirectory() as tmp:
         for seed in range(a.first, a.first + a.n):
             entries, old = randreturn.random_return(seed)

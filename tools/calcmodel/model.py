@@ -320,6 +320,19 @@ for _y in range(2002, 2011):
     BASIC_EXCLUSION[_y] = "1000000"
 
 
+def simple_fold(text: str) -> str:
+    """Case folding one character to one character (Unicode's simple folds):
+    'JOHN' and 'john', '\u00c9LISE' and '\u00e9lise' are one donee; 'STRASSE' and
+    'stra\u00dfe' stay two, which full folding would join."""
+    out = []
+    for ch in text:
+        f = ch.casefold()
+        if len(f) != 1:
+            f = ch.lower() if len(ch.lower()) == 1 else ch
+        out.append(f)
+    return "".join(out)
+
+
 class Calculator:
     """The pass over one store, with the program-wide work totals."""
 
@@ -797,7 +810,7 @@ class Calculator:
             donees = set()
             for p, c, a, b in self.schedule_a_items():
                 if self.T(p, c, a) != "" and self.T(p, c, b) != "":
-                    donees.add(self.T(p, c, b).casefold())
+                    donees.add(simple_fold(self.T(p, c, b)))
             if not self.ovr(1, 0, 10):
                 self.put(1, 0, 10, str(len(donees)))
             W, put, wat = self.W, self.put, whole_amount_text

@@ -227,6 +227,105 @@ def random_return(seed: int):
     return e, old
 
 
+# ---------------------------------------------------------------------------
+# Small focused returns: each aims at one rule where two readings of the rules
+# could differ (read order, read count, rounding of halves, guards).
+
+def _ws_rows(values, period="2019"):
+    """Worksheet rows with a blank row between them, so each starts afresh."""
+    e = {}
+    for n, v in enumerate(values):
+        k = 2 * n
+        e[(19, 0, 12 * k + 13)] = (period, False)
+        e[(19, 0, 12 * k + 14)] = (v, False)
+    return e
+
+
+def _skip(e, i, b="Grandchild", h=None, page=2, copy=0, spouse=False):
+    """A Schedule A, Part 2 item (page 2) or row (page 8/9) with value F."""
+    if page == 2:
+        a = (115 if spouse else 75) + 8 * i
+    else:
+        a = 2 + 8 * i
+    e[(page, copy, a)] = (str(i + 1), False)
+    e[(page, copy, a + 1)] = (b, False)
+    if h is not None:
+        e[(page, copy, a + 5)] = (h, False)
+
+
+def focused_returns():
+    f = {}
+    # GetTax on amounts whose excess times the rate is a half in decimal
+    f["gettax_halves"] = _ws_rows(["25", "75", "175", "20,025", "60,025", "100,005",
+                                   "250,025", "500,050", "750,050", "10,025", "40,010",
+                                   "100,015"])
+    f["gettax_halves2"] = _ws_rows(["150,005", "150,015", "1,000,005", "80,025", "20,075",
+                                    "60,075", "250,075", "500,150", "750,150", "5,366,711,617",
+                                    "5,366,711,618", "-11,936,211,617"])
+    # P12 copies 0 and 1 of column D: which one is read first for each row
+    f["order_specific_exemption"] = {(12, 0, 5): ("a0", False), (12, 1, 5): ("b0", False),
+                                     (12, 0, 10): ("a1", False), (12, 1, 10): ("b1", False),
+                                     (3, 0, 5): ("p0", False), (3, 0, 10): ("p1", False)}
+    # Schedule B on page 3: columns C, D, E of each row
+    f["order_schedule_b"] = {(3, 0, 4): ("c0", False), (3, 0, 5): ("d0", False),
+                             (3, 0, 6): ("e0", False), (3, 0, 9): ("c1", False),
+                             (3, 0, 11): ("e1", False),
+                             (12, 0, 4): ("C0", False), (12, 0, 5): ("D0", False),
+                             (12, 0, 6): ("E0", False), (12, 0, 9): ("C1", False)}
+    # a direct skip whose net transfer is zero, with an unparsable exemption
+    e = {}
+    _skip(e, 0, h="0")
+    _skip(e, 1, h="100,000")
+    e[(5, 0, 60)] = ("junk0", False)
+    e[(5, 0, 67)] = ("junk1", False)
+    e[(4, 0, 2)] = ("nt0", False)
+    e[(4, 0, 6)] = ("nt1", False)
+    f["part3_zero_transfer"] = e
+    # page 1 reads of user and overridden lines
+    f["page1_reads"] = {(1, 0, 44): ("pre", False), (1, 0, 39): ("frn", False),
+                        (1, 0, 33): ("cr7", True), (1, 0, 36): ("se10", True),
+                        (2, 0, 3): ("1", False), (2, 0, 4): ("A", False), (2, 0, 7): ("50,000", False)}
+    f["page1_reads_numbers"] = {(1, 0, 44): ("(5)", False), (1, 0, 33): ("-100", True),
+                                (1, 0, 36): ("5,000,000", True), (3, 0, 5): ("1,000,000", False)}
+    f["donees_override_junk"] = {(1, 0, 10): ("abc", True), (3, 0, 79): ("5", True),
+                                 (2, 0, 3): ("1", False), (2, 0, 4): ("A", False),
+                                 (2, 0, 7): ("50,000", False)}
+    f["donees_junk_not_overridden_79"] = {(1, 0, 10): ("2.5", True),
+                                          (2, 0, 7): ("50,000", False)}
+    # total lines of the continuation pages read by the numbering
+    f["cont_total_junk"] = {(6, 0, 296): ("tot0", False), (6, 2, 296): ("tot2", True),
+                            (8, 1, 325): ("-5", False), (8, 3, 325): ("7", True),
+                            (6, 1, 2): ("1", False), (6, 1, 6): ("10", False),
+                            (7, 0, 0): ("9", True), (7, 0, 1): ("9", True)}
+    # donee names that only a full case folding takes as one
+    f["donees_casefold"] = {(2, 0, 3): ("1", False), (2, 0, 4): ("STRASSE", False),
+                            (2, 0, 10): ("2", False), (2, 0, 11): ("stra\u00dfe", False),
+                            (2, 0, 17): ("3", False), (2, 0, 18): ("\u00c9LISE", False),
+                            (2, 0, 24): ("4", False), (2, 0, 25): ("\u00e9lise", False),
+                            (2, 0, 38): ("5", False), (2, 0, 39): ("\u0178VES", False),
+                            (2, 0, 45): ("6", False), (2, 0, 46): ("\u00ffves", False)}
+    # 47 and more direct skips of one person, with nontaxable portions beyond row 39
+    e = {}
+    for i in range(4):
+        _skip(e, i, h="1,000")
+    for c in (0, 1):
+        for j in range(40):
+            _skip(e, j, h=str(100 + j), page=8, copy=c)
+    for r in range(40, 80):
+        e[(13, 0, 5 * r + 5)] = ("beyond", False)
+    e[(13, 0, 5 * 39 + 5)] = ("5", False)
+    f["skips_beyond_46"] = e
+    # numbers at the edges of the formats
+    f["format_edges"] = _ws_rows(["0.49999999999999994", "2.5", "-2.5", "1e15", "1e16",
+                                  "123456789012345678", "1.7976931348623157e308",
+                                  "4.9e-324", "1e-400", "0.5e1", "1e22", "9007199254740993"])
+    f["format_edges_amounts"] = {(2, 0, 7): ("1e300", False), (2, 0, 31): ("X", False),
+                                 (2, 0, 14): ("1.7976931348623157e308", False),
+                                 (2, 0, 21): ("-1e300", False), (2, 0, 33): ("X", False),
+                                 (4, 0, 111): ("1e16", False), (1, 0, 39): ("1e20", False)}
+    return f
+
+
 def build_store(entries) -> Store:
     s = Store()
     for (p, c, l), (t, o) in entries.items():
