@@ -42,3 +42,10 @@ add_custom_target(tessel19-pagedata ALL DEPENDS ${TESSEL_PAGE_FILES})
 
 install(DIRECTORY ${CMAKE_BINARY_DIR}/PSF ${CMAKE_BINARY_DIR}/RTF ${CMAKE_BINARY_DIR}/DAT
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tessel19)
+
+# The sample return examples/sample.rf9 is written by this tool (not built by default).
+add_executable(tessel19-make-sample EXCLUDE_FROM_ALL
+  ${CMAKE_SOURCE_DIR}/examples/SampleReturn.cpp
+  ${CMAKE_SOURCE_DIR}/examples/MakeSample.cpp)
+target_link_libraries(tessel19-make-sample PRIVATE tessel_core tessel_warnings)
+set_target_properties(tessel19-make-sample PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

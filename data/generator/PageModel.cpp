@@ -34,7 +34,8 @@ std::string where(const PageDef& page, int line) {
 
 void checkText(const PageDef& page, const std::string& text) {
     if (LooksLikeMarker(text))
-        throw std::runtime_error("page " + std::to_string(page.page) + ": static text reads as a marker: " + text);
+        throw std::runtime_error("page " + std::to_string(page.page) +
+                                 ": static text reads as a marker: " + text);
 }
 
 void checkFlowText(const PageDef& page, const Flow& flow) {
@@ -43,20 +44,38 @@ void checkFlowText(const PageDef& page, const Flow& flow) {
 
 }  // namespace
 
-Field Text(int line) { return make(line, Ctl::Edit, 1, Role::Entered, '*', false); }
-Field Date(int line) { return make(line, Ctl::Edit, 1, Role::Entered, '^', false); }
-Field Amount(int line) { return make(line, Ctl::Edit, 4, Role::Entered, '$', true); }
+Field Text(int line) {
+    return make(line, Ctl::Edit, 1, Role::Entered, '*', false);
+}
+Field Date(int line) {
+    return make(line, Ctl::Edit, 1, Role::Entered, '^', false);
+}
+Field Amount(int line) {
+    return make(line, Ctl::Edit, 4, Role::Entered, '$', true);
+}
 Field Check(int line, std::string caption) {
     Field f = make(line, Ctl::Check, 0, Role::Entered, '&', false);
     f.caption = std::move(caption);
     return f;
 }
-Field Calc(int line) { return make(line, Ctl::Edit, 4, Role::Computed, '$', true); }
-Field CalcText(int line, char marker) { return make(line, Ctl::Edit, 1, Role::Computed, marker, false); }
-Field Guard(int line) { return make(line, Ctl::Edit, 4, Role::Guarded, '$', true); }
-Field GuardNumber(int line) { return make(line, Ctl::Edit, 5, Role::Guarded, '#', true); }
-Field GuardText(int line) { return make(line, Ctl::Edit, 1, Role::Guarded, '*', false); }
-Field Note(int line) { return make(line, Ctl::Label, 0, Role::Computed, '*', false); }
+Field Calc(int line) {
+    return make(line, Ctl::Edit, 4, Role::Computed, '$', true);
+}
+Field CalcText(int line, char marker) {
+    return make(line, Ctl::Edit, 1, Role::Computed, marker, false);
+}
+Field Guard(int line) {
+    return make(line, Ctl::Edit, 4, Role::Guarded, '$', true);
+}
+Field GuardNumber(int line) {
+    return make(line, Ctl::Edit, 5, Role::Guarded, '#', true);
+}
+Field GuardText(int line) {
+    return make(line, Ctl::Edit, 1, Role::Guarded, '*', false);
+}
+Field Note(int line) {
+    return make(line, Ctl::Label, 0, Role::Computed, '*', false);
+}
 Field Focusable(Field f) {
     f.takesFocus = true;
     return f;
@@ -104,9 +123,11 @@ bool LooksLikeMarker(const std::string& text) {
 
 int FieldTag(const Field& f) {
     switch (f.ctl) {
-        case Ctl::Edit: return f.kind * 1000 + f.line;
+        case Ctl::Edit:
+            return f.kind * 1000 + f.line;
         case Ctl::Check:
-        case Ctl::Label: return f.line;
+        case Ctl::Label:
+            return f.line;
     }
     return f.line;
 }

@@ -21,30 +21,30 @@ enum class Ctl { Edit, Check, Label };
 struct Field {
     int line = -1;
     Ctl ctl = Ctl::Edit;
-    int kind = 1;               // edit display kind (1 text ... 6 computed whole number)
+    int kind = 1;  // edit display kind (1 text ... 6 computed whole number)
     Role role = Role::Entered;
-    char marker = 0;            // print marker kind; 0 = shown on screen only
-    std::string caption;        // check box caption (screen) and the words after the box (print)
-    bool takesFocus = false;    // computed, yet must be able to take the page's first focus
-    bool amount = false;        // a number: right-aligned on screen and in print
+    char marker = 0;          // print marker kind; 0 = shown on screen only
+    std::string caption;      // check box caption (screen) and the words after the box (print)
+    bool takesFocus = false;  // computed, yet must be able to take the page's first focus
+    bool amount = false;      // a number: right-aligned on screen and in print
     bool valid() const { return line >= 0; }
 };
 
 // One field factory per meaning, so that a page definition reads like the form.
-Field Text(int line);                                  // entered text
-Field Date(int line);                                  // entered date, printed in words
-Field Amount(int line);                                // entered whole-dollar amount
-Field Check(int line, std::string caption = {});       // entered check box
-Field Calc(int line);                                  // computed whole-dollar amount
-Field CalcText(int line, char marker = '*');           // computed text (item numbers, notes, rates)
-Field Guard(int line);                                 // guarded whole-dollar amount
-Field GuardNumber(int line);                           // guarded whole number
-Field GuardText(int line);                             // guarded plain digits shown as text
-Field Note(int line);                                  // computed text shown in a bound label
-Field Focusable(Field f);                              // read-only, but can take the focus
-Field ScreenOnly(Field f);                             // not printed
-Field Marker(Field f, char marker);                    // another print marker kind
-Field Amountish(Field f);                              // right-aligned
+Field Text(int line);                             // entered text
+Field Date(int line);                             // entered date, printed in words
+Field Amount(int line);                           // entered whole-dollar amount
+Field Check(int line, std::string caption = {});  // entered check box
+Field Calc(int line);                             // computed whole-dollar amount
+Field CalcText(int line, char marker = '*');      // computed text (item numbers, notes, rates)
+Field Guard(int line);                            // guarded whole-dollar amount
+Field GuardNumber(int line);                      // guarded whole number
+Field GuardText(int line);                        // guarded plain digits shown as text
+Field Note(int line);                             // computed text shown in a bound label
+Field Focusable(Field f);                         // read-only, but can take the focus
+Field ScreenOnly(Field f);                        // not printed
+Field Marker(Field f, char marker);               // another print marker kind
+Field Amountish(Field f);                         // right-aligned
 
 // A run of a flow: static text, a forced line break, or a field.
 struct Seg {
@@ -62,75 +62,77 @@ Seg NL();
 Seg F(Field f, int width = 0);
 
 struct Help {
-    std::string name;                 // control name suffix, e.g. "Split"
-    std::vector<std::string> text;    // paragraphs of the callout
+    std::string name;               // control name suffix, e.g. "Split"
+    std::vector<std::string> text;  // paragraphs of the callout
 };
 
 // The form's own blocks.
-struct FormHeader {};                 // the page 1 header of Form 709
-struct RunningHead {                  // "Form 709 (2019)" ... "Page N"
+struct FormHeader {};  // the page 1 header of Form 709
+struct RunningHead {   // "Form 709 (2019)" ... "Page N"
     int formPage = 2;
 };
-struct ContHead {                     // head of an attachment (continuation) page
+struct ContHead {  // head of an attachment (continuation) page
     std::string title;
     std::string subtitle;
-    Field pageNo;                     // optional: page number and count of pages
+    Field pageNo;  // optional: page number and count of pages
     Field pageCount;
 };
 struct Heading {
-    std::string tag;                  // "Part 1", "SCHEDULE A"
+    std::string tag;  // "Part 1", "SCHEDULE A"
     std::string title;
-    std::string note;                 // smaller text after the title
-    bool schedule = false;            // schedule style (large tag) rather than a Part tab
+    std::string note;       // smaller text after the title
+    bool schedule = false;  // schedule style (large tag) rather than a Part tab
 };
 enum class Col { None, Outer, Inner, YesNo };
 struct Line {
-    std::string num;                  // the form's line number ("" = a paragraph)
-    Flow flow;                        // caption with any inline fields
+    std::string num;  // the form's line number ("" = a paragraph)
+    Flow flow;        // caption with any inline fields
     Col col = Col::None;
-    Field amount;                     // in the amount column (Outer, Inner)
-    Field yes, no;                    // in the Yes/No columns (YesNo)
-    int size = 0;                     // print size in half-points (0 = the page's)
-    bool indent = false;              // an indented sub-line (the caption starts further right)
+    Field amount;         // in the amount column (Outer, Inner)
+    Field yes, no;        // in the Yes/No columns (YesNo)
+    int size = 0;         // print size in half-points (0 = the page's)
+    bool indent = false;  // an indented sub-line (the caption starts further right)
 };
-struct YesNoHead {};                  // the "Yes No" captions over the Yes/No columns
+struct YesNoHead {};  // the "Yes No" captions over the Yes/No columns
 struct Box {
     std::string num;
     std::string caption;
     Flow content;
-    int width = 0;                    // units
+    int width = 0;  // units
     bool shaded = false;
 };
 struct Boxes {
     std::vector<Box> boxes;
     bool screenOnly = false;
-    std::string label;                // a label left of the boxes ("Sign Here")
+    std::string label;  // a label left of the boxes ("Sign Here")
     int labelWidth = 0;
 };
 struct Column {
     std::string letter;
     std::string head;
-    int width = 0;                    // units (screen); print scales the printed columns to the full width
-    bool amount = false;              // right-aligned
+    int width = 0;        // units (screen); print scales the printed columns to the full width
+    bool amount = false;  // right-aligned
     bool screenOnly = false;
-    bool shaded = false;              // greyed in print (no entries)
+    bool shaded = false;  // greyed in print (no entries)
 };
 struct Row {
     enum class Kind { Data, Sub, Total } kind = Kind::Data;
-    std::vector<Flow> cells;          // Data: one flow per column; Total: one per column from `span` on
-    Flow text;                        // Sub, Total: the caption
-    int span = 0;                     // Total: number of columns the caption covers
+    std::vector<Flow> cells;  // Data: one flow per column; Total: one per column from `span` on
+    Flow text;                // Sub, Total: the caption
+    int span = 0;             // Total: number of columns the caption covers
 };
 struct Table {
     std::vector<Column> cols;
     std::vector<Row> rows;
-    int printSize = 14;               // values and captions in print, half-points
-    int printHeadSize = 12;           // column headings in print
-    int printLines = 1;               // text lines of a printed data row
-    int screenRow = 28;               // screen height of a data row
-    int printRowMin = 0;              // least print height of a data row, twips
+    int printSize = 14;       // texts and captions in print, half-points
+    int printAmountSize = 0;  // amounts in print (0 = printSize)
+    int printHeadSize = 12;   // column headings in print
+    int printLines = 1;       // text lines of a printed data row
+    int screenRow = 28;       // screen height of a data row
+    int screenFont = 12;      // font size of the fields on screen
+    int printRowMin = 0;      // least print height of a data row, twips
     std::optional<Help> help;
-    int helpCol = -1;                 // column whose heading carries the help button
+    int helpCol = -1;  // column whose heading carries the help button
 };
 struct Footer {
     std::string left, mid, right;
@@ -140,8 +142,8 @@ struct Gap {
     int print = 60;
 };
 
-using Block = std::variant<FormHeader, RunningHead, ContHead, Heading, Line, YesNoHead, Boxes, Table, Footer,
-                           Gap>;
+using Block =
+    std::variant<FormHeader, RunningHead, ContHead, Heading, Line, YesNoHead, Boxes, Table, Footer, Gap>;
 
 struct Item {
     Block block;
@@ -152,9 +154,9 @@ struct PageDef {
     int page = 0;
     int screenHeight = 1800;
     int firstFocusTag = -1;
-    int printSize = 14;               // captions in print, half-points
-    int valueSize = 16;               // values in print, half-points
-    int printLineMin = 230;           // least print height of a line with an amount or boxes, twips
+    int printSize = 14;      // captions in print, half-points
+    int valueSize = 16;      // values in print, half-points
+    int printLineMin = 230;  // least print height of a line with an amount or boxes, twips
     std::vector<Item> items;
 
     void add(Block b) { items.push_back({std::move(b), std::nullopt}); }

@@ -26,9 +26,15 @@ constexpr int kWhite = 3;
 constexpr int kGrey = 4;
 constexpr int kLight = 5;
 
-int tw(double units) { return static_cast<int>(std::lround(units * kWidth / 1000.0)); }
-int lineTw(int size) { return static_cast<int>(std::ceil(size * 11.6)); }
-double emTw(int size) { return size * 10.0; }
+int tw(double units) {
+    return static_cast<int>(std::lround(units * kWidth / 1000.0));
+}
+int lineTw(int size) {
+    return static_cast<int>(std::ceil(size * 11.6));
+}
+double emTw(int size) {
+    return size * 10.0;
+}
 
 std::string esc(const std::string& utf8) {
     std::string out;
@@ -46,9 +52,13 @@ std::string esc(const std::string& utf8) {
     return out;
 }
 
-std::string fs(int size) { return "\\fs" + std::to_string(size) + " "; }
+std::string fs(int size) {
+    return "\\fs" + std::to_string(size) + " ";
+}
 
-std::string marker(const Field& f) { return "/" + std::string(1, f.marker) + std::to_string(f.line) + "/"; }
+std::string marker(const Field& f) {
+    return "/" + std::string(1, f.marker) + std::to_string(f.line) + "/";
+}
 
 enum Border { kT = 1, kB = 2, kL = 4, kR = 8, kBox = 15 };
 
@@ -123,16 +133,18 @@ private:
                  "\\trpaddl40\\trpaddr40\\trpaddfl3\\trpaddfr3\n";
         for (const Cell& c : cells) {
             body_ += c.valign == 't' ? "\\clvertalt" : c.valign == 'b' ? "\\clvertalb" : "\\clvertalc";
-            if (c.borders & kT) body_ += c.thickTop ? "\\clbrdrt\\brdrs\\brdrw30" : "\\clbrdrt\\brdrs\\brdrw10";
+            if (c.borders & kT)
+                body_ += c.thickTop ? "\\clbrdrt\\brdrs\\brdrw30" : "\\clbrdrt\\brdrs\\brdrw10";
             if (c.borders & kL) body_ += "\\clbrdrl\\brdrs\\brdrw10";
-            if (c.borders & kB) body_ += c.thickBottom ? "\\clbrdrb\\brdrs\\brdrw30" : "\\clbrdrb\\brdrs\\brdrw10";
+            if (c.borders & kB)
+                body_ += c.thickBottom ? "\\clbrdrb\\brdrs\\brdrw30" : "\\clbrdrb\\brdrs\\brdrw10";
             if (c.borders & kR) body_ += "\\clbrdrr\\brdrs\\brdrw10";
             if (c.shade) body_ += "\\clcbpat" + std::to_string(c.shade);
             body_ += "\\cellx" + std::to_string(c.right) + "\n";
         }
         for (const Cell& c : cells)
-            body_ += "\\pard\\intbl\\q" + std::string(1, c.align) + "\\plain\\f0" + fs(page_.printSize) + c.rtf +
-                     "\\cell\n";
+            body_ += "\\pard\\intbl\\q" + std::string(1, c.align) + "\\plain\\f0" + fs(page_.printSize) +
+                     c.rtf + "\\cell\n";
         body_ += "\\row\n";
         height_ += height;
     }
@@ -161,7 +173,8 @@ private:
             }
             if (!s.field.valid()) {
                 std::string t = s.text;
-                if (!t.empty() && t.front() != ' ' && !punctuation(t.front()) && lastChar() != ' ') out += ' ';
+                if (!t.empty() && t.front() != ' ' && !punctuation(t.front()) && lastChar() != ' ')
+                    out += ' ';
                 out += s.bold ? "{\\b " + esc(t) + "}" : esc(t);
                 afterControl = false;
                 para += t;
@@ -183,10 +196,16 @@ private:
             }
             double w = s.width > 0 ? tw(s.width) : width;
             if (fieldCount == 1 && s.width == 0) w = width * widthFactor;
-            out += fs(valueSize) + marker(f) + fs(size);
+            if (f.ctl == Ctl::Label) {
+                // A computed note reads as a remark, set off from the caption.
+                out += "  {\\i" + fs(size) + marker(f) + fs(size) + "}";
+            } else {
+                out += fs(valueSize) + marker(f) + fs(size);
+            }
             afterControl = true;
             record(f, valueSize, left, w - (s.width > 0 ? 2 * kPad : 0));
-            const int digits = static_cast<int>((s.width > 0 ? tw(s.width) : width * 0.5) / (0.556 * emTw(size)));
+            const int digits =
+                static_cast<int>((s.width > 0 ? tw(s.width) : width * 0.5) / (0.556 * emTw(size)));
             para += " " + std::string(static_cast<size_t>(std::max(1, digits)), '0');
         }
         text->push_back(para);
@@ -204,23 +223,38 @@ private:
     void block(const FormHeader&) {
         const int a = tw(175), b = tw(812);
         std::vector<Cell> cells(3);
-        cells[0] = {a,
-                    "Form {\\b\\fs44 709}\\line " + fs(11) + "Department of the Treasury\\line Internal Revenue Service",
-                    kB | kR, 0, 'l', 'c', false, true};
+        cells[0] = {
+            a,
+            "Form {\\b\\fs44 709}\\line " + fs(11) + "Department of the Treasury\\line Internal Revenue Service",
+            kB | kR,
+            0,
+            'l',
+            'c',
+            false,
+            true};
         cells[1] = {b,
-                    "{\\b\\fs26 United States Gift (and Generation-Skipping Transfer) Tax Return}\\line " + fs(13) +
+                    "{\\b\\fs26 United States Gift (and Generation-Skipping Transfer) Tax Return}\\line " +
+                        fs(13) +
                         esc("\u25B6 Go to www.irs.gov/Form709 for instructions and the latest information.") +
                         "\\line " + esc("\u25B6 (For gifts made during calendar year 2019)") + "\\line " +
                         esc("\u25B6 See instructions."),
-                    kB | kR, 0, 'c', 'c', false, true};
-        cells[2] = {kWidth, fs(13) + "OMB No. 1545-0020\\line {\\b\\fs44 2019}", kB, 0, 'c', 'c', false, true};
-        row(cells, 1000);
+                    kB | kR,
+                    0,
+                    'c',
+                    'c',
+                    false,
+                    true};
+        cells[2] = {kWidth, fs(13) + "OMB No. 1545-0020\\line {\\b\\fs44 2019}", kB, 0, 'c', 'c', false,
+                    true};
+        row(cells, 1090);
     }
 
     void block(const RunningHead& h) {
         std::vector<Cell> cells(2);
         cells[0] = {tw(500), "Form 709 (2019)", kB, 0, 'l', 'b', false, true};
-        cells[1] = {kWidth, "{\\b" + fs(18) + "Page " + std::to_string(h.formPage) + "}", kB, 0, 'r', 'b', false, true};
+        cells[1] = {
+            kWidth, "{\\b" + fs(18) + "Page " + std::to_string(h.formPage) + "}", kB, 0, 'r', 'b', false,
+            true};
         row(cells, 300);
     }
 
@@ -250,7 +284,8 @@ private:
 
     void block(const Heading& h) {
         std::vector<Cell> cells(2);
-        const int tagW = h.schedule ? tw(std::max(120.0, TextEm(h.tag, true) * 24 * 10.0 / 10.8 + 20)) : tw(62);
+        const int tagW =
+            h.schedule ? tw(std::max(120.0, TextEm(h.tag, true) * 24 * 10.0 / 10.8 + 20)) : tw(62);
         std::vector<std::string> text;
         Flow fl{B(h.title)};
         if (!h.note.empty()) fl.push_back(T(" " + h.note));
@@ -260,11 +295,14 @@ private:
         if (h.schedule) {
             cells[0] = {tagW, "{\\b" + fs(24) + esc(h.tag) + "}", kT, 0, 'l', 'c', true};
         } else {
-            cells[0] = {tagW, "{\\b\\cf" + std::to_string(kWhite) + fs(16) + esc(h.tag) + "\\cf0}", kT, kBlack,
-                        'c', 'c', true};
+            cells[0] = {tagW, "{\\b\\cf" + std::to_string(kWhite) + fs(16) + esc(h.tag) + "\\cf0}",
+                        kT,   kBlack,
+                        'c',  'c',
+                        true};
         }
         cells[1] = {kWidth, content, kT, 0, 'l', 'c', true};
-        const int n = WrapLines(h.title + " " + h.note, kWidth - tagW - 2 * kPad - 40, emTw(page_.printSize), false);
+        const int n =
+            WrapLines(h.title + " " + h.note, kWidth - tagW - 2 * kPad - 40, emTw(page_.printSize), false);
         const int first = lineTw(h.schedule ? 24 : titleSize);
         row(cells, std::max(first + 90, first + (n - 1) * lineTw(page_.printSize) + 90));
     }
@@ -274,21 +312,31 @@ private:
         const int numR = l.num.empty() ? 0 : tw(l.indent ? 60 : 38);
         int capR = kWidth;
         switch (l.col) {
-            case Col::None: capR = kWidth; break;
-            case Col::YesNo: capR = tw(900); break;
-            case Col::Outer: capR = tw(770); break;
-            case Col::Inner: capR = tw(560); break;
+            case Col::None:
+                capR = kWidth;
+                break;
+            case Col::YesNo:
+                capR = tw(900);
+                break;
+            case Col::Outer:
+                capR = tw(770);
+                break;
+            case Col::Inner:
+                capR = tw(560);
+                break;
         }
         std::vector<std::string> text;
         const std::string content = flow(l.flow, size, page_.valueSize, numR, capR - numR, 1.0, &text);
         const int n = lines(text, capR - numR, size);
         const bool boxes = l.yes.valid() || l.amount.valid();
         int height = n * lineTw(size) + 50;
-        if (boxes || l.col == Col::Outer || l.col == Col::Inner) height = std::max(height, page_.printLineMin);
+        if (boxes || l.col == Col::Outer || l.col == Col::Inner)
+            height = std::max(height, page_.printLineMin);
         for (const Seg& s : l.flow)
-            if (s.field.valid() && s.field.ctl == Ctl::Check) height = std::max(height, n * lineTw(size) + 80);
+            if (s.field.valid() && s.field.ctl == Ctl::Check)
+                height = std::max(height, n * lineTw(size) + 80);
         std::vector<Cell> cells;
-        if (!l.num.empty()) cells.push_back({numR, "{\\b " + esc(l.num) + "}", 0, 0, 'l', 't'});
+        if (!l.num.empty()) cells.push_back({numR, "{\\b " + esc(l.num) + "}", 0, 0, 'l', n > 1 ? 't' : 'c'});
         cells.push_back({capR, content, 0, 0, 'l', n > 1 ? 't' : 'c'});
         auto amountCells = [&](int b, int c) {
             cells.push_back({tw(b), "{\\b " + esc(l.num) + "}", kBox, 0, 'c', 'b'});
@@ -325,7 +373,8 @@ private:
                 yn(l.no, kWidth);
                 break;
             }
-            case Col::None: break;
+            case Col::None:
+                break;
         }
         row(cells, height);
     }
@@ -356,20 +405,23 @@ private:
             std::string rtf;
             int capLines = 0;
             if (!box.caption.empty() || !box.num.empty()) {
-                std::string cap = box.num.empty() ? esc(box.caption) : "{\\b " + esc(box.num) + "}  " + esc(box.caption);
+                std::string cap =
+                    box.num.empty() ? esc(box.caption) : "{\\b " + esc(box.num) + "}  " + esc(box.caption);
                 rtf = fs(12) + cap;
                 capLines = WrapLines(box.num + "  " + box.caption, x1 - x0 - 2 * kPad - 20, emTw(12), false);
             }
             int contentLines = 0;
             if (!box.content.empty()) {
                 std::vector<std::string> text;
-                const std::string c = flow(box.content, page_.valueSize, page_.valueSize, x0, x1 - x0 - 2 * kPad, 1.0, &text);
+                const std::string c =
+                    flow(box.content, page_.valueSize, page_.valueSize, x0, x1 - x0 - 2 * kPad, 1.0, &text);
                 rtf += (rtf.empty() ? "" : "\\line ") + c;
                 contentLines = lines(text, x1 - x0, page_.valueSize);
             }
             int h = capLines * lineTw(12) + contentLines * lineTw(page_.valueSize) + 60;
             for (const Seg& s : box.content)
-                if (s.field.valid() && s.field.ctl == Ctl::Check) h = std::max(h, capLines * lineTw(12) + 250);
+                if (s.field.valid() && s.field.ctl == Ctl::Check)
+                    h = std::max(h, capLines * lineTw(12) + 250);
             height = std::max(height, h);
             int borders = kT | kB;
             if (i > 0 || (!b.label.empty() && b.labelWidth > 0)) borders |= kL;
@@ -400,10 +452,13 @@ private:
         for (int i : cols) {
             const Column& c = t.cols[i];
             const int w = right[i] - left[i];
-            headLines = std::max(headLines, 1 + (c.head.empty() ? 0 : WrapLines(c.head, w - 2 * kPad - 20,
-                                                                                  emTw(t.printHeadSize), false)));
-            head.push_back({right[i], fs(t.printHeadSize) + "{\\b " + esc(c.letter) + "}\\line " + esc(c.head), kBox,
-                            c.shaded ? kLight : 0, 'c', 't'});
+            headLines = std::max(headLines, 1 + (c.head.empty() ? 0
+                                                                : WrapLines(c.head, w - 2 * kPad - 20,
+                                                                            emTw(t.printHeadSize), false)));
+            head.push_back(
+                {right[i],
+                 "\\sb20" + fs(t.printHeadSize) + "{\\b " + esc(c.letter) + "}\\line " + esc(c.head), kBox,
+                 c.shaded ? kLight : 0, 'c', 't'});
         }
         row(head, headLines * lineTw(t.printHeadSize) + 70);
 
@@ -411,7 +466,8 @@ private:
             if (r.kind == Row::Kind::Sub) {
                 std::string text;
                 for (const Seg& s : r.text) text += s.text;
-                row({{kWidth, "{\\b\\i " + esc(text) + "}", kBox, kLight, 'l', 'c'}}, lineTw(page_.printSize) + 80);
+                row({{kWidth, "{\\b\\i " + esc(text) + "}", kBox, kLight, 'l', 'c'}},
+                    lineTw(page_.printSize) + 80);
                 continue;
             }
             if (r.kind == Row::Kind::Total) {
@@ -464,7 +520,8 @@ private:
         // covers those lines, less a margin for the word breaks.
         const double factor = printLines > 1 ? printLines * 0.85 : 1.0;  // 0 (a total row) counts as one line
         std::vector<std::string> text;
-        cell.rtf = flow(fl, t.printSize, t.printSize, x0, x1 - x0 - 2 * kPad, factor, &text);
+        const int size = c.amount && t.printAmountSize > 0 ? t.printAmountSize : t.printSize;
+        cell.rtf = flow(fl, size, size, x0, x1 - x0 - 2 * kPad, factor, &text);
         return cell;
     }
 
@@ -497,8 +554,12 @@ const std::string& TemplateHead() {
     return head;
 }
 
-int PrintableHeight() { return kPaperH - 2 * kMarginTB; }
+int PrintableHeight() {
+    return kPaperH - 2 * kMarginTB;
+}
 
-PrintedPage WritePrintTemplate(const PageDef& page, bool strict) { return Printer(page, strict).run(); }
+PrintedPage WritePrintTemplate(const PageDef& page, bool strict) {
+    return Printer(page, strict).run();
+}
 
 }  // namespace tessel::pagegen

@@ -20,13 +20,17 @@ constexpr int kCheck = 18;
 // The screen's sans font runs somewhat wider than Arial.
 constexpr double kWide = 1.2;
 
-int xu(double u) { return kX0 + static_cast<int>(std::lround(u * (kX1 - kX0) / 1000.0)); }
+int xu(double u) {
+    return kX0 + static_cast<int>(std::lround(u * (kX1 - kX0) / 1000.0));
+}
 
 int textPx(const std::string& text, int size, bool bold) {
     return static_cast<int>(std::ceil(TextEm(text, bold) * size * kWide));
 }
 
-int lineHeight(int size) { return static_cast<int>(std::lround(size * 1.3)); }
+int lineHeight(int size) {
+    return static_cast<int>(std::lround(size * 1.3));
+}
 
 // One object of the component stream.
 struct Obj {
@@ -190,8 +194,10 @@ private:
 
     // Lays a flow out from (left, top) within [left, right); `height` gets the
     // height used. A flow of one edit field without a width fills the space.
+    // Runs of text join into one label; with `keepStyles` only runs of the
+    // same style do (headings keep their bold title apart from the note).
     std::vector<Placed> layout(const Flow& flow, int left, int top, int right, int size, int* height,
-                               int fieldSize = 12) {
+                               int fieldSize = 12, bool keepStyles = false) {
         std::vector<Placed> out;
         const int rowH = kEditH + 2;
         const int lh = lineHeight(size);
@@ -202,7 +208,8 @@ private:
             x = left;
             cur = 0;
         };
-        if (flow.size() == 1 && flow[0].field.valid() && flow[0].width == 0 && flow[0].field.ctl == Ctl::Edit) {
+        if (flow.size() == 1 && flow[0].field.valid() && flow[0].width == 0 &&
+            flow[0].field.ctl == Ctl::Edit) {
             Placed p;
             p.isField = true;
             p.field = &flow[0].field;
@@ -222,12 +229,13 @@ private:
                 continue;
             }
             if (!s.field.valid()) {
-                // Runs of text in the same style join into one label.
                 std::string text = s.text;
-                const bool bold = s.bold;
+                bool bold = s.bold;
                 while (i + 1 < flow.size() && !flow[i + 1].field.valid() && !flow[i + 1].lineBreak &&
-                       flow[i + 1].bold == bold)
+                       (!keepStyles || flow[i + 1].bold == s.bold)) {
                     text += flow[++i].text;
+                    bold = bold && flow[i].bold;
+                }
                 while (!text.empty() && text.front() == ' ') text.erase(0, 1);
                 if (text.empty()) continue;
                 const int w = textPx(text, size, bold) + 8;
@@ -334,8 +342,8 @@ private:
         label(xu(0), top + 62, xu(175) - xu(0), 16, "Internal Revenue Service", 10);
         vline(xu(178), top, 96);
         const int cx = xu(185), cw = xu(805) - xu(185);
-        label(cx, top + 2, cw, 46, "United States Gift (and Generation-Skipping Transfer) Tax Return", 18, true,
-              "Center", true);
+        label(cx, top + 2, cw, 46, "United States Gift (and Generation-Skipping Transfer) Tax Return", 18,
+              true, "Center", true);
         label(cx, top + 50, cw, 16,
               "\u25B6 Go to www.irs.gov/Form709 for instructions and the latest information.", 11, false,
               "Center");
@@ -351,7 +359,8 @@ private:
     void block(const RunningHead& h, const std::optional<Help>&) {
         const int top = y_;
         label(xu(0), top, 200, 20, "Form 709 (2019)", 12);
-        label(xu(800), top, xu(1000) - xu(800), 20, "Page " + std::to_string(h.formPage), 13, true, "Trailing");
+        label(xu(800), top, xu(1000) - xu(800), 20, "Page " + std::to_string(h.formPage), 13, true,
+              "Trailing");
         hline(xu(0), top + 22, xu(1000) - xu(0), 2);
         y_ = top + 28;
     }
@@ -404,7 +413,7 @@ private:
         Flow flow{B(h.title)};
         if (!h.note.empty()) flow.push_back(T(" " + h.note));
         int height = 0;
-        emit(layout(flow, left, top + 5, right, h.schedule ? 15 : 14, &height));
+        emit(layout(flow, left, top + 5, right, h.schedule ? 15 : 14, &height, 12, true));
         y_ = top + std::max(32, height + 10);
     }
 
@@ -412,10 +421,18 @@ private:
         const int top = y_;
         int capRight = xu(1000);
         switch (l.col) {
-            case Col::None: capRight = xu(1000); break;
-            case Col::YesNo: capRight = xu(895); break;
-            case Col::Outer: capRight = xu(762); break;
-            case Col::Inner: capRight = xu(552); break;
+            case Col::None:
+                capRight = xu(1000);
+                break;
+            case Col::YesNo:
+                capRight = xu(895);
+                break;
+            case Col::Outer:
+                capRight = xu(762);
+                break;
+            case Col::Inner:
+                capRight = xu(552);
+                break;
         }
         if (help) capRight -= 30;
         const int size = l.size > 0 && l.size < 14 ? 11 : 12;
@@ -466,17 +483,20 @@ private:
             const std::string cap = box.num.empty() ? box.caption : box.num + "  " + box.caption;
             l.capH = cap.empty() ? 0 : WrapLines(cap, l.x1 - l.x0 - 10, 11 * kWide, false) * lineHeight(11);
             int fh = 0;
-            if (!box.content.empty()) l.placed = layout(box.content, l.x0 + 4, top + 4 + l.capH + 2, l.x1 - 4, 12, &fh);
+            if (!box.content.empty())
+                l.placed = layout(box.content, l.x0 + 4, top + 4 + l.capH + 2, l.x1 - 4, 12, &fh);
             height = std::max(height, 4 + l.capH + 2 + fh + 6);
             laid.push_back(std::move(l));
         }
         if (!b.label.empty() && b.labelWidth > 0) {
-            label(xu(0), top + 4, xu(b.labelWidth) - xu(0) - 6, height - 8, b.label, 13, true, "Leading", true);
+            label(xu(0), top + 4, xu(b.labelWidth) - xu(0) - 6, height - 8, b.label, 13, true, "Leading",
+                  true);
         }
         for (size_t i = 0; i < laid.size(); ++i) {
             const Box& box = b.boxes[i];
             const char* fill = box.shaded ? "claWhitesmoke" : (b.screenOnly ? "claAliceblue" : "claNull");
-            rect(laid[i].x0, top, laid[i].x1 - laid[i].x0, height, fill, b.screenOnly ? "claSteelblue" : "claBlack");
+            rect(laid[i].x0, top, laid[i].x1 - laid[i].x0, height, fill,
+                 b.screenOnly ? "claSteelblue" : "claBlack");
         }
         for (size_t i = 0; i < laid.size(); ++i) {
             const Box& box = b.boxes[i];
@@ -555,29 +575,29 @@ private:
                 rect(xs[0], y, xs[n] - xs[0], h, "claWhitesmoke", nullptr);
                 std::string text;
                 for (const Seg& s : row.text) text += s.text;
-                label(xs[0] + 6, y + 1, xs[n] - xs[0] - 12, h - 2, text, 12, true, "Leading", false, nullptr, true);
+                label(xs[0] + 6, y + 1, xs[n] - xs[0] - 12, h - 2, text, 12, true, "Leading", false, nullptr,
+                      true);
             } else if (row.kind == Row::Kind::Total) {
                 emit(totals[r]);
                 for (size_t c = 0; c < row.cells.size(); ++c) {
                     const int col = row.span + static_cast<int>(c);
-                    cell(row.cells[c], xs[col], xs[col + 1], y, h);
+                    cell(row.cells[c], xs[col], xs[col + 1], y, h, t.screenFont);
                 }
                 vline(xs[row.span], y, h);
             } else {
                 for (int c = 0; c < n && c < static_cast<int>(row.cells.size()); ++c)
-                    cell(row.cells[c], xs[c], xs[c + 1], y, h);
+                    cell(row.cells[c], xs[c], xs[c + 1], y, h, t.screenFont);
             }
             y += h;
         }
         y_ = bottom + 4;
     }
 
-    void cell(const Flow& flow, int x0, int x1, int y, int h) {
+    void cell(const Flow& flow, int x0, int x1, int y, int h, int fieldSize) {
         if (flow.empty()) return;
         std::vector<const Field*> fields;
         for (const Seg& s : flow)
             if (s.field.valid()) fields.push_back(&s.field);
-        const int fieldSize = x1 - x0 < 70 ? 11 : 12;
         if (fields.empty()) {
             std::string text;
             for (const Seg& s : flow) text += s.text;
@@ -592,9 +612,9 @@ private:
         const int each = (x1 - x0) / static_cast<int>(fields.size());
         for (size_t i = 0; i < fields.size(); ++i) {
             const Field& f = *fields[i];
-            const int w = std::min(each - 4, checkWidth(f, 11));
+            const int w = std::min(each - 4, checkWidth(f, fieldSize - 1));
             const int cx = x0 + each * static_cast<int>(i) + (each - w) / 2;
-            field(f, cx, y + (h - kCheck - 2) / 2, w, kCheck + 2, 11);
+            field(f, cx, y + (h - kCheck - 2) / 2, w, kCheck + 2, fieldSize - 1);
         }
     }
 
@@ -612,6 +632,8 @@ private:
 
 }  // namespace
 
-std::string WriteScreenLayout(const PageDef& page, bool strict) { return Screen(page, strict).run(); }
+std::string WriteScreenLayout(const PageDef& page, bool strict) {
+    return Screen(page, strict).run();
+}
 
 }  // namespace tessel::pagegen

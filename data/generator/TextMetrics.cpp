@@ -10,18 +10,46 @@ namespace {
 // lower-case letter.
 double charEm(char32_t c) {
     switch (c) {
-        case ' ': case '.': case ',': case ':': case ';': case '\'': case '!': case '|':
-        case 'i': case 'j': case 'l': case 'I': case 0x2019:
+        case ' ':
+        case '.':
+        case ',':
+        case ':':
+        case ';':
+        case '\'':
+        case '!':
+        case '|':
+        case 'i':
+        case 'j':
+        case 'l':
+        case 'I':
+        case 0x2019:
             return 0.278;
-        case 'f': case 't': case 'r': case '(': case ')': case '[': case ']': case '/': case '-':
+        case 'f':
+        case 't':
+        case 'r':
+        case '(':
+        case ')':
+        case '[':
+        case ']':
+        case '/':
+        case '-':
             return 0.333;
-        case 'm': case 'M': case 'W': return 0.833;
-        case 'w': return 0.722;
-        case '%': return 0.889;
-        case 0x2014: return 1.0;
-        case 0x2022: return 0.35;
-        case 0x25B6: return 0.8;
-        default: break;
+        case 'm':
+        case 'M':
+        case 'W':
+            return 0.833;
+        case 'w':
+            return 0.722;
+        case '%':
+            return 0.889;
+        case 0x2014:
+            return 1.0;
+        case 0x2022:
+            return 0.35;
+        case 0x25B6:
+            return 0.8;
+        default:
+            break;
     }
     if (c >= 'A' && c <= 'Z') return 0.68;
     if (c >= '0' && c <= '9') return 0.556;

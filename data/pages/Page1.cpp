@@ -93,40 +93,45 @@ PageDef Page1() {
                    "\u201CNo,\u201D skip line 11b")},
                 12));
     p.add(yesNo("11b", {T("Has your address changed since you last filed Form 709 (or 709-A)?")}, 14));
-    p.add(yesNo("12",
-                {B("Gifts by husband or wife to third parties."),
-                 T(" Do you consent to have the gifts (including generation-skipping transfers) made by you and "
-                   "by your spouse to third parties during the calendar year considered as made one-half by each "
-                   "of you? (see instructions) (If the answer is \u201CYes,\u201D the following information must "
-                   "be furnished and your spouse must sign the consent shown below. If the answer is "
-                   "\u201CNo,\u201D skip lines 13\u201318.)")},
-                16));
+    p.add(yesNo(
+        "12",
+        {B("Gifts by husband or wife to third parties."),
+         T(" Do you consent to have the gifts (including generation-skipping transfers) made by you and "
+           "by your spouse to third parties during the calendar year considered as made one-half by each "
+           "of you? (see instructions) (If the answer is \u201CYes,\u201D the following information must "
+           "be furnished and your spouse must sign the consent shown below. If the answer is "
+           "\u201CNo,\u201D skip lines 13\u201318.)")},
+        16));
     Boxes spouse;
     spouse.boxes = {{"13", "Name of consenting spouse", {F(Text(18))}, 600},
                     {"14", "SSN", {F(Text(19))}, 250},
                     {"", "", {}, 150, true}};
     p.add(spouse);
-    p.add(yesNo("15", {T("Were you married to one another during the entire calendar year? (see instructions)")},
+    p.add(yesNo("15",
+                {T("Were you married to one another during the entire calendar year? (see instructions)")},
                 20));
     p.add(plain("16", {T("If line 15 is \u201CNo,\u201D check whether"), F(Check(22, "married")),
                        F(Check(23, "divorced")), T("or"), F(Check(24, "widowed/deceased")),
                        T(", and give date (see instructions) \u25B6"), F(Date(25), 150)}));
-    p.add(yesNo("17",
-                {T("Will a gift tax return for this year be filed by your spouse? (If \u201CYes,\u201D mail both "
-                   "returns in the same envelope.)")},
-                47));
-    p.add(plain("18",
-                {B("Consent of Spouse."),
-                 T(" I consent to have the gifts (and generation-skipping transfers) made by me and by my spouse "
-                   "to third parties during the calendar year considered as made one-half by each of us. We are "
-                   "both aware of the joint and several liability for tax created by the execution of this "
-                   "consent."),
-                 NL(), T("Consenting spouse\u2019s signature \u25B6 ________________________________"),
-                 T("Date \u25B6"), F(Date(26), 150)}));
-    p.add(yesNo("19",
-                {T("Have you applied a DSUE amount received from a predeceased spouse to a gift or gifts reported "
-                   "on this or a previous Form 709? If \u201CYes,\u201D complete Schedule C")},
-                49));
+    p.add(yesNo(
+        "17",
+        {T("Will a gift tax return for this year be filed by your spouse? (If \u201CYes,\u201D mail both "
+           "returns in the same envelope.)")},
+        47));
+    p.add(plain(
+        "18",
+        {B("Consent of Spouse."),
+         T(" I consent to have the gifts (and generation-skipping transfers) made by me and by my spouse "
+           "to third parties during the calendar year considered as made one-half by each of us. We are "
+           "both aware of the joint and several liability for tax created by the execution of this "
+           "consent."),
+         NL(), T("Consenting spouse\u2019s signature \u25B6 ________________________________"),
+         T("Date \u25B6"), F(Date(26), 150)}));
+    p.add(yesNo(
+        "19",
+        {T("Have you applied a DSUE amount received from a predeceased spouse to a gift or gifts reported "
+           "on this or a previous Form 709? If \u201CYes,\u201D complete Schedule C")},
+        49));
 
     p.add(Heading{"Part 2", "Tax Computation", "", false});
     p.add(amount(1, "Enter the amount from Schedule A, Part 4, line 11", Calc(27)));
@@ -141,21 +146,24 @@ PageDef Page1() {
                  "Applicable credit amount. If donor has DSUE amount from predeceased spouse(s) or Restored "
                  "Exclusion Amount, enter amount from Schedule C, line 5; otherwise, see instructions",
                  Guard(33)));
-    p.add(amount(8,
-                 "Enter the applicable credit against tax allowable for all prior periods (from Sch. B, line 1, "
-                 "col. C)",
-                 Calc(34)));
+    p.add(amount(
+        8,
+        "Enter the applicable credit against tax allowable for all prior periods (from Sch. B, line 1, "
+        "col. C)",
+        Calc(34)));
     p.add(amount(9, "Balance. Subtract line 8 from line 7. Do not enter less than zero", Calc(35)));
-    p.add(amount(10,
-                 "Enter 20% (0.20) of the amount allowed as a specific exemption for gifts made after September "
-                 "8, 1976, and before January 1, 1977 (see instructions)",
-                 Guard(36)));
+    p.add(amount(
+        10,
+        "Enter 20% (0.20) of the amount allowed as a specific exemption for gifts made after September "
+        "8, 1976, and before January 1, 1977 (see instructions)",
+        Guard(36)));
     p.add(amount(11, "Balance. Subtract line 10 from line 9. Do not enter less than zero", Calc(37)));
     p.add(amount(12, "Applicable credit. Enter the smaller of line 6 or line 11", Calc(38)));
     p.add(amount(13, "Credit for foreign gift taxes (see instructions)", Amount(39)));
     p.add(amount(14, "Total credits. Add lines 12 and 13", Calc(40)));
     p.add(amount(15, "Balance. Subtract line 14 from line 6. Do not enter less than zero", Calc(41)));
-    p.add(amount(16, "Generation-skipping transfer taxes (from Schedule D, Part 3, col. H, Total)", Calc(42)));
+    p.add(
+        amount(16, "Generation-skipping transfer taxes (from Schedule D, Part 3, col. H, Total)", Calc(42)));
     p.add(amount(17, "Total tax. Add lines 15 and 16", Calc(43)));
     p.add(amount(18, "Gift and generation-skipping transfer taxes prepaid with extension of time to file",
                  Amount(44)));
@@ -163,10 +171,11 @@ PageDef Page1() {
     p.add(amount(20, "If line 18 is greater than line 17, enter amount to be refunded", Calc(46)));
 
     Line jurat;
-    jurat.flow = {T("Under penalties of perjury, I declare that I have examined this return, including any "
-                    "accompanying schedules and statements, and to the best of my knowledge and belief, it is "
-                    "true, correct, and complete. Declaration of preparer (other than donor) is based on all "
-                    "information of which preparer has any knowledge.")};
+    jurat.flow = {
+        T("Under penalties of perjury, I declare that I have examined this return, including any "
+          "accompanying schedules and statements, and to the best of my knowledge and belief, it is "
+          "true, correct, and complete. Declaration of preparer (other than donor) is based on all "
+          "information of which preparer has any knowledge.")};
     jurat.size = 12;
     p.add(jurat);
     Boxes sign;
@@ -191,7 +200,8 @@ PageDef Page1() {
     Boxes firm;
     firm.label = " ";
     firm.labelWidth = 90;
-    firm.boxes = {{"", "Firm\u2019s name \u25B6", {F(Text(58))}, 620}, {"", "Firm\u2019s EIN \u25B6", {F(Text(59))}, 290}};
+    firm.boxes = {{"", "Firm\u2019s name \u25B6", {F(Text(58))}, 620},
+                  {"", "Firm\u2019s EIN \u25B6", {F(Text(59))}, 290}};
     p.add(firm);
     Boxes firmAddress;
     firmAddress.label = " ";
@@ -199,9 +209,10 @@ PageDef Page1() {
     firmAddress.boxes = {{"", "Firm\u2019s address \u25B6", {F(Text(60))}, 620},
                          {"", "Phone no.", {F(Text(62))}, 290}};
     p.add(firmAddress);
-    p.add(Footer{"For Disclosure, Privacy Act, and Paperwork Reduction Act Notice, see the instructions for this "
-                 "form.",
-                 "Cat. No. 16783M", "Form 709 (2019)"});
+    p.add(Footer{
+        "For Disclosure, Privacy Act, and Paperwork Reduction Act Notice, see the instructions for this "
+        "form.",
+        "Cat. No. 16783M", "Form 709 (2019)"});
     return p;
 }
 

@@ -21,23 +21,26 @@ PageDef Page19() {
     ContHead head;
     head.title = "Worksheet for Schedule B, Column C (Credit Allowable for Prior Periods)";
     head.subtitle = "Keep for your records. The total of column N goes to Schedule B, line 1, column C.";
-    p.add(head, Help{"Worksheet",
-                     {"This worksheet refigures the credit used in each earlier period at 2019 rates, as the "
-                      "instructions for Schedule B, column C ask.",
-                      "Enter one row per period, earliest first: the period in column A (a year such as 1998, or a "
-                      "quarter such as 3/1977) and that period\u2019s taxable gifts in column B. Column H takes any "
-                      "DSUE or restored exclusion used in the period.",
-                      "Gifts before 1977 go in column B of the first row, which has no credit of its own. Columns "
-                      "E, F, I, K and L can be overridden when a period needs another figure.",
-                      "When the gifts listed here exceed $500,000, Schedule B, line 1, column C uses the total "
-                      "of column N."}});
+    p.add(
+        head,
+        Help{"Worksheet",
+             {"This worksheet refigures the credit used in each earlier period at 2019 rates, as the "
+              "instructions for Schedule B, column C ask.",
+              "Enter one row per period, earliest first: the period in column A (a year such as 1998, or a "
+              "quarter such as 3/1977) and that period\u2019s taxable gifts in column B. Column H takes any "
+              "DSUE or restored exclusion used in the period.",
+              "Gifts before 1977 go in column B of the first row, which has no credit of its own. Columns "
+              "E, F, I, K and L can be overridden when a period needs another figure.",
+              "When the gifts listed here exceed $500,000, Schedule B, line 1, column C uses the total "
+              "of column N."}});
     Boxes donor;
     donor.boxes = {{"", "Donor", {F(CalcText(0))}, 700}, {"", "", {}, 300, true}};
     p.add(donor);
     Line intro;
-    intro.flow = {T("Beginning with the earliest year after 1976 in which gifts using a credit amount were made, "
-                    "determine the credit amount (at current rates) for each quarter/year as follows. Enter gifts "
-                    "made before 1977 on the first row.")};
+    intro.flow = {
+        T("Beginning with the earliest year after 1976 in which gifts using a credit amount were made, "
+          "determine the credit amount (at current rates) for each quarter/year as follows. Enter gifts "
+          "made before 1977 on the first row.")};
     intro.size = 12;
     p.add(intro);
 
@@ -61,19 +64,22 @@ PageDef Page19() {
     t.printSize = 12;
     t.printHeadSize = 11;
     t.screenRow = 30;
-    t.printRowMin = 380;
+    t.screenFont = 11;
+    t.printRowMin = 450;
     Row opening;
-    opening.cells = {{T("Pre-1977")},  {F(Amount(2))},  {F(Focusable(Calc(3)))}, {F(Calc(4))},   {F(Calc(5))},
-                     {F(Calc(6))},        {F(Calc(7))},    {F(Calc(8))},            {F(Calc(9))},   {F(Calc(10))},
-                     {F(Calc(11))},       {F(Calc(300))},  {F(Calc(325))},          {F(Calc(350))}};
+    opening.cells = {{T("Pre-1977")}, {F(Amount(2))}, {F(Focusable(Calc(3)))},
+                     {F(Calc(4))},    {F(Calc(5))},   {F(Calc(6))},
+                     {F(Calc(7))},    {F(Calc(8))},   {F(Calc(9))},
+                     {F(Calc(10))},   {F(Calc(11))},  {F(Calc(300))},
+                     {F(Calc(325))},  {F(Calc(350))}};
     t.rows.push_back(opening);
     for (int k = 0; k < 24; ++k) {
         const int a = 13 + 12 * k;
         Row r;
-        r.cells = {{F(Text(a))},          {F(Amount(a + 1))},  {F(Calc(a + 2))},  {F(Calc(a + 3))},
-                   {F(Guard(a + 4))},     {F(Guard(a + 5))},   {F(Calc(a + 6))},  {F(Amount(a + 7))},
-                   {F(Guard(a + 8))},     {F(Calc(a + 9))},    {F(Guard(a + 10))}, {F(Guard(301 + k))},
-                   {F(Calc(326 + k))},    {F(Calc(351 + k))}};
+        r.cells = {{F(Text(a))},       {F(Amount(a + 1))}, {F(Calc(a + 2))},   {F(Calc(a + 3))},
+                   {F(Guard(a + 4))},  {F(Guard(a + 5))},  {F(Calc(a + 6))},   {F(Amount(a + 7))},
+                   {F(Guard(a + 8))},  {F(Calc(a + 9))},   {F(Guard(a + 10))}, {F(Guard(301 + k))},
+                   {F(Calc(326 + k))}, {F(Calc(351 + k))}};
         t.rows.push_back(r);
     }
     Row total;

@@ -36,7 +36,8 @@ std::vector<Column> ScheduleBColumns() {
     return {
         {"A", "Calendar year or calendar quarter (see instructions)", 130},
         {"B", "Internal Revenue office where prior return was filed", 330},
-        {"C", "Amount of applicable credit (unified credit) against gift tax for periods after December 31, 1976",
+        {"C",
+         "Amount of applicable credit (unified credit) against gift tax for periods after December 31, 1976",
          180, true},
         {"D", "Amount of specific exemption for prior periods ending before January 1, 1977", 180, true},
         {"E", "Amount of taxable gifts", 180, true},
@@ -56,82 +57,98 @@ PageDef Page3() {
     p.firstFocusTag = 4079;
     p.printSize = 14;
     p.valueSize = 16;
-    p.printLineMin = 270;
+    p.printLineMin = 300;
 
     p.add(RunningHead{3});
     p.add(Heading{"SCHEDULE A", "Computation of Taxable Gifts (continued)", "", true});
     p.add(Heading{"Part 4", "Taxable Gift Reconciliation", "", false});
     p.add(amountLine("1", {T("Total value of gifts of donor. Add totals from column H of Parts 1, 2, and 3")},
                      Calc(78)));
-    p.add(amountLine("2", {T("Total annual exclusions for gifts listed on line 1 (see instructions)")}, Guard(79)));
+    p.add(amountLine("2", {T("Total annual exclusions for gifts listed on line 1 (see instructions)")},
+                     Guard(79)));
     p.add(amountLine("3", {T("Total included amount of gifts. Subtract line 2 from line 1")}, Calc(80)));
     Line deductions;
     deductions.flow = {B("Deductions"), T(" (see instructions)")};
     deductions.col = Col::Outer;
     p.add(deductions);
-    p.add(amountLine("4",
-                     {T("Gifts of interests to spouse for which a marital deduction will be claimed, based on "
-                        "item numbers"),
-                      F(Text(81), 120), T("of Schedule A")},
-                     Amount(82), Col::Inner));
+    p.add(
+        amountLine("4",
+                   {T("Gifts of interests to spouse for which a marital deduction will be claimed, based on "
+                      "item numbers"),
+                    F(Text(81), 120), T("of Schedule A")},
+                   Amount(82), Col::Inner));
     p.add(amountLine("5", {T("Exclusions attributable to gifts on line 4")}, Amount(83), Col::Inner));
     p.add(amountLine("6", {T("Marital deduction. Subtract line 5 from line 4")}, Calc(84), Col::Inner));
-    p.add(amountLine("7", {T("Charitable deduction, based on item nos."), F(Text(85), 120), T("less exclusions")},
+    p.add(amountLine("7",
+                     {T("Charitable deduction, based on item nos."), F(Text(85), 120), T("less exclusions")},
                      Amount(86), Col::Inner));
     p.add(amountLine("8", {T("Total deductions. Add lines 6 and 7")}, Calc(87)));
     p.add(amountLine("9", {T("Subtract line 8 from line 3")}, Calc(88)));
-    p.add(amountLine("10",
-                     {T("Generation-skipping transfer taxes payable with this Form 709 (from Schedule D, Part 3, "
-                        "col. H, Total)")},
-                     Calc(89)));
-    p.add(amountLine("11",
-                     {B("Taxable gifts."),
-                      T(" Add lines 9 and 10. Enter here and on page 1, Part 2\u2014Tax Computation, line 1")},
-                     Calc(90)));
+    p.add(amountLine(
+        "10",
+        {T("Generation-skipping transfer taxes payable with this Form 709 (from Schedule D, Part 3, "
+           "col. H, Total)")},
+        Calc(89)));
+    p.add(
+        amountLine("11",
+                   {B("Taxable gifts."),
+                    T(" Add lines 9 and 10. Enter here and on page 1, Part 2\u2014Tax Computation, line 1")},
+                   Calc(90)));
 
     Line qtip;
     qtip.flow = {
-        B("Terminable Interest (QTIP) Marital Deduction."), T(" (see instructions for Schedule A, Part 4, line 4)"),
+        B("Terminable Interest (QTIP) Marital Deduction."),
+        T(" (see instructions for Schedule A, Part 4, line 4)"),
         NL(),
-        T("If a trust (or other property) meets the requirements of qualified terminable interest property under "
-          "section 2523(f), and: a. The trust (or other property) is listed on Schedule A, and b. The value of the "
-          "trust (or other property) is entered in whole or in part as a deduction on Schedule A, Part 4, line 4, "
+        T("If a trust (or other property) meets the requirements of qualified terminable interest property "
+          "under "
+          "section 2523(f), and: a. The trust (or other property) is listed on Schedule A, and b. The value "
+          "of the "
+          "trust (or other property) is entered in whole or in part as a deduction on Schedule A, Part 4, "
+          "line 4, "
           "then the donor shall be deemed to have made an election to have such trust (or other property) "
           "treated as qualified terminable interest property under section 2523(f)."),
         NL(),
-        T("If less than the entire value of the trust (or other property) that the donor has included in Parts 1 "
-          "and 3 of Schedule A is entered as a deduction on line 4, the donor shall be considered to have made an "
-          "election only as to a fraction of the trust (or other property). The numerator of this fraction is "
+        T("If less than the entire value of the trust (or other property) that the donor has included in "
+          "Parts 1 "
+          "and 3 of Schedule A is entered as a deduction on line 4, the donor shall be considered to have "
+          "made an "
+          "election only as to a fraction of the trust (or other property). The numerator of this fraction "
+          "is "
           "equal to the amount of the trust (or other property) deducted on Schedule A, Part 4, line 6. The "
-          "denominator is equal to the total value of the trust (or other property) listed in Parts 1 and 3 of "
+          "denominator is equal to the total value of the trust (or other property) listed in Parts 1 and 3 "
+          "of "
           "Schedule A."),
         NL(),
         T("If you make the QTIP election, the terminable interest property involved will be included in your "
           "spouse\u2019s gross estate upon his or her death (section 2044). See instructions for line 4 of "
           "Schedule A. If your spouse disposes (by gift or otherwise) of all or part of the qualifying life "
-          "income interest, he or she will be considered to have made a transfer of the entire property that is "
+          "income interest, he or she will be considered to have made a transfer of the entire property that "
+          "is "
           "subject to the gift tax. See Transfer of Certain Life Estates Received From Spouse in the "
           "instructions.")};
     qtip.size = 12;
     p.add(qtip);
     Line election;
     election.num = "12";
-    election.flow = {B("Election Out of QTIP Treatment of Annuities"), NL(), F(Check(91)),
-                     T("Check here if you elect under section 2523(f)(6) not to treat as qualified terminable "
-                       "interest property any joint and survivor annuities that are reported on Schedule A and "
-                       "would otherwise be treated as qualified terminable interest property under section "
-                       "2523(f). See instructions. Enter the item numbers from Schedule A for the annuities for "
-                       "which you are making this election \u25B6"),
-                     F(Text(92), 200)};
+    election.flow = {
+        B("Election Out of QTIP Treatment of Annuities"), NL(), F(Check(91)),
+        T("Check here if you elect under section 2523(f)(6) not to treat as qualified terminable "
+          "interest property any joint and survivor annuities that are reported on Schedule A and "
+          "would otherwise be treated as qualified terminable interest property under section "
+          "2523(f). See instructions. Enter the item numbers from Schedule A for the annuities for "
+          "which you are making this election \u25B6"),
+        F(Text(92), 200)};
     election.size = 12;
     p.add(election);
 
     p.add(Heading{"SCHEDULE B", "Gifts From Prior Periods", "", true});
     Line intro;
-    intro.flow = {T("If you answered \u201CYes\u201D on line 11a of page 1, Part 1, see the instructions for "
-                    "completing Schedule B. If you answered \u201CNo,\u201D skip to the Tax Computation on page 1 "
-                    "(or Schedule C or D, if applicable). Complete Schedule A before beginning Schedule B. See "
-                    "instructions for recalculation of the column C amounts. Attach calculations.")};
+    intro.flow = {
+        T("If you answered \u201CYes\u201D on line 11a of page 1, Part 1, see the instructions for "
+          "completing Schedule B. If you answered \u201CNo,\u201D skip to the Tax Computation on page 1 "
+          "(or Schedule C or D, if applicable). Complete Schedule A before beginning Schedule B. See "
+          "instructions for recalculation of the column C amounts. Attach calculations.")};
     intro.size = 12;
     p.add(intro);
 
@@ -139,26 +156,29 @@ PageDef Page3() {
     t.cols = ScheduleBColumns();
     t.printSize = 14;
     t.printHeadSize = 12;
-    t.printRowMin = 300;
+    t.printRowMin = 360;
     for (int k = 0; k < 12; ++k) t.rows.push_back(ScheduleBRow(2 + 5 * k));
     t.rows.push_back(total({B("1"), T("  Totals for prior periods"), F(Note(72), 200)}, 2,
                            {{F(Calc(73))}, {F(Calc(74))}, {F(Calc(75))}}));
-    t.rows.push_back(total({B("2"), T("  Amount, if any, by which total specific exemption, line 1, column D is "
-                                      "more than $30,000")},
-                           4, {{F(Calc(76))}}));
-    t.rows.push_back(total({B("3"), T("  Total amount of taxable gifts for prior periods. Add amount on line 1, "
-                                      "column E and amount, if any, on line 2. Enter here and on page 1, Part "
-                                      "2\u2014Tax Computation, line 2")},
-                           4, {{F(Calc(77))}}));
-    t.help = Help{"ScheduleB",
-                  {"Column C asks for the applicable credit that was allowable in each earlier period, figured at "
-                   "today\u2019s rates rather than the rates of that year.",
-                   "Use the Worksheet for Schedule B, Column C (Prior Years UC Recalculation in the tree) to "
-                   "recompute it period by period. When the taxable gifts listed on the worksheet come to more than "
-                   "$500,000, line 1, column C takes the worksheet\u2019s total and the note beside the totals says "
-                   "\u201CCol. C from wrksht\u201D.",
-                   "More than twelve periods? Use the Schedule B continuation page; its totals are included in "
-                   "line 1."}};
+    t.rows.push_back(
+        total({B("2"), T("  Amount, if any, by which total specific exemption, line 1, column D is "
+                         "more than $30,000")},
+              4, {{F(Calc(76))}}));
+    t.rows.push_back(
+        total({B("3"), T("  Total amount of taxable gifts for prior periods. Add amount on line 1, "
+                         "column E and amount, if any, on line 2. Enter here and on page 1, Part "
+                         "2\u2014Tax Computation, line 2")},
+              4, {{F(Calc(77))}}));
+    t.help = Help{
+        "ScheduleB",
+        {"Column C asks for the applicable credit that was allowable in each earlier period, figured at "
+         "today\u2019s rates rather than the rates of that year.",
+         "Use the Worksheet for Schedule B, Column C (Prior Years UC Recalculation in the tree) to "
+         "recompute it period by period. When the taxable gifts listed on the worksheet come to more than "
+         "$500,000, line 1, column C takes the worksheet\u2019s total and the note beside the totals says "
+         "\u201CCol. C from wrksht\u201D.",
+         "More than twelve periods? Use the Schedule B continuation page; its totals are included in "
+         "line 1."}};
     t.helpCol = 2;
     p.add(t);
     Line more;
@@ -178,7 +198,8 @@ PageDef Page12() {
 
     ContHead head;
     head.title = "SCHEDULE B\u2014Gifts From Prior Periods (continued)";
-    head.subtitle = "Periods beyond the twelve rows of Schedule B. The totals are included in Schedule B, line 1.";
+    head.subtitle =
+        "Periods beyond the twelve rows of Schedule B. The totals are included in Schedule B, line 1.";
     p.add(head);
     p.add(DonorNameBoxes(205, 206));
     Table t;

@@ -7,16 +7,16 @@
 
 namespace tessel::pagegen {
 
-PageDef Page1();   // Form 709 page 1
-PageDef Page2();   // Schedule A, Parts 1 to 3
-PageDef Page3();   // Schedule A, Part 4, and Schedule B
-PageDef Page4();   // Schedule C and Schedule D, Part 1
-PageDef Page5();   // Schedule D, Parts 2 and 3
-PageDef ScheduleAContinuation(int page);  // pages 6 to 11
-PageDef Page12();  // Schedule B continuation
+PageDef Page1();                               // Form 709 page 1
+PageDef Page2();                               // Schedule A, Parts 1 to 3
+PageDef Page3();                               // Schedule A, Part 4, and Schedule B
+PageDef Page4();                               // Schedule C and Schedule D, Part 1
+PageDef Page5();                               // Schedule D, Parts 2 and 3
+PageDef ScheduleAContinuation(int page);       // pages 6 to 11
+PageDef Page12();                              // Schedule B continuation
 PageDef ScheduleDPart1Continuation(int page);  // pages 13 and 14
 PageDef ScheduleDPart3Continuation(int page);  // pages 15 and 16
-PageDef Page19();  // worksheet for Schedule B, column C
+PageDef Page19();                              // worksheet for Schedule B, column C
 
 // Every installed page, in page order.
 std::vector<PageDef> AllPages();

@@ -89,13 +89,14 @@ Row total(Flow caption, Field h) {
 }
 
 Help splitHelp() {
-    return {"Split",
-            {"Gift splitting: when you and your spouse consent on page 1, line 12, each gift to a third party "
-             "counts as made half by each of you.",
-             "Tick the box in the Split gift column of such a gift. Column G then shows half of column F and "
-             "column H the other half, which is the part you report.",
-             "List the gifts your spouse made, and split with you, under \u201CGifts made by spouse\u201D; their "
-             "column H is added to the total of the Part."}};
+    return {
+        "Split",
+        {"Gift splitting: when you and your spouse consent on page 1, line 12, each gift to a third party "
+         "counts as made half by each of you.",
+         "Tick the box in the Split gift column of such a gift. Column G then shows half of column F and "
+         "column H the other half, which is the part you report.",
+         "List the gifts your spouse made, and split with you, under \u201CGifts made by spouse\u201D; their "
+         "column H is added to the total of the Part."}};
 }
 
 }  // namespace
@@ -114,18 +115,20 @@ PageDef Page2() {
     p.add(YesNoHead{});
     Line a;
     a.num = "A";
-    a.flow = {T("Does the value of any item listed on Schedule A reflect any valuation discount? If \u201CYes,\u201D "
-                "attach explanation")};
+    a.flow = {T(
+        "Does the value of any item listed on Schedule A reflect any valuation discount? If \u201CYes,\u201D "
+        "attach explanation")};
     a.col = Col::YesNo;
     a.yes = Check(0);
     a.no = Check(1);
     p.add(a);
     Line b;
     b.num = "B";
-    b.flow = {F(Check(2)),
-              T("Check here if you elect under section 529(c)(2)(B) to treat any transfers made this year to a "
-                "qualified tuition program as made ratably over a 5-year period beginning this year. See "
-                "instructions. Attach explanation.")};
+    b.flow = {
+        F(Check(2)),
+        T("Check here if you elect under section 529(c)(2)(B) to treat any transfers made this year to a "
+          "qualified tuition program as made ratably over a 5-year period beginning this year. See "
+          "instructions. Attach explanation.")};
     b.col = Col::YesNo;
     p.add(b);
 
@@ -133,10 +136,8 @@ PageDef Page2() {
     struct List {
         int donorA, donorSplit, spouseA, spouseSplit, label, total, step;
     };
-    const List lists[4] = {{},
-                           {3, 31, 38, 66, 73, 74, 7},
-                           {75, 107, 115, 147, 155, 156, 8},
-                           {157, 189, 197, 229, 237, 238, 8}};
+    const List lists[4] = {
+        {}, {3, 31, 38, 66, 73, 74, 7}, {75, 107, 115, 147, 155, 156, 8}, {157, 189, 197, 229, 237, 238, 8}};
     for (int part = 1; part <= 3; ++part) {
         const List& l = lists[part];
         Heading h{"Part " + std::to_string(part), kParts[part].title, kParts[part].note, false};
@@ -149,12 +150,14 @@ PageDef Page2() {
         t.printLines = 2;
         t.printSize = 14;
         t.printHeadSize = 12;
-        for (int i = 0; i < 4; ++i) t.rows.push_back(gift(part, l.donorA + l.step * i, l.donorSplit + i, i == 0));
+        for (int i = 0; i < 4; ++i)
+            t.rows.push_back(gift(part, l.donorA + l.step * i, l.donorSplit + i, i == 0));
         t.rows.push_back(sub(kSpouse));
-        for (int i = 0; i < 4; ++i) t.rows.push_back(gift(part, l.spouseA + l.step * i, l.spouseSplit + i, false));
+        for (int i = 0; i < 4; ++i)
+            t.rows.push_back(gift(part, l.spouseA + l.step * i, l.spouseSplit + i, false));
         const std::string p_ = std::to_string(part);
-        t.rows.push_back(total({B("Total of Part " + p_ + "."), T(" Add amounts from Part " + p_ + ", column H"),
-                                F(Note(l.label), 260)},
+        t.rows.push_back(total({B("Total of Part " + p_ + "."),
+                                T(" Add amounts from Part " + p_ + ", column H"), F(Note(l.label), 260)},
                                Calc(l.total)));
         p.add(t);
     }
@@ -181,25 +184,29 @@ PageDef ScheduleAContinuation(int page) {
     p.valueSize = 14;
 
     ContHead head;
-    head.title = "SCHEDULE A, Part " + std::to_string(part) + "\u2014" + kParts[part].title + " (continued)";
+    std::string title = kParts[part].title;
+    if (!title.empty() && title.back() == '.') title.pop_back();
+    head.title = "SCHEDULE A, Part " + std::to_string(part) + "\u2014" + title + " (continued)";
     head.subtitle = spouse ? kSpouse : "Gifts made by donor.";
     head.pageNo = GuardText(0);
     head.pageCount = GuardText(1);
     p.add(head, splitHelp());
     p.add(DonorNameBoxes(nameLine, nameLine + 1));
 
+    // Two lines of 6-point text per gift, so that a full description fits.
     Table t;
     t.cols = columns(part);
-    t.printLines = 1;
-    t.printSize = 14;
+    t.printLines = 2;
+    t.printSize = 12;
+    t.printAmountSize = 14;
     t.printHeadSize = 12;
     t.screenRow = 30;
-    t.printRowMin = 280;
+    t.printRowMin = 300;
     for (int j = 0; j < 40; ++j) t.rows.push_back(gift(part, 2 + step * j, split + j, false));
-    t.rows.push_back(total({B("Total of this page."),
-                            T(" Add amounts from column H (carried to the total of Part " + std::to_string(part) +
-                              " on Schedule A)")},
-                           Calc(totalLine)));
+    t.rows.push_back(
+        total({B("Total of this page."), T(" Add amounts from column H (carried to the total of Part " +
+                                           std::to_string(part) + " on Schedule A)")},
+              Calc(totalLine)));
     p.add(t);
     return p;
 }

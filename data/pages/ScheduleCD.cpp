@@ -81,22 +81,27 @@ std::vector<Column> part3Columns() {
 }
 
 // The three rates are written as decimals ('0.333'), so they print as text.
-Field rate(int line) { return Amountish(CalcText(line)); }
+Field rate(int line) {
+    return Amountish(CalcText(line));
+}
 
 Row part3Row(int a, Field c) {
     Row r;
-    r.cells = {{F(CalcText(a))},  {F(Calc(a + 1))}, {F(std::move(c))}, {F(rate(a + 3))},
-               {F(rate(a + 4))},  {T("40% (.40)")}, {F(rate(a + 5))},  {F(Calc(a + 6))}};
+    r.cells = {{F(CalcText(a))}, {F(Calc(a + 1))}, {F(std::move(c))}, {F(rate(a + 3))},
+               {F(rate(a + 4))}, {T("40% (.40)")}, {F(rate(a + 5))},  {F(Calc(a + 6))}};
     return r;
 }
 
 Help allocationHelp() {
-    return {"Allocation",
-            {"Column C: enter the part of the GST exemption you allocate to each transfer. Allocating the whole "
-             "net transfer of column B makes the inclusion ratio zero, so the transfer bears no GST tax.",
-             "The column C total becomes Part 2, line 4, capped at the exemption still available on line 3. Leave "
-             "column C empty to pay the tax at the full 40% rate.",
-             "The transfers themselves come from Schedule A, Part 2 through Schedule D, Part 1; change them there."}};
+    return {
+        "Allocation",
+        {"Column C: enter the part of the GST exemption you allocate to each transfer. Allocating the whole "
+         "net transfer of column B makes the inclusion ratio zero, so the transfer bears no GST tax.",
+         "The column C total becomes Part 2, line 4, capped at the exemption still available on line 3. "
+         "Leave "
+         "column C empty to pay the tax at the full 40% rate.",
+         "The transfers themselves come from Schedule A, Part 2 through Schedule D, Part 1; change them "
+         "there."}};
 }
 
 }  // namespace
@@ -108,20 +113,23 @@ PageDef Page4() {
     p.firstFocusTag = 1050;
     p.printSize = 14;
     p.valueSize = 16;
-    p.printLineMin = 300;
+    p.printLineMin = 340;
 
     p.add(RunningHead{4});
-    p.add(Heading{"SCHEDULE C",
-                  "Deceased Spousal Unused Exclusion (DSUE) Amount and Restored Exclusion Amount", "", true},
-          Help{"ScheduleC",
-               {"Schedule C: a surviving spouse may use the unused exclusion (DSUE) of a spouse who died after "
-                "2010, when the estate elected portability.",
-                "Part 1 is the last deceased spouse; Part 2 lists earlier spouses whose DSUE you applied before. "
-                "Enter in column E the DSUE you apply to gifts, this year\u2019s and earlier ones.",
-                "Line 1 is the basic exclusion for 2019; line 5, the credit on line 4, goes to page 1, Part 2, "
-                "line 7. Override line 1 or line 5 only when the instructions call for a different figure."}});
-    p.add(paragraph({T("Provide the following information to determine the DSUE amount and applicable credit "
-                       "received from prior spouses. Complete Schedule A before beginning Schedule C.")}));
+    p.add(
+        Heading{"SCHEDULE C", "Deceased Spousal Unused Exclusion (DSUE) Amount and Restored Exclusion Amount",
+                "", true},
+        Help{"ScheduleC",
+             {"Schedule C: a surviving spouse may use the unused exclusion (DSUE) of a spouse who died after "
+              "2010, when the estate elected portability.",
+              "Part 1 is the last deceased spouse; Part 2 lists earlier spouses whose DSUE you applied "
+              "before. "
+              "Enter in column E the DSUE you apply to gifts, this year\u2019s and earlier ones.",
+              "Line 1 is the basic exclusion for 2019; line 5, the credit on line 4, goes to page 1, Part 2, "
+              "line 7. Override line 1 or line 5 only when the instructions call for a different figure."}});
+    p.add(
+        paragraph({T("Provide the following information to determine the DSUE amount and applicable credit "
+                     "received from prior spouses. Complete Schedule A before beginning Schedule C.")}));
     Table c;
     c.cols = {
         {"A", "Name of deceased spouse (dates of death after December 31, 2010 only)", 250},
@@ -133,7 +141,7 @@ PageDef Page4() {
     };
     c.printSize = 14;
     c.printHeadSize = 12;
-    c.printRowMin = 340;
+    c.printRowMin = 400;
     auto spouseRow = [](int r) {
         const int b = 48 + 8 * r;
         Row row;
@@ -156,21 +164,23 @@ PageDef Page4() {
     p.add(amountLine("2", "Total from column E, Parts 1 and 2", Calc(110)));
     p.add(amountLine("3", "Restored Exclusion Amount (see instructions)", Amount(111)));
     p.add(amountLine("4", "Add lines 1, 2, and 3", Calc(112)));
-    p.add(amountLine("5",
-                     "Applicable credit on amount in line 4 (see Table for Computing Gift Tax in the instructions). "
-                     "Enter here and on line 7, Part 2\u2014Tax Computation",
-                     Guard(113)));
+    p.add(amountLine(
+        "5",
+        "Applicable credit on amount in line 4 (see Table for Computing Gift Tax in the instructions). "
+        "Enter here and on line 7, Part 2\u2014Tax Computation",
+        Guard(113)));
 
     p.add(Heading{"SCHEDULE D", "Computation of Generation-Skipping Transfer Tax", "", true});
-    p.add(paragraph({B("Note:"), T(" Inter vivos direct skips that are completely excluded by the GST exemption "
-                                   "must still be fully reported (including value and exemptions claimed) on "
-                                   "Schedule D.")}));
+    p.add(paragraph(
+        {B("Note:"), T(" Inter vivos direct skips that are completely excluded by the GST exemption "
+                       "must still be fully reported (including value and exemptions claimed) on "
+                       "Schedule D.")}));
     p.add(Heading{"Part 1", "Generation-Skipping Transfers", "", false});
     Table d;
     d.cols = part1Columns();
     d.printSize = 14;
     d.printHeadSize = 12;
-    d.printRowMin = 300;
+    d.printRowMin = 380;
     for (int k = 0; k < 6; ++k) d.rows.push_back(part1Row(4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 3));
     d.rows.push_back(sub(kSpouseD));
     for (int k = 0; k < 6; ++k) d.rows.push_back(part1Row(24 + 4 * k, 25 + 4 * k, 26 + 4 * k, 27 + 4 * k));
@@ -186,30 +196,33 @@ PageDef Page5() {
     p.firstFocusTag = 48;
     p.printSize = 14;
     p.valueSize = 16;
-    p.printLineMin = 300;
+    p.printLineMin = 380;
 
     p.add(RunningHead{5});
-    p.add(Heading{"Part 2", "GST Exemption Reconciliation (Section 2631) and Section 2652(a)(3) Election", "", false});
+    p.add(Heading{"Part 2", "GST Exemption Reconciliation (Section 2631) and Section 2652(a)(3) Election", "",
+                  false});
     Line qtip;
     qtip.flow = {T("Check here \u25B6"), F(Check(48)),
                  T("if you are making a section 2652(a)(3) (special QTIP) election (see instructions)")};
     qtip.col = Col::Outer;
     p.add(qtip);
     Line items;
-    items.flow = {T("Enter the item numbers from Schedule A of the gifts for which you are making this election "
-                    "\u25B6"),
-                  F(Text(49), 220)};
+    items.flow = {
+        T("Enter the item numbers from Schedule A of the gifts for which you are making this election "
+          "\u25B6"),
+        F(Text(49), 220)};
     items.col = Col::Outer;
     p.add(items);
     p.add(amountLine("1", "Maximum allowable exemption (see instructions)", Guard(50)));
     p.add(amountLine("2", "Total exemption used for periods before filing this return", Amount(51)));
     p.add(amountLine("3", "Exemption available for this return. Subtract line 2 from line 1", Calc(52)));
     p.add(amountLine("4", "Exemption claimed on this return from Part 3, column C total, below", Calc(53)));
-    p.add(amountLine("5",
-                     "Automatic allocation of exemption to transfers reported on Schedule A, Part 3. To opt out of "
-                     "the automatic allocation rules, you must attach an \u201CElection Out\u201D statement. (see "
-                     "instructions)",
-                     Amount(54)));
+    p.add(amountLine(
+        "5",
+        "Automatic allocation of exemption to transfers reported on Schedule A, Part 3. To opt out of "
+        "the automatic allocation rules, you must attach an \u201CElection Out\u201D statement. (see "
+        "instructions)",
+        Amount(54)));
     p.add(amountLine("6",
                      "Exemption allocated to transfers not shown on line 4 or 5, above. You must attach a "
                      "\u201CNotice of Allocation.\u201D (see instructions)",
@@ -222,14 +235,15 @@ PageDef Page5() {
     t.cols = part3Columns();
     t.printSize = 14;
     t.printHeadSize = 12;
-    t.printRowMin = 330;
+    t.printRowMin = 460;
     for (int r = 0; r < 6; ++r) t.rows.push_back(part3Row(58 + 7 * r, Amount(60 + 7 * r)));
     t.rows.push_back(sub(kSpouseD));
     for (int r = 0; r < 6; ++r) t.rows.push_back(part3Row(100 + 7 * r, Amount(102 + 7 * r)));
-    t.rows.push_back(total({B("Total exemption claimed."),
-                            T(" Enter here and on Part 2, line 4, above. May not exceed Part 2, line 3, above"),
-                            NL(), F(Note(142), 300)},
-                           2, {{F(Calc(143))}, {}, {}, {}, {}, {}}));
+    t.rows.push_back(
+        total({B("Total exemption claimed."),
+               T(" Enter here and on Part 2, line 4, above. May not exceed Part 2, line 3, above"), NL(),
+               F(Note(142), 300)},
+              2, {{F(Calc(143))}, {}, {}, {}, {}, {}}));
     t.rows.push_back(total({B("Total generation-skipping transfer tax."),
                             T(" Enter here; on page 3, Schedule A, Part 4, line 10; and on page 1, Part "
                               "2\u2014Tax Computation, line 16")},
@@ -251,7 +265,8 @@ PageDef ScheduleDPart1Continuation(int page) {
 
     ContHead head;
     head.title = "SCHEDULE D, Part 1\u2014Generation-Skipping Transfers (continued)";
-    head.subtitle = page == 14 ? kSpouseD : "Gifts made by donor. Transfers after the six on Schedule D, Part 1.";
+    head.subtitle =
+        page == 14 ? kSpouseD : "Gifts made by donor. Transfers after the six on Schedule D, Part 1.";
     p.add(head);
     p.add(DonorNameBoxes(205, 206));
     Table t;
@@ -282,7 +297,8 @@ PageDef ScheduleDPart3Continuation(int page) {
 
     ContHead head;
     head.title = "SCHEDULE D, Part 3\u2014Tax Computation (continued)";
-    head.subtitle = page == 16 ? kSpouseD : "Gifts made by donor. Transfers after the six on Schedule D, Part 3.";
+    head.subtitle =
+        page == 16 ? kSpouseD : "Gifts made by donor. Transfers after the six on Schedule D, Part 3.";
     p.add(head, allocationHelp());
     p.add(DonorNameBoxes(284, 285));
     Table t;
