@@ -1,0 +1,297 @@
+// The sample return: Margaret A. Whitfield, a widow who remarried, gives to
+// her children, stepchildren, grandchildren (direct skips) and family trusts
+// in 2019, splits her gifts with her husband Robert, deducts a QTIP trust for
+// him and a gift to a library, has given taxable gifts since 1976 (Schedule B
+// and the worksheet for its column C), and applies the unused exclusion her
+// first husband's estate passed to her (Schedule C).
+#include "SampleReturn.h"
+
+#include <string>
+#include <vector>
+
+namespace tessel::examples {
+
+namespace {
+
+const char* const kDonor = "Margaret A. Whitfield";
+const char* const kSsn = "987-65-4321";
+
+struct Gift {
+    std::string item;         // column A (empty: numbered by the program)
+    std::string description;  // column B
+    bool election;            // column C of Parts 2 and 3
+    std::string basis;        // column D
+    std::string date;         // column E
+    std::string value;        // column F
+    bool split;
+};
+
+class Filler {
+public:
+    explicit Filler(TAnswer& s) : s_(s) {}
+
+    void set(int page, int copy, int line, const std::string& text) { s_.SetText(page, copy, line, text); }
+    void set(int page, int line, const std::string& text) { set(page, 0, line, text); }
+
+    // A gift of Schedule A from its column A line; Part 1 has no column C.
+    void gift(int page, int copy, int a, int splitLine, bool part1, const Gift& g) {
+        const int o = part1 ? 0 : 1;
+        if (!g.item.empty()) set(page, copy, a, g.item);
+        set(page, copy, a + 1, g.description);
+        if (!part1 && g.election) set(page, copy, a + 2, "X");
+        set(page, copy, a + 2 + o, g.basis);
+        set(page, copy, a + 3 + o, g.date);
+        set(page, copy, a + 4 + o, g.value);
+        if (g.split) set(page, copy, splitLine, "X");
+    }
+
+    void gifts(int page, int copy, int firstA, int step, int firstSplit, bool part1,
+               const std::vector<Gift>& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            gift(page, copy, firstA + step * static_cast<int>(i), firstSplit + static_cast<int>(i), part1,
+                 list[i]);
+    }
+
+private:
+    TAnswer& s_;
+};
+
+void page1(Filler& f) {
+    f.set(1, 61, "Whitfield, Margaret A. (2019 gifts)");
+    f.set(1, 11, "Whitfield-709-2019");
+    f.set(1, 0, "Margaret A.");
+    f.set(1, 1, "Whitfield");
+    f.set(1, 2, kSsn);
+    f.set(1, 3, "1200 N. Lake Shore Drive, Apt. 5B");
+    f.set(1, 4, "Illinois");
+    f.set(1, 5, "Chicago, IL 60611, USA");
+    f.set(1, 6, "United States");
+    f.set(1, 12, "X");  // 11a: filed before
+    f.set(1, 15, "X");  // 11b: address unchanged
+    f.set(1, 16, "X");  // 12: gifts split with the spouse
+    f.set(1, 18, "Robert J. Whitfield");
+    f.set(1, 19, "987-65-4322");
+    f.set(1, 20, "X");  // 15: married all year
+    f.set(1, 47, "X");  // 17: the spouse files too
+    f.set(1, 26, "4/10/2020");
+    f.set(1, 49, "X");  // 19: DSUE applied
+    f.set(1, 53, "4/10/2020");
+    f.set(1, 51, "X");  // the IRS may discuss the return with the preparer
+    f.set(1, 54, "Daniel K. Ortiz, CPA");
+    f.set(1, 55, "4/9/2020");
+    f.set(1, 57, "P01234567");
+    f.set(1, 58, "Ortiz & Lane LLP");
+    f.set(1, 59, "36-1234567");
+    f.set(1, 60, "55 W. Monroe St., Suite 1800, Chicago, IL 60603");
+    f.set(1, 62, "(312) 555-0147");
+}
+
+void scheduleA(Filler& f) {
+    f.set(2, 1, "X");  // A: no valuation discount
+    // Part 1: gifts subject only to gift tax.
+    f.gifts(
+        2, 0, 3, 7, 31, true,
+        {{"", "Emily R. Whitfield, 88 Oak St., Evanston, IL 60201; daughter; cash", false, "30,000",
+          "1/15/2019", "30,000", true},
+         {"2",
+          "Thomas H. Whitfield, 14 Pine Rd., Denver, CO 80203; son; 1,000 sh. Acme Corp., CUSIP 004567101",
+          false, "12,500", "3/4/2019", "64,000", true},
+         {"3", "Chicago Public Library Foundation, Chicago, IL; none; cash", false, "50,000", "6/1/2019",
+          "50,000", false},
+         {"4", "Whitfield Marital Trust (QTIP) for Robert J. Whitfield, spouse; EIN 36-7654321; securities",
+          false, "310,000", "9/30/2019", "400,000", false}});
+    f.gifts(2, 0, 38, 7, 66, true,
+            {{"10", "Emily R. Whitfield, 88 Oak St., Evanston, IL 60201; stepdaughter; cash", false, "30,000",
+              "1/15/2019", "30,000", true},
+             {"11", "Thomas H. Whitfield, 14 Pine Rd., Denver, CO 80203; stepson; cash", false, "30,000",
+              "2/1/2019", "30,000", true}});
+    f.gifts(6, 0, 2, 7, 301, true,
+            {{"5", "Laura M. Greene, 3 Elm Ct., Madison, WI 53703; niece; cash", false, "20,000", "4/12/2019",
+              "20,000", true},
+             {"6", "Daniel P. Greene, 19 Birch Ln., Austin, TX 78701; nephew; cash", false, "20,000",
+              "4/12/2019", "20,000", true},
+             {"7", "Sophia Nguyen, 402 S. State St., Chicago, IL 60605; friend; 1996 Steinway piano", false,
+              "18,000", "5/2/2019", "45,000", false},
+             {"8", "Michael J. Reyes, 77 Lake Ave., Oak Park, IL 60302; godson; cash", false, "16,000",
+              "7/4/2019", "16,000", true},
+             {"9", "Anna K. Whitfield, 5 Hill St., Boston, MA 02108; sister-in-law; cash", false, "10,000",
+              "11/28/2019", "10,000", false}});
+    f.gifts(7, 0, 2, 7, 301, true,
+            {{"12", "Laura M. Greene, 3 Elm Ct., Madison, WI 53703; niece of spouse; cash", false, "20,000",
+              "4/12/2019", "20,000", true},
+             {"13", "Daniel P. Greene, 19 Birch Ln., Austin, TX 78701; nephew of spouse; cash", false,
+              "20,000", "4/12/2019", "20,000", true}});
+
+    // Part 2: direct skips to grandchildren.
+    f.gifts(
+        2, 0, 75, 8, 107, false,
+        {{"", "Olivia T. Whitfield, 88 Oak St., Evanston, IL 60201; granddaughter; cash", false, "40,000",
+          "5/20/2019", "40,000", true},
+         {"2", "Noah T. Whitfield, 88 Oak St., Evanston, IL 60201; grandson; cash", false, "40,000",
+          "5/20/2019", "40,000", true},
+         {"3", "Ava R. Whitfield, 14 Pine Rd., Denver, CO 80203; granddaughter; cash", false, "40,000",
+          "5/21/2019", "40,000", true},
+         {"4",
+          "Liam R. Whitfield, 14 Pine Rd., Denver, CO 80203; grandson; 500 sh. Acme Corp., CUSIP 004567101",
+          false, "6,250", "5/21/2019", "32,000", true}});
+    f.gifts(8, 0, 2, 8, 350, false,
+            {{"5", "Ella M. Greene, 3 Elm Ct., Madison, WI 53703; grandniece; cash", false, "40,000",
+              "6/15/2019", "40,000", true},
+             {"6", "Owen P. Greene, 19 Birch Ln., Austin, TX 78701; grandnephew; cash", false, "40,000",
+              "6/15/2019", "40,000", true},
+             {"7", "Grace A. Whitfield, 88 Oak St., Evanston, IL 60201; granddaughter; cash", false, "40,000",
+              "8/1/2019", "40,000", true},
+             {"8", "Henry A. Whitfield, 88 Oak St., Evanston, IL 60201; grandson; cash", false, "35,000",
+              "8/1/2019", "35,000", true}});
+    f.gifts(2, 0, 115, 8, 147, false,
+            {{"9", "Olivia T. Whitfield, 88 Oak St., Evanston, IL 60201; step-granddaughter; cash", false,
+              "40,000", "5/20/2019", "40,000", true},
+             {"10", "Noah T. Whitfield, 88 Oak St., Evanston, IL 60201; step-grandson; cash", false, "40,000",
+              "5/20/2019", "40,000", true},
+             {"11", "Ava R. Whitfield, 14 Pine Rd., Denver, CO 80203; step-granddaughter; cash", false,
+              "30,000", "5/21/2019", "30,000", true},
+             {"12", "Liam R. Whitfield, 14 Pine Rd., Denver, CO 80203; step-grandson; cash", false, "30,000",
+              "5/21/2019", "30,000", true}});
+    f.gifts(9, 0, 2, 8, 350, false,
+            {{"13", "Ella M. Greene, 3 Elm Ct., Madison, WI 53703; step-grandniece; cash", false, "30,000",
+              "6/15/2019", "30,000", true},
+             {"14", "Owen P. Greene, 19 Birch Ln., Austin, TX 78701; step-grandnephew; cash", false, "30,000",
+              "6/15/2019", "30,000", true},
+             {"15", "Grace A. Whitfield, 88 Oak St., Evanston, IL 60201; step-granddaughter; cash", false,
+              "40,000", "8/1/2019", "40,000", true},
+             {"16", "Henry A. Whitfield, 88 Oak St., Evanston, IL 60201; step-grandson; cash", false,
+              "40,000", "8/1/2019", "40,000", true}});
+
+    // Part 3: indirect skips to family trusts.
+    f.gifts(2, 0, 157, 8, 189, false,
+            {{"", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants; cash", false,
+              "500,000", "2/14/2019", "500,000", true},
+             {"2", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren; cash", false,
+              "100,000", "2/14/2019", "100,000", true}});
+    f.gifts(10, 0, 2, 8, 350, false,
+            {{"3", "Whitfield Family Dynasty Trust, EIN 36-1112223; additional contribution; cash", false,
+              "60,000", "12/2/2019", "60,000", true},
+             {"4", "Greene Family Trust, EIN 36-3334445; trust for nieces and nephews; municipal bonds", true,
+              "95,000", "12/2/2019", "100,000", true}});
+    f.gifts(2, 0, 197, 8, 229, false,
+            {{"5", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants; cash", false,
+              "200,000", "2/14/2019", "200,000", true}});
+    f.gifts(11, 0, 2, 8, 350, false,
+            {{"6", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren; cash", false,
+              "40,000", "12/2/2019", "40,000", true}});
+
+    // The donor's name and number on every continuation page.
+    for (int page : {6, 7}) {
+        f.set(page, 282, kDonor);
+        f.set(page, 283, kSsn);
+    }
+    for (int page : {8, 9, 10, 11}) {
+        f.set(page, 322, kDonor);
+        f.set(page, 323, kSsn);
+    }
+}
+
+struct Period {
+    const char* period;
+    const char* office;
+    const char* credit;
+    const char* exemption;
+    const char* gifts;
+};
+
+void scheduleB(Filler& f) {
+    // Part 4 deductions: the QTIP trust (item 4) and the library (item 3).
+    f.set(3, 81, "4");
+    f.set(3, 82, "400,000");
+    f.set(3, 85, "3");
+    f.set(3, 86, "35,000");
+
+    const Period periods[] = {
+        {"Q4 1976", "Chicago, IL", "", "30,000", "20,000"},
+        {"1998", "Cincinnati, OH", "26,000", "", "100,000"},
+        {"2001", "Cincinnati, OH", "47,800", "", "150,000"},
+        {"2004", "Cincinnati, OH", "68,000", "", "200,000"},
+        {"2006", "Cincinnati, OH", "91,600", "", "250,000"},
+        {"2009", "Kansas City, MO", "112,400", "", "300,000"},
+        {"2011", "Kansas City, MO", "160,000", "", "400,000"},
+        {"2012", "Kansas City, MO", "200,000", "", "500,000"},
+        {"2013", "Kansas City, MO", "240,000", "", "600,000"},
+        {"2014", "Kansas City, MO", "260,000", "", "650,000"},
+        {"2015", "Kansas City, MO", "280,000", "", "700,000"},
+        {"2016", "Kansas City, MO", "300,000", "", "750,000"},
+        {"2017", "Kansas City, MO", "320,000", "", "800,000"},
+        {"2018", "Kansas City, MO", "600,000", "", "1,500,000"},
+    };
+    int row = 0;
+    for (const Period& p : periods) {
+        const int page = row < 12 ? 3 : 12;
+        const int a = 2 + 5 * (row < 12 ? row : row - 12);
+        f.set(page, a, p.period);
+        f.set(page, a + 1, p.office);
+        f.set(page, a + 2, p.credit);
+        f.set(page, a + 3, p.exemption);
+        f.set(page, a + 4, p.gifts);
+        ++row;
+    }
+    f.set(12, 205, kDonor);
+    f.set(12, 206, kSsn);
+
+    // The worksheet for column C: gifts before 1977 on the opening row, then
+    // every later period; the DSUE applied from 2016 on in column H.
+    f.set(19, 2, "20,000");
+    for (int k = 1; k < static_cast<int>(std::size(periods)); ++k) {
+        const int a = 13 + 12 * (k - 1);
+        f.set(19, a, periods[k].period);
+        f.set(19, a + 1, periods[k].gifts);
+        const std::string year = periods[k].period;
+        if (year >= "2016") f.set(19, a + 7, "700,000");
+    }
+}
+
+void schedulesCD(Filler& f) {
+    // Schedule C, Part 1: the first husband's unused exclusion.
+    f.set(4, 50, "Harold T. Greene");
+    f.set(4, 51, "3/14/2015");
+    f.set(4, 52, "X");
+    f.set(4, 48, "5,430,000");
+    f.set(4, 55, "1,200,000");
+    f.set(4, 49, "01/15/19");
+
+    // Schedule D, Part 1, column C: the annual exclusion of each direct skip.
+    for (int k = 0; k < 6; ++k) f.set(4, 4 * k + 2, "15,000");
+    for (int k = 0; k < 6; ++k) f.set(4, 26 + 4 * k, "15,000");
+    for (int page : {13, 14}) {
+        for (int r = 0; r < 2; ++r) f.set(page, 5 * r + 5, "15,000");
+        f.set(page, 205, kDonor);
+        f.set(page, 206, kSsn);
+    }
+
+    // Schedule D, Part 2 and Part 3, column C: exemption allocated.
+    f.set(5, 51, "1,850,000");
+    f.set(5, 54, "380,000");
+    const char* donor[] = {"5,000", "5,000", "5,000", "1,000", "5,000", "5,000"};
+    const char* spouse[] = {"5,000", "5,000", "", "", "", ""};
+    for (int r = 0; r < 6; ++r) {
+        f.set(5, 60 + 7 * r, donor[r]);
+        f.set(5, 102 + 7 * r, spouse[r]);
+    }
+    f.set(15, 4, "5,000");
+    f.set(15, 11, "1,250");
+    f.set(16, 4, "5,000");
+    for (int page : {15, 16}) {
+        f.set(page, 284, kDonor);
+        f.set(page, 285, kSsn);
+    }
+}
+
+}  // namespace
+
+void FillSampleReturn(TAnswer& store) {
+    Filler f(store);
+    page1(f);
+    scheduleA(f);
+    scheduleB(f);
+    schedulesCD(f);
+}
+
+}  // namespace tessel::examples
