@@ -118,6 +118,13 @@ public:
     Builder(QWidget* panel, const BuildOptions& options, BuiltPage& out)
         : panel_(panel), scale_(options.scale > 0 ? options.scale : 1.0), out_(out) {}
 
+    // The page's own font: the platform's sans font at the default size.
+    void pageFont() {
+        QFont f = panel_->font();
+        f.setPixelSize(std::max(1, units(12, scale_)));
+        if (f != panel_->font()) panel_->setFont(f);
+    }
+
     void root(const LayoutObject& r) {
         const double w = r.number("Width", r.number("Size.Width", 0));
         const double h = r.number("Height", r.number("Size.Height", 0));
@@ -153,13 +160,13 @@ private:
         } else if (cls == "TButton") {
             auto* b = new QPushButton(QString::fromStdString(o.string("Text")), parent);
             b->setAutoDefault(false);
-            b->setFont(font(o, b->font()));
+            setFontOf(b, o);
             textColor(o, b, QPalette::ButtonText);
             w = b;
             kind = ControlClass::Button;
         } else if (cls == "TGroupBox") {
             auto* g = new QGroupBox(QString::fromStdString(o.string("Text")), parent);
-            g->setFont(font(o, g->font()));
+            setFontOf(g, o);
             w = g;
         } else {
             w = box(o, parent);
@@ -200,6 +207,14 @@ private:
         }
     }
 
+    // Only a font that differs from the one the control inherits is set:
+    // most controls use the page's, and every font set costs a resolve.
+    void setFontOf(QWidget* w, const LayoutObject& o) const {
+        const QFont inherited = w->parentWidget() ? w->parentWidget()->font() : w->font();
+        const QFont f = font(o, inherited);
+        if (f != inherited) w->setFont(f);
+    }
+
     QFont font(const LayoutObject& o, QFont f) const {
         if (o.find("Font.Family")) {
             const QString family = QString::fromStdString(o.string("Font.Family"));
@@ -230,7 +245,7 @@ private:
         auto* l = new QLabel(parent);
         l->setTextFormat(Qt::PlainText);
         l->setText(QString::fromStdString(o.string("Text")));
-        l->setFont(font(o, l->font()));
+        setFontOf(l, o);
         l->setAlignment(horizontal(o.string("TextAlign")) | vertical(o.string("VertTextAlign")));
         l->setWordWrap(o.flag("WordWrap", false));
         textColor(o, l, QPalette::WindowText);
@@ -240,7 +255,7 @@ private:
     QWidget* edit(const LayoutObject& o, QWidget* parent) {
         auto* e = new QLineEdit(parent);
         e->setText(QString::fromStdString(o.string("Text")));
-        e->setFont(font(o, e->font()));
+        setFontOf(e, o);
         e->setAlignment(horizontal(o.string("TextAlign")) | Qt::AlignVCenter);
         if (o.find("MaxLength")) {
             const int n = static_cast<int>(o.number("MaxLength", 0));
@@ -255,7 +270,7 @@ private:
     QWidget* memo(const LayoutObject& o, QWidget* parent) {
         auto* m = new QPlainTextEdit(parent);
         m->setPlainText(QString::fromStdString(o.string("Text")));
-        m->setFont(font(o, m->font()));
+        setFontOf(m, o);
         m->setLineWrapMode(o.flag("WordWrap", true) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         m->setTabChangesFocus(true);
         textColor(o, m, QPalette::Text);
@@ -264,7 +279,7 @@ private:
 
     QWidget* checkBox(const LayoutObject& o, QWidget* parent) {
         auto* c = new QCheckBox(QString::fromStdString(o.string("Text")), parent);
-        c->setFont(font(o, c->font()));
+        setFontOf(c, o);
         textColor(o, c, QPalette::WindowText);
         return c;
     }
@@ -312,6 +327,7 @@ public:
         if (wasVisible) panel->hide();
         try {
             Builder b(panel, options, page);
+            b.pageFont();
             for (const auto& r : roots) b.root(r);
         } catch (...) {
             if (wasVisible) panel->show();

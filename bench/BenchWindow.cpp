@@ -1,0 +1,145 @@
+// The main window's work on a field exit and on a page change, measured on
+// the page with the most bound fields, offscreen, with the sample return.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "answers/Answers.h"
+#include "app/Main.h"
+#include "files/ClientFile.h"
+#include "files/Layout.h"
+#include "platform/Fakes.h"
+
+namespace {
+
+int boundControls(const tessel::LayoutObject& o) {
+    int n = 0;
+    const bool bound = o.className == "TEdit" || o.className == "TMemo" || o.className == "TCheckBox" ||
+                       (o.className == "TLabel" && o.tag() > 0);
+    if (bound) ++n;
+    for (const auto& c : o.children) n += boundControls(c);
+    return n;
+}
+
+struct Setup {
+    QString psf;
+    int page = 1;
+    int fields = 0;
+};
+
+// The page layouts of the build tree (the fixtures when they are missing),
+// and their page with the most bound controls.
+const Setup& setup() {
+    static const Setup s = [] {
+        Setup r;
+        r.psf = QDir(QStringLiteral(TESSEL_BUILD_PSF)).exists() ? QStringLiteral(TESSEL_BUILD_PSF)
+                                                                : QStringLiteral(TESSEL_FIXTURE_LAYOUTS);
+        for (int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19}) {
+            const auto path =
+                std::filesystem::path((r.psf + QStringLiteral("/page%1.psf").arg(page)).toStdString());
+            int n = 0;
+            for (const auto& root : tessel::ReadLayoutFile(path)) n += boundControls(root);
+            if (n > r.fields) {
+                r.fields = n;
+                r.page = page;
+            }
+        }
+        return r;
+    }();
+    return s;
+}
+
+struct Window {
+    QTemporaryDir dir;
+    tessel::platform::FakeServices fakes{dir.path()};
+    tessel::app::TfrmMain window{fakes.services()};
+
+    Window() {
+        window.FormCreate({});
+        if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN)))
+            tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, *tessel::AnswerStore, "sample.rf9");
+        window.PsfFolder = setup().psf;
+        window.show();
+        window.ShowPageTag(setup().page * 100);
+        QApplication::processEvents();
+    }
+    ~Window() { tessel::AnswerStore.reset(); }
+
+    // The first edit field that takes input.
+    QLineEdit* inputField() const {
+        for (const auto& c : window.page().controls)
+            if (c.cls == tessel::platform::ControlClass::Edit && c.tag / 1000 >= 1 && c.tag / 1000 <= 5) {
+                auto* e = static_cast<QLineEdit*>(c.widget);
+                if (!e->isReadOnly() && e->focusPolicy() != Qt::NoFocus) return e;
+            }
+        return nullptr;
+    }
+};
+
+// Leaving a field: reformat it, store the page, recompute, refill the page.
+void BM_FieldExit(benchmark::State& state) {
+    Window w;
+    QLineEdit* field = w.inputField();
+    if (!field) {
+        state.SkipWithError("no input field on the page");
+        return;
+    }
+    for (auto _ : state) w.window.CalcOnExit(field);
+    state.SetLabel("page " + std::to_string(setup().page) + ", " + std::to_string(setup().fields) +
+                   " fields");
+}
+BENCHMARK(BM_FieldExit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The parts of the cycle: storing and refilling the page alone.
+void BM_StoreAndRefill(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        w.window.StoreAnswers(w.window.pagePanel());
+        w.window.ShowAnswers(w.window.pagePanel());
+    }
+}
+BENCHMARK(BM_StoreAndRefill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One calculation pass over the sample return, for comparison.
+void BM_CalculationPass(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) tessel::AnswerStore->Calculate();
+}
+BENCHMARK(BM_CalculationPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Loading the page from its layout file: read, build, decorate, recompute, fill.
+void BM_LoadPage(benchmark::State& state) {
+    Window w;
+    for (auto _ : state) {
+        w.window.LoadPage(setup().page * 100);
+        // Deleted widgets go away with the events the loop would process.
+        QApplication::processEvents();
+    }
+    state.SetLabel("page " + std::to_string(setup().page));
+}
+BENCHMARK(BM_LoadPage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The layout file alone: reading and parsing.
+void BM_ReadLayout(benchmark::State& state) {
+    const auto path =
+        std::filesystem::path((setup().psf + QStringLiteral("/page%1.psf").arg(setup().page)).toStdString());
+    for (auto _ : state) benchmark::DoNotOptimize(tessel::ReadLayoutFile(path));
+}
+BENCHMARK(BM_ReadLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
