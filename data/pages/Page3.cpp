@@ -207,7 +207,7 @@ PageDef Page12() {
     t.printSize = 14;
     t.printHeadSize = 12;
     t.screenRow = 28;
-    t.printRowMin = 280;
+    t.printRowMin = 310;
     for (int k = 0; k < 40; ++k) t.rows.push_back(ScheduleBRow(2 + 5 * k));
     t.rows.push_back(total({B("Totals of this page")}, 2, {{F(Calc(202))}, {F(Calc(203))}, {F(Calc(204))}}));
     p.add(t);

@@ -274,7 +274,7 @@ PageDef ScheduleDPart1Continuation(int page) {
     t.printSize = 14;
     t.printHeadSize = 12;
     t.screenRow = 30;
-    t.printRowMin = 290;
+    t.printRowMin = 320;
     for (int r = 0; r < 40; ++r) {
         const int a = 5 * r + 2;
         Row row = part1Row(a, a + 2, a + 3, a + 4);
@@ -306,7 +306,7 @@ PageDef ScheduleDPart3Continuation(int page) {
     t.printSize = 14;
     t.printHeadSize = 12;
     t.screenRow = 32;
-    t.printRowMin = 280;
+    t.printRowMin = 305;
     for (int r = 0; r < 40; ++r) t.rows.push_back(part3Row(2 + 7 * r, Amount(4 + 7 * r)));
     t.rows.push_back(total({B("Totals of this page")}, 2, {{F(Calc(282))}, {}, {}, {}, {}, {F(Calc(283))}}));
     p.add(t);
