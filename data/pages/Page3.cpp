@@ -158,7 +158,7 @@ PageDef Page3() {
     t.printHeadSize = 12;
     t.printRowMin = 360;
     for (int k = 0; k < 12; ++k) t.rows.push_back(ScheduleBRow(2 + 5 * k));
-    t.rows.push_back(total({B("1"), T("  Totals for prior periods"), F(Note(72), 200)}, 2,
+    t.rows.push_back(total({B("1"), T("  Totals for prior periods"), F(Note(72), 260)}, 2,
                            {{F(Calc(73))}, {F(Calc(74))}, {F(Calc(75))}}));
     t.rows.push_back(
         total({B("2"), T("  Amount, if any, by which total specific exemption, line 1, column D is "
