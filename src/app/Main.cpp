@@ -50,14 +50,6 @@ enum class TreeKind { Page, Heading, SaveAs, Print };
 
 const char* const kSaveQuestion = "Do You Want To Save Your Changes";
 
-std::filesystem::path toPath(const QString& s) {
-#ifdef _WIN32
-    return std::filesystem::path(s.toStdWString());
-#else
-    return std::filesystem::path(s.toStdString());
-#endif
-}
-
 QString withDelimiter(const QString& path) {
     return QString::fromStdString(AddTrailingDelimiter(path.toStdString()));
 }
@@ -238,13 +230,12 @@ void TfrmMain::buildToolBars() {
     // by hand over a slot of the row rather than by the layout.
     overrideSlot_ = new QWidget(pnlToolBar_);
     overrideSlot_->setObjectName(QStringLiteral("overrideSlot"));
-    overrideSlot_->setFixedSize(40, 40);
     overrideSlot_->installEventFilter(this);
     tools->addWidget(overrideSlot_);
     tools->addStretch(1);
     cbtnOverride_ =
         tool("cbtnOverride", icon("document-edit", QStyle::SP_DialogApplyButton), "Override", pnlToolBar_);
-    cbtnCancelOverride_ = tool("cbtnCancelOverride", icon("edit-undo", QStyle::SP_DialogCancelButton),
+    cbtnCancelOverride_ = tool("cbtnCancelOverride", icon("edit-undo", QStyle::SP_DialogResetButton),
                                "Cancel Override", pnlToolBar_);
     for (QToolButton* b : {cbtnOverride_, cbtnCancelOverride_}) {
         auto* effect = new QGraphicsOpacityEffect(b);
@@ -269,6 +260,7 @@ void TfrmMain::buildToolBars() {
         b->raise();
     }
     cbtnCancelOverride_->hide();
+    overrideSlot_->setFixedSize(cbtnOverride_->sizeHint().expandedTo(cbtnCancelOverride_->sizeHint()));
 
     pnlCaptionButtonBar_ = new QWidget(this);
     pnlCaptionButtonBar_->setObjectName(QStringLiteral("pnlCaptionButtonBar"));
@@ -701,7 +693,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     if (!CurrentFile.isEmpty() && !IsUntitledName(CurrentFile.toStdString())) {
         bool ok = false;
         try {
-            ok = ReadClientFileAt(toPath(CurrentFile), *AnswerStore, CurrentFile.toStdString());
+            ok = ReadClientFileAt(platform::ToPath(CurrentFile), *AnswerStore, CurrentFile.toStdString());
         } catch (const FileError&) {
             ok = false;  // a file that cannot be opened is reported like one that cannot be read
         }
@@ -716,7 +708,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     if (QFileInfo::exists(defaultFile)) {
         bool ok = false;
         try {
-            ok = ReadClientFileAt(toPath(defaultFile), *AnswerStore, "default.rf9");
+            ok = ReadClientFileAt(platform::ToPath(defaultFile), *AnswerStore, "default.rf9");
         } catch (const FileError&) {
             ok = false;
         }
@@ -913,7 +905,7 @@ bool TfrmMain::saveForClose() {
         return false;
     }
     try {
-        if (SaveClientFileAtomically(toPath(CurrentFile), *AnswerStore)) Modified = false;
+        if (SaveClientFileAtomically(platform::ToPath(CurrentFile), *AnswerStore)) Modified = false;
     } catch (const std::exception& e) {
         showFailure(e);
         return false;

@@ -31,14 +31,6 @@ namespace {
 
 constexpr char kOverrideOnDoubleClick[] = "overrideOnDoubleClick";
 
-std::filesystem::path toPath(const QString& s) {
-#ifdef _WIN32
-    return std::filesystem::path(s.toStdWString());
-#else
-    return std::filesystem::path(s.toStdString());
-#endif
-}
-
 bool isHelpButton(const QWidget* w) {
     return w->objectName().contains(QLatin1String("HELP"), Qt::CaseInsensitive);
 }
@@ -89,7 +81,7 @@ void TfrmMain::LoadPage(int tag) {
         ClearPage();
         const QString file =
             platform::FindFileNoCase(PsfFolder, QStringLiteral("page%1.psf").arg(CurrentPage));
-        const std::vector<LayoutObject> roots = ReadLayoutFile(toPath(file));
+        const std::vector<LayoutObject> roots = ReadLayoutFile(platform::ToPath(file));
         // Built, decorated and filled out of sight; shown once.
         pnlMainForm_->hide();
         page_ = services_.builder->build(roots, pnlMainForm_, {WindowMagnification});

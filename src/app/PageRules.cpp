@@ -232,11 +232,10 @@ ScreenFit ScreenWidthRule(double screenWidth) {
 }
 
 std::string FileNamePart(const std::string& path) {
-#ifdef _WIN32
-    const auto cut = path.find_last_of("\\/:");
-#else
-    const auto cut = path.find_last_of('/');
-#endif
+    // Windows also takes '/' and the drive's ':' as delimiters.
+    const std::string_view delimiters =
+        PathDelimiter == '\\' ? std::string_view("\\/:") : std::string_view("/");
+    const auto cut = path.find_last_of(delimiters);
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 

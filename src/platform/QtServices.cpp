@@ -131,6 +131,14 @@ Services DesktopServices() {
     return s;
 }
 
+std::filesystem::path ToPath(const QString& path) {
+#ifdef _WIN32
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(path.toStdString());
+#endif
+}
+
 QString FindFileNoCase(const QString& folder, const QString& name) {
     QDir dir(folder);
     const QString exact = dir.filePath(name);

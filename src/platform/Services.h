@@ -6,6 +6,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <filesystem>
 #include <memory>
 
 class QWidget;
@@ -88,6 +89,9 @@ struct Services {
 
 // The real services of the desktop the program runs on.
 Services DesktopServices();
+
+// A path of the program's text as the file system takes it.
+std::filesystem::path ToPath(const QString& path);
 
 // The file `name` inside `folder`, found without regard to case when no file
 // of exactly that name exists (the installed data keeps one spelling of names

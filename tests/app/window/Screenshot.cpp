@@ -1,5 +1,8 @@
 // Shows the main window with a page and saves a picture of it, for looking
-// at the window without a desktop: window_screenshot OUT.png [PAGE_TAG] [PSF_FOLDER]
+// at the window without a desktop:
+//   window_screenshot OUT.png [PAGE_TAG] [PSF_FOLDER] [FIELD [override]]
+// FIELD names a control of the page to give the focus to; "override" then
+// overrides it.
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -22,7 +25,14 @@ int main(int argc, char** argv) {
     window.FormCreate({});
     if (args.size() > 3) window.PsfFolder = args[3];
     window.show();
+    window.activateWindow();
     window.ShowPageTag(tag);
+    if (args.size() > 4) {
+        if (QWidget* field = window.pagePanel()->findChild<QWidget*>(args[4])) {
+            field->setFocus(Qt::MouseFocusReason);
+            if (args.size() > 5 && args[5] == QLatin1String("override")) window.OverrideClick(nullptr);
+        }
+    }
     QTest::qWait(2300);  // the page fades in
     const bool ok = window.grab().save(args[1]);
     for (const QString& w : fakes.messages->warnings) qWarning("%s", qPrintable(w));
