@@ -203,7 +203,7 @@ private:
                 out += fs(valueSize) + marker(f) + fs(size);
             }
             afterControl = true;
-            record(f, valueSize, left, w - (s.width > 0 ? 2 * kPad : 0));
+            record(f, f.ctl == Ctl::Label ? size : valueSize, left, w - (s.width > 0 ? 2 * kPad : 0));
             const int digits =
                 static_cast<int>((s.width > 0 ? tw(s.width) : width * 0.5) / (0.556 * emTw(size)));
             para += " " + std::string(static_cast<size_t>(std::max(1, digits)), '0');
