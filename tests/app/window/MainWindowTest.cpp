@@ -490,6 +490,48 @@ private slots:
         QCOMPARE(h.fakes.messages->warnings.size(), 2);
     }
 
+    // The later parts plug into start-up and closing at fixed points.
+    void hooksRunInOrder() {
+        WindowHarness h;
+        QStringList calls;
+        h.window = std::make_unique<TfrmMain>(h.fakes.services());
+        TfrmMain& w = *h.window;
+        w.hooks.detectWord = [&] {
+            calls << "detectWord";
+            return true;
+        };
+        w.hooks.readSettings = [&] {
+            calls << "readSettings:" + w.ClientFolder;
+            w.WindowMagnification = 3;  // start-up sets it again for the screen
+        };
+        w.hooks.loadStartFile = [&](const QString& argument) {
+            calls << "loadStartFile:" + argument + (AnswerStore ? ":store" : "");
+            w.CurrentFile = "given.rf9";
+        };
+        w.hooks.showRecentFiles = [&] { calls << "showRecentFiles"; };
+        w.hooks.canClose = [&] {
+            calls << "canClose";
+            return calls.count("canClose") > 1;  // the first close is refused
+        };
+        w.hooks.writeSettings = [&] {
+            calls << QStringLiteral("writeSettings") + (AnswerStore ? ":store" : "");
+        };
+        w.hooks.deleteTemps = [&] { calls << "deleteTemps"; };
+
+        w.FormCreate({"given.rf9"});
+        w.PsfFolder = tessel::test::FixtureLayouts();
+        QVERIFY(w.WordFound);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: given.rf9 - Form 709 Page 1"));
+        QCOMPARE(w.WindowMagnification, 1.0);
+        QVERIFY(!w.close());
+        QVERIFY(AnswerStore);
+        QVERIFY(w.close());
+        QCOMPARE(calls, (QStringList{"detectWord", "readSettings:" + h.fakes.folders->clientFolder(),
+                                     "loadStartFile:given.rf9:store", "showRecentFiles", "canClose",
+                                     "canClose", "writeSettings", "deleteTemps"}));
+    }
+
     void pageChangesAreNoChange() {
         WindowHarness h;
         TfrmMain& w = h.show();
