@@ -336,8 +336,12 @@ private:
             if (s.field.valid() && s.field.ctl == Ctl::Check)
                 height = std::max(height, n * lineTw(size) + 80);
         std::vector<Cell> cells;
-        if (!l.num.empty()) cells.push_back({numR, "{\\b " + esc(l.num) + "}", 0, 0, 'l', n > 1 ? 't' : 'c'});
-        cells.push_back({capR, content, 0, 0, 'l', n > 1 ? 't' : 'c'});
+        // Beside an amount box the caption sits on the box's bottom line, as on the form.
+        const bool amountRow = l.col == Col::Outer || l.col == Col::Inner;
+        const char capAlign = amountRow ? 'b' : n > 1 ? 't' : 'c';
+        if (!l.num.empty())
+            cells.push_back({numR, "{\\b " + esc(l.num) + "}", 0, 0, 'l', n > 1 ? 't' : capAlign});
+        cells.push_back({capR, content, 0, 0, 'l', capAlign});
         auto amountCells = [&](int b, int c) {
             cells.push_back({tw(b), "{\\b " + esc(l.num) + "}", kBox, 0, 'c', 'b'});
             std::string v;

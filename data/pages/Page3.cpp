@@ -95,6 +95,7 @@ PageDef Page3() {
                     T(" Add lines 9 and 10. Enter here and on page 1, Part 2\u2014Tax Computation, line 1")},
                    Calc(90)));
 
+    p.add(Gap{6, 90});
     Line qtip;
     qtip.flow = {
         B("Terminable Interest (QTIP) Marital Deduction."),
