@@ -532,6 +532,21 @@ private slots:
                                      "canClose", "writeSettings", "deleteTemps"}));
     }
 
+    void startingWithoutPageLayouts() {
+        WindowHarness h;
+        h.create({}, h.dir.filePath("no PSF here"));
+        TfrmMain& w = h.show();
+        QCOMPARE(h.fakes.messages->warnings.size(), 1);
+        QVERIFY(h.fakes.messages->warnings.first().contains("page1.psf"));
+        QVERIFY(h.reports.empty());
+        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19:  - Form 709 Page 1"));
+        QCOMPARE(h.fakes.cursor->depth, 0);
+        w.PsfFolder = tessel::test::FixtureLayouts();
+        w.action("mnuDspPage2")->trigger();
+        QVERIFY(h.edit("edtFirst"));
+    }
+
     void pageChangesAreNoChange() {
         WindowHarness h;
         TfrmMain& w = h.show();
