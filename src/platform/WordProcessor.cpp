@@ -1,0 +1,352 @@
+#include "platform/WordProcessor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/Shell.h"
+
+#ifdef _WIN32
+#include <shellapi.h>
+#include <windows.h>
+#endif
+
+namespace tessel::platform {
+
+namespace {
+
+// The longest a conversion may take before it is given up.
+constexpr int kPdfTimeoutMs = 180000;
+
+QString withDelimiter(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator()) ? path
+                                                                               : path + QLatin1Char('/');
+}
+
+// A fixed place where Word may be installed: a program file, or (for one
+// Office version that is found by its folder) a folder.
+struct Location {
+    QString path;
+    bool folder = false;
+};
+
+#ifdef _WIN32
+
+std::vector<Location> fixedLocations(const QString&) {
+    const char* files[] = {
+        "C:\\Program Files (x86)\\Microsoft Office\\root\\Office16\\WINWORD.EXE",
+        "C:\\Program Files (x86)\\Microsoft Office\\Office15\\winword.exe",
+        "C:\\Program Files\\Microsoft Office\\Office15\\winword.exe",
+        nullptr,  // the Office 15 folder
+        "C:\\Program Files (x86)\\Microsoft Office\\Office14\\winword.exe",
+        "C:\\Program Files\\Microsoft Office\\Office14\\winword.exe",
+        "C:\\Program Files (x86)\\Microsoft Office\\Office13\\winword.exe",
+        "C:\\Program Files\\Microsoft Office\\Office13\\winword.exe",
+        "C:\\Program Files (x86)\\Microsoft Office\\Office12\\winword.exe",
+        "C:\\Program Files\\Microsoft Office\\Office12\\winword.exe",
+        "C:\\Program Files (x86)\\Microsoft Office\\Office11\\winword.exe",
+        "C:\\Program Files\\Microsoft Office\\Office11\\winword.exe",
+        "C:\\Program Files (x86)\\Microsoft Office\\Office10\\winword.exe",
+        "C:\\Program Files\\Microsoft Office\\Office10\\winword.exe",
+    };
+    std::vector<Location> list;
+    for (const char* f : files) {
+        if (f)
+            list.push_back({QString::fromLatin1(f), false});
+        else
+            list.push_back({QStringLiteral("C:\\Program Files\\Microsoft Office 15\\"), true});
+    }
+    return list;
+}
+
+#else
+
+// Compares names with version numbers in them, the numbers by value
+// ("libreoffice24.2" after "libreoffice7.6").
+int versionCompare(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit()) ++ei;
+            while (ej < b.size() && b[ej].isDigit()) ++ej;
+            const qulonglong x = a.mid(i, ei - i).toULongLong(), y = b.mid(j, ej - j).toULongLong();
+            if (x != y) return x < y ? -1 : 1;
+            i = ei;
+            j = ej;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+            ++i;
+            ++j;
+        }
+    }
+    return (a.size() - i > 0) - (b.size() - j > 0);
+}
+
+// LibreOffice as the distributions, its own packages (one folder per
+// version under /opt, newest first), snap and flatpak install it.
+std::vector<Location> fixedLocations(const QString& root) {
+    std::vector<Location> list;
+    for (const char* f : {"/usr/bin/soffice", "/usr/bin/libreoffice", "/usr/bin/lowriter",
+                          "/usr/lib/libreoffice/program/soffice"})
+        list.push_back({root + QString::fromLatin1(f), false});
+    QStringList versions = QDir(root + QStringLiteral("/opt"))
+                               .entryList({QStringLiteral("libreoffice*")}, QDir::Dirs | QDir::Hidden);
+    std::sort(versions.begin(), versions.end(),
+              [](const QString& a, const QString& b) { return versionCompare(a, b) > 0; });
+    for (const QString& v : versions)
+        list.push_back({root + QStringLiteral("/opt/") + v + QStringLiteral("/program/soffice"), false});
+    for (const char* f :
+         {"/snap/bin/libreoffice", "/var/lib/flatpak/exports/bin/org.libreoffice.LibreOffice"})
+        list.push_back({root + QString::fromLatin1(f), false});
+    return list;
+}
+
+#endif
+
+bool exists(const Location& l) {
+    const QFileInfo info(l.path);  // links are followed
+    return l.folder ? info.isDir() : info.isFile();
+}
+
+// Whether a program file is a LibreOffice that converts documents on the
+// command line.
+bool isLibreOffice(const QString& program) {
+    QString name = QFileInfo(program).fileName().toLower();
+    if (name.endsWith(QLatin1String(".exe"))) name.chop(4);
+    return name == QLatin1String("soffice") || name == QLatin1String("libreoffice") ||
+           name == QLatin1String("lowriter") || name == QLatin1String("org.libreoffice.libreoffice");
+}
+
+}  // namespace
+
+QString SearchForFile(const QString& folder, const QString& name) {
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            if (entry.isSymLink()) continue;
+            const QString found = SearchForFile(withDelimiter(entry.absoluteFilePath()), name);
+            if (!found.isEmpty()) return found;
+        } else if (entry.isFile() && entry.fileName().compare(name, Qt::CaseInsensitive) == 0) {
+            return withDelimiter(folder) + entry.fileName();
+        }
+    }
+    return {};
+}
+
+QString WordProcessor::searchForFile(const QString& folder, const QString& name) {
+    return SearchForFile(folder, name);
+}
+
+// ----- The desktop --------------------------------------------------------------
+
+DesktopWordProcessor::DesktopWordProcessor(QString root) : root_(std::move(root)) {}
+
+QStringList DesktopWordProcessor::wordLocations() const {
+    QStringList paths;
+    for (const Location& l : fixedLocations(root_)) paths << l.path;
+    return paths;
+}
+
+QStringList DesktopWordProcessor::installedWordPrograms() const {
+    QStringList found;
+    for (const Location& l : fixedLocations(root_))
+        if (!l.folder && exists(l)) found << l.path;
+    return found;
+}
+
+bool DesktopWordProcessor::detectWord() {
+    bool any = false;
+    detected_.clear();
+    for (const Location& l : fixedLocations(root_)) {
+        if (!exists(l)) continue;  // every location is tested, also after a hit
+        any = true;
+        if (!l.folder && detected_.isEmpty()) detected_ = l.path;
+    }
+    return any;
+}
+
+QString DesktopWordProcessor::defaultWordProgram() const {
+#ifdef _WIN32
+    return QStringLiteral("WINWORD.EXE");
+#else
+    return detected_.isEmpty() ? QStringLiteral("soffice") : detected_;
+#endif
+}
+
+int DesktopWordProcessor::startWord(const QString& program, const QString& fileName, const QString& folder) {
+#ifdef _WIN32
+    const std::wstring parameters = L"\"" + fileName.toStdWString() + L"\"";
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, L"open", program.toStdWString().c_str(), parameters.c_str(),
+                      QDir::toNativeSeparators(folder).toStdWString().c_str(), SW_SHOWNORMAL);
+    return static_cast<int>(reinterpret_cast<INT_PTR>(result));
+#else
+    // A bare name is looked for on the PATH, as the shell would.
+    const QString resolved =
+        program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    if (resolved.isEmpty()) return kShellFileNotFound;
+    const QFileInfo info(resolved);
+    if (!info.exists())
+        return QFileInfo(info.absolutePath()).isDir() ? kShellFileNotFound : kShellPathNotFound;
+    if (info.isDir() || !info.isExecutable()) return kShellAccessDenied;
+    if (!QFileInfo(folder).isDir()) return kShellPathNotFound;
+    return QProcess::startDetached(resolved, {fileName}, folder) ? kShellOpened : kShellFileNotFound;
+#endif
+}
+
+int DesktopWordProcessor::startWordPad(const QString& fileName, const QString& folder) {
+#ifdef _WIN32
+    return startWord(QStringLiteral("WORDPAD.EXE"), fileName, folder);
+#else
+    return DesktopShell().open(fileName.toStdString(), folder.toStdString());
+#endif
+}
+
+bool DesktopWordProcessor::setWordPadMargins() {
+#ifdef _WIN32
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER,
+                      L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\WordPad\\Options", 0,
+                      KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    // Left, right, top, bottom in twentieths of a point, 32-bit little-endian.
+    const std::uint32_t margins[4] = {720, 720, 720, 360};
+    BYTE bytes[16];
+    for (int i = 0; i < 4; ++i)
+        for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<BYTE>((margins[i] >> (8 * b)) & 0xFF);
+    RegSetValueExW(key, L"PageMargin", 0, REG_BINARY, bytes, sizeof bytes);
+    RegCloseKey(key);
+    return true;
+#else
+    return true;  // the desktop's rich-text application keeps its own margins
+#endif
+}
+
+QStringList DesktopWordProcessor::wordSearchFolders() const {
+#ifdef _WIN32
+    return {QStringLiteral("C:\\Program Files\\"), QStringLiteral("C:\\Program Files (x86)\\")};
+#else
+    return {root_ + QStringLiteral("/opt/"), root_ + QStringLiteral("/usr/lib/")};
+#endif
+}
+
+QString DesktopWordProcessor::wordFileName() const {
+#ifdef _WIN32
+    return QStringLiteral("winword.exe");
+#else
+    return QStringLiteral("soffice");
+#endif
+}
+
+QString DesktopWordProcessor::converterProgram(const QString& preferredProgram) const {
+    if (!preferredProgram.isEmpty() && isLibreOffice(preferredProgram) &&
+        QFileInfo(preferredProgram).isFile())
+        return preferredProgram;
+    for (const QString& p : installedWordPrograms())
+        if (isLibreOffice(p)) return p;
+#ifdef _WIN32
+    for (const char* p : {"C:\\Program Files\\LibreOffice\\program\\soffice.exe",
+                          "C:\\Program Files (x86)\\LibreOffice\\program\\soffice.exe"})
+        if (QFileInfo(QString::fromLatin1(p)).isFile()) return QString::fromLatin1(p);
+#endif
+    if (!root_.isEmpty()) return {};  // a test's installation: nothing from the PATH
+    for (const char* name : {"soffice", "libreoffice"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty()) return found;
+    }
+    return {};
+}
+
+bool DesktopWordProcessor::canConvertToPdf() const {
+    return !converterProgram({}).isEmpty();
+}
+
+PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const QString& pdf,
+                                                 const QString& preferredProgram) {
+    const QString program = converterProgram(preferredProgram);
+    if (program.isEmpty())
+        return {false, QStringLiteral("LibreOffice is not installed, and it is needed to make PDF files. "
+                                      "Install LibreOffice and try again.")};
+    // A profile of its own lets the conversion run while the user has
+    // LibreOffice open, and leaves the user's profile alone.
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tessel19-pdf-XXXXXX"));
+    if (!work.isValid())
+        return {false, QStringLiteral("The PDF could not be made: no temporary folder could be created.")};
+    const QString outDir = work.filePath(QStringLiteral("out"));
+    QDir().mkpath(outDir);
+    const QStringList arguments{QStringLiteral("-env:UserInstallation=") +
+                                    QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+                                QStringLiteral("--headless"),
+                                QStringLiteral("--norestore"),
+                                QStringLiteral("--convert-to"),
+                                QStringLiteral("pdf"),
+                                QStringLiteral("--outdir"),
+                                outDir,
+                                QFileInfo(document).absoluteFilePath()};
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return {false, QStringLiteral("LibreOffice (") + program + QStringLiteral(") could not be started.")};
+    if (!process.waitForFinished(kPdfTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {false, QStringLiteral("LibreOffice took too long to make the PDF; nothing was written.")};
+    }
+    const QString made =
+        QDir(outDir).filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
+    if (process.exitStatus() != QProcess::NormalExit || !QFileInfo(made).isFile()) {
+        const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+        return {false, QStringLiteral("LibreOffice did not make the PDF.") +
+                           (output.isEmpty() ? QString() : QStringLiteral("\n\n") + output)};
+    }
+    if (QFileInfo::exists(pdf) && !QFile::remove(pdf))
+        return {false, QStringLiteral("The PDF could not be written: \"") + pdf +
+                           QStringLiteral("\" exists and cannot be replaced.")};
+    QFile result(made);
+    if (!result.rename(pdf))
+        return {false, QStringLiteral("The PDF could not be written to \"") + pdf + QStringLiteral("\": ") +
+                           result.errorString()};
+    return {true, {}};
+}
+
+// ----- The fake -------------------------------------------------------------------
+
+int FakeWordProcessor::startWord(const QString& program, const QString& name, const QString& folder) {
+    starts.push_back({QStringLiteral("word"), program, name, folder});
+    return result;
+}
+
+int FakeWordProcessor::startWordPad(const QString& name, const QString& folder) {
+    starts.push_back({QStringLiteral("wordpad"), {}, name, folder});
+    return result;
+}
+
+bool FakeWordProcessor::setWordPadMargins() {
+    ++marginWrites;
+    return marginsKeyPresent;
+}
+
+QString FakeWordProcessor::searchForFile(const QString& folder, const QString& name) {
+    searched << folder;
+    return WordProcessor::searchForFile(folder, name);
+}
+
+PdfConversion FakeWordProcessor::convertToPdf(const QString& document, const QString& pdf, const QString&) {
+    if (!converter) return {false, QStringLiteral("LibreOffice is not installed.")};
+    conversions.push_back({document, pdf});
+    QFile out(pdf);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {false, out.errorString()};
+    out.write("%PDF-1.4\n%fake\n");
+    return {true, {}};
+}
+
+}  // namespace tessel::platform

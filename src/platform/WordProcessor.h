@@ -1,0 +1,142 @@
+// The word processors that open the print document: "Word" (Microsoft Word
+// on Windows, LibreOffice Writer elsewhere) and "WordPad" (WordPad on
+// Windows, the desktop's application for rich text elsewhere); where Word is
+// installed, the disk search behind Find Word, and the conversion of a
+// document to PDF with LibreOffice.
+//
+// Launch results are the shell's result codes of Shell.h: above 32 when the
+// program was started, 32 or less when it could not be.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace tessel::platform {
+
+// The outcome of a PDF conversion; `message` says what went wrong.
+struct PdfConversion {
+    bool ok = false;
+    QString message;
+};
+
+class WordProcessor {
+public:
+    virtual ~WordProcessor() = default;
+
+    // DetectWord: tests every fixed location where Word is installed (all of
+    // them, also after a hit); true when at least one exists.
+    virtual bool detectWord() = 0;
+    // The program started as Word when Find Word has found none: on Windows
+    // "WINWORD.EXE", left to the shell to find; elsewhere the first program
+    // the detection found, else "soffice" from the PATH.
+    virtual QString defaultWordProgram() const = 0;
+
+    // Starts `program` with one parameter, the document's name `fileName`
+    // (without folder), in the working folder `folder`, and does not wait.
+    virtual int startWord(const QString& program, const QString& fileName, const QString& folder) = 0;
+    // Opens the document in WordPad (Windows) or in the desktop's application
+    // for rich text, and does not wait.
+    virtual int startWordPad(const QString& fileName, const QString& folder) = 0;
+    // Sets WordPad's page margins so that the form pages fit. False when
+    // WordPad's options key is missing (nothing is written then). Where there
+    // is no WordPad there is nothing to set: true.
+    virtual bool setWordPadMargins() = 0;
+
+    // Find Word: the folders searched, in order, and the program's file name.
+    virtual QStringList wordSearchFolders() const = 0;
+    virtual QString wordFileName() const = 0;
+    // SearchForFile: the first file named `name` (ignoring case) below
+    // `folder`, depth first; empty when there is none.
+    virtual QString searchForFile(const QString& folder, const QString& name);
+
+    // Whether a program that converts documents to PDF is installed.
+    virtual bool canConvertToPdf() const = 0;
+    // Converts the rich-text document to the PDF file `pdf` (replacing it),
+    // waiting until the conversion has ended. `preferredProgram` is a Word
+    // program found by Find Word; it is used when it is a LibreOffice.
+    virtual PdfConversion convertToPdf(const QString& document, const QString& pdf,
+                                       const QString& preferredProgram = {}) = 0;
+};
+
+// The search behind Find Word: lists `folder`, and for each entry in the
+// order the file system gives them descends into a folder (symbolic links to
+// folders are not followed, so a link cannot lead the search in a circle) or
+// takes a file whose name equals `name` ignoring case. Folders that cannot
+// be listed are skipped. Gives the full path found, or empty.
+QString SearchForFile(const QString& folder, const QString& name);
+
+// The real word processors of the desktop. `root` is prefixed to the fixed
+// locations and search folders (empty: the real file system), so that tests
+// can lay out an installation in a folder of their own.
+class DesktopWordProcessor : public WordProcessor {
+public:
+    explicit DesktopWordProcessor(QString root = {});
+
+    bool detectWord() override;
+    QString defaultWordProgram() const override;
+    int startWord(const QString& program, const QString& fileName, const QString& folder) override;
+    int startWordPad(const QString& fileName, const QString& folder) override;
+    bool setWordPadMargins() override;
+    QStringList wordSearchFolders() const override;
+    QString wordFileName() const override;
+    bool canConvertToPdf() const override;
+    PdfConversion convertToPdf(const QString& document, const QString& pdf,
+                               const QString& preferredProgram = {}) override;
+
+    // The fixed locations of Word that exist, in the order they are tested.
+    QStringList installedWordPrograms() const;
+    // The fixed locations, in order (folders of several versions expanded).
+    QStringList wordLocations() const;
+
+private:
+    QString converterProgram(const QString& preferredProgram) const;
+
+    QString root_;
+    QString detected_;  // the first location found by detectWord
+};
+
+// Records what would have been started. `detected`, `marginsKeyPresent` and
+// `result` decide the answers; the search runs the real SearchForFile over
+// `searchFolders` and records each folder searched.
+class FakeWordProcessor : public WordProcessor {
+public:
+    struct Start {
+        QString kind;  // "word" or "wordpad"
+        QString program;
+        QString fileName;
+        QString folder;
+    };
+
+    bool detected = false;
+    QString defaultProgram = QStringLiteral("soffice");
+    int result = 42;  // kShellOpened
+    bool marginsKeyPresent = true;
+    int marginWrites = 0;  // setWordPadMargins calls
+    std::vector<Start> starts;
+    QStringList searchFolders;
+    QString fileName = QStringLiteral("soffice");
+    QStringList searched;  // folders given to searchForFile, in order
+    bool converter = false;
+    struct Conversion {
+        QString document;
+        QString pdf;
+    };
+    std::vector<Conversion> conversions;
+
+    bool detectWord() override { return detected; }
+    QString defaultWordProgram() const override { return defaultProgram; }
+    int startWord(const QString& program, const QString& name, const QString& folder) override;
+    int startWordPad(const QString& name, const QString& folder) override;
+    bool setWordPadMargins() override;
+    QStringList wordSearchFolders() const override { return searchFolders; }
+    QString wordFileName() const override { return fileName; }
+    QString searchForFile(const QString& folder, const QString& name) override;
+    bool canConvertToPdf() const override { return converter; }
+    // Writes a small stand-in PDF file when `converter` is set.
+    PdfConversion convertToPdf(const QString& document, const QString& pdf,
+                               const QString& preferredProgram = {}) override;
+};
+
+}  // namespace tessel::platform
