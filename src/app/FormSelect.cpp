@@ -1,0 +1,95 @@
+#include "app/FormSelect.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include "ui_FormSelect.h"
+
+namespace tessel::app {
+
+TfrmSelectedForms::TfrmSelectedForms(const TAnswer& store, QWidget* owner)
+    : QDialog(owner), ui_(std::make_unique<Ui::TfrmSelectedForms>()) {
+    ui_->setupUi(this);
+    // The pop-up menu of the tab control; its shortcut works anywhere in the dialog.
+    ui_->tbctrlMain->addAction(ui_->popCheckAll);
+    ui_->popCheckAll->setShortcutContext(Qt::WindowShortcut);
+    connect(ui_->popCheckAll, &QAction::triggered, this, &TfrmSelectedForms::CheckAll);
+    connect(ui_->btnForm709, &QPushButton::clicked, this, &TfrmSelectedForms::btnForm709Click);
+    connect(ui_->btnScheduleA_All, &QPushButton::clicked, this, &TfrmSelectedForms::btnScheduleA_AllClick);
+    connect(ui_->btnSchedulesBD_All, &QPushButton::clicked, this,
+            &TfrmSelectedForms::btnSchedulesBD_AllClick);
+    connect(ui_->cbtnClearAll, &QPushButton::clicked, this, &TfrmSelectedForms::cbtnClearAllClick);
+    connect(ui_->cbtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->Cancelbtn1, &QPushButton::clicked, this, &QDialog::reject);
+
+    // FormCreate
+    ui_->tbctrlMain->setCurrentWidget(ui_->tabitmGenInfo);
+    const PrintSelection initial = DefaultPrintSelection(store);
+    const auto& rows = PrintSelectionRows();
+    for (int i = 0; i < kPrintRowCount; ++i)
+        if (QCheckBox* box = checkBox(QString::fromUtf8(rows[i].checkBox.data(), rows[i].checkBox.size())))
+            box->setChecked(initial[i]);
+}
+
+TfrmSelectedForms::~TfrmSelectedForms() = default;
+
+void TfrmSelectedForms::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Centred on the screen rather than on the main window.
+    if (centred_) return;
+    centred_ = true;
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+QCheckBox* TfrmSelectedForms::checkBox(const QString& name) const {
+    return findChild<QCheckBox*>(name);
+}
+
+PrintSelection TfrmSelectedForms::selection() const {
+    PrintSelection selected{};
+    const auto& rows = PrintSelectionRows();
+    for (int i = 0; i < kPrintRowCount; ++i) {
+        const QCheckBox* box = checkBox(QString::fromUtf8(rows[i].checkBox.data(), rows[i].checkBox.size()));
+        selected[i] = box && box->isChecked();
+    }
+    return selected;
+}
+
+void TfrmSelectedForms::checkNamed(std::initializer_list<const char*> prefixes) {
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        for (const char* prefix : prefixes)
+            if (box->objectName().startsWith(QLatin1String(prefix))) box->setChecked(true);
+}
+
+void TfrmSelectedForms::checkEvery(bool on) {
+    for (QCheckBox* box : findChildren<QCheckBox*>()) box->setChecked(on);
+}
+
+void TfrmSelectedForms::btnForm709Click() {
+    checkNamed({"cbxForm709_"});
+}
+
+void TfrmSelectedForms::btnScheduleA_AllClick() {
+    checkNamed({"cbxScheduleA_"});
+}
+
+void TfrmSelectedForms::btnSchedulesBD_AllClick() {
+    checkNamed({"cbxScheduleB_", "cbxScheduleD_"});
+}
+
+void TfrmSelectedForms::cbtnClearAllClick() {
+    checkEvery(false);
+}
+
+void TfrmSelectedForms::CheckAll() {
+    checkEvery(true);
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,55 @@
+// The print selection dialog: one check box per page copy that a print job
+// can take, on two tabs (the five pages of Form 709, and the continuation
+// pages of Schedules A, B and D). It opens with the form pages checked and
+// every continuation page that has something on it.
+#pragma once
+
+#include <QDialog>
+#include <initializer_list>
+#include <memory>
+
+#include "answers/Answers.h"
+#include "print/FormSelect.h"
+
+class QCheckBox;
+
+namespace Ui {
+class TfrmSelectedForms;
+}
+
+namespace tessel::app {
+
+class TfrmSelectedForms : public QDialog {
+    Q_OBJECT
+
+public:
+    // FormCreate: the initial checks come from `store` as it is now.
+    explicit TfrmSelectedForms(const TAnswer& store, QWidget* owner = nullptr);
+    ~TfrmSelectedForms() override;
+
+    void btnForm709Click();
+    void btnScheduleA_AllClick();
+    void btnSchedulesBD_AllClick();
+    void cbtnClearAllClick();
+    void CheckAll();
+
+    // The check boxes, one flag per row of the job's page order.
+    PrintSelection selection() const;
+    // A check box by name, e.g. "cbxScheduleA_2_Spouse_3".
+    QCheckBox* checkBox(const QString& name) const;
+
+    Ui::TfrmSelectedForms* ui() const { return ui_.get(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Checks the boxes whose names begin with one of `prefixes`.
+    void checkNamed(std::initializer_list<const char*> prefixes);
+    void checkEvery(bool on);
+
+    std::unique_ptr<Ui::TfrmSelectedForms> ui_;
+    bool centred_ = false;
+};
+
+}  // namespace tessel::app

@@ -1,0 +1,280 @@
+#include "app/Printing.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <filesystem>
+
+#include "app/FormSelect.h"
+#include "app/Main.h"
+#include "errors/ErrorReport.h"
+#include "files/ClientFile.h"
+#include "platform/FileDialogs.h"
+#include "platform/Services.h"
+#include "platform/WordProcessor.h"
+#include "print/PrtSend.h"
+#include "ui_Progress.h"
+
+namespace tessel::app {
+
+namespace {
+
+std::filesystem::path toPath(const QString& s) {
+    return std::filesystem::path(s.toStdU16String());
+}
+
+QString fromPath(const std::filesystem::path& p) {
+    return QString::fromStdU16String(p.u16string());
+}
+
+QString withDelimiter(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')) ? path
+                                                                               : path + QLatin1Char('/');
+}
+
+}  // namespace
+
+PrintingServices DesktopPrintingServices(QWidget* dialogParent) {
+    return {std::make_shared<platform::DesktopWordProcessor>(),
+            std::make_shared<platform::QtFileDialogs>(dialogParent)};
+}
+
+int LaunchWordProcessor(platform::WordProcessor& wordProcessor, const WordChoice& choice, const QString& file,
+                        const QString& folder) {
+    const QString name = QFileInfo(file).fileName();
+    int result;
+    if ((choice.WordFound || choice.ForceWord) && !choice.ForceWordPad) {
+        const QString program =
+            choice.WordProgramPath.isEmpty() ? wordProcessor.defaultWordProgram() : choice.WordProgramPath;
+        result = wordProcessor.startWord(program, name, folder);
+    } else {
+        if (!wordProcessor.setWordPadMargins()) ReportError(21400);
+        result = wordProcessor.startWordPad(name, folder);
+    }
+    if (result <= 32) ReportError(11550);
+    return result;
+}
+
+// ----- TfrmProgress ---------------------------------------------------------------
+
+TfrmProgress::TfrmProgress(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::TfrmProgress>()) {
+    ui_->setupUi(this);
+}
+
+TfrmProgress::~TfrmProgress() = default;
+
+void TfrmProgress::setLabel(const QString& text) {
+    ui_->Label1->setText(text);
+}
+
+QString TfrmProgress::label() const {
+    return ui_->Label1->text();
+}
+
+void TfrmProgress::setBar(int position) {
+    ui_->ProgressBar1->setValue(position);
+    // The search that follows keeps the event loop away; show the step now.
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+int TfrmProgress::bar() const {
+    return ui_->ProgressBar1->value();
+}
+
+// ----- Printing ---------------------------------------------------------------------
+
+Printing::Printing(TfrmMain& window, PrintingServices services)
+    : QObject(&window), window_(window), services_(std::move(services)) {
+    setObjectName(QStringLiteral("Printing"));
+    addExportPdfItem();
+}
+
+void Printing::warn(const QString& text) {
+    window_.services().messages->warning(&window_, text);
+}
+
+void Printing::addExportPdfItem() {
+    QMenu* file = window_.findChild<QMenu*>(QStringLiteral("mnuFileMenu"));
+    exportPdf_ = new QAction(QStringLiteral("Export PDF\u2026"), &window_);
+    exportPdf_->setObjectName(QStringLiteral("mnuExportPdf"));
+    connect(exportPdf_, &QAction::triggered, this, [this] {
+        try {
+            ExportPdfClick();
+        } catch (const std::exception& e) {
+            warn(QString::fromStdString(e.what()));
+        }
+    });
+    if (!file) return;
+    // Right after Print.
+    const QList<QAction*> items = file->actions();
+    QAction* before = nullptr;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i]->objectName() == QLatin1String("mnuPrint") && i + 1 < items.size())
+            before = items[i + 1];
+    file->insertAction(before, exportPdf_);
+}
+
+std::optional<QString> Printing::makeDocument(bool printing, const std::function<bool()>& beforeBuild) {
+    if (!AnswerStore) return std::nullopt;
+    PrintSelection selection{};
+    {
+        TfrmSelectedForms dialog(*AnswerStore, &window_);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;  // Close or the close box
+        selection = dialog.selection();
+    }
+    if (!AnySelected(selection)) {
+        warn(QString::fromLatin1(kNothingSelected));
+        return std::nullopt;
+    }
+    if (beforeBuild && !beforeBuild()) return std::nullopt;
+
+    // The print shows every entry, also the one still being typed.
+    window_.Recalculate(true);
+
+    const QString temp = window_.TempFolder;
+    if (temp.isEmpty() || !window_.services().folders->makeFolder(temp)) {
+        warn(QStringLiteral("The temporary files folder \"") + temp +
+             QStringLiteral("\" cannot be created; nothing was printed."));
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> file;
+    try {
+        file = RunPrintJob(ProgramPrintEngine(), *AnswerStore,
+                           PrintFolders{toPath(window_.RtfFolder), toPath(window_.DatFolder)}, selection,
+                           toPath(temp), printing);
+    } catch (const PrintJobError& e) {
+        warn(QStringLiteral("The pages could not be printed; nothing was written.\n\n") +
+             QString::fromStdString(e.what()));
+        return std::nullopt;
+    } catch (const FileError& e) {
+        warn(QStringLiteral("The pages could not be printed.\n\n") + QString::fromStdString(e.what()));
+        return std::nullopt;
+    }
+    if (!file) {
+        warn(QString::fromLatin1(kNothingSelected));
+        return std::nullopt;
+    }
+    return fromPath(*file);
+}
+
+void Printing::PrintSelectedForms() {
+    if (QAction* invisible = window_.invisibleItem()) invisible->setProperty("tag", 0);
+    const std::optional<QString> file = makeDocument(true, {});
+    if (!file) return;
+    LaunchWordProcessor(*services_.wordProcessor,
+                        {window_.WordFound, window_.ForceWord, window_.ForceWordPad, window_.WordProgramPath},
+                        *file, withDelimiter(window_.TempFolder));
+}
+
+void Printing::SendToWordProcessor(QObject* sender) {
+    // Menu items, buttons and tree items (no sender) start the job.
+    if (sender && !qobject_cast<QAction*>(sender) && !qobject_cast<QAbstractButton*>(sender)) return;
+    const std::optional<QString> file = makeDocument(false, {});
+    if (!file) return;
+    LaunchWordProcessor(*services_.wordProcessor,
+                        {window_.WordFound, window_.ForceWord, window_.ForceWordPad, window_.WordProgramPath},
+                        *file, withDelimiter(window_.TempFolder));
+}
+
+void Printing::ExportPdfClick() {
+    platform::WordProcessor& converter = *services_.wordProcessor;
+    if (!converter.canConvertToPdf()) {
+        warn(QStringLiteral(
+            "Export PDF needs LibreOffice, which is not installed. Install LibreOffice, or use "
+            "Print and save the document as PDF from the word processor."));
+        return;
+    }
+    QString pdf;
+    const auto askWhere = [&] {
+        platform::FileDialogOptions options;
+        options.title = "Export PDF";
+        options.filter = "PDF Files|*.pdf";
+        options.defaultExt = "pdf";
+        options.initialDir = window_.ClientFolder.toStdString();
+        const QString base = window_.CurrentFile.isEmpty()
+                                 ? QStringLiteral("Untitled")
+                                 : QFileInfo(window_.CurrentFile).completeBaseName();
+        options.fileName = (base + QStringLiteral(".pdf")).toStdString();
+        const std::optional<std::string> chosen = services_.fileDialogs->saveFile(options);
+        if (!chosen) return false;
+        pdf = QString::fromStdString(*chosen);
+        return true;
+    };
+    const std::optional<QString> file = makeDocument(true, askWhere);
+    if (!file) return;
+    platform::PdfConversion result;
+    {
+        platform::BusyCursorScope busy(*window_.services().cursor);
+        result = converter.convertToPdf(*file, pdf, window_.WordProgramPath);
+    }
+    if (!result.ok) warn(result.message);
+}
+
+void Printing::ForceWordClick(QObject* sender) {
+    window_.ForceWord = !window_.ForceWord;
+    if (auto* item = qobject_cast<QAction*>(sender)) item->setChecked(window_.ForceWord);
+    window_.UpdateMenuItems(sender);
+}
+
+void Printing::ForceWordPadClick(QObject* sender) {
+    window_.ForceWordPad = !window_.ForceWordPad;
+    if (auto* item = qobject_cast<QAction*>(sender)) item->setChecked(window_.ForceWordPad);
+    window_.UpdateMenuItems(sender);
+}
+
+void Printing::FindWordClick() {
+    // A second click forgets the Word that was found.
+    if (!window_.WordProgramPath.isEmpty()) {
+        window_.WordProgramPath.clear();
+        window_.UpdateMenuItems();
+        return;
+    }
+    platform::WordProcessor& word = *services_.wordProcessor;
+    std::unique_ptr<TfrmProgress> progress = std::make_unique<TfrmProgress>(&window_);
+    progress_ = progress.get();
+    progress->setLabel(QString::fromLatin1(kSearchingForWord));
+    progress->show();
+    progress->setBar(0);
+    bool found = false;
+    {
+        platform::BusyCursorScope busy(*window_.services().cursor);
+        window_.WordProgramPath.clear();
+        const QStringList folders = word.wordSearchFolders();
+        for (int i = 0; i < folders.size() && !found; ++i) {
+            const int bar = i == 0 ? 50 : 75;
+            progress->setBar(bar);
+            if (onSearchStep) onSearchStep(bar);
+            const QString result = word.searchForFile(folders[i], word.wordFileName());
+            if (!result.isEmpty()) {
+                window_.WordProgramPath = result;
+                found = true;
+            }
+        }
+    }
+    progress_ = nullptr;
+    progress.reset();
+    warn(QString::fromLatin1(found ? kFoundWord : kDidNotFindWord));
+    window_.UpdateMenuItems();
+}
+
+// ----- Installation -----------------------------------------------------------------
+
+Printing* InstallPrinting(TfrmMain& window, PrintingServices services) {
+    auto* printing = new Printing(window, services);
+    std::shared_ptr<platform::WordProcessor> word = services.wordProcessor;
+    window.hooks.detectWord = [word] { return word->detectWord(); };
+    window.setCommandHandler(Command::Print, [printing](QObject*) { printing->PrintSelectedForms(); });
+    window.setCommandHandler(Command::SendSelected,
+                             [printing](QObject* sender) { printing->SendToWordProcessor(sender); });
+    window.setCommandHandler(Command::ForceWord,
+                             [printing](QObject* sender) { printing->ForceWordClick(sender); });
+    window.setCommandHandler(Command::ForceWordPad,
+                             [printing](QObject* sender) { printing->ForceWordPadClick(sender); });
+    window.setCommandHandler(Command::FindWord, [printing](QObject*) { printing->FindWordClick(); });
+    return printing;
+}
+
+}  // namespace tessel::app
