@@ -1,0 +1,327 @@
+// Print and Send Selected from the window: every place that starts the job,
+// the selection dialog, the recalculation with the page's entries, the
+// document written to the temporary folder and handed to the word processor,
+// and the jobs that end early (cancelled, nothing selected, a template
+// missing). Export PDF takes the same document.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "PrintingTestSupport.h"
+#include "answers/Answers.h"
+
+using tessel::AnswerStore;
+using tessel::app::TfrmMain;
+using tessel::app::TfrmSelectedForms;
+using tessel::test::PrintingHarness;
+using tessel::test::ReadBytes;
+using tessel::test::SelectOnly;
+
+namespace {
+
+// Runs the command the way its item is used.
+void start(TfrmMain& window, const QString& how) {
+    if (how == "tvwPrinting") {
+        QTreeWidget* tree = window.treeView();
+        QTreeWidgetItem* item = window.treeItem(how);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    } else if (how == "Ctrl+P") {
+        QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    } else if (QAbstractButton* b = window.button(how)) {
+        QTest::mouseClick(b, Qt::LeftButton);
+    } else {
+        QAction* a = window.action(how);
+        if (!a) qFatal("no item %s", qPrintable(how));
+        a->trigger();
+    }
+}
+
+// Where each text first occurs in the document, in the order given; -1 when
+// a text is missing or out of order.
+bool inOrder(const std::string& document, const std::vector<std::string>& texts) {
+    size_t at = 0;
+    for (const auto& t : texts) {
+        const size_t found = document.find(t, at);
+        if (found == std::string::npos) return false;
+        at = found + t.size();
+    }
+    return true;
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
+class PrintJobTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pageOrderAndFile() {
+        PrintingHarness h;
+        h.word->detected = true;
+        h.word->defaultProgram = "/usr/bin/soffice";
+        TfrmMain& w = h.show();
+        QVERIFY(w.WordFound);
+        AnswerStore->SetText(6, 1, 3, "Gift two");
+        AnswerStore->SetText(6, 3, 3, "Gift four");
+        AnswerStore->SetText(6, 2, 3, "Gift three");  // not selected
+        QVERIFY(!QFileInfo::exists(h.tempFolder()));  // made by the job
+
+        h.whenSelectionOpens([](TfrmSelectedForms& d) {
+            SelectOnly(d, {"cbxScheduleA_1_Donor_4", "cbxForm709_2", "cbxScheduleA_1_Donor_2", "cbxForm709_1",
+                           "cbxScheduleD_3_Spouse", "cbxForm709_3"});
+        });
+        start(w, "mnuPrint");
+        QVERIFY(h.ran);
+
+        QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});
+        const std::string doc = ReadBytes(h.tempFolder() + "/send_temp.rtf");
+        QVERIFY2(inOrder(doc, {"{\\rtf1", "[P1]", "\\page ", "[P2]", "\\page ", "[P6] Gift two", "\\page ",
+                               "[P6] Gift four", "\\page ", "[P3]", "\\page ", "[P16]"}),
+                 doc.c_str());
+        QCOMPARE(count(doc, "\\rtf1"), 1);  // one head: the first page's
+        QCOMPARE(count(doc, "\\page "), 5);
+        QVERIFY(doc.find("Gift three") == std::string::npos);
+        // Lines end in CR LF, the last one too; the whole closed by one brace.
+        QCOMPARE(count(doc, "\n"), count(doc, "\r\n"));
+        QVERIFY(doc.size() > 3 && doc.compare(doc.size() - 3, 3, "}\r\n") == 0);
+
+        QCOMPARE(h.word->starts.size(), size_t(1));
+        const auto& s = h.word->starts[0];
+        QCOMPARE(s.kind, QStringLiteral("word"));
+        QCOMPARE(s.program, QStringLiteral("/usr/bin/soffice"));
+        QCOMPARE(s.fileName, QStringLiteral("send_temp.rtf"));
+        QCOMPARE(s.folder, h.tempFolder() + "/");
+        QVERIFY(h.fakes.messages->warnings.isEmpty());
+        QVERIFY(h.reports.codes().empty());
+    }
+
+    void everyItemStartsTheJob_data() {
+        QTest::addColumn<QString>("item");
+        for (const char* item : {"mnuPrint", "popPrintSelected", "popSendSelected", "cbtnPrint",
+                                 "cbtnSmlPrint", "tvwPrinting", "Ctrl+P"})
+            QTest::newRow(item) << item;
+    }
+
+    void everyItemStartsTheJob() {
+        QFETCH(QString, item);
+        PrintingHarness h;
+        TfrmMain& w = h.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_4"}); });
+        start(w, item);
+        QVERIFY(h.ran);
+        QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});
+        QVERIFY(ReadBytes(h.tempFolder() + "/send_temp.rtf").find("[P4]") != std::string::npos);
+        QCOMPARE(h.word->starts.size(), size_t(1));
+    }
+
+    // Print and Send Selected make the same file (no overridden percentages here).
+    void printAndSendAgree() {
+        PrintingHarness h;
+        TfrmMain& w = h.show();
+        AnswerStore->SetText(8, 0, 3, "Skip gift");
+        const QStringList boxes{"cbxForm709_1", "cbxForm709_2", "cbxScheduleA_2_Donor_1"};
+        h.whenSelectionOpens([&](TfrmSelectedForms& d) { SelectOnly(d, boxes); });
+        start(w, "mnuPrint");
+        const std::string printed = ReadBytes(h.tempFolder() + "/send_temp.rtf");
+        h.whenSelectionOpens([&](TfrmSelectedForms& d) { SelectOnly(d, boxes); });
+        start(w, "popSendSelected");
+        QVERIFY(h.ran);
+        QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});
+        QCOMPARE(ReadBytes(h.tempFolder() + "/send_temp.rtf"), printed);
+        QVERIFY(printed.find("[P8] Skip gift") != std::string::npos);
+        QCOMPARE(h.word->starts.size(), size_t(2));
+    }
+
+    // The entry still being typed is stored and printed.
+    void printsTheFieldBeingEdited() {
+        PrintingHarness h;
+        TfrmMain& w = h.show();
+        auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
+        QVERIFY(name);
+        name->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(name, "Typed Name");
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
+        start(w, "mnuPrint");
+        QCOMPARE(AnswerStore->Text(1, 0, 61), std::string("Typed Name"));
+        QVERIFY(ReadBytes(h.tempFolder() + "/send_temp.rtf").find("[P1] Typed Name") != std::string::npos);
+    }
+
+    void cancelChangesNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Close") << "Cancelbtn1";
+        QTest::newRow("close box") << "";
+    }
+
+    void cancelChangesNothing() {
+        QFETCH(QString, how);
+        PrintingHarness h;
+        TfrmMain& w = h.show();
+        auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
+        name->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(name, "Not yet stored");
+        h.whenSelectionOpens([how](TfrmSelectedForms& d) {
+            if (how.isEmpty())
+                d.close();
+            else
+                QTest::mouseClick(d.findChild<QAbstractButton*>(how), Qt::LeftButton);
+        });
+        start(w, "mnuPrint");
+        QVERIFY(h.ran);
+        QCOMPARE(AnswerStore->Text(1, 0, 61), std::string());  // no recalculation with write-back
+        QVERIFY(!QFileInfo::exists(h.tempFolder()));
+        QVERIFY(h.word->starts.empty());
+        QVERIFY(h.fakes.messages->warnings.isEmpty());
+    }
+
+    void nothingSelected() {
+        PrintingHarness h;
+        TfrmMain& w = h.show();
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {}); });
+        start(w, "popSendSelected");
+        QVERIFY(h.ran);
+        QCOMPARE(h.fakes.messages->warnings, QStringList{tessel::app::kNothingSelected});
+        QVERIFY(h.tempFiles().isEmpty());
+        QVERIFY(h.word->starts.empty());
+    }
+
+    // A word processor still has the last output open: the new one gets a
+    // numbered name beside it, and that file is opened.
+    void previousOutputStillOpen() {
+        PrintingHarness h;
+        TfrmMain& w = h.show();
+        QDir().mkpath(h.tempFolder());
+        for (const char* name : {"/send_temp.rtf", "/.~lock.send_temp.rtf#"}) {
+            QFile f(h.tempFolder() + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_5"}); });
+        start(w, "mnuPrint");
+        QCOMPARE(ReadBytes(h.tempFolder() + "/send_temp.rtf"), std::string("old"));
+        QStringList files = h.tempFiles();
+        files.removeAll("send_temp.rtf");
+        QCOMPARE(files.size(), 1);
+        const auto match = QRegularExpression("^send_temp(\\d{1,3})\\.rtf$").match(files[0]);
+        QVERIFY2(match.hasMatch(), qPrintable(files[0]));
+        QVERIFY(match.captured(1).toInt() <= 998);
+        QVERIFY(ReadBytes(h.tempFolder() + "/" + files[0]).find("[P5]") != std::string::npos);
+        QCOMPARE(h.word->starts.size(), size_t(1));
+        QCOMPARE(h.word->starts[0].fileName, files[0]);
+    }
+
+    void missingTemplateEndsTheJob() {
+        PrintingHarness h;
+        TfrmMain& w = h.show();
+        QVERIFY(QFile::remove(w.RtfFolder + "/page2.rtf"));
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1", "cbxForm709_2"}); });
+        start(w, "mnuPrint");
+        QCOMPARE(h.fakes.messages->warnings.size(), 1);
+        const QString message = h.fakes.messages->warnings[0];
+        QVERIFY2(
+            message.contains("could not be printed") && message.contains("page2.rtf", Qt::CaseInsensitive),
+            qPrintable(message));
+        QVERIFY(h.tempFiles().isEmpty());
+        QVERIFY(h.word->starts.empty());
+    }
+
+    void wordProcessorThatDoesNotStart() {
+        PrintingHarness h;
+        h.word->result = 2;
+        TfrmMain& w = h.show();
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
+        start(w, "mnuPrint");
+        QCOMPARE(h.reports.codes(), std::vector<int>{11550});
+        QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});  // the output stays
+    }
+
+    // Force Word and Force WordPad from the Options menu, then a job.
+    void forcedWordPad() {
+        PrintingHarness h;
+        h.word->detected = true;
+        TfrmMain& w = h.show();
+        w.action("mnuForceWord")->trigger();
+        w.action("mnuForceWordPad")->trigger();
+        QVERIFY(w.ForceWord && w.ForceWordPad);
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
+        start(w, "mnuPrint");
+        QCOMPARE(h.word->starts.size(), size_t(1));
+        QCOMPARE(h.word->starts[0].kind, QStringLiteral("wordpad"));
+        QCOMPARE(h.word->marginWrites, 1);
+    }
+
+    void exportPdfItemFollowsPrint() {
+        PrintingHarness h;
+        TfrmMain& w = h.create();
+        auto* file = w.findChild<QMenu*>("mnuFileMenu");
+        QVERIFY(file);
+        const QList<QAction*> items = file->actions();
+        const auto print = std::find(items.begin(), items.end(), w.action("mnuPrint"));
+        QVERIFY(print != items.end() && print + 1 != items.end());
+        QCOMPARE((*(print + 1))->objectName(), QStringLiteral("mnuExportPdf"));
+        QCOMPARE((*(print + 1))->text(), QStringLiteral("Export PDF\u2026"));
+    }
+
+    void exportPdf() {
+        PrintingHarness h;
+        h.word->converter = true;
+        TfrmMain& w = h.show();
+        const QString pdf = h.dir.path() + "/Smith 2019.pdf";
+        h.fileDialogs->fileAnswers.push_back(pdf.toStdString());
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1", "cbxForm709_3"}); });
+        start(w, "mnuExportPdf");
+        QVERIFY(h.ran);
+        QCOMPARE(h.fileDialogs->callsOf("save").size(), size_t(1));
+        QCOMPARE(h.word->conversions.size(), size_t(1));
+        QCOMPARE(h.word->conversions[0].document, h.tempFolder() + "/send_temp.rtf");
+        QCOMPARE(h.word->conversions[0].pdf, pdf);
+        QVERIFY(inOrder(ReadBytes(h.tempFolder() + "/send_temp.rtf"), {"[P1]", "[P3]"}));
+        QVERIFY(QFileInfo::exists(pdf));
+        QVERIFY(h.word->starts.empty());
+        QVERIFY(h.fakes.messages->warnings.isEmpty());
+    }
+
+    void exportPdfEndsEarly_data() {
+        QTest::addColumn<bool>("converter");
+        QTest::addColumn<bool>("dialogShown");
+        QTest::newRow("no LibreOffice") << false << false;
+        QTest::newRow("save cancelled") << true << true;
+    }
+
+    void exportPdfEndsEarly() {
+        QFETCH(bool, converter);
+        QFETCH(bool, dialogShown);
+        PrintingHarness h;
+        h.word->converter = converter;
+        TfrmMain& w = h.show();
+        auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
+        name->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(name, "Typed");
+        h.fileDialogs->fileAnswers.push_back(std::nullopt);
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
+        start(w, "mnuExportPdf");
+        QCOMPARE(h.ran, dialogShown);
+        QCOMPARE(h.fakes.messages->warnings.size(), converter ? 0 : 1);
+        if (!converter) QVERIFY(h.fakes.messages->warnings[0].contains("LibreOffice"));
+        QVERIFY(h.word->conversions.empty());
+        QVERIFY(!QFileInfo::exists(h.tempFolder()));
+        QCOMPARE(AnswerStore->Text(1, 0, 61), std::string());
+    }
+};
+
+QTEST_MAIN(PrintJobTest)
+#include "PrintJobTest.moc"

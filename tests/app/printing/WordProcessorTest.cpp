@@ -1,0 +1,366 @@
+// The word processor: which program opens the document, the Options menu's
+// Force Word, Force WordPad and Find Word, the search behind Find Word, where
+// LibreOffice is looked for, the launch itself and the PDF conversion.
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "PrintingTestSupport.h"
+#include "platform/Shell.h"
+
+using tessel::app::TfrmMain;
+using tessel::platform::DesktopWordProcessor;
+using tessel::platform::FakeWordProcessor;
+using tessel::platform::SearchForFile;
+using tessel::test::PrintingHarness;
+
+namespace {
+
+// Makes the file (and its folders) below `root`.
+void touch(const QString& root, const QString& relative, const QByteArray& bytes = "x") {
+    const QString path = root + "/" + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+}  // namespace
+
+class WordProcessorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void launchChoice_data() {
+        QTest::addColumn<bool>("wordFound");
+        QTest::addColumn<bool>("forceWord");
+        QTest::addColumn<bool>("forceWordPad");
+        QTest::addColumn<QString>("path");     // WordProgramPath
+        QTest::addColumn<bool>("marginsKey");  // WordPad's options key exists
+        QTest::addColumn<int>("launchResult");
+        QTest::addColumn<QString>("kind");     // what was started
+        QTest::addColumn<QString>("program");  // for Word
+        QTest::addColumn<int>("marginWrites");
+        QTest::addColumn<QList<int>>("codes");
+
+        const QString found = "/opt/libreoffice7.6/program/soffice";
+        QTest::newRow("detected") << true << false << false << "" << true << 42 << "word"
+                                  << "soffice" << 0 << QList<int>{};
+        QTest::newRow("not detected, Word forced") << false << true << false << "" << true << 42 << "word"
+                                                   << "soffice" << 0 << QList<int>{};
+        QTest::newRow("detected, found path")
+            << true << false << false << found << true << 42 << "word" << found << 0 << QList<int>{};
+        QTest::newRow("found path alone does not choose Word")
+            << false << false << false << found << true << 42 << "wordpad"
+            << "" << 1 << QList<int>{};
+        QTest::newRow("both forced") << true << true << true << found << true << 42 << "wordpad"
+                                     << "" << 1 << QList<int>{};
+        QTest::newRow("WordPad forced over detection")
+            << true << false << true << "" << true << 42 << "wordpad"
+            << "" << 1 << QList<int>{};
+        QTest::newRow("margins key missing") << false << false << false << "" << false << 42 << "wordpad"
+                                             << "" << 1 << QList<int>{21400};
+        QTest::newRow("Word does not start") << true << false << false << "" << true << 2 << "word"
+                                             << "soffice" << 0 << QList<int>{11550};
+        QTest::newRow("WordPad does not start") << false << false << false << "" << false << 31 << "wordpad"
+                                                << "" << 1 << QList<int>{21400, 11550};
+        QTest::newRow("result 32 is a failure") << true << false << false << "" << true << 32 << "word"
+                                                << "soffice" << 0 << QList<int>{11550};
+        QTest::newRow("result 33 is a start") << true << false << false << "" << true << 33 << "word"
+                                              << "soffice" << 0 << QList<int>{};
+    }
+
+    void launchChoice() {
+        QFETCH(bool, wordFound);
+        QFETCH(bool, forceWord);
+        QFETCH(bool, forceWordPad);
+        QFETCH(QString, path);
+        QFETCH(bool, marginsKey);
+        QFETCH(int, launchResult);
+        QFETCH(QString, kind);
+        QFETCH(QString, program);
+        QFETCH(int, marginWrites);
+        QFETCH(QList<int>, codes);
+        tessel::test::RecordReports reports;
+        FakeWordProcessor word;
+        word.marginsKeyPresent = marginsKey;
+        word.result = launchResult;
+        const int result =
+            tessel::app::LaunchWordProcessor(word, {wordFound, forceWord, forceWordPad, path},
+                                             "/tmp/Tessel_19/send_temp.rtf", "/tmp/Tessel_19/");
+        QCOMPARE(result, launchResult);
+        QCOMPARE(word.starts.size(), size_t(1));
+        QCOMPARE(word.starts[0].kind, kind);
+        QCOMPARE(word.starts[0].program, program);
+        // The document's name without its folder, and the folder to work in.
+        QCOMPARE(word.starts[0].fileName, QStringLiteral("send_temp.rtf"));
+        QCOMPARE(word.starts[0].folder, QStringLiteral("/tmp/Tessel_19/"));
+        QCOMPARE(word.marginWrites, marginWrites);
+        QCOMPARE(reports.codeList(), codes);
+    }
+
+    void detectionAtStart_data() {
+        QTest::addColumn<bool>("detected");
+        QTest::newRow("found") << true;
+        QTest::newRow("not found") << false;
+    }
+
+    void detectionAtStart() {
+        QFETCH(bool, detected);
+        PrintingHarness h;
+        h.word->detected = detected;
+        QCOMPARE(h.create().WordFound, detected);
+    }
+
+    // The two flags are independent; each click flips one and its check mark.
+    void forceItems() {
+        PrintingHarness h;
+        TfrmMain& w = h.create();
+        QAction* word = w.action("mnuForceWord");
+        QAction* pad = w.action("mnuForceWordPad");
+        QVERIFY(word->isEnabled() && pad->isEnabled());
+        const std::vector<std::pair<QAction*, std::pair<bool, bool>>> steps = {
+            {word, {true, false}}, {pad, {true, true}}, {word, {false, true}}, {pad, {false, false}}};
+        for (const auto& [item, state] : steps) {
+            item->trigger();
+            QCOMPARE(w.ForceWord, state.first);
+            QCOMPARE(w.ForceWordPad, state.second);
+            QCOMPARE(word->isChecked(), state.first);
+            QCOMPARE(pad->isChecked(), state.second);
+        }
+    }
+
+    void findWord_data() {
+        QTest::addColumn<QStringList>("files");  // below the fake disk
+        QTest::addColumn<QString>("found");      // "" none
+        QTest::addColumn<QList<int>>("bars");
+        QTest::addColumn<int>("searched");  // folders searched
+
+        QTest::newRow("in the first folder")
+            << QStringList{"opt/libreoffice7.6/program/soffice", "usr/lib/libreoffice/program/soffice"}
+            << "opt/libreoffice7.6/program/soffice" << QList<int>{50} << 1;
+        QTest::newRow("in the second folder, other case")
+            << QStringList{"opt/other/program/soffice.bin", "usr/lib/libreoffice/program/SOFFICE"}
+            << "usr/lib/libreoffice/program/SOFFICE" << QList<int>{50, 75} << 2;
+        QTest::newRow("nowhere") << QStringList{"opt/soffice.exe/readme", "usr/lib/x/office"} << ""
+                                 << QList<int>{50, 75} << 2;
+    }
+
+    void findWord() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, found);
+        QFETCH(QList<int>, bars);
+        QFETCH(int, searched);
+        PrintingHarness h;
+        TfrmMain& w = h.create();
+        const QString disk = h.dir.path() + "/disk";
+        for (const QString& f : files) touch(disk, f);
+        h.word->searchFolders = {disk + "/opt/", disk + "/usr/lib/"};
+        QList<int> seen;
+        QStringList labels;
+        h.printing->onSearchStep = [&](int bar) {
+            seen << bar;
+            auto* progress = h.printing->progressWindow();
+            QVERIFY(progress && progress->isVisible());
+            QCOMPARE(progress->bar(), bar);
+            labels << progress->label();
+            QCOMPARE(h.fakes.cursor->depth, 1);
+        };
+        w.action("mnuFindWord")->trigger();
+        QCOMPARE(seen, bars);
+        for (const QString& l : labels) QCOMPARE(l, QStringLiteral("Please Wait. Searching for MS Word."));
+        QCOMPARE(h.word->searched.size(), searched);
+        QCOMPARE(w.WordProgramPath, found.isEmpty() ? QString() : disk + "/" + found);
+        QCOMPARE(h.fakes.messages->warnings, QStringList{found.isEmpty() ? "Did not find Word installation."
+                                                                         : "Found Word installation."});
+        QCOMPARE(w.action("mnuFindWord")->text(), found.isEmpty() ? "Find Word" : "Find Word: FOUND");
+        QVERIFY(!h.printing->progressWindow());
+        QCOMPARE(h.fakes.cursor->depth, 0);
+    }
+
+    // With a Word found, the item forgets it instead of searching.
+    void findWordForgets() {
+        PrintingHarness h;
+        TfrmMain& w = h.create();
+        w.WordProgramPath = "/opt/libreoffice/program/soffice";
+        w.UpdateMenuItems();
+        QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("Find Word: FOUND"));
+        w.action("mnuFindWord")->trigger();
+        QVERIFY(w.WordProgramPath.isEmpty());
+        QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("Find Word"));
+        QVERIFY(h.word->searched.isEmpty());
+        QVERIFY(h.fakes.messages->warnings.isEmpty());
+    }
+
+    void searchForFile_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("any case") << QStringList{"Office16/bin/WinWord.EXE"} << "winword.exe"
+                                  << "Office16/bin/WinWord.EXE";
+        QTest::newRow("deep") << QStringList{"a/b/c/d/e/soffice", "a/b/readme"} << "soffice"
+                              << "a/b/c/d/e/soffice";
+        QTest::newRow("a folder of that name is searched, not taken")
+            << QStringList{"soffice/program/soffice"} << "soffice"
+            << "soffice/program/soffice";
+        QTest::newRow("similar names")
+            << QStringList{"p/soffice.bin", "p/soffice.exe", "p/xsoffice"} << "soffice"
+            << "";
+        QTest::newRow("hidden folder") << QStringList{".local/lib/soffice"} << "soffice"
+                                       << ".local/lib/soffice";
+        QTest::newRow("empty") << QStringList{} << "soffice"
+                               << "";
+    }
+
+    void searchForFile() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/root";
+        QDir().mkpath(root);
+        for (const QString& f : files) touch(root, f);
+        QCOMPARE(SearchForFile(root + "/", name), found.isEmpty() ? QString() : root + "/" + found);
+    }
+
+    // Links to folders are not followed (a link back up would never end);
+    // a link to a file counts as the file.
+    void searchForFileAndLinks() {
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/root";
+        touch(dir.path(), "elsewhere/soffice");
+        QDir().mkpath(root + "/inner");
+        QVERIFY(QFile::link(dir.path() + "/elsewhere", root + "/inner/linked"));
+        QVERIFY(QFile::link(root, root + "/inner/loop"));
+        QCOMPARE(SearchForFile(root + "/", "soffice"), QString());
+        QVERIFY(QFile::link(dir.path() + "/elsewhere/soffice", root + "/inner/soffice"));
+        QCOMPARE(SearchForFile(root + "/", "soffice"), root + "/inner/soffice");
+    }
+
+    void searchSkipsFoldersItCannotList() {
+        QTemporaryDir dir;
+        const QString root = dir.path() + "/root";
+        touch(root, "locked/soffice");
+        QFile::setPermissions(root + "/locked", QFileDevice::Permissions());
+        if (!QDir(root + "/locked").entryList(QDir::Files).isEmpty()) {
+            QFile::setPermissions(root + "/locked",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QSKIP("running with rights that read every folder");
+        }
+        QCOMPARE(SearchForFile(root + "/", "soffice"), QString());
+        touch(root, "open/soffice");
+        QCOMPARE(SearchForFile(root + "/", "soffice"), root + "/open/soffice");
+        QFile::setPermissions(root + "/locked",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void detectWord_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("detected");
+        QTest::addColumn<QString>("program");  // below the root; "soffice" from the PATH
+        QTest::newRow("nothing") << QStringList{} << false << "soffice";
+        QTest::newRow("distribution") << QStringList{"usr/lib/libreoffice/program/soffice", "usr/bin/soffice"}
+                                      << true << "/usr/bin/soffice";
+        QTest::newRow("lowriter before /opt")
+            << QStringList{"opt/libreoffice7.6/program/soffice", "usr/bin/lowriter"} << true
+            << "/usr/bin/lowriter";
+        QTest::newRow("newest /opt version first")
+            << QStringList{"opt/libreoffice7.6/program/soffice", "opt/libreoffice24.2/program/soffice",
+                           "opt/libreoffice24.8/readme"}
+            << true << "/opt/libreoffice24.2/program/soffice";
+        QTest::newRow("snap") << QStringList{"snap/bin/libreoffice"} << true << "/snap/bin/libreoffice";
+        QTest::newRow("flatpak") << QStringList{"var/lib/flatpak/exports/bin/org.libreoffice.LibreOffice"}
+                                 << true << "/var/lib/flatpak/exports/bin/org.libreoffice.LibreOffice";
+        QTest::newRow("a folder is not the program")
+            << QStringList{"usr/bin/soffice/readme"} << false << "soffice";
+        QTest::newRow("elsewhere") << QStringList{"usr/local/bin/soffice", "opt/office/program/soffice"}
+                                   << false << "soffice";
+    }
+
+    void detectWord() {
+        QFETCH(QStringList, files);
+        QFETCH(bool, detected);
+        QFETCH(QString, program);
+        QTemporaryDir dir;
+        for (const QString& f : files) touch(dir.path(), f);
+        DesktopWordProcessor word(dir.path());
+        QCOMPARE(word.detectWord(), detected);
+        QCOMPARE(word.defaultWordProgram(), program.startsWith('/') ? dir.path() + program : program);
+        QCOMPARE(word.wordSearchFolders(), (QStringList{dir.path() + "/opt/", dir.path() + "/usr/lib/"}));
+        QCOMPARE(word.wordFileName(), QStringLiteral("soffice"));
+    }
+
+    // The real launch: the program gets the document's name as its one
+    // argument and runs in the document's folder; failures give the codes.
+    void startWord() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Tessel_19/";
+        QDir().mkpath(folder);
+        const QString script = dir.path() + "/fakeoffice";
+        touch(dir.path(), "fakeoffice",
+              "#!/bin/sh\nprintf '%s|%s|%s' \"$PWD\" \"$1\" \"$#\" > \"$PWD/started.txt\"\n");
+        DesktopWordProcessor word(dir.path());
+        QCOMPARE(word.startWord(script, "send_temp.rtf", folder), tessel::platform::kShellAccessDenied);
+        QFile::setPermissions(script,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(word.startWord(script, "send_temp.rtf", dir.path() + "/missing/"),
+                 tessel::platform::kShellPathNotFound);
+        QCOMPARE(word.startWord(dir.path() + "/nothing/soffice", "send_temp.rtf", folder),
+                 tessel::platform::kShellPathNotFound);
+        QCOMPARE(word.startWord(dir.path() + "/soffice", "send_temp.rtf", folder),
+                 tessel::platform::kShellFileNotFound);
+        QCOMPARE(word.startWord("tessel19-no-such-program", "send_temp.rtf", folder),
+                 tessel::platform::kShellFileNotFound);
+
+        QVERIFY(word.startWord(script, "send temp 1.rtf", folder) > 32);
+        const QString started = folder + "started.txt";
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(started).size() > 0, 10000);
+        QFile f(started);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QDir(folder).canonicalPath() + QStringLiteral("|send temp 1.rtf|1"));
+    }
+
+    void pdfWithoutLibreOffice() {
+        QTemporaryDir dir;
+        DesktopWordProcessor word(dir.path());
+        QVERIFY(!word.canConvertToPdf());
+        touch(dir.path(), "doc.rtf", "{\\rtf1 x}");
+        const auto result = word.convertToPdf(dir.path() + "/doc.rtf", dir.path() + "/doc.pdf");
+        QVERIFY(!result.ok);
+        QVERIFY(result.message.contains("LibreOffice is not installed"));
+        QVERIFY(!QFileInfo::exists(dir.path() + "/doc.pdf"));
+    }
+
+    void pdfWithLibreOffice() {
+        DesktopWordProcessor word;
+        word.detectWord();
+        if (!word.canConvertToPdf()) QSKIP("LibreOffice is not installed");
+        QTemporaryDir dir;
+        touch(dir.path(), "Tessel_19/send_temp.rtf",
+              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n\\pard\\f0\\fs20 Page one\\par\r\n\\page Page "
+              "two\\par\r\n}\r\n");
+        const QString pdf = dir.path() + "/out/Smith & Jones.pdf";
+        QDir().mkpath(dir.path() + "/out");
+        touch(dir.path(), "out/Smith & Jones.pdf", "old");  // replaced
+        const auto result = word.convertToPdf(dir.path() + "/Tessel_19/send_temp.rtf", pdf);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        // Nothing is left beside the document.
+        QCOMPARE(QDir(dir.path() + "/Tessel_19").entryList(QDir::Files), QStringList{"send_temp.rtf"});
+
+        const auto missing =
+            word.convertToPdf(dir.path() + "/Tessel_19/send_temp.rtf", dir.path() + "/no/x.pdf");
+        QVERIFY(!missing.ok);
+        QVERIFY(!missing.message.isEmpty());
+    }
+};
+
+QTEST_MAIN(WordProcessorTest)
+#include "WordProcessorTest.moc"
