@@ -1,6 +1,9 @@
 // tessel19-cli print: the Print command without a window. The return is read,
 // recomputed until it settles, and the selected pages are filled from the
-// installed templates and written as one rich-text document.
+// installed templates and written as one rich-text document, and converted
+// to PDF by LibreOffice when asked.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -8,6 +11,7 @@
 #include <system_error>
 
 #include "Commands.h"
+#include "PdfExport.h"
 #include "calc/Driver.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
@@ -21,7 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: tessel19-cli print IN.rf9 -o OUT.rtf [--pages auto|all|none|LIST] [--data DIR]\n"
+    "usage: tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|none|LIST]\n"
+    "                          [--data DIR] [--soffice PROG]\n"
+    "  -o OUT.rtf     the rich-text document\n"
+    "  --pdf OUT.pdf  the same document as PDF, made by LibreOffice (which must be installed)\n"
+    "  --soffice PROG the LibreOffice program for --pdf (default: the installed one)\n"
     "  --pages auto   the pages the print dialog offers checked (default)\n"
     "  --pages all    every page\n"
     "  --pages LIST   page copies separated by commas, each PAGE or PAGE:COPY with the\n"
@@ -81,10 +89,38 @@ fs::path installedDataFolder() {
     return dir / ".." / "share" / "tessel19";
 }
 
+// Converts the document to `pdf`: the file written with -o, or else a
+// temporary copy named after the PDF.
+int writePdf(const fs::path& soffice, const std::string& output, const std::string& pdf) {
+    std::error_code ec;
+    fs::path document = output;
+    fs::path temporary;
+    if (output.empty()) {
+        temporary = fs::temp_directory_path(ec) / ("tessel19-print-" + std::to_string(::getpid()));
+        fs::create_directories(temporary, ec);
+        document = temporary / fs::path(pdf).filename().replace_extension(".rtf");
+        try {
+            WritePrintDocument(document, ProgramPrintEngine().PrintDocument);
+        } catch (const FileError& e) {
+            std::cerr << "tessel19-cli print: " << e.what() << "\n";
+            fs::remove_all(temporary, ec);
+            return 1;
+        }
+    }
+    std::string error;
+    const bool ok = ConvertToPdf(soffice, document, pdf, error);
+    if (!temporary.empty()) fs::remove_all(temporary, ec);
+    if (!ok) {
+        std::cerr << "tessel19-cli print: " << error << "\nno PDF written\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int PrintCommand(const Args& args) {
-    std::string input, output, pages = "auto", data;
+    std::string input, output, pages = "auto", data, pdf, soffice;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -99,7 +135,9 @@ int PrintCommand(const Args& args) {
         } else if (a == "--data") {
             if (!value(data)) return usageError("--data needs a folder");
         } else if (a == "--pdf") {
-            return usageError("--pdf is not available yet; write the rich text with -o and convert it");
+            if (!value(pdf)) return usageError("--pdf needs a file name");
+        } else if (a == "--soffice") {
+            if (!value(soffice)) return usageError("--soffice needs a program");
         } else if (!a.empty() && a[0] == '-') {
             return usageError("unknown option '" + a + "'");
         } else if (input.empty()) {
@@ -109,7 +147,21 @@ int PrintCommand(const Args& args) {
         }
     }
     if (input.empty()) return usageError("no return given");
-    if (output.empty()) return usageError("no output file given (-o OUT.rtf)");
+    if (output.empty() && pdf.empty())
+        return usageError("no output file given (-o OUT.rtf or --pdf OUT.pdf)");
+
+    // Without LibreOffice there is no PDF: say so before anything is written.
+    fs::path converter;
+    if (!pdf.empty()) {
+        converter = soffice.empty() ? FindSoffice() : fs::path(soffice);
+        if (converter.empty() || !CanRun(converter)) {
+            std::cerr << "tessel19-cli print: LibreOffice is not installed"
+                      << (soffice.empty() ? std::string() : " ('" + soffice + "' is not a program)")
+                      << "; it is needed for --pdf. Install LibreOffice, or write the rich text with -o.\n"
+                         "nothing written\n";
+            return 1;
+        }
+    }
 
     std::optional<PrintSelection> listed;
     if (pages != "auto" && pages != "all") {
@@ -136,7 +188,7 @@ int PrintCommand(const Args& args) {
             std::cerr << "tessel19-cli print: no page selected; nothing written\n";
             return 1;
         }
-        WritePrintDocument(output, ProgramPrintEngine().PrintDocument);
+        if (!output.empty()) WritePrintDocument(output, ProgramPrintEngine().PrintDocument);
     } catch (const PrintJobError& e) {
         std::cerr << "tessel19-cli print: " << e.what() << "\nnothing written\n";
         return 1;
@@ -144,6 +196,7 @@ int PrintCommand(const Args& args) {
         std::cerr << "tessel19-cli print: " << e.what() << "\n";
         return 1;
     }
+    if (!pdf.empty()) return writePdf(converter, output, pdf);
     return 0;
 }
 

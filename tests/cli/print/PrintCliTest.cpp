@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"NotAPage", "--pages 1,x {data}", 2, "'x' in --pages"},
                       Failure{"EmptyItem", "--pages 1,,2 {data}", 2, "'' in --pages"},
                       Failure{"CopyMissing", "--pages 6: {data}", 2, "'6:' in --pages"},
-                      Failure{"PdfNotYet", "--pdf x.pdf {data}", 2, "--pdf is not available"},
+                      Failure{"PdfWithoutLibreOffice", "--pdf x.pdf --soffice /nonexistent/soffice {data}", 1,
+                              "LibreOffice is not installed"},
+                      Failure{"PdfNeedsAFileName", "{data} --pdf", 2, "--pdf needs a file name"},
                       Failure{"UnknownOption", "--colour {data}", 2, "unknown option '--colour'"}),
     [](const auto& info) { return info.param.name; });
 
@@ -127,6 +129,35 @@ TEST_F(PrintCli, MissingReturnIsNamed) {
     EXPECT_EQ(Run("'" + (dir / "none.rf9").string() + "' -o " + Out() + " " + Data()), 1);
     EXPECT_NE(errors.find("none.rf9"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(dir / "out.rtf"));
+}
+
+// LibreOffice makes the PDF; these run only where it is installed.
+bool HaveLibreOffice() {
+    return std::system(
+               "command -v soffice >/dev/null 2>&1 || command -v libreoffice >/dev/null 2>&1 || "
+               "test -x /usr/lib/libreoffice/program/soffice") == 0;
+}
+
+TEST_F(PrintCli, PdfAlone) {
+    if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path pdf = dir / "Smith & Jones.pdf";
+    ASSERT_EQ(Run(In() + " --pages 1,2 " + Data() + " --pdf '" + pdf.string() + "'"), 0) << errors;
+    EXPECT_EQ(readBytes(pdf).substr(0, 5), "%PDF-");
+    // Only the PDF: no rich text left beside it.
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() != ".rf9" && entry.path().filename() != "stderr") ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(PrintCli, PdfBesideTheRichText) {
+    if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path pdf = dir / "out.pdf";
+    std::ofstream(pdf) << "old";  // replaced
+    ASSERT_EQ(Run(In() + " -o " + Out() + " --pages 1,2,6:1 " + Data() + " --pdf '" + pdf.string() + "'"), 0)
+        << errors;
+    EXPECT_EQ(readBytes(dir / "out.rtf"), readBytes(kFixtures / "expected" / "pages-1-2-6.1.rtf"));
+    EXPECT_EQ(readBytes(pdf).substr(0, 5), "%PDF-");
 }
 
 }  // namespace
