@@ -18,7 +18,7 @@ from __future__ import annotations
 import random
 import sys
 
-from model import Store, write_client_file
+from model import PAGE_LAST_COPY, PAGE_LAST_LINE, Store, write_client_file
 
 OLD_VERSION_LINE = " 2.30200000000000E+0001"
 
@@ -324,6 +324,23 @@ def focused_returns():
                                  (2, 0, 21): ("-1e300", False), (2, 0, 33): ("X", False),
                                  (4, 0, 111): ("1e16", False), (1, 0, 39): ("1e20", False)}
     return f
+
+
+def scattered_return(seed: int):
+    """A random return with a few hundred more answers scattered over any
+    line of pages 1 to 19 (computed ones too), many of them overridden."""
+    e, old = random_return(seed)
+    rng = random.Random(seed * 7919 + 1)
+    for _ in range(rng.choice([50, 200, 600])):
+        p = rng.randint(1, 19)
+        c = rng.randint(0, min(PAGE_LAST_COPY[p], 4 if rng.random() < 0.9 else PAGE_LAST_COPY[p]))
+        l = rng.randint(0, PAGE_LAST_LINE[p])
+        if old and p in (13, 14) and l > 200:
+            continue
+        t = rng.choice([amount(rng), amount(rng), rng.choice(PERIODS), rng.choice(SPLIT_MARKS),
+                        rng.choice(DONEES), ""])
+        e[(p, c, l)] = (t, rng.random() < 0.3)
+    return e, old
 
 
 def build_store(entries) -> Store:
