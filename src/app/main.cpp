@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "app/ErrorDlg.h"
+#include "app/Printing.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     tessel::app::InstallErrorDialog(services.sound, services.messages);
 
     tessel::app::TfrmMain window(services);
+    tessel::app::InstallPrinting(window, tessel::app::DesktopPrintingServices(&window));
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
     window.FormCreate(arguments);
