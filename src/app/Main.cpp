@@ -88,9 +88,9 @@ protected:
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
         if (!window_->isPageControl(widget)) return false;
         const QKeySequence pressed(key->keyCombination());
-        const auto actions = window_->findChildren<QAction*>();
-        for (QAction* a : actions)
-            if (a->isEnabled() && a->isVisible() && a->shortcut() == pressed) return true;
+        for (const QPointer<QObject>& o : window_->named_)
+            if (auto* a = qobject_cast<QAction*>(o.data()))
+                if (a->isEnabled() && a->isVisible() && a->shortcut() == pressed) return true;
         return false;
     }
 
@@ -109,6 +109,10 @@ TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
     buildTree();
     for (int c = static_cast<int>(Command::New); c <= static_cast<int>(Command::PdfResources); ++c)
         enableCommandItems(static_cast<Command>(c));
+    for (QAction* a : findChildren<QAction*>())
+        if (!a->objectName().isEmpty()) named_.insert(a->objectName(), a);
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (!b->objectName().isEmpty()) named_.insert(b->objectName(), b);
     keyPreview_ = new KeyPreview(this);
     qApp->installEventFilter(keyPreview_);
 }
@@ -588,11 +592,15 @@ void TfrmMain::buildTree() {
     });
 }
 
+// The window's own items are looked up often (every field entry updates the
+// menus); a search of the object tree would walk every control of the page.
 QAction* TfrmMain::action(const QString& name) const {
+    if (QObject* o = named_.value(name)) return qobject_cast<QAction*>(o);
     return findChild<QAction*>(name);
 }
 
 QAbstractButton* TfrmMain::button(const QString& name) const {
+    if (QObject* o = named_.value(name)) return qobject_cast<QAbstractButton*>(o);
     return findChild<QAbstractButton*>(name);
 }
 

@@ -11,6 +11,7 @@
 // the menus of the program (findChild<QAction*>("mnuNew"), treeItem("tvwPage3")).
 #pragma once
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
@@ -246,6 +247,7 @@ private:
     QPointer<QGraphicsOpacityEffect> fadeEffect_;
     QSequentialAnimationGroup* FloatAnimation1_ = nullptr;
 
+    QHash<QString, QPointer<QObject>> named_;  // the window's own actions and buttons
     platform::BuiltPage page_;
     bool clearing_ = false;  // focus events of controls being destroyed are not exits
     bool shown_ = false;
