@@ -12,7 +12,7 @@ void usage() {
     std::cerr << "usage:\n"
                  "  tessel19-cli calc IN.rf9 OUT.rf9 [--passes N]\n"
                  "  tessel19-cli summary IN.rf9 [--json]\n"
-                 "  tessel19-cli print IN.rf9 -o OUT.rtf [--pages auto|all|LIST] [--data DIR]\n";
+                 "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG]\n";
 }
 
 }  // namespace
