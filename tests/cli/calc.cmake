@@ -6,4 +6,4 @@ add_dependencies(test_cli_calc tessel19-cli)
 target_compile_definitions(test_cli_calc PRIVATE
   TESSEL_CLI="$<TARGET_FILE:tessel19-cli>"
   TESSEL_CALC_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures/calc")
-gtest_discover_tests(test_cli_calc DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(test_cli_calc)

@@ -8,4 +8,4 @@ add_dependencies(test_cli_golden tessel19-cli)
 target_compile_definitions(test_cli_golden PRIVATE
   TESSEL_CLI="$<TARGET_FILE:tessel19-cli>"
   TESSEL_GOLDEN_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures/golden")
-gtest_discover_tests(test_cli_golden DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(test_cli_golden)

@@ -6,4 +6,4 @@ add_dependencies(test_cli_print tessel19-cli)
 target_compile_definitions(test_cli_print PRIVATE
   TESSEL_CLI="$<TARGET_FILE:tessel19-cli>"
   TESSEL_PRINT_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures/print")
-gtest_discover_tests(test_cli_print DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(test_cli_print)

@@ -8,4 +8,4 @@ add_executable(test_core_foundation
 )
 target_link_libraries(test_core_foundation PRIVATE tessel_core tessel_warnings GTest::gtest_main)
 target_include_directories(test_core_foundation PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-gtest_discover_tests(test_core_foundation DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(test_core_foundation)

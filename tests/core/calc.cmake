@@ -10,4 +10,4 @@ add_executable(test_core_calc
 )
 target_link_libraries(test_core_calc PRIVATE tessel_core tessel_warnings GTest::gtest_main)
 target_include_directories(test_core_calc PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/calc)
-gtest_discover_tests(test_core_calc DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(test_core_calc)

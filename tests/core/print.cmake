@@ -11,4 +11,4 @@ target_link_libraries(test_core_print PRIVATE tessel_core tessel_warnings GTest:
 target_include_directories(test_core_print PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/print)
 target_compile_definitions(test_core_print PRIVATE
   TESSEL_PRINT_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures/print")
-gtest_discover_tests(test_core_print DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(test_core_print)

@@ -15,4 +15,4 @@ target_compile_definitions(test_data_pages PRIVATE
   TESSEL_SAMPLE_FILE="${CMAKE_SOURCE_DIR}/examples/sample.rf9")
 # The checks read the files the build generates.
 add_dependencies(test_data_pages tessel19-pagedata)
-gtest_discover_tests(test_data_pages DISCOVERY_MODE PRE_TEST)
+gtest_discover_tests(test_data_pages)
