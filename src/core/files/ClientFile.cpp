@@ -10,6 +10,7 @@
 #include "answers/Misc.h"
 #include "errors/ErrorReport.h"
 #include "files/Ansi.h"
+#include "files/PositionalReader.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -27,49 +28,21 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
-// Line-by-line reading with the semantics of the original text-file reader:
-// past the end every text line is empty and every integer is 0.
-class LineReader {
-public:
-    explicit LineReader(std::string_view bytes) : s_(bytes) {}
-
-    bool atEnd() const { return pos_ >= s_.size(); }
-
-    std::string_view readLine() {
-        if (atEnd()) return {};
-        const size_t lf = s_.find('\n', pos_);
-        const size_t end = lf == std::string_view::npos ? s_.size() : lf;
-        std::string_view line = s_.substr(pos_, end - pos_);
-        pos_ = lf == std::string_view::npos ? s_.size() : lf + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return line;
-    }
-
-    // Skips blanks and line ends, takes the token up to the next blank or
-    // line end, then skips the rest of that line. False when the token is
-    // not an integer.
-    bool readIntegerLine(int32_t& value) {
-        while (pos_ < s_.size() && isSpace(s_[pos_])) ++pos_;
-        if (atEnd()) {
-            value = 0;
-            return true;
-        }
-        const size_t start = pos_;
-        while (pos_ < s_.size() && !isSpace(s_[pos_])) ++pos_;
-        const std::string_view token = s_.substr(start, pos_ - start);
-        if (!TryParseInt(token, value)) return false;
-        readLine();  // the rest of the line
+// An override line: an integer token (0 past the end of the file), then the
+// rest of its line is skipped. False when the token is not an integer.
+bool readIntegerLine(PositionalReader& in, int32_t& value) {
+    const std::string_view token = in.readToken();
+    if (token.empty()) {
+        value = 0;
         return true;
     }
-
-private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    std::string_view s_;
-    size_t pos_ = 0;
-};
+    if (!TryParseInt(token, value)) return false;
+    in.readLine();
+    return true;
+}
 
 bool readClient(std::string_view bytes, TAnswer& store, const std::string& name, bool lastYear) {
-    LineReader in(bytes);
+    PositionalReader in(bytes);
     store.ProgramName = AnsiToUtf8(in.readLine());
     std::string versionLine(in.readLine());
     // The version is a real number, blanks around it allowed.
@@ -96,7 +69,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
                 else
                     slot = AnsiToUtf8(text);
                 int32_t flag = 0;
-                if (!in.readIntegerLine(flag)) {
+                if (!readIntegerLine(in, flag)) {
                     ReportError(33020, name);
                     return false;
                 }

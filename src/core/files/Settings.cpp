@@ -6,6 +6,7 @@
 #include "answers/Misc.h"
 #include "files/Ansi.h"
 #include "files/ClientFile.h"
+#include "files/PositionalReader.h"
 
 namespace tessel {
 
@@ -16,41 +17,6 @@ namespace {
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
-bool isLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-
-// Reads the file the way the original text-file reader did: texts line by
-// line (past the end every line is empty), numbers as a token after any
-// blanks and line ends, followed by skipping the rest of the token's line.
-class SettingsReader {
-public:
-    explicit SettingsReader(std::string_view bytes) : s_(bytes) {}
-
-    bool atEnd() const { return pos_ >= s_.size(); }
-
-    std::string_view readLine() {
-        if (atEnd()) return {};
-        const size_t lf = s_.find('\n', pos_);
-        const size_t end = lf == std::string_view::npos ? s_.size() : lf;
-        std::string_view line = s_.substr(pos_, end - pos_);
-        pos_ = lf == std::string_view::npos ? s_.size() : lf + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return line;
-    }
-
-    // The next number token; empty at the end of the file.
-    std::string_view readToken() {
-        while (pos_ < s_.size() && (isBlank(s_[pos_]) || isLineEnd(s_[pos_]))) ++pos_;
-        const size_t start = pos_;
-        while (pos_ < s_.size() && !isBlank(s_[pos_]) && !isLineEnd(s_[pos_])) ++pos_;
-        return s_.substr(start, pos_ - start);
-    }
-
-private:
-    std::string_view s_;
-    size_t pos_ = 0;
-};
 
 std::string trimBlanks(std::string_view text) {
     size_t b = 0, e = text.size();
@@ -121,7 +87,7 @@ std::string SettingsBytes(const SettingsValues& values) {
 
 SettingsReadResult ParseSettings(std::string_view bytes, SettingsValues& values,
                                  const std::string& fileName) {
-    SettingsReader in(bytes);
+    PositionalReader in(bytes);
 
     for (std::string* folder : {&values.ClientFolder, &values.LastYearFolder, &values.TempFolder}) {
         const std::string_view line = in.readLine();
