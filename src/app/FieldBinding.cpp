@@ -11,16 +11,11 @@
 #include <QSequentialAnimationGroup>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "answers/Answers.h"
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
-#include "calc/Driver.h"
-#include "errors/ErrorReport.h"
 
 namespace tessel::app {
 
@@ -38,38 +33,6 @@ bool isEditOverride(const QString& style) {
 }
 bool isCheckOverride(const QString& style) {
     return style == kCheckOverrideable || style == kCheckOverridden;
-}
-
-// The most passes one recalculation runs: the pass has no dependency order,
-// so lines that read results computed later in it need another pass.
-constexpr int kMaxPasses = 5;
-
-// Recomputes the return until it is up to date. The first pass reports as
-// usual; the passes after it read the same entries again, so only reports
-// the first pass did not make are passed on.
-void runCalculation(TAnswer& store) {
-    std::vector<std::pair<int, std::string>> seen;
-    ErrorReporter outer;
-    outer = SetErrorReporter([&](const ErrorReport& r) {
-        seen.emplace_back(r.code, r.extra);
-        outer(r);
-    });
-    struct Restore {
-        ErrorReporter& reporter;
-        ~Restore() { SetErrorReporter(reporter); }
-    } restore{outer};
-
-    store.Calculate();
-    std::vector<ErrorReport> later;
-    SetErrorReporter([&](const ErrorReport& r) { later.push_back(r); });
-    CalculateUntilStable(store, kMaxPasses - 1);
-    SetErrorReporter(outer);
-    for (const ErrorReport& r : later) {
-        const std::pair<int, std::string> key(r.code, r.extra);
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-        seen.push_back(key);
-        outer(r);
-    }
 }
 
 void setText(QLabel* l, const QString& text) {
@@ -176,8 +139,10 @@ void TfrmMain::StoreAnswers(QWidget* container) {
 void TfrmMain::Recalculate(bool StoreFirst) {
     if (StoreFirst && CurrentPage != -1) StoreAnswers(pnlMainForm_);
     if (AnswerStore) {
+        // One pass per recalculation: a line that reads a result computed
+        // later in the pass catches up at the next field exit or page display.
         platform::BusyCursorScope busy(*services_.cursor);
-        runCalculation(*AnswerStore);
+        AnswerStore->Calculate();
     }
     ShowAnswers(pnlMainForm_);
 }

@@ -1,5 +1,6 @@
 // Every installed page layout (PSF/ beside the program in the build tree)
-// loads into the window, binds only lines of its page and has its first field.
+// loads into the window, binds only lines of its page and has its first field;
+// and the recalculation as the user meets it on the real pages.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -73,6 +74,28 @@ private slots:
         // Leaving the first field runs the whole cycle without a complaint.
         QTest::keyClick(focus, Qt::Key_Tab);
         QVERIFY(h.fakes.messages->warnings.isEmpty());
+        QVERIFY(h.reports.empty());
+    }
+
+    // One recalculation is one pass of the computation, whose totals step runs
+    // before the items it sums: a gift reaches the Part's total at the next
+    // recalculation (the next field exit, page display or Refresh).
+    void aGiftReachesItsTotalAtTheNextRecalculation() {
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(200);
+        QLineEdit* f = h.edit("edtL7");  // column F of the first donor gift of Part 1
+        QVERIFY(f);
+        h.typeAndTab(f, "10000");
+        QCOMPARE(h.edit("edtL9")->text(), QStringLiteral("10,000"));  // its column H
+        QCOMPARE(h.edit("edtL74")->text(), QString());                // the Part 1 total, not yet
+        h.focus(f);
+        QTest::keyClick(f, Qt::Key_Tab);
+        QCOMPARE(h.edit("edtL74")->text(), QStringLiteral("10,000"));
         QVERIFY(h.reports.empty());
     }
 };
