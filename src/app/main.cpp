@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include "app/Assembly.h"
 #include "app/ErrorDlg.h"
 #include "app/Printing.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
     tessel::app::TfrmMain window(services);
     tessel::app::InstallPrinting(window, tessel::app::DesktopPrintingServices(&window));
+    tessel::app::InstallFileCommands(window, tessel::app::DesktopFileCommandServices(&window));
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
     window.FormCreate(arguments);

@@ -1,0 +1,90 @@
+// Puts the File, Options and Help commands into the main window: the file
+// commands with their save question and recent files, the settings file read
+// at start-up and written at close, the option dialogs, Insert Today, the
+// clean-up of the temporary files, the help pages, the manual and About.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FileCommands.h"
+
+class QWidget;
+
+namespace tessel::platform {
+class FileDialogs;
+class Shell;
+}  // namespace tessel::platform
+
+namespace tessel::app {
+
+class TfrmMain;
+
+// What the commands take from the platform.
+struct FileCommandServices {
+    std::shared_ptr<platform::FileDialogs> dialogs;  // file dialogs, folder chooser, message boxes
+    std::shared_ptr<platform::Shell> shell;          // help pages, manual, publications
+};
+
+// The desktop's dialogs (over `dialogParent`) and shell.
+FileCommandServices DesktopFileCommandServices(QWidget* dialogParent);
+
+// The file commands of one main window, a child of the window, so that the
+// commands live exactly as long as the window whose state they change.
+class WindowFiles : public QObject, public FileCommandHost {
+    Q_OBJECT
+public:
+    WindowFiles(TfrmMain& window, FileCommandServices services);
+
+    FileCommands& commands() { return files_; }
+    platform::FileDialogs& dialogs() { return *services_.dialogs; }
+    platform::Shell& shell() { return *services_.shell; }
+
+    // The settings file in the window's settings folder.
+    std::string settingsPath() const;
+    // Start-up: reads the settings file over the defaults held by the window
+    // (creating it when it is missing); a file that could not be read is
+    // reported once.
+    void ReadSettings();
+    // Closing: writes the values held by the window; a failure is reported.
+    void WriteSettings();
+
+    // The Options menu.
+    void DefaultFileLocation(QObject* sender);
+    void SetWindowMagnificationClick();
+    void ShrinkFontOnClick();
+    void InsertTodayClick();
+
+    // FileCommandHost
+    bool modified() const override;
+    void setModified(bool on) override;
+    std::string currentFile() const override;
+    void setCurrentFile(const std::string& path) override;
+    int currentPage() const override;
+    void setCurrentPage(int page, int copy) override;
+    std::string clientFolder() const override;
+    std::string lastYearFolder() const override;
+    std::vector<std::string> recentFiles() const override;
+    void setRecentFiles(const std::vector<std::string>& files) override;
+    void leaveField() override;
+    void storeAnswers() override;
+    void recalculate(bool storeFirst) override;
+    void showPage1() override;
+    void loadPage(int tag) override;
+    void updateMenuItems() override;
+    void applyRecentFilesMenu(const RecentFilesMenu& menu) override;
+
+private:
+    TfrmMain& window_;
+    FileCommandServices services_;
+    FileCommands files_;
+};
+
+// Registers every File, Options and Help command that is not printing, and
+// the start-up and closing steps of the settings file, the start file, the
+// recent files and the temporary files. Call before FormCreate.
+WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services);
+
+}  // namespace tessel::app
