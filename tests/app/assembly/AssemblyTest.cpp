@@ -1,0 +1,622 @@
+// The whole program's window as main() puts it together: printing and the
+// file, option and help commands installed on the real main window, driven
+// through its menus, tree and keys with fake dialogs, shell and folders.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "WindowTestSupport.h"
+#include "answers/Answers.h"
+#include "app/Assembly.h"
+#include "app/Main.h"
+#include "app/Printing.h"
+#include "app/SmallDialogs.h"
+#include "errors/ErrorReport.h"
+#include "files/ClientFile.h"
+#include "files/Settings.h"
+#include "platform/Fakes.h"
+#include "platform/FileDialogs.h"
+#include "platform/Shell.h"
+#include "platform/WordProcessor.h"
+
+using tessel::AnswerStore;
+using tessel::SettingsValues;
+using tessel::app::TfrmMain;
+using tessel::platform::FakeFileDialogs;
+using Answer = tessel::platform::FileDialogs::Answer;
+
+namespace {
+
+std::filesystem::path fsPath(const QString& p) {
+    return std::filesystem::path(p.toStdString());
+}
+
+// The name (page 1, line 61) of the client file at `path`.
+QString nameInFile(const QString& path) {
+    tessel::TAnswer store;
+    if (!tessel::ReadClientFileAt(fsPath(path), store, "test")) return QStringLiteral("<unreadable>");
+    return QString::fromStdString(store.Text(1, 0, 61));
+}
+
+// The main window with everything main() installs, on fakes rooted in a
+// temporary folder.
+class Program {
+public:
+    Program() : fakes(dir.path()) {
+        previous_ =
+            tessel::SetErrorReporter([this](const tessel::ErrorReport& r) { reports.push_back(r.code); });
+    }
+    ~Program() {
+        window.reset();
+        AnswerStore.reset();
+        tessel::SetErrorReporter(previous_);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    QTemporaryDir dir;
+    tessel::platform::FakeServices fakes;
+    std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
+    std::shared_ptr<tessel::platform::FakeShell> shell = std::make_shared<tessel::platform::FakeShell>();
+    std::shared_ptr<tessel::platform::FakeWordProcessor> word =
+        std::make_shared<tessel::platform::FakeWordProcessor>();
+    std::unique_ptr<TfrmMain> window;
+    std::vector<int> reports;
+
+    QString path(const QString& sub) const { return dir.filePath(sub); }
+    QString settingsFile() const { return fakes.folders->settingsFolder() + QStringLiteral("tessel_19.ini"); }
+    QString clientFolder() const { return fakes.folders->clientFolder(); }
+
+    // The settings file as the user left it at the end of the last run.
+    void writeSettings(const SettingsValues& v) const {
+        QDir().mkpath(fakes.folders->settingsFolder());
+        tessel::WriteSettingsFile(fsPath(settingsFile()), v);
+    }
+    // What the settings file holds now.
+    SettingsValues readSettings() const {
+        SettingsValues v;
+        const auto r =
+            tessel::ParseSettings(tessel::ReadFileBytes(fsPath(settingsFile())), v, "tessel_19.ini");
+        if (r.status != tessel::SettingsReadResult::Status::Read) qWarning("settings: %s", r.message.c_str());
+        return v;
+    }
+    // The defaults the window starts from.
+    SettingsValues defaults() const {
+        SettingsValues v;
+        v.ClientFolder = fakes.folders->clientFolder().toStdString();
+        v.LastYearFolder = fakes.folders->lastYearFolder().toStdString();
+        v.TempFolder = fakes.folders->tempFolder().toStdString();
+        return v;
+    }
+
+    TfrmMain& show(const QStringList& arguments = {}) {
+        window = std::make_unique<TfrmMain>(fakes.services());
+        tessel::app::InstallPrinting(*window, {word, dialogs});
+        tessel::app::InstallFileCommands(*window, {dialogs, shell});
+        window->FormCreate(arguments);
+        window->PsfFolder = tessel::test::FixtureLayouts();
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get())) qWarning("the window did not become active");
+        return *window;
+    }
+
+    QLineEdit* edit(const char* name) const {
+        return window->pagePanel()->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    // Types into a field and stays in it.
+    void type(const char* field, const QString& text) const {
+        QLineEdit* e = edit(field);
+        e->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    QString shown(const char* field) const { return edit(field)->text(); }
+    QAction* item(const char* name) const { return window->action(QString::fromLatin1(name)); }
+
+private:
+    tessel::ErrorReporter previous_;
+};
+
+// Runs `act` on the modal dialog that `open` shows, once it is up.
+void withModal(const std::function<void()>& open, const std::function<void(QWidget*)>& act) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        ran = true;
+        act(QApplication::activeModalWidget());
+    });
+    open();
+    QVERIFY2(ran, "no dialog was shown");
+}
+
+void clickTreeItem(QTreeWidget* tree, QTreeWidgetItem* it) {
+    tree->scrollToItem(it);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(it).center());
+}
+
+}  // namespace
+
+class AssemblyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyCommandHasAHandler() {
+        Program p;
+        TfrmMain& w = p.show();
+        using tessel::app::Command;
+        for (int c = int(Command::New); c <= int(Command::PdfResources); ++c)
+            QVERIFY2(w.hasCommandHandler(Command(c)), qPrintable(QString::number(c)));
+        // Hidden items (recent files not in use, the override commands, the
+        // Mac menu) count as disabled while hidden.
+        for (QAction* a : w.findChildren<QAction*>()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName() + " " + a->text()));
+        }
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            if (b->objectName().startsWith(QLatin1String("cbtn")))
+                QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        for (const char* name : {"tvwNameAndSave", "tvwPrinting"})
+            QVERIFY2(w.treeItem(QString::fromLatin1(name))->flags() & Qt::ItemIsEnabled, name);
+    }
+
+    // Settings first, then the command-line file or the default file.
+    void startUp_data() {
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<bool>("defaultFile");
+        QTest::addColumn<bool>("argument");
+        QTest::addColumn<QString>("name");         // shown on page 1
+        QTest::addColumn<QString>("currentFile");  // "given" for the argument's path
+
+        QTest::newRow("first start") << false << false << false << ""
+                                     << "";
+        QTest::newRow("default file in the folder of the settings")
+            << true << true << false << "Default Donor"
+            << "Untitled.rf9";
+        QTest::newRow("settings without a default file") << true << false << false << ""
+                                                         << "";
+        QTest::newRow("file on the command line") << true << true << true << "Given Donor"
+                                                  << "given";
+    }
+
+    void startUp() {
+        QFETCH(bool, settings);
+        QFETCH(bool, defaultFile);
+        QFETCH(bool, argument);
+        QFETCH(QString, name);
+        QFETCH(QString, currentFile);
+
+        Program p;
+        const QString clients = p.path("clients");
+        QDir().mkpath(clients);
+        const QString given = p.path("given.rf9");
+        tessel::test::WindowHarness::writeClientFile(given, {{61, "Given Donor"}});
+        QStringList recent{given, p.path("R&D/older.rf9")};
+        if (settings) {
+            SettingsValues v = p.defaults();
+            v.ClientFolder = clients.toStdString();
+            v.FontShrink = 1.5;
+            v.ForceWord = true;
+            for (const QString& r : recent) v.RecentFiles.push_back(r.toStdString());
+            p.writeSettings(v);
+        }
+        if (defaultFile)
+            tessel::test::WindowHarness::writeClientFile(clients + "/default.rf9", {{61, "Default Donor"}});
+
+        TfrmMain& w = p.show(argument ? QStringList{given} : QStringList{});
+        QCOMPARE(p.shown("edtName"), name);
+        QCOMPARE(w.CurrentFile, currentFile == "given" ? given : currentFile);
+        QVERIFY(!w.Modified);
+        QCOMPARE(p.reports, std::vector<int>{});
+        QVERIFY(QFile::exists(p.settingsFile()));
+        if (!settings) {
+            // Created with the defaults on the first start.
+            const SettingsValues v = p.readSettings();
+            QCOMPARE(QString::fromStdString(v.ClientFolder), p.clientFolder());
+            QCOMPARE(v.RecentFiles.size(), size_t(0));
+            QVERIFY(!p.item("HX_Line")->isVisible());
+            QVERIFY(!p.item("HX0")->isVisible());
+            return;
+        }
+        QCOMPARE(w.ClientFolder, clients);
+        QCOMPARE(w.FontShrink, 1.5);
+        QVERIFY(p.item("mnuForceWord")->isChecked());
+        QVERIFY(p.item("HX_Line")->isVisible());
+        QCOMPARE(p.item("HX0")->text(), given);
+        QCOMPARE(p.item("HX1")->text(), p.path("R&&D/older.rf9"));
+        QVERIFY(p.item("HX1")->isVisible());
+        QVERIFY(!p.item("HX2")->isVisible());
+    }
+
+    void saveAsWritesTheFileAndListsIt_data() {
+        QTest::addColumn<QString>("from");  // the item clicked
+        QTest::addColumn<QString>("file");  // below the test folder
+        QTest::newRow("File menu") << "mnuSaveAs"
+                                   << "smith.rf9";
+        QTest::newRow("context menu") << "popSaveAs"
+                                      << "smith.rf9";
+        QTest::newRow("tree") << "tvwNameAndSave"
+                              << "smith.rf9";
+        QTest::newRow("folder name with an ampersand") << "mnuSaveAs"
+                                                       << "R&D/smith.rf9";
+        QTest::newRow("another extension") << "mnuSaveAs"
+                                           << "smith.txt";
+    }
+
+    void saveAsWritesTheFileAndListsIt() {
+        QFETCH(QString, from);
+        QFETCH(QString, file);
+
+        Program p;
+        TfrmMain& w = p.show();
+        QDir().mkpath(QFileInfo(p.path(file)).path());
+        p.type("edtName", "Smith");
+        p.dialogs->fileAnswers.push_back(p.path(file).toStdString());
+        if (from.startsWith("tvw"))
+            clickTreeItem(w.treeView(), w.treeItem(from));
+        else
+            p.item(from.toLatin1().constData())->trigger();
+
+        const QString saved = p.path(file).replace(".txt", ".rf9");
+        QCOMPARE(p.reports, file.endsWith(".txt") ? std::vector<int>{11010} : std::vector<int>{});
+        QCOMPARE(p.dialogs->callsOf("save").size(), size_t(1));
+        QCOMPARE(QString::fromStdString(p.dialogs->callsOf("save")[0].options.initialDir),
+                 p.clientFolder() + "/");
+        QCOMPARE(nameInFile(saved), QStringLiteral("Smith"));
+        QCOMPARE(w.CurrentFile, saved);
+        QVERIFY(!w.Modified);
+        QVERIFY(w.windowTitle().startsWith("Tessel_19: " + QFileInfo(saved).fileName() + " - "));
+        QCOMPARE(w.RecentFiles, QStringList{saved});
+        QVERIFY(p.item("HX_Line")->isVisible());
+        QVERIFY(p.item("HX0")->isVisible());
+        QCOMPARE(p.item("HX0")->text(), QString(saved).replace("&", "&&"));
+        QVERIFY(!p.item("HX1")->isVisible());
+    }
+
+    void newAsksTheSaveQuestionWhenModified_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");  // New went ahead
+        QTest::addColumn<QString>("onDisk");
+
+        QTest::newRow("unchanged") << false << -1 << true << "Given";
+        QTest::newRow("cancel") << true << int(Answer::Cancel) << false << "Given";
+        QTest::newRow("no") << true << int(Answer::No) << true << "Given";
+        QTest::newRow("yes") << true << int(Answer::Yes) << true << "Changed";
+    }
+
+    void newAsksTheSaveQuestionWhenModified() {
+        QFETCH(bool, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QFETCH(QString, onDisk);
+
+        Program p;
+        const QString given = p.path("given.rf9");
+        tessel::test::WindowHarness::writeClientFile(given, {{61, "Given"}});
+        TfrmMain& w = p.show({given});
+        if (typed) p.type("edtName", "Changed");
+        if (answer >= 0) p.dialogs->questionAnswers.push_back(static_cast<Answer>(answer));
+        p.item("mnuNew")->trigger();
+
+        const auto questions = p.dialogs->callsOf("question");
+        QCOMPARE(questions.size(), size_t(typed ? 1 : 0));
+        if (typed) QCOMPARE(questions[0].text, std::string("Do You Want To Save Your Changes"));
+        QCOMPARE(nameInFile(given), onDisk);
+        QCOMPARE(w.CurrentFile, replaced ? QString() : given);
+        QCOMPARE(p.shown("edtName"), replaced ? QString() : QStringLiteral("Changed"));
+        QCOMPARE(w.Modified, !replaced);
+        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(p.dialogs->unexpected, 0);
+    }
+
+    void reopenFromTheRecentFiles_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("HX0") << 0 << "First";
+        QTest::newRow("HX1") << 1 << "Second";
+    }
+
+    void reopenFromTheRecentFiles() {
+        QFETCH(int, tag);
+        QFETCH(QString, name);
+
+        Program p;
+        const QStringList files{p.path("first.rf9"), p.path("second.rf9")};
+        tessel::test::WindowHarness::writeClientFile(files[0], {{61, "First"}});
+        tessel::test::WindowHarness::writeClientFile(files[1], {{61, "Second"}});
+        SettingsValues v = p.defaults();
+        for (const QString& f : files) v.RecentFiles.push_back(f.toStdString());
+        p.writeSettings(v);
+        TfrmMain& w = p.show();
+        w.ShowPageTag(200);
+
+        p.item(QByteArray("HX" + QByteArray::number(tag)).constData())->trigger();
+        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(p.shown("edtName"), name);
+        QCOMPARE(w.CurrentFile, files[tag]);
+        QVERIFY(!w.Modified);
+        QCOMPARE(w.RecentFiles, files);  // reopening keeps the order
+        QVERIFY(w.windowTitle().startsWith("Tessel_19: " + QFileInfo(files[tag]).fileName()));
+    }
+
+    // The folder chosen takes effect at once: the next Open starts there.
+    void defaultFileLocations_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("folder");  // 0 client, 1 last year, 2 temporary
+        QTest::newRow("client files") << "mnuClientFolder" << 0;
+        QTest::newRow("last year's files") << "mnuLastYearFolder" << 1;
+        QTest::newRow("temporary files") << "mnuTempFolder" << 2;
+    }
+
+    void defaultFileLocations() {
+        QFETCH(QString, item);
+        QFETCH(int, folder);
+
+        Program p;
+        TfrmMain& w = p.show();
+        const QString before[] = {w.ClientFolder, w.LastYearFolder, w.TempFolder};
+        const QString chosen = p.path("chosen");
+        // Cancelled first: nothing changes.
+        p.dialogs->fileAnswers.push_back(std::nullopt);
+        p.item(item.toLatin1().constData())->trigger();
+        QCOMPARE(w.ClientFolder, before[0]);
+        QCOMPARE(w.LastYearFolder, before[1]);
+        QCOMPARE(w.TempFolder, before[2]);
+
+        p.dialogs->fileAnswers.push_back(chosen.toStdString());
+        p.item(item.toLatin1().constData())->trigger();
+        const auto asked = p.dialogs->callsOf("folder");
+        QCOMPARE(asked.size(), size_t(2));
+        QCOMPARE(asked[1].options.title, tessel::app::DefaultFileLocationTitle(folder));
+        QCOMPARE(QString::fromStdString(asked[1].options.initialDir), before[folder]);
+        const QString after[] = {w.ClientFolder, w.LastYearFolder, w.TempFolder};
+        for (int i = 0; i < 3; ++i) QCOMPARE(after[i], i == folder ? chosen : before[i]);
+
+        if (folder == 0) {
+            p.dialogs->fileAnswers.push_back(std::nullopt);
+            p.item("mnuOpen")->trigger();
+            QCOMPARE(QString::fromStdString(p.dialogs->callsOf("open").at(0).options.initialDir),
+                     chosen + "/");
+        }
+    }
+
+    void magnificationAndFontDialogs() {
+        Program p;
+        TfrmMain& w = p.show();
+        QCOMPARE(w.BasePageWidth, 1000);
+        const int tree = w.treeView()->width();
+
+        withModal([&] { p.item("mnuWinMag")->trigger(); },
+                  [](QWidget* dialog) {
+                      QCOMPARE(dialog->windowTitle(), QStringLiteral("Set Window Magnification"));
+                      dialog->findChild<QSlider*>("TrackBar1")->setValue(150);
+                      QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+                  });
+        QCOMPARE(w.WindowMagnification, 1.5);
+        QCOMPARE(w.width(), tree + 1500 + 24);
+        // Page 1 is 2350 high; the panel gets a tenth more.
+        QCOMPARE(w.pagePanel()->height(), 3877);
+        QCOMPARE(w.pagePanel()->width(), 1500);
+        QCOMPARE(w.CurrentPage, 1);
+        QVERIFY(p.edit("edtName"));
+
+        // Cancel changes nothing.
+        withModal([&] { p.item("mnuWinMag")->trigger(); },
+                  [](QWidget* dialog) {
+                      dialog->findChild<QSlider*>("TrackBar1")->setValue(50);
+                      QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+                  });
+        QCOMPARE(w.WindowMagnification, 1.5);
+
+        w.ShowPageTag(200);
+        withModal([&] { p.item("mnuShrinkFont")->trigger(); },
+                  [](QWidget* dialog) {
+                      QCOMPARE(dialog->windowTitle(), QStringLiteral("Shrink Font Amount"));
+                      auto* list = dialog->findChild<QListWidget*>("ListBox1");
+                      list->setCurrentRow(list->row(list->findItems("1.5", Qt::MatchExactly).at(0)));
+                      QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+                  });
+        QCOMPARE(w.FontShrink, 1.5);
+        QCOMPARE(w.CurrentPage, 1);  // shown again with the smaller labels
+    }
+
+    void closing_data() {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("unchanged") << false << -1 << true;
+        QTest::newRow("changes cancelled") << true << int(Answer::Cancel) << false;
+        QTest::newRow("changes not saved") << true << int(Answer::No) << true;
+    }
+
+    // Closing writes what the run changed into the settings file and deletes
+    // the temporary documents.
+    void closing() {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+
+        Program p;
+        TfrmMain& w = p.show();
+        const QString temp = p.path("temp2");
+        p.dialogs->fileAnswers.push_back(temp.toStdString());
+        p.item("mnuTempFolder")->trigger();
+        QDir().mkpath(temp);
+        for (const char* name : {"send_temp1.rtf", "send_temp2.RTF", "keep.rtf"}) {
+            QFile f(temp + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString saved = p.path("smith.rf9");
+        p.dialogs->fileAnswers.push_back(saved.toStdString());
+        p.item("mnuSaveAs")->trigger();
+        p.item("mnuForceWordPad")->trigger();
+        w.FontShrink = 2.5;
+        const std::string before = tessel::ReadFileBytes(fsPath(p.settingsFile()));
+        if (modified) p.type("edtName", "Jones");
+        if (answer >= 0) p.dialogs->questionAnswers.push_back(static_cast<Answer>(answer));
+
+        QCOMPARE(w.close(), closes);
+        QCOMPARE(p.dialogs->callsOf("question").size(), size_t(modified ? 1 : 0));
+        const QStringList left = QDir(temp).entryList(QDir::Files, QDir::Name);
+        if (!closes) {
+            QVERIFY(w.isVisible());
+            QVERIFY(AnswerStore);
+            QCOMPARE(p.shown("edtName"), QStringLiteral("Jones"));
+            QCOMPARE(tessel::ReadFileBytes(fsPath(p.settingsFile())), before);
+            QCOMPARE(left.size(), 3);
+            return;
+        }
+        QVERIFY(!AnswerStore);
+        QCOMPARE(left, QStringList{"keep.rtf"});
+        const SettingsValues v = p.readSettings();
+        QCOMPARE(QString::fromStdString(v.TempFolder), temp);
+        QCOMPARE(QString::fromStdString(v.ClientFolder), p.clientFolder());
+        QCOMPARE(v.FontShrink, 2.5);
+        QVERIFY(v.ForceWordPad);
+        QVERIFY(!v.ForceWord);
+        QCOMPARE(v.RecentFiles, std::vector<std::string>{saved.toStdString()});
+        QCOMPARE(nameInFile(saved), QString());  // "No" left the file as it was
+    }
+
+    void insertToday_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("byKey");  // Ctrl+T rather than the Options menu
+        QTest::addColumn<bool>("inserted");
+        QTest::newRow("single-line edit") << "edtName" << false << true;
+        QTest::newRow("single-line edit, Ctrl+T") << "edtName" << true << true;
+        QTest::newRow("multi-line field") << "memAddress" << false << false;
+        QTest::newRow("multi-line field, Ctrl+T") << "memAddress" << true << false;
+        QTest::newRow("check box") << "cbxPlain" << false << false;
+    }
+
+    void insertToday() {
+        QFETCH(QString, control);
+        QFETCH(bool, byKey);
+        QFETCH(bool, inserted);
+
+        Program p;
+        TfrmMain& w = p.show();
+        QWidget* c = w.pagePanel()->findChild<QWidget*>(control);
+        c->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        if (byKey)
+            QTest::keyClick(c, Qt::Key_T, Qt::ControlModifier);
+        else
+            p.item("mnuInsertToday")->trigger();
+        const QString today = tessel::app::ShortDate(QDate::currentDate());
+        QCOMPARE(p.shown("edtName"), inserted ? today : QString());
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(c)) QCOMPARE(memo->toPlainText(), QString());
+        if (auto* box = qobject_cast<QCheckBox*>(c)) QVERIFY(!box->isChecked());
+        // A key counts as a change whatever it does; the menu only when it
+        // changed the field.
+        if (!byKey) QCOMPARE(w.Modified, inserted);
+        if (!inserted) return;
+        QVERIFY(w.Modified);
+        // Leaving the field stores the date like anything typed.
+        QTest::keyClick(c, Qt::Key_Tab);
+        QCOMPARE(QString::fromStdString(AnswerStore->Text(1, 0, 61)), today);
+    }
+
+    void helpMenu_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("manualInstalled");
+        QTest::addColumn<QString>("pdfChosen");  // "" cancels the dialog
+        QTest::addColumn<QString>("opened");     // relative to the program folder; "" nothing
+        QTest::addColumn<QString>("warning");
+
+        QTest::newRow("manual missing") << "mnuManual" << false << ""
+                                        << "tessel_19.pdf"
+                                        << "The specified file was not found.";
+        QTest::newRow("manual") << "mnuManual" << true << ""
+                                << "tessel_19.pdf"
+                                << "";
+        QTest::newRow("table of contents") << "mnuTableOfContents" << false << ""
+                                           << "help/default.htm"
+                                           << "";
+        QTest::newRow("tutorial") << "mnuTutorial" << false << ""
+                                  << "help/basic_info/tutorial.htm"
+                                  << "";
+        QTest::newRow("publication") << "mnuPdfResources" << false << "PDF/p709.pdf"
+                                     << "PDF/p709.pdf"
+                                     << "";
+        QTest::newRow("publications cancelled") << "mnuPdfResources" << false << ""
+                                                << ""
+                                                << "";
+    }
+
+    void helpMenu() {
+        QFETCH(QString, item);
+        QFETCH(bool, manualInstalled);
+        QFETCH(QString, pdfChosen);
+        QFETCH(QString, opened);
+        QFETCH(QString, warning);
+
+        Program p;
+        TfrmMain& w = p.show();
+        const QString program = w.ProgramFolder;
+        QDir().mkpath(program + "PDF");
+        if (manualInstalled) QVERIFY(QFile(program + "tessel_19.pdf").open(QIODevice::WriteOnly));
+        if (!pdfChosen.isEmpty()) QVERIFY(QFile(program + pdfChosen).open(QIODevice::WriteOnly));
+        if (item == "mnuPdfResources")
+            p.dialogs->fileAnswers.push_back(
+                pdfChosen.isEmpty() ? std::nullopt : std::optional((program + pdfChosen).toStdString()));
+        p.item(item.toLatin1().constData())->trigger();
+
+        QCOMPARE(p.shell->calls.size(), size_t(opened.isEmpty() ? 0 : 1));
+        if (!opened.isEmpty()) {
+            const auto& call = p.shell->calls[0];
+            const QString target = QString::fromStdString(call.target);
+            QVERIFY2(target == opened || QDir::cleanPath(target) == QDir::cleanPath(program + opened),
+                     qPrintable(target));
+        }
+        const auto warnings = p.dialogs->callsOf("warning");
+        QCOMPARE(warnings.size(), size_t(warning.isEmpty() ? 0 : 1));
+        if (!warning.isEmpty()) QCOMPARE(QString::fromStdString(warnings[0].text), warning);
+        QCOMPARE(p.dialogs->unexpected, 0);
+    }
+
+    void aboutBox() {
+        Program p;
+        p.show();
+        withModal([&] { p.item("mnuAbout")->trigger(); },
+                  [&p](QWidget* dialog) {
+                      QCOMPARE(dialog->windowTitle(), QStringLiteral("About Tessel_19 - Version 23.09"));
+                      QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(p.window.get()));
+                      dialog->close();
+                  });
+        // Destroyed when closed.
+        QTRY_VERIFY(p.window->findChildren<QDialog*>().isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    // Never the user's own folders, also when run by hand.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AssemblyTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "AssemblyTest.moc"
