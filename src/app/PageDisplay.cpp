@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMenu>
@@ -151,7 +152,9 @@ void TfrmMain::DecorateControls(QWidget* container) {
             case ControlClass::Label:
                 if (shrink != 0) {
                     QFont f = w->font();
-                    f.setPixelSize(std::max(1, f.pixelSize() - shrink));
+                    // A font given in points has no pixel size of its own.
+                    const int size = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+                    f.setPixelSize(std::max(1, size - shrink));
                     w->setFont(f);
                 }
                 break;

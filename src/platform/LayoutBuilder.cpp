@@ -207,13 +207,11 @@ private:
         }
     }
 
-    // Only a font that differs from the one the control inherits is set:
-    // most controls use the page's, and every font set costs a resolve.
-    void setFontOf(QWidget* w, const LayoutObject& o) const {
-        const QFont inherited = w->parentWidget() ? w->parentWidget()->font() : w->font();
-        const QFont f = font(o, inherited);
-        if (f != inherited) w->setFont(f);
-    }
+    // Every text control gets its font set, starting from the page's: the
+    // window's style book stops fonts from passing from parent to child, so a
+    // control left alone would show the desktop's font, neither at the page
+    // size nor at the window's magnification.
+    void setFontOf(QWidget* w, const LayoutObject& o) const { w->setFont(font(o, panel_->font())); }
 
     QFont font(const LayoutObject& o, QFont f) const {
         if (o.find("Font.Family")) {

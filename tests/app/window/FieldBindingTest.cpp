@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -285,6 +286,37 @@ private slots:
         w.ShowPageTag(200);
         QVERIFY(h.edit("edtSecondRoot"));
         QCOMPARE(w.pagePanel()->size(), QSize(1000, 1200));
+    }
+
+    // Page text is drawn at its layout size times the magnification; labels
+    // are lowered by the font shrink, the address field is always 16 units.
+    void pageFonts_data() {
+        QTest::addColumn<double>("magnification");
+        QTest::addColumn<double>("shrink");
+        QTest::addColumn<QList<int>>("sizes");  // lblName, lblTitle, edtName, cbxPlain, memAddress
+        QTest::newRow("plain") << 1.0 << 0.0 << QList<int>{12, 18, 12, 12, 16};
+        QTest::newRow("shrunk") << 1.0 << 2.0 << QList<int>{10, 16, 12, 12, 16};
+        QTest::newRow("magnified") << 1.5 << 0.0 << QList<int>{18, 27, 18, 18, 24};
+        QTest::newRow("magnified and shrunk") << 1.5 << 2.0 << QList<int>{15, 24, 18, 18, 24};
+    }
+
+    void pageFonts() {
+        QFETCH(double, magnification);
+        QFETCH(double, shrink);
+        QFETCH(QList<int>, sizes);
+        WindowHarness h;
+        h.fakes.screen->value = QSizeF(10000, 1000);  // a screen that keeps the magnification
+        TfrmMain& w = h.create();
+        w.WindowMagnification = magnification;
+        w.FontShrink = shrink;
+        h.show();
+        QList<int> shown;
+        for (const char* name : {"lblName", "lblTitle", "edtName", "cbxPlain", "memAddress"})
+            shown << QFontInfo(h.control<QWidget>(name)->font()).pixelSize();
+        QCOMPARE(shown, sizes);
+        // Typed text shows in the field's font as well.
+        h.typeAndTab(h.edit("edtName"), "Smith");
+        QCOMPARE(QFontInfo(h.edit("edtName")->font()).pixelSize(), sizes[2]);
     }
 
     // ----- Overrides ----------------------------------------------------------
