@@ -806,6 +806,9 @@ bool TfrmMain::KeyDown(QWidget* receiver, QKeyEvent* event) {
     // Every other key counts as a change, except Tab, which only moves on.
     // The fields are refilled with their signals blocked, so the standard
     // handling that follows cannot change Modified behind the user's back.
+    // A key that runs a command of the window (Ctrl+S, F1, ...) goes to the
+    // command without passing here: it is no edit, and a return saved by
+    // Ctrl+S must not be marked changed again afterwards.
     if (key != Qt::Key_Tab && key != Qt::Key_Backtab) Modified = true;
     return false;
 }

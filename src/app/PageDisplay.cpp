@@ -58,6 +58,8 @@ void TfrmMain::displayTag(int tag, QObject* sender) {
     try {
         LoadPage(tag);
     } catch (...) {
+        // The page that could not be read is still the one on screen: the
+        // caption and the Next and Prior buttons say so.
         UpdateMenuItems(sender);
         throw;
     }

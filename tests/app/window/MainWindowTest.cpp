@@ -368,6 +368,30 @@ private slots:
         // Any other key counts as a change, an arrow key included.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QVERIFY(w.Modified);
+
+        // A key that runs a command of the window is the command, not an
+        // edit: the return saved by Ctrl+S stays saved.
+        int saves = 0;
+        w.setCommandHandler(tessel::app::Command::Save, [&](QObject*) {
+            ++saves;
+            w.Modified = false;
+        });
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QVERIFY(w.Modified);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(saves, 1);
+        QVERIFY(!w.Modified);
+
+        // The window sees the keys of the tree first as well.
+        QTreeWidget* tree = w.treeView();
+        h.focus(tree);
+        QTreeWidgetItem* current = tree->currentItem();
+        QTest::keyClick(tree, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), half);
+        QCOMPARE(tree->currentItem(), current);
+        QVERIFY(!w.Modified);
+        QTest::keyClick(tree, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
     }
 
     // The field far down the page is brought into view when it is entered.
