@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Writes the print golden cases of tests/fixtures/print-golden from model.py.
+
+usage: golden.py CLI OUTDIR
+Every case is first checked against the program (`tessel19-cli print`); a
+case on which the two disagree is reported and not written.
+Files of a case: answers.txt (at PAGE COPY LINE OV "TEXT", text in UTF-8 with
+\\" and \\\\ escaped), pages.txt (the --pages list), RTF/pageN.rtf, DAT/PAGEN.DAT,
+expected.rtf (the document) and reports.txt (the report codes, one a line).
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import model  # noqa: E402
+
+HEAD = ("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f2\\fnil Symbol;}"
+        "{\\f14\\fnil\\fcharset2 Wingdings;}}\r\n{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
+        "\\f0\\'b7")
+HEAD_NO_WINGDINGS = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\'b7"
+
+
+def tab(widths, extra=""):
+    """A tab file: one record per width."""
+    return "".join("%d 0 0 0.0 0.0 %s 0\r\n" % (k, w) for k, w in enumerate(widths)) + extra
+
+
+CASES = {
+    # Amounts, percentages, short amounts, dates and check boxes on page 1,
+    # where an empty or zero amount prints as 0.
+    "page1_kinds": dict(
+        pages=[(1, 0)],
+        templates={1: HEAD + "\r\n\\fs20 Amt /$1/ neg /#2/ empty /+3/ junk /$4/\\par\r\n"
+                   "Short /@5/|/@6/|/@7/\\par Pct /%8/|/%9/|/%11/\\par\r\n"
+                   "Dates /^12/|/^13/|/^14/|/^15/|/^16/\\par\r\n"
+                   "Boxes /&17/ /&18/ /&19/ \\fs16 /&20/\\par\r\n}\r\n"},
+        tabs={1: tab([0] * 21)},
+        answers={(1, 0, 1): "1234.56", (1, 0, 2): "(1,234)", (1, 0, 4): "abc", (1, 0, 5): "0",
+                 (1, 0, 6): "1234", (1, 0, 8): "0.125", (1, 0, 9): "-0.5", (1, 0, 11): "x",
+                 (1, 0, 12): "1/5/2019", (1, 0, 13): "2/29/2019", (1, 0, 14): "Jan 5th",
+                 (1, 0, 15): "soon", (1, 0, 17): "X", (1, 0, 18): "x", (1, 0, 19): "Yes"},
+        overrides={(1, 0, 1), (1, 0, 8), (1, 0, 12)},
+    ),
+    # Page 3 blanks empty and zero whole-dollar amounts below line 78 only;
+    # other answer pages blank them everywhere, and blank empty short amounts.
+    "zero_blank_rules": dict(
+        pages=[(2, 0), (3, 0)],
+        templates={2: HEAD + "\r\n\\fs20 p2 /$1/|/$2/|/@0/|/@1/\\par\r\n}\r\n",
+                   3: HEAD + "\r\n\\fs20 p3 /$77/|/$78/|/$91/|/$92/|/$93/|/@94/\\par}\r\n"},
+        tabs={2: tab([0] * 3), 3: tab([0] * 101)},
+        answers={(2, 0, 1): "0", (2, 0, 2): "5", (3, 0, 77): "0", (3, 0, 78): "0", (3, 0, 91): "0",
+                 (3, 0, 93): "12.5"},
+        overrides=set(),
+    ),
+    # Text fitting: sizes chosen from the template size, REDUCE TEXT, width 0,
+    # size 0 before the first font size of the run, and overridden text.
+    "text_fitting": dict(
+        pages=[(1, 0)],
+        templates={1: HEAD + "\r\nfirst /*1/\\fs25 a /*2/ b /*3/ \\fs24 c /*4/ d /*5/ e /<6/\r\n"
+                   "\\fs11 f /*7/\\fs28 g /*8/ h /*9/\\par\r\n}\r\n"},
+        tabs={1: tab([0, 1, 3, 1.2, 0.8, 0.05, 0, 2, 4, 1.0])},
+        answers={(1, 0, 1): "John Smith", (1, 0, 2): "  padded text  ",
+                 (1, 0, 3): "This is a rather long description of a gift of property to a trust",
+                 (1, 0, 4): "Abcdefghijklmnop", (1, 0, 5): "WWWWWWWWWW", (1, 0, 6): "no width",
+                 (1, 0, 7): "short", (1, 0, 8): "fits at fourteen points", (1, 0, 9): ""},
+        overrides={(1, 0, 4)},
+    ),
+    # Rich-text characters and non-ASCII letters in answers are escaped, and
+    # a text is measured as typed.
+    "escaping": dict(
+        pages=[(1, 0)],
+        templates={1: HEAD + "\r\n\\fs24 /*1/|/*2/|/*3/|/^4/|/*5/\\par\r\n}\r\n"},
+        tabs={1: tab([0, 0.5, 0, 0, 0, 3])},
+        answers={(1, 0, 1): "{}{}{}{}{}{}", (1, 0, 2): "a\\b{c}", (1, 0, 3): "M\u00fcller \u20ac5",
+                 (1, 0, 4): "{soon}", (1, 0, 5): "\\fs40 big"},
+        overrides=set(),
+    ),
+    # Markers inside answers are filled in turn; one that leads back to an
+    # answer being filled stays as typed.
+    "markers_in_answers": dict(
+        pages=[(1, 0)],
+        templates={1: HEAD + "\r\n\\fs20 /*1/|/*2/|/*4/|/$6/\\par\r\n}\r\n"},
+        tabs={1: tab([0] * 7)},
+        answers={(1, 0, 1): "see /$3/", (1, 0, 2): "self /*2/", (1, 0, 3): "1234",
+                 (1, 0, 4): "to /*5/", (1, 0, 5): "back /*4/", (1, 0, 6): "/$3/"},
+        overrides=set(),
+    ),
+    # Line breaks inside markers and after "/", leading zeros, a three-digit
+    # marker closed by any character, malformed numbers, a cut-off marker.
+    "marker_shapes": dict(
+        pages=[(2, 0)],
+        templates={2: HEAD + "\r\n\\fs20 A/$1\r\n2/B a/\r\nb /*05/ /*005/ /$104x /$104/ /*1a/ /x12/"
+                   "/*1//*2/\\par\r\n}/$1"},
+        tabs={2: tab([0] * 105)},
+        answers={(2, 0, 1): "one", (2, 0, 2): "two", (2, 0, 5): "five", (2, 0, 12): "1200",
+                 (2, 0, 104): "104"},
+        overrides=set(),
+    ),
+    # Joining pages: heads dropped, trailing blanks, line breaks, apostrophes
+    # and the final brace trimmed, the font size carried from page to page.
+    "joined_pages": dict(
+        pages=[(1, 0), (2, 0), (6, 1), (3, 0)],
+        templates={1: HEAD + "\r\n\\fs16 one /*1/\\par '\r\n}  \r\n\r\n",
+                   2: HEAD + "\r\ntwo /*1/\\par\r\n}'\r\n",
+                   6: HEAD_NO_WINGDINGS + "\r\nsix /*1/ /&2/\\fs22\r\n\\par \r\n",
+                   3: HEAD + "\r\nthree /*91/ /&92/\\par \\fs1}"},
+        tabs={1: tab([0, 1]), 2: tab([0, 1]), 6: tab([0, 1, 0]), 3: tab([0] * 93)},
+        answers={(1, 0, 1): "Donor", (2, 0, 1): "Page two", (6, 1, 1): "Gift", (6, 1, 2): "X",
+                 (3, 0, 91): "Worksheet", (3, 0, 92): "X"},
+        overrides=set(),
+    ),
+    # Tab files: a record that is not a number leaves the page unfilled; a
+    # record split over lines, words after a record, markers beyond the
+    # records and at 400 print without a width limit; font sizes that are
+    # not numbers report 21060.
+    "tab_files": dict(
+        pages=[(2, 0), (13, 0), (4, 0)],
+        templates={2: HEAD + "\r\n\\fs20 /*1/ unfilled\\par\r\n}\r\n",
+                   13: HEAD + "\r\n\\fs2x4 /*1/|/*2/|/*3/|/*400/|\\fs18\r\n/*2/\\par\r\n}\r\n",
+                   4: HEAD + "\r\n\\fs20 /*1/ after\\par\r\n}\r\n"},
+        tabs={2: "0 0 0 0 0 0 0\r\n1 0 0 0 0 x 0\r\n",
+              13: "0 0 0 0 0 0 0\r\n1 0 0\r\n0 0 0.1 0\r\n2 0 0 0 0 0.2 0 words\r\n",
+              4: "0 0 0 0 0 0 0\r\n1 0 0 0 0 1 -\r\n"},
+        answers={(2, 0, 1): "two", (13, 0, 1): "A long text for a tiny box", (13, 0, 2): "Beta",
+                 (13, 0, 3): "A long text without a limit", (13, 0, 400): "Four hundred",
+                 (4, 0, 1): "four"},
+        overrides=set(),
+    ),
+}
+
+
+def quote(t):
+    return '"' + t.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def codes(stderr):
+    return [int(m) for m in re.findall(rb"^error (\d+):", stderr, re.M)]
+
+
+def make(cli, name, case, outdir):
+    tmp = tempfile.mkdtemp(prefix="printgolden")
+    try:
+        data = os.path.join(tmp, "case")
+        os.makedirs(os.path.join(data, "RTF"))
+        os.makedirs(os.path.join(data, "DAT"))
+        for p, t in case["templates"].items():
+            open(os.path.join(data, "RTF", "page%d.rtf" % p), "wb").write(t.encode("ascii"))
+        for p, t in case["tabs"].items():
+            open(os.path.join(data, "DAT", "PAGE%d.DAT" % p), "wb").write(t.encode("ascii"))
+        store = {a: (t, a in case["overrides"]) for a, t in case["answers"].items()}
+        inp = os.path.join(tmp, "in.rf9")
+        mid = os.path.join(tmp, "mid.rf9")
+        open(inp, "wb").write(model.write_rf9(store))
+        subprocess.run([cli, "calc", inp, mid, "--passes", "5"], check=True, capture_output=True)
+        st = model.read_rf9(open(mid, "rb").read())
+        pages = ",".join("%d:%d" % pc for pc in case["pages"])
+        out = os.path.join(tmp, "out.rtf")
+        r = subprocess.run([cli, "print", inp, "-o", out, "--pages", pages, "--data", data],
+                           capture_output=True)
+        ctx = model.Ctx()
+        doc = model.build_document(model.Engine(st, ctx), case["pages"], case["templates"], case["tabs"])
+        exp = model.output_bytes(doc)
+        got = open(out, "rb").read() if os.path.exists(out) else b""
+        got_codes = codes(r.stderr)
+        # the calculation's own reports come first
+        calc_codes = got_codes[:len(got_codes) - len(ctx.reports)]
+        if got != exp or got_codes[len(calc_codes):] != ctx.reports:
+            print("%s: DISAGREES\n expected %r\n got      %r\n codes %s vs %s" %
+                  (name, exp, got, ctx.reports, got_codes))
+            return False
+        dst = os.path.join(outdir, name)
+        shutil.rmtree(dst, ignore_errors=True)
+        shutil.copytree(data, dst)
+        with open(os.path.join(dst, "answers.txt"), "w", encoding="utf-8", newline="\n") as f:
+            f.write("# at PAGE COPY LINE OVERRIDE \"TEXT\"\n")
+            for (p, c, k), t in sorted(case["answers"].items()):
+                f.write("at %d %d %d %d %s\n" % (p, c, k, 1 if (p, c, k) in case["overrides"] else 0, quote(t)))
+        open(os.path.join(dst, "pages.txt"), "w").write(pages + "\n")
+        open(os.path.join(dst, "expected.rtf"), "wb").write(exp)
+        open(os.path.join(dst, "reports.txt"), "w").write("".join("%d\n" % c for c in got_codes))
+        print("%s: agrees (%d reports)" % (name, len(got_codes)))
+        return True
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def main():
+    cli, outdir = sys.argv[1], sys.argv[2]
+    ok = all([make(cli, n, c, outdir) for n, c in CASES.items()])
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,647 @@
+#!/usr/bin/env python3
+"""An independent model of the print engine: fills rich-text page templates
+with the answers of a return, joins the pages and produces the bytes of the
+output document plus the error codes reported on the way.
+
+Used by crosscheck.py to compare with `tessel19-cli print`, and to produce the
+expected outputs of tests/fixtures/print-golden.
+"""
+import re
+import struct
+from decimal import Decimal, ROUND_HALF_UP, localcontext
+
+FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
+
+# Switches for behaviours decided by comparing with the program.
+ESCAPE_BEFORE_FIT = False  # measure the escaped text rather than the typed one
+
+
+# ---------------------------------------------------------------- font widths
+def _load_widths(path=FONT):
+    data = open(path, "rb").read()
+    num = struct.unpack_from(">H", data, 4)[0]
+    tab = {}
+    for i in range(num):
+        tag, _, off, ln = struct.unpack_from(">4sIII", data, 12 + 16 * i)
+        tab[tag.decode("latin-1")] = off
+    nhm = struct.unpack_from(">H", data, tab["hhea"] + 34)[0]
+    hm = tab["hmtx"]
+    adv = [struct.unpack_from(">H", data, hm + 4 * g)[0] for g in range(nhm)]
+
+    def advance(g):
+        return adv[g] if g < nhm else adv[nhm - 1]
+
+    cm = tab["cmap"]
+    count = struct.unpack_from(">H", data, cm + 2)[0]
+    sub = None
+    for i in range(count):
+        pid, eid, off = struct.unpack_from(">HHI", data, cm + 4 + 8 * i)
+        if (pid, eid) == (3, 1) and struct.unpack_from(">H", data, cm + off)[0] == 4:
+            sub = cm + off
+    segx2 = struct.unpack_from(">H", data, sub + 6)[0]
+    seg = segx2 // 2
+    ends = struct.unpack_from(">%dH" % seg, data, sub + 14)
+    starts = struct.unpack_from(">%dH" % seg, data, sub + 16 + segx2)
+    deltas = struct.unpack_from(">%dh" % seg, data, sub + 16 + 2 * segx2)
+    ro_off = sub + 16 + 3 * segx2
+    ros = struct.unpack_from(">%dH" % seg, data, ro_off)
+
+    def glyph(c):
+        for i in range(seg):
+            if starts[i] <= c <= ends[i]:
+                if ros[i] == 0:
+                    return (c + deltas[i]) & 0xFFFF
+                a = ro_off + 2 * i + ros[i] + 2 * (c - starts[i])
+                g = struct.unpack_from(">H", data, a)[0]
+                return (g + deltas[i]) & 0xFFFF if g else 0
+        return 0
+
+    w = {}
+    for c in range(0x20, 0x100):
+        w[c] = advance(glyph(c))
+    return w
+
+
+WIDTHS = _load_widths()
+
+
+def char_units(ch):
+    c = ord(ch)
+    if c < 0x20:
+        return 0
+    if c > 0xFF:
+        return 1208
+    return WIDTHS[c]
+
+
+# ---------------------------------------------------------------- numbers
+NUM_RE = re.compile(r"^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$")
+INT_RE = re.compile(r"^[+-]?\d+$")
+
+
+class Ctx:
+    def __init__(self):
+        self.reports = []
+
+    def report(self, code):
+        stat("report %d" % code)
+        self.reports.append(code)
+
+
+def remove_commas_and_signs(t):
+    if t == "":
+        return ""
+    neg = "(" in t or "-" in t
+    r = "".join(ch for ch in t if ch not in " $%(),-")
+    return "-" + r if neg else r
+
+
+def _dec(v):
+    return Decimal("%.15g" % v) if v == v and abs(v) != float("inf") else None
+
+
+def round_dec(v, places):
+    with localcontext() as c:
+        c.prec = 400
+        d = _dec(v)
+        q = Decimal(1).scaleb(-places)
+        return d.quantize(q, rounding=ROUND_HALF_UP)
+
+
+def _parse(ctx, text, code):
+    t = remove_commas_and_signs(text if text != "" else "0.00")
+    if not NUM_RE.match(t):
+        ctx.report(code)
+        return 0.0
+    try:
+        v = float(t)
+    except ValueError:
+        ctx.report(code)
+        return 0.0
+    if v != v or abs(v) == float("inf"):
+        ctx.report(code)
+        return 0.0
+    return v
+
+
+def str2float_p(ctx, text):
+    return _parse(ctx, text, 21182)
+
+
+def str2float_0(ctx, text):
+    v = _parse(ctx, text, 21192)
+    return float(round_dec(v, 0))
+
+
+def str2float_2(ctx, text):
+    v = _parse(ctx, text, 21202)
+    return float(round_dec(v, 2))
+
+
+def format_n(v, width, decimals, thousands=True):
+    d = round_dec(v, decimals)
+    if d == 0:
+        d = abs(d)
+    neg = d < 0
+    s = "%.*f" % (decimals, abs(d)) if decimals else "%d" % int(abs(d))
+    if decimals:
+        s = format(abs(d), "f")
+        if "." not in s:
+            s += "." + "0" * decimals
+    ip, _, fp = s.partition(".")
+    if thousands:
+        ip = "{:,}".format(int(ip))
+    s = ip + ("." + fp if decimals else "")
+    if neg:
+        s = "-" + s
+    return s.rjust(width)
+
+
+def trim_leading(t):
+    i = 0
+    while i < len(t) and ord(t[i]) <= 32:
+        i += 1
+    return t[i:]
+
+
+def trim_both(t):
+    t = trim_leading(t)
+    j = len(t)
+    while j > 0 and ord(t[j - 1]) <= 32:
+        j -= 1
+    return t[:j]
+
+
+# ---------------------------------------------------------------- dates
+MONTHS = ["January", "February", "March", "April", "May", "June", "July",
+          "August", "September", "October", "November", "December"]
+DATE_RE = re.compile(r"^(\d{1,2})/(\d{1,2})/(\d{4})$")
+
+
+def read_date(t):
+    m = DATE_RE.match(t.strip(" "))  # blanks around the date are allowed
+    if not m:
+        return None
+    mo, d, y = int(m.group(1)), int(m.group(2)), int(m.group(3))
+    if not (1 <= mo <= 12) or y < 1 or d < 1:
+        return None
+    leap = (y % 4 == 0 and y % 100 != 0) or y % 400 == 0
+    dim = [31, 29 if leap else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][mo - 1]
+    if d > dim:
+        return None
+    return (y, mo, d)
+
+
+def convert_date(ctx, t):
+    if t == "":
+        return True
+    if read_date(t):
+        return True
+    for a in ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"):
+        if a in t:
+            return True
+    ctx.report(21220)
+    return False
+
+
+def date_in_words(t):
+    r = read_date(t) if t else None
+    if not r:
+        return t
+    y, mo, d = r
+    return "%s %d, %04d" % (MONTHS[mo - 1], d, y)
+
+
+# ---------------------------------------------------------------- escaping
+def escape(t):
+    if any(ch in "\\{}" or ord(ch) > 127 for ch in t):
+        stat("escaped answer")
+    out = []
+    for ch in t:
+        c = ord(ch)
+        if ch == "\\":
+            out.append("\\'5c")
+        elif ch == "{":
+            out.append("\\'7b")
+        elif ch == "}":
+            out.append("\\'7d")
+        elif c < 0x80:
+            out.append(ch)
+        else:
+            units = [c] if c <= 0xFFFF else [0xD800 + ((c - 0x10000) >> 10), 0xDC00 + ((c - 0x10000) & 0x3FF)]
+            for u in units:
+                out.append("\\u%d?" % (u - 0x10000 if u >= 0x8000 else u))
+    return "".join(out)
+
+
+# ---------------------------------------------------------------- fitting
+FIT_ROWS = [(28, 14), (26, 13), (24, 12), (22, 11), (21, 10.5), (20, 10), (19, 9.5),
+            (18, 9), (16, 8), (14, 7), (12, 6)]
+
+
+def fit_text(text, size, width, measured=None):
+    if width == 0:
+        return text
+    units = sum(char_units(ch) for ch in (text if measured is None else measured))
+    for half, pt in FIT_ROWS:
+        if half > size:
+            continue
+        m = units / 2048.0 * pt
+        if width * 96 > m * 96 / 72:
+            return "\\fs%d " % half + text
+    stat("REDUCE TEXT")
+    return "REDUCE TEXT"
+
+
+# ---------------------------------------------------------------- engine
+PAGE_LINES = {0: 1, 1: 76, 2: 251, 3: 101, 4: 176, 5: 301, 6: 351, 7: 351, 8: 401, 9: 401,
+              10: 401, 11: 401, 12: 251, 13: 401, 14: 401, 15: 301, 16: 301, 17: 301,
+              18: 301, 19: 401}
+PAGE_COPIES = {p: 1 for p in range(20)}
+PAGE_COPIES.update({p: 5 for p in range(6, 12)})
+PAGE_COPIES.update({p: 25 for p in (12, 13, 14, 15, 16, 18, 19)})
+
+ORDER = [(1, 0), (2, 0)] + [(p, c) for p in range(6, 12) for c in range(4)] + \
+    [(3, 0), (12, 0), (19, 0), (4, 0), (13, 0), (14, 0), (5, 0), (15, 0), (16, 0)]
+
+KINDS = "*<$#+%&@^"
+
+STATS = {}
+
+
+def stat(name):
+    STATS[name] = STATS.get(name, 0) + 1
+
+
+class LookupError_(Exception):
+    pass
+
+
+class Engine:
+    def __init__(self, store, ctx, printing=True):
+        self.store = store  # (page, copy, line) -> (text, overridden)
+        self.ctx = ctx
+        self.printing = printing
+        self.cfs = 0
+        self.wing = ""
+
+    # tab files ------------------------------------------------------------
+    def read_tab(self, text):
+        """Widths of a tab file's text, or None after reporting 21011."""
+        lines = split_lines(text)
+        widths = []
+        li = 0
+        while li < len(lines):
+            toks = []
+            while len(toks) < 7:
+                if li >= len(lines):
+                    # numbers missing at the end of the file read as 0, as a
+                    # text-file number read does at the end of its file
+                    toks.extend(["0"] * (7 - len(toks)))
+                    break
+                parts = lines[li].split()
+                need = 7 - len(toks)
+                toks.extend(parts[:need])
+                if len(toks) < 7:
+                    li += 1
+            li += 1
+            for i, t in enumerate(toks):
+                ok = INT_RE.match(t) if i in (0, 1, 2, 6) else NUM_RE.match(t)
+                if not ok:
+                    self.ctx.report(21011)
+                    return None
+            widths.append(float(toks[5]))
+        return widths
+
+    # walk ----------------------------------------------------------------
+    def get_num(self, s):
+        W = self.W
+        n = len(W)
+        if s + 1 >= n - 3:  # 1-based s+1 not less than len-3
+            self.ctx.report(21070)
+            return -1
+        result = -1
+        digits = ""
+        i = s
+        while i < n and W[i] not in "\\ {}":
+            digits += W[i]
+            if INT_RE.match(digits) and -2**31 <= int(digits) < 2**31:
+                result = int(digits)
+            else:
+                self.ctx.report(21060)
+            i += 1
+        return result
+
+    def track_font_size(self, p):
+        W = self.W
+        if W[p:p + 3] == "\\fs" and p + 3 < len(W) and W[p + 3].isdigit() and W[p + 3] in "0123456789" \
+                and p + 4 <= len(W) - 3:
+            self.cfs = self.get_num(p + 3)
+
+    def _delete(self, q, k):
+        if k <= 0:
+            return
+        self.W = self.W[:q] + self.W[q + k:]
+        for s in self.spans:
+            if s[1] > q:
+                s[1] = max(q, s[1] - k)
+
+    def remove_line_breaks(self, q):
+        W = self.W
+        k = 0
+        while q + k < len(W) and W[q + k] in "\r\n":
+            k += 1
+        self._delete(q, k)
+
+    def substitute(self, page, copy, widths):
+        self.wing = find_wingdings(self.W)
+        self.spans = []
+        p = 0
+        while p < len(self.W) - 4:
+            self.spans = [s for s in self.spans if s[1] > p]
+            self.track_font_size(p)
+            if self.W[p] != "/":
+                p += 1
+                continue
+            if p + 1 >= len(self.W):
+                return
+            self.remove_line_breaks(p + 1)
+            if p + 1 >= len(self.W):
+                return
+            kind = self.W[p + 1]
+            if kind not in KINDS:
+                p += 1
+                continue
+            if p + 2 >= len(self.W):
+                return
+            self.remove_line_breaks(p + 2)
+            if p + 2 >= len(self.W):
+                return
+            d = self.W[p + 2]
+            if d not in "0123456789":
+                p += 1
+                continue
+            n = int(d)
+            if p + 3 >= len(self.W):
+                return
+            self.remove_line_breaks(p + 3)
+            if p + 3 >= len(self.W):
+                return
+            if self.W[p + 3] != "/":
+                d = self.W[p + 3]
+                if d not in "0123456789":
+                    stat("malformed number")
+                    p += 1
+                    continue
+                n = n * 10 + int(d)
+                if p + 4 >= len(self.W):
+                    return
+                self.remove_line_breaks(p + 4)
+                if p + 4 >= len(self.W):
+                    return
+                if self.W[p + 4] != "/":
+                    d = self.W[p + 4]
+                    if d not in "0123456789":
+                        p += 1
+                        continue
+                    n = n * 10 + int(d)
+            if any(s[0] == n for s in self.spans):
+                stat("marker left as typed (recursion)")
+                p += 1
+                continue
+            width = widths[n] if n < len(widths) and n < 400 else 0.0
+            stat("marker kind " + kind)
+            if n >= 100:
+                stat("three-digit marker")
+            if n >= 400:
+                stat("marker >= 400")
+            if n >= len(widths):
+                stat("marker beyond tab records")
+            self.format_marker(page, copy, n, width, kind, p)
+
+    def format_marker(self, page, copy, line, width, kind, p):
+        dl = 4 if line < 10 else 5 if line < 100 else 6
+        if line >= PAGE_LINES[page]:
+            raise LookupError_("line %d of page %d" % (line, page))
+        answer, ovr = self.store.get((page, copy, line), ("", False))
+        ctx = self.ctx
+        v = ""
+        if kind in "*<":
+            size = self.cfs
+            if ESCAPE_BEFORE_FIT:
+                v = fit_text(escape(answer), size, width)
+            else:
+                v = fit_text(answer, size, width)
+                if v != "REDUCE TEXT":
+                    v = v[:len(v) - len(answer)] + escape(answer)
+            v = trim_both(v) + "\\fs%d " % size
+            if ovr:
+                v = "\\cf1 " + v + "\\cf0 "
+        elif kind in "$#+":
+            a = remove_commas_and_signs(answer)
+            blank = page not in (0, 1, 17) and not (page == 3 and line >= 78)
+            if blank and (a == "" or str2float_0(ctx, a) == 0):
+                v = ""
+            else:
+                v = format_n(str2float_2(ctx, a), 12, 0).strip(" ")
+            if ovr:  # also around a blanked amount
+                v = "\\cf1 " + v + "\\cf0 "
+        elif kind == "%":
+            if answer != "":
+                v = trim_leading(format_n(str2float_p(ctx, answer) * 100, 11, 3)) + "%"
+                if ovr and not self.printing:
+                    v = "\\cf1 " + v + "\\cf0 "
+        elif kind == "&":
+            box = "\\u9746x" if answer == "X" else "\\u9744o"
+            v = self.wing + "\\fs20 " + box + "\\fs%d" % self.cfs + "\\f0 "
+        elif kind == "@":
+            a = remove_commas_and_signs(answer)
+            if a == "" and page not in (0, 1, 17):
+                v = ""
+            else:
+                v = format_n(str2float_2(ctx, a), 8, 0)
+        elif kind == "^":
+            if convert_date(ctx, answer):
+                v = date_in_words(answer)
+            else:
+                v = answer
+            v = escape(v)
+            if ovr:
+                v = "\\cf1 " + v + "\\cf0 "
+        # delete the marker, insert the value
+        q = p
+        containing = [s for s in self.spans if s[1] > q]
+        self.W = self.W[:q] + self.W[q + dl:]
+        for s in containing:
+            s[1] = max(q, s[1] - dl) + len(v)
+        for s in self.spans:
+            if s not in containing and s[1] > q:
+                s[1] = max(q, s[1] - dl)
+        self.W = self.W[:q] + v + self.W[q:]
+        self.spans.append([line, q + len(v)])
+
+    # pages ---------------------------------------------------------------
+    def fill(self, page, copy, template_text, tab_text):
+        """FillTemplatePage: returns the filled text (joined with CR LF)."""
+        lines = split_lines(template_text)
+        widths = self.read_tab(tab_text)
+        joined = "".join(l + "\r\n" for l in lines)
+        if widths is None:
+            self.W = joined
+            return joined
+        self.W = joined
+        self.substitute(page, copy, widths)
+        return self.W
+
+
+def split_lines(t):
+    lines = re.split(r"\r\n|\r|\n", t)
+    if lines and lines[-1] == "":
+        lines = lines[:-1]
+    return lines
+
+
+def find_wingdings(t):
+    if "Wingdings" not in t:
+        return ""
+    i = t.find("fonttbl")
+    p = (i + 7) if i >= 0 else 6  # 1-based position 7 when missing -> index 6
+    n = len(t)
+    while p + 1 < n - 3:
+        if t[p] == "\\" and t[p + 1] == "f":
+            if p + 2 >= n:
+                return ""
+            num = t[p + 2]
+            q = p + 3
+            if q >= n:
+                return ""
+            if t[q].isdigit() and t[q] in "0123456789":
+                num += t[q]
+                q += 1
+                if q >= n:
+                    return ""
+                if t[q] in "0123456789":
+                    num += t[q]
+                    q += 1
+                    start = q
+                else:
+                    start = q + 1
+            else:
+                start = q + 1
+            entry = ""
+            k = start
+            while k < n and len(entry) < 100:
+                entry += t[k]
+                k += 1
+                if entry.endswith(";"):
+                    break
+            if "WINGDINGS" in entry.upper():
+                try:
+                    return "\\f%d " % int(num)
+                except ValueError:
+                    return "\\f" + num + " "
+            p = start + len(entry) + 1
+            continue
+        p += 1
+    return ""
+
+
+def trim_end(t, extra=""):
+    while t:
+        c = t[-1]
+        if c in "\r\n " or c in extra:
+            t = t[:-1]
+        elif c == "}":
+            return t[:-1]
+        else:
+            return t
+    return t
+
+
+def remove_through_bullet(t):
+    i = t.find("\\'b7")
+    if i < 0:
+        return t[3:]
+    return t[i + 4:]
+
+
+def build_document(engine, selection, templates, tabs):
+    """selection: list of (page, copy) in any order; templates/tabs: page -> text."""
+    doc = None
+    for pc in ORDER:
+        if pc not in selection:
+            continue
+        page, copy = pc
+        if doc is None:
+            doc = engine.fill(page, copy, templates[page], tabs[page])
+        else:
+            filled = engine.fill(page, copy, templates[page], tabs[page])
+            w = "".join(l + "\r\n" for l in split_lines(filled))
+            w = "\\page " + remove_through_bullet(w)
+            w = trim_end(w)
+            doc = trim_end(doc, "'") + w + "}"
+    return doc
+
+
+def output_bytes(doc):
+    lines = split_lines(doc)
+    s = "".join(l + "\r\n" for l in lines)
+    return "".join(ch if ord(ch) < 128 else "?" for ch in s).encode("ascii")
+
+
+def read_rf9(data):
+    """The answer store of a client file's bytes."""
+    text = data.decode("cp1252", errors="strict") if False else bytes_to_text(data)
+    lines = text.split("\n")
+    lines = [l[:-1] if l.endswith("\r") else l for l in lines]
+    store = {}
+    i = 2
+    for p in range(20):
+        for c in range(PAGE_COPIES[p]):
+            i += 1
+            for k in range(PAGE_LINES[p]):
+                t = lines[i] if i < len(lines) else ""
+                o = lines[i + 1] if i + 1 < len(lines) else "0"
+                i += 2
+                if t or o.strip() not in ("0", ""):
+                    store[(p, c, k)] = (t, o.strip() not in ("0", ""))
+    return store
+
+
+CP1252_HOLES = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
+
+
+def bytes_to_text(b):
+    out = []
+    for x in b:
+        if x in CP1252_HOLES:
+            out.append(chr(x))
+        else:
+            out.append(bytes([x]).decode("cp1252"))
+    return "".join(out)
+
+
+def text_to_bytes(t):
+    out = bytearray()
+    for ch in t:
+        if ord(ch) in CP1252_HOLES:
+            out.append(ord(ch))
+        else:
+            try:
+                out += ch.encode("cp1252")
+            except UnicodeEncodeError:
+                out += b"?"
+    return bytes(out)
+
+
+def write_rf9(store):
+    """Bytes of a client file holding store ((p,c,k) -> (text, overridden))."""
+    parts = ["Tessel_19", " 2.30900000000000E+0001"]
+    for p in range(20):
+        for c in range(PAGE_COPIES[p]):
+            parts.append("***** Page %d; Cont %d" % (p, c))
+            for k in range(PAGE_LINES[p]):
+                t, o = store.get((p, c, k), ("", False))
+                parts.append(t)
+                parts.append("1" if o else "0")
+    return text_to_bytes("".join(x + "\r\n" for x in parts))
