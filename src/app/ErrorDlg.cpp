@@ -1,6 +1,8 @@
 #include "app/ErrorDlg.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "app/StyleBook.h"
 #include "ui_ErrorDlg.h"
@@ -19,6 +21,9 @@ TfrmErrorDlg::TfrmErrorDlg(int code, const QString& extra, platform::Sound& soun
     // A fixed window without border icons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(579, 457);
+    // Centred on the screen, wherever the window that reports stands.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
     connect(ui_->cbtnOk, &QPushButton::clicked, this, [this] { done(Ok); });
     connect(ui_->cbtnHelp, &QPushButton::clicked, this, [this] { done(Help); });
 

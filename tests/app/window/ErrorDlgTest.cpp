@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -111,12 +112,20 @@ private slots:
         auto sound = std::make_shared<tessel::platform::FakeSound>();
         auto boxes = std::make_shared<tessel::platform::FakeMessageBoxes>();
         const auto previous = tessel::app::InstallErrorDialog(sound, boxes);
+        // A small window in a corner of the screen reports.
+        QWidget reporter;
+        reporter.setGeometry(0, 0, 200, 100);
+        reporter.show();
+        QApplication::setActiveWindow(&reporter);
+        QVERIFY(QTest::qWaitForWindowActive(&reporter));
         QString shownText;
+        QPoint offCentre(1000, 1000);
         int closedWith = -1;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<TfrmErrorDlg*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             shownText = dialog->message();
+            offCentre = dialog->geometry().center() - dialog->screen()->geometry().center();
             connect(dialog, &QDialog::finished, [&](int r) { closedWith = r; });
             QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
         });
@@ -127,6 +136,8 @@ private slots:
                      "2121-Str2Int. An error occurred while Tessel was attempting to convert this text to "
                      "an integer number: 12x"));
         QCOMPARE(closedWith, result);
+        // Centred on the screen (give or take the window frame), not on the reporting window.
+        QVERIFY2(offCentre.manhattanLength() <= 10, "the dialog is not centred on the screen");
         QCOMPARE(sound->beeps, 1);
         QVERIFY(!QApplication::activeModalWidget());
     }
