@@ -50,13 +50,13 @@ bool allDigits(const std::string& s) {
 
 // The selection a --pages value names; an error text when it names a page
 // copy that is never printed or is not a list of page copies.
-std::optional<PrintSelection> parsePageList(const std::string& spec, std::string& error) {
+std::optional<PrintSelection> parsePageList(const std::string& list, std::string& error) {
     PrintSelection selection{};
-    if (spec.empty() || spec == "none") return selection;
+    if (list.empty() || list == "none") return selection;
     size_t start = 0;
-    while (start <= spec.size()) {
-        const size_t comma = std::min(spec.find(',', start), spec.size());
-        const std::string item = spec.substr(start, comma - start);
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, comma - start);
         const size_t colon = item.find(':');
         const std::string pageText = item.substr(0, colon);
         const std::string copyText = colon == std::string::npos ? "0" : item.substr(colon + 1);

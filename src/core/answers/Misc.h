@@ -39,7 +39,7 @@ std::string TrimLeading(std::string_view text);
 std::string TrimTrailing(std::string_view text);
 void RemoveThroughBullet(std::string& rtf);
 
-// The one number formatting routine. `format` is a printf-like spec of the
+// The one number formatting routine. `format` is a printf-like format of the
 // form "%W.Dn" (thousands separators) or "%W.Df" (none): W is the minimum
 // width filled with leading blanks, D the number of decimals. Rounding is
 // half away from zero on the value's 15-significant-digit decimal form; a
