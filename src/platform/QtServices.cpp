@@ -11,6 +11,7 @@
 
 #include "platform/LayoutBuilder.h"
 #include "platform/Services.h"
+#include "print/FileNoCase.h"
 
 namespace tessel::platform {
 
@@ -140,13 +141,13 @@ std::filesystem::path ToPath(const QString& path) {
 }
 
 QString FindFileNoCase(const QString& folder, const QString& name) {
-    QDir dir(folder);
-    const QString exact = dir.filePath(name);
-    if (QFileInfo::exists(exact)) return exact;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
-    return exact;
+    // The core's lookup serves the print engine too, so both resolve alike.
+    const std::filesystem::path found = tessel::FindFileNoCase(ToPath(folder), name.toStdString());
+#ifdef _WIN32
+    return QString::fromStdWString(found.wstring());
+#else
+    return QString::fromStdString(found.string());
+#endif
 }
 
 }  // namespace tessel::platform
