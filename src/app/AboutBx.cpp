@@ -17,7 +17,7 @@
 namespace tessel::app {
 
 std::string AboutCaption() {
-    return "About Tessel_19 - Version " + TrimTrailing(FormatNumber("%4.2n", kProgramVersion));
+    return "About Tessel_19 - Version " + ProgramVersionText();
 }
 
 QPixmap AboutPicture(int size) {

@@ -3,15 +3,80 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/Assembly.h"
 #include "app/ErrorDlg.h"
 #include "app/Printing.h"
+#include "files/ClientFile.h"
+
+namespace {
+
+// Kept in step with the manual page packaging/man/tessel19.1.
+constexpr const char* kUsage = "usage: tessel19 [CLIENT_FILE.rf9]\n       tessel19 --help | --version\n";
+constexpr const char* kHelp =
+    "\nPrepare IRS Form 709, the United States Gift (and Generation-Skipping Transfer)\n"
+    "Tax Return, for gifts made in 2019.\n"
+    "\n"
+    "Opens CLIENT_FILE.rf9; without it, starts a new return from default.rf9 in the\n"
+    "client files folder (~/Documents/Tessel_19/Files) when that file exists.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "  --             what follows is a file name, even when it begins with '-'\n"
+    "Qt's own options, such as -platform NAME, are accepted too.\n"
+    "\n"
+    "Settings: $XDG_CONFIG_HOME/Tessel_19/tessel_19.ini (default ~/.config/Tessel_19/)\n"
+    "More in the manual page (man tessel19) and in the Help menu.\n";
+
+// --help and --version are answered before the toolkit starts, so that they
+// work without a display. Returns the exit status, or -1 to go on.
+int answerInformationOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tessel19 %s\n", tessel::ProgramVersionText().c_str());
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int usageError(const QString& message) {
+    std::fprintf(stderr, "tessel19: %s\n%s", message.toLocal8Bit().constData(), kUsage);
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (const int status = answerInformationOptions(argc, argv); status >= 0) return status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel_19"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessel_19"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessel19"));  // the launcher's icon on Wayland
+    // What the toolkit leaves of the command line: at most one client file.
+    QStringList arguments = QApplication::arguments();
+    if (!arguments.isEmpty()) arguments.removeFirst();
+    QStringList files;
+    bool options = true;
+    for (const QString& a : arguments) {
+        if (options && a == QLatin1String("--"))
+            options = false;
+        else if (options && a.startsWith(QLatin1Char('-')) && a.size() > 1)
+            return usageError(QStringLiteral("unknown option '%1'").arg(a));
+        else
+            files << a;
+    }
+    if (files.size() > 1) return usageError(QStringLiteral("one client file at a time"));
     // One look on every desktop, as the page layouts are drawn for it.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
 
@@ -21,9 +86,7 @@ int main(int argc, char** argv) {
     tessel::app::TfrmMain window(services);
     tessel::app::InstallPrinting(window, tessel::app::DesktopPrintingServices(&window));
     tessel::app::InstallFileCommands(window, tessel::app::DesktopFileCommandServices(&window));
-    QStringList arguments = QApplication::arguments();
-    if (!arguments.isEmpty()) arguments.removeFirst();
-    window.FormCreate(arguments);
+    window.FormCreate(files);
     window.show();
     return app.exec();
 }

@@ -1,18 +1,48 @@
 // tessel19-cli: the core's commands without a window. Reports go to standard
 // error as "error CODE: MESSAGE", one per line, in the order they happen.
+#include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "Commands.h"
 #include "errors/ErrorReport.h"
+#include "files/ClientFile.h"
 
 namespace {
 
-void usage() {
-    std::cerr << "usage:\n"
+// One line per command. A new command also goes into the manual page and the
+// bash completion (packaging/man/tessel19-cli.1.in, packaging/completion/).
+void usage(std::ostream& outStream) {
+    outStream << "usage:\n"
                  "  tessel19-cli calc IN.rf9 OUT.rf9 [--passes N]\n"
                  "  tessel19-cli summary IN.rf9 [--json]\n"
                  "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG]\n";
+}
+
+constexpr const char* kHelpFooter =
+    "  tessel19-cli --help | --version\n"
+    "\n"
+    "  -h, --help   show this help and exit (after a command: that command's usage)\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Every failure is reported on standard error as 'error CODE: MESSAGE'.\n"
+    "Exit status: 0 done, 1 failed, 2 wrong arguments.\n"
+    "Every command and option is explained in the manual page: man tessel19-cli\n";
+
+// COMMAND --help (or -h): that command's usage line on standard output.
+bool commandHelp(const std::string& command, const tessel::cli::Args& args) {
+    if (std::none_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }))
+        return false;
+    std::ostringstream all;
+    usage(all);
+    std::istringstream lines(all.str());
+    std::string found;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  tessel19-cli " + command + " ", 0) == 0) found += line + '\n';
+    if (found.empty()) return false;
+    std::cout << "usage:\n" << found << "\nThe options are explained in the manual page: man tessel19-cli\n";
+    return true;
 }
 
 }  // namespace
@@ -22,17 +52,23 @@ int main(int argc, char** argv) {
         std::cerr << "error " << r.code << ": " << r.message << std::endl;
     });
     if (argc < 2) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     const std::string command = argv[1];
     const tessel::cli::Args args(argv + 2, argv + argc);
+    if (command == "--version") {
+        std::cout << "tessel19-cli " << tessel::ProgramVersionText() << '\n';
+        return 0;
+    }
+    if (commandHelp(command, args)) return 0;
     try {
         if (command == "calc") return tessel::cli::CalcCommand(args);
         if (command == "summary") return tessel::cli::SummaryCommand(args);
         if (command == "print") return tessel::cli::PrintCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {
-            usage();
+            usage(std::cout);
+            std::cout << kHelpFooter;
             return 0;
         }
     } catch (const std::exception& e) {
@@ -40,6 +76,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cerr << "tessel19-cli: unknown command '" << command << "'\n";
-    usage();
+    usage(std::cerr);
     return 2;
 }

@@ -112,6 +112,10 @@ bool WriteClientFile(std::string& out, TAnswer& store) {
     return !store.ErrFlag;
 }
 
+std::string ProgramVersionText() {
+    return TrimTrailing(FormatNumber("%4.2n", kProgramVersion));
+}
+
 std::string ClientFileBytes(TAnswer& store) {
     std::string out;
     WriteClientFile(out, store);

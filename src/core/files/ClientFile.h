@@ -13,6 +13,8 @@ namespace tessel {
 
 inline constexpr std::string_view kClientProgramName = "Tessel_19";
 inline constexpr double kProgramVersion = 23.09;
+// The version as the programs show it (About box, --version): "23.09".
+std::string ProgramVersionText();
 inline constexpr int kClientFileLines = 143538;
 
 // A file that cannot be opened, read or written; what() names the file and
