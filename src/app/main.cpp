@@ -55,17 +55,10 @@ int usageError(const QString& message) {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (const int status = answerInformationOptions(argc, argv); status >= 0) return status;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessel_19"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessel_19"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessel19"));  // the launcher's icon on Wayland
-    // What the toolkit leaves of the command line: at most one client file.
-    QStringList arguments = QApplication::arguments();
-    if (!arguments.isEmpty()) arguments.removeFirst();
+// What the toolkit leaves of the command line must be at most one client
+// file; "--" ends the options. Returns the exit status of a usage error, or
+// -1 with `arguments` reduced to the file names.
+int checkArguments(QStringList& arguments) {
     QStringList files;
     bool options = true;
     for (const QString& a : arguments) {
@@ -77,6 +70,18 @@ int main(int argc, char** argv) {
             files << a;
     }
     if (files.size() > 1) return usageError(QStringLiteral("one client file at a time"));
+    arguments = files;
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const int status = answerInformationOptions(argc, argv); status >= 0) return status;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessel_19"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tessel_19"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessel19"));  // the launcher's icon on Wayland
     // One look on every desktop, as the page layouts are drawn for it.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
 
@@ -86,7 +91,10 @@ int main(int argc, char** argv) {
     tessel::app::TfrmMain window(services);
     tessel::app::InstallPrinting(window, tessel::app::DesktopPrintingServices(&window));
     tessel::app::InstallFileCommands(window, tessel::app::DesktopFileCommandServices(&window));
-    window.FormCreate(files);
+    QStringList arguments = QApplication::arguments();
+    if (!arguments.isEmpty()) arguments.removeFirst();
+    if (const int status = checkArguments(arguments); status >= 0) return status;
+    window.FormCreate(arguments);
     window.show();
     return app.exec();
 }
