@@ -10,6 +10,7 @@
 #include "app/Assembly.h"
 #include "app/ErrorDlg.h"
 #include "app/Printing.h"
+
 #include "files/ClientFile.h"
 
 namespace {
