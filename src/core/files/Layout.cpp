@@ -2,10 +2,9 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "files/Ansi.h"
+#include "files/SafeFile.h"
 
 namespace tessel {
 
@@ -326,11 +325,13 @@ std::vector<LayoutObject> ParseLayout(std::string_view text, const std::string& 
 }
 
 std::vector<LayoutObject> ReadLayoutFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LayoutError(path.string(), 0, "cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseLayout(ss.str(), path.string());
+    std::string text;
+    try {
+        text = ReadFileBytes(path, kPageDataFileMaxBytes);
+    } catch (const FileError& e) {
+        throw LayoutError(path.string(), 0, e.what());
+    }
+    return ParseLayout(text, path.string());
 }
 
 std::string QuoteLayoutString(std::string_view utf8) {
