@@ -57,6 +57,7 @@ void TfrmErrorDlg::addChoice(const QString& text) {
     connect(button, &QPushButton::clicked, this, [this] { done(Choice); });
     // Ok keeps the focus: Enter alone never takes the choice.
     setTabOrder(button, ui_->cbtnOk);
+    ui_->cbtnOk->setDefault(true);
     ui_->cbtnOk->setFocus();
 }
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <filesystem>
 #include <QTreeWidget>
 
 #include "PrintingTestSupport.h"
@@ -87,6 +88,11 @@ private slots:
         QVERIFY(h.ran);
 
         QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});
+        // The printed return carries Social Security numbers: only the user may read it.
+        namespace fs = std::filesystem;
+        QVERIFY(fs::status(h.tempFolder().toStdString()).permissions() == fs::perms::owner_all);
+        QVERIFY(fs::status((h.tempFolder() + "/send_temp.rtf").toStdString()).permissions() ==
+                (fs::perms::owner_read | fs::perms::owner_write));
         const std::string doc = ReadBytes(h.tempFolder() + "/send_temp.rtf");
         QVERIFY2(inOrder(doc, {"{\\rtf1", "[P1]", "\\page ", "[P2]", "\\page ", "[P6] Gift two", "\\page ",
                                "[P6] Gift four", "\\page ", "[P3]", "\\page ", "[P16]"}),
