@@ -63,7 +63,7 @@ std::string temporaryName(const std::string& target) {
 }
 
 // Whether `entry` is a temporary file name made by temporaryName(target).
-bool isTemporaryName(std::string_view entry, const std::string& target) {
+[[maybe_unused]] bool isTemporaryName(std::string_view entry, const std::string& target) {
     const std::string prefix = "." + target + std::string(kTemporaryInfix);
     if (entry.size() != prefix.size() + 16 + kTemporarySuffix.size()) return false;
     if (entry.substr(0, prefix.size()) != prefix) return false;
@@ -346,7 +346,9 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, unsigned 
         unnamed = fd.get() >= 0;
     }
 #endif
-    if (!unnamed) {
+    // A fresh name, created exclusively and without following a link that
+    // someone may have planted under it.
+    const auto createNamed = [&] {
         for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
             temporary = temporaryName(name);
             fd.reset(::openat(dirFd.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -354,29 +356,37 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, unsigned 
             if (fd.get() < 0 && errno != EEXIST) throw FileError(cannotSave(path, reason(errno)));
         }
         if (fd.get() < 0) throw FileError(cannotSave(path, "no temporary file could be created"));
-    }
-    // Marks the file as in use, so that another save does not take it for
-    // an abandoned one.
-    ::flock(fd.get(), LOCK_EX | LOCK_NB);
-
+        // Marks the file as in use, so that another save does not take it
+        // for an abandoned one.
+        ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    };
     const auto fail = [&](const std::string& why) {
         if (!temporary.empty()) ::unlinkat(dirFd.get(), temporary.c_str(), 0);
         throw FileError(cannotSave(path, why));
     };
+    if (unnamed)
+        ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    else
+        createNamed();
     if (!fillTemporary(fd.get(), bytes, replacing, old, newFileMode, err)) fail(reason(err));
 
     if (unnamed) {
         // An unnamed file gets its name only now, complete; a rename then
         // puts it in the target's place in one step.
         const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        int linkErr = EEXIST;
+        for (int attempt = 0; attempt < 100 && linkErr == EEXIST; ++attempt) {
             temporary = temporaryName(name);
-            if (::linkat(AT_FDCWD, self.c_str(), dirFd.get(), temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-            const int linkErr = errno;
-            temporary.clear();
-            if (linkErr != EEXIST) fail(reason(linkErr));
+            linkErr = ::linkat(AT_FDCWD, self.c_str(), dirFd.get(), temporary.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                                             : errno;
+            if (linkErr) temporary.clear();
         }
-        if (temporary.empty()) fail("no temporary file could be created");
+        if (linkErr) {
+            // No way to name it (no /proc): write a named temporary instead.
+            fd.reset();
+            createNamed();
+            if (!fillTemporary(fd.get(), bytes, replacing, old, newFileMode, err)) fail(reason(err));
+        }
     }
     if (::renameat(dirFd.get(), temporary.c_str(), dirFd.get(), name.c_str()) != 0) fail(reason(errno));
     // The new name is on disk only once the folder is.
