@@ -25,9 +25,9 @@ void usage() {
 int finish(int status) {
     std::cout.flush();
     errno = 0;
-    const bool written = !std::cout.fail() && std::fflush(stdout) == 0 && !std::ferror(stdout);
-    if (written) return status;
+    const bool flushed = std::fflush(stdout) == 0;
     const int err = errno;
+    if (flushed && !std::cout.fail() && !std::ferror(stdout)) return status;
     std::cerr << "tessel19-cli: standard output could not be written"
               << (err ? std::string(": ") + std::strerror(err) : std::string()) << std::endl;
     return 1;
