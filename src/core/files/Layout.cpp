@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "files/Ansi.h"
 #include "files/SafeFile.h"
@@ -303,6 +305,13 @@ const LayoutProperty* LayoutObject::find(std::string_view property) const {
 double LayoutObject::number(std::string_view property, double fallback) const {
     const LayoutProperty* p = find(property);
     return p && p->value.kind == LayoutValue::Kind::Number ? p->value.number : fallback;
+}
+
+int LayoutObject::integer(std::string_view property, int fallback) const {
+    const double v = number(property, fallback);
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) || v != std::trunc(v))
+        return fallback;
+    return static_cast<int>(v);
 }
 
 std::string LayoutObject::string(std::string_view property, std::string_view fallback) const {
