@@ -43,15 +43,15 @@ const char* const kSpouse =
 
 std::vector<Column> columns(int part) {
     return {
-        {"A", "Item number", 52},
-        {"B", kColumnB, 298},
-        {"C", kParts[part].columnC, 55, false, false, part == 1},
-        {"D", "Donor\u2019s adjusted basis of gift", 105, true},
+        {"A", "Item number", 46},
+        {"B", kColumnB, 272},
+        {"C", kParts[part].columnC, 50, false, false, part == 1},
+        {"D", "Donor\u2019s adjusted basis of gift", 123, true},
         {"E", "Date of gift", 95},
-        {"F", "Value at date of gift", 110, true},
+        {"F", "Value at date of gift", 123, true},
         {"", "Split gift", 45, false, true},
-        {"G", "For split gifts, enter 1/2 of column F", 110, true},
-        {"H", "Net transfer (subtract col. G from col. F)", 130, true},
+        {"G", "For split gifts, enter 1/2 of column F", 123, true},
+        {"H", "Net transfer (subtract col. G from col. F)", 123, true},
     };
 }
 
@@ -162,7 +162,7 @@ PageDef Page2() {
         p.add(t);
     }
     Line more;
-    more.flow = {T("(If more space is needed, use the continuation pages of this Part.)")};
+    more.flow = {T("(If more space is needed, attach additional statements.)")};
     more.size = 12;
     p.add(more);
     return p;
