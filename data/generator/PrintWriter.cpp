@@ -354,18 +354,23 @@ private:
         const bool boxes = l.yes.valid() || l.amount.valid();
         int height = n * lineTw(size) + 50;
         if (boxes || l.col == Col::Outer || l.col == Col::Inner)
-            height = std::max(height, page_.printLineMin);
+            height = std::max(height, page_.printLineMin + (n > 1 ? 60 : 0));  // air above a long caption
         for (const Seg& s : l.flow)
             if (s.field.valid() && s.field.ctl == Ctl::Check)
                 height = std::max(height, n * lineTw(size) + 80);
         std::vector<Cell> cells;
-        // Beside an amount box a one-line caption sits on the box's bottom
-        // line, as on the form; a longer one starts at the top. The line
-        // number always stands on the caption's first line, in its size.
+        // Beside an amount box the caption ends on the box's bottom line, as
+        // on the form. The line number hangs in front of the caption's first
+        // line, in its size, wherever the word processor breaks the lines.
         const bool amountRow = l.col == Col::Outer || l.col == Col::Inner;
-        const char capAlign = n > 1 ? 't' : amountRow ? 'b' : 'c';
-        if (!l.num.empty()) cells.push_back({numR, fs(size) + "{\\b " + esc(l.num) + "}", 0, 0, 'l', capAlign});
-        cells.push_back({capR, content, 0, 0, 'l', capAlign});
+        const char capAlign = amountRow ? 'b' : n > 1 ? 't' : 'c';
+        std::string caption = content;
+        if (!l.num.empty()) {
+            const std::string indent = std::to_string(numR);
+            caption = "\\li" + indent + "\\fi-" + indent + "\\tx" + indent + fs(size) + "{\\b " + esc(l.num) +
+                      "}\\tab " + content;
+        }
+        cells.push_back({capR, caption, 0, 0, 'l', capAlign});
         auto amountCells = [&](int b, int c) {
             cells.push_back({tw(b), "{\\b " + esc(l.num) + "}", kBox, 0, 'c', 'b'});
             std::string v;
