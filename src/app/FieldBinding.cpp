@@ -43,6 +43,9 @@ void setText(QLineEdit* e, const QString& text) {
     if (e->text() == text) return;
     const QSignalBlocker block(e);
     e->setText(text);
+    // setText leaves the cursor after the last character, which scrolls a
+    // long entry to its end; a field the user is not in shows its start.
+    if (!e->hasFocus()) e->setCursorPosition(0);
 }
 
 }  // namespace

@@ -17,10 +17,12 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "answers/Answers.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
+#include "app/StyleBook.h"
 #include "errors/ErrorReport.h"
 #include "files/Layout.h"
 
@@ -150,6 +152,7 @@ void TfrmMain::DecorateControls(QWidget* container) {
     for (const platform::PageControl& c : page_.controls) {
         QWidget* w = c.widget;
         if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
+        if (!platform::StyleOf(w).isEmpty()) w->setStyleSheet(StyleBook());
         switch (c.cls) {
             case ControlClass::Label:
                 if (shrink != 0) {
@@ -217,17 +220,35 @@ void TfrmMain::FocusByTag(int tag, QWidget* container) {
         if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
         if (w->focusPolicy() == Qt::NoFocus || !w->isEnabled() || !w->isVisibleTo(pnlMainForm_)) continue;
         w->setFocus(Qt::OtherFocusReason);
+        // A window that is not active yet (at start-up, or without a window
+        // manager) only notes the focus for later and the field is not
+        // entered: the override commands on offer must follow it all the same.
+        if (!w->hasFocus()) ScrollOnEnter(w);
         return;
     }
 }
 
 void TfrmMain::SelectTreeItem(int page) {
     const std::string name = TreeItemName(page, CurrentCopy);
-    if (name.empty()) return;
-    if (QTreeWidgetItem* it = treeItem(QString::fromStdString(name))) {
-        TreeView1_->setCurrentItem(it);
-        TreeView1_->scrollToItem(it);
+    QTreeWidgetItem* it = name.empty() ? nullptr : treeItem(QString::fromStdString(name));
+    // Headings opened only to show an earlier page's item are closed again,
+    // so the tree keeps to its size and its top items stay in view.
+    for (QTreeWidgetItem* opened : std::exchange(openedForPage_, {})) {
+        bool holdsItem = false;
+        for (QTreeWidgetItem* p = it; p && !holdsItem; p = p->parent()) holdsItem = p == opened;
+        if (holdsItem)
+            openedForPage_.push_back(opened);
+        else
+            opened->setExpanded(false);
     }
+    if (!it) return;
+    for (QTreeWidgetItem* p = it->parent(); p; p = p->parent()) {
+        if (p->isExpanded()) continue;
+        p->setExpanded(true);
+        openedForPage_.push_back(p);
+    }
+    TreeView1_->setCurrentItem(it);
+    TreeView1_->scrollToItem(it);
 }
 
 void TfrmMain::ScrollOnEnter(QWidget* sender) {
@@ -295,8 +316,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         // A menu opening or the window losing the focus is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            (cls == ControlClass::Edit || cls == ControlClass::CheckBox))
+            (cls == ControlClass::Edit || cls == ControlClass::CheckBox)) {
             guarded([&] { CalcOnExit(w); });
+            // The field left shows its text from the first character again.
+            if (cls == ControlClass::Edit) static_cast<QLineEdit*>(w)->setCursorPosition(0);
+        }
     } else if (w->property(kOverrideOnDoubleClick).toBool()) {
         guarded([&] { OverrideClick(w); });
     }

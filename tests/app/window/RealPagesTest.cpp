@@ -77,6 +77,44 @@ private slots:
         QVERIFY(h.reports.empty());
     }
 
+    // Column B of Schedule A holds the donee's name and address and more; a
+    // field the user is not in shows the beginning of it, also after typing.
+    void longColumnBShowsItsStart_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("page 2") << 200 << "edtL4";
+        QTest::newRow("Part 1 continuation") << 600 << "edtL3";
+        QTest::newRow("Part 2 spouse continuation") << 900 << "edtL3";
+    }
+
+    void longColumnBShowsItsStart() {
+        QFETCH(int, tag);
+        QFETCH(QString, field);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        const QString donee = QStringLiteral(
+            "Margaret Ellen Whitfield-Ramirez, 1428 Oak St., Evanston, IL 60201; daughter; cash for the "
+            "purchase of a house");
+        const int line = field.mid(4).toInt();
+        tessel::AnswerStore->SetText(tag / 100, tag % 100, line, donee.toStdString());
+        w.ShowPageTag(tag);
+        QLineEdit* b = h.edit(field.toLatin1().constData());
+        QVERIFY(b);
+        QCOMPARE(b->text(), donee);
+        QVERIFY(QApplication::focusWidget() != b);
+        auto showsStart = [b] { return b->cursorPosition() == 0 && b->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < b->width() / 4; };
+        QVERIFY(showsStart());
+
+        // Typed over and left: the start shows again.
+        h.typeAndTab(b, donee + QStringLiteral(" and a car"));
+        QVERIFY(QApplication::focusWidget() != b);
+        QVERIFY(showsStart());
+    }
+
     // One recalculation is one pass of the computation, whose totals step runs
     // before the items it sums: a gift reaches the Part's total at the next
     // recalculation (the next field exit, page display or Refresh).
