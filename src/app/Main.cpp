@@ -31,6 +31,7 @@
 #include "answers/Answers.h"
 #include "answers/Misc.h"
 #include "app/PageRules.h"
+#include "app/WindowScale.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/Layout.h"
@@ -775,7 +776,8 @@ void TfrmMain::FormShow() {
         const ScreenFit fit = ScreenWidthRule(W);
         treeScale_ = fit.treeScale;
         const int treeWidth = static_cast<int>(std::lround(fit.treeWidth * fit.treeScale));
-        if (fit.magnification) WindowMagnification = *fit.magnification;
+        // Only very wide screens keep the stored scale, within its bounds.
+        WindowMagnification = fit.magnification ? *fit.magnification : BoundedMagnification(WindowMagnification);
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {

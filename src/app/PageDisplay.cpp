@@ -23,6 +23,7 @@
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "app/StyleBook.h"
+#include "app/WindowScale.h"
 #include "errors/ErrorReport.h"
 #include "files/Layout.h"
 
@@ -276,7 +277,7 @@ void TfrmMain::CalloutDispatch(QWidget* sender) {
 
 void TfrmMain::ScalePagePanel(double magnification) {
     if (!(magnification > 0)) return;
-    WindowMagnification = magnification;
+    WindowMagnification = BoundedMagnification(magnification);
     if (CurrentPage == -1) return;
     StoreAnswers(pnlMainForm_);
     LoadPage(PageCopyTag(CurrentPage, CurrentCopy));

@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -401,10 +403,14 @@ private slots:
 
     void magnificationAndFontDialogs() {
         Program p;
+        p.fakes.screen->value = QSizeF(1600, 1000);
         TfrmMain& w = p.show();
         QCOMPARE(w.BasePageWidth, 1000);
         const int tree = w.treeView()->width();
+        const QRect screen(0, 0, 1600, 1000);
 
+        // 150 %: the page is wider than the screen leaves room for; the
+        // window stays on the screen (menus included) and the page scrolls.
         withModal([&] { p.item("mnuWinMag")->trigger(); },
                   [](QWidget* dialog) {
                       QCOMPARE(dialog->windowTitle(), QStringLiteral("Set Window Magnification"));
@@ -412,12 +418,38 @@ private slots:
                       QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                   });
         QCOMPARE(w.WindowMagnification, 1.5);
-        QCOMPARE(w.width(), tree + 1500 + 24);
+        QVERIFY(tree + 1500 + 24 > screen.width());
+        QVERIFY2(screen.contains(w.frameGeometry()), qPrintable(QStringLiteral("window at %1,%2 size %3x%4")
+                                                                    .arg(w.frameGeometry().x())
+                                                                    .arg(w.frameGeometry().y())
+                                                                    .arg(w.frameGeometry().width())
+                                                                    .arg(w.frameGeometry().height())));
+        QVERIFY(screen.contains(w.menuBar()->mapTo(&w, QPoint(0, 0)) + w.pos()));
         // Page 1 is 2350 high; the panel gets a tenth more.
         QCOMPARE(w.pagePanel()->height(), 3877);
         QCOMPARE(w.pagePanel()->width(), 1500);
+        QVERIFY(w.scrollBox()->horizontalScrollBar()->maximum() > 0);
         QCOMPARE(w.CurrentPage, 1);
         QVERIFY(p.edit("edtName"));
+
+        // The slider keeps to the readable range: the far ends are 50 % and 200 %.
+        const std::pair<Qt::Key, double> ends[] = {{Qt::Key_Home, 0.5}, {Qt::Key_End, 2.0}};
+        for (const auto& [key, scale] : ends) {
+            withModal([&] { p.item("mnuWinMag")->trigger(); },
+                      [key = key](QWidget* dialog) {
+                          auto* slider = dialog->findChild<QSlider*>("TrackBar1");
+                          slider->setFocus();
+                          QTest::keyClick(slider, key);
+                          QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+                      });
+            QCOMPARE(w.WindowMagnification, scale);
+            QVERIFY(screen.contains(w.frameGeometry()));
+        }
+        // A stored scale out of range does not blank the page.
+        w.ScalePagePanel(0.01);
+        QCOMPARE(w.WindowMagnification, 0.5);
+        QCOMPARE(w.pagePanel()->width(), 500);
+        w.ScalePagePanel(1.5);
 
         // Cancel changes nothing.
         withModal([&] { p.item("mnuWinMag")->trigger(); },

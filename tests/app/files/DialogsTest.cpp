@@ -52,8 +52,10 @@ void DialogsTest::windowScaleShowsAndReturnsTheSlider() {
         TfrmWindowScale dialog(1.0);
         dialog.show();
         QCOMPARE(dialog.ui()->lblValue->text(), QString("100%"));
+        // Below half size the page cannot be read: the slider stops there.
         QTest::keyClick(dialog.ui()->TrackBar1, Qt::Key_Home);
-        QCOMPARE(dialog.ui()->lblValue->text(), QString("0%"));
+        QCOMPARE(dialog.ui()->lblValue->text(), QString("50%"));
+        QCOMPARE(dialog.value(), 0.5);
         QTest::mouseClick(dialog.ui()->btnCancel, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
