@@ -110,6 +110,7 @@ TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
     buildWindow();
     buildMenus();
     buildTree();
+    nameForScreenReaders();
     for (int c = static_cast<int>(Command::New); c <= static_cast<int>(Command::PdfResources); ++c)
         enableCommandItems(static_cast<Command>(c));
     for (QAction* a : findChildren<QAction*>())
@@ -318,6 +319,17 @@ void TfrmMain::buildToolBars() {
          {"cbtnPrior", "cbtnSmlPrior", "cbtnNext", "cbtnSmlNext", "cbtnRefresh", "cbtnSmlRefresh"})
         button(QString::fromLatin1(name))->hide();
     alignToolbarCaptions();
+}
+
+// What a screen reader announces for the window's own parts; the page
+// controls bring their names from the layout.
+void TfrmMain::nameForScreenReaders() {
+    TreeView1_->setAccessibleName(QStringLiteral("Pages of the return"));
+    VertScrollBox1_->setAccessibleName(QStringLiteral("Form page"));
+    pnlToolBar_->setAccessibleName(QStringLiteral("Toolbar"));
+    pnlCaptionButtonBar_->setAccessibleName(QStringLiteral("Toolbar captions"));
+    for (auto* b : pnlToolBar_->findChildren<QToolButton*>())
+        if (!b->toolTip().isEmpty()) b->setAccessibleName(b->toolTip());
 }
 
 // Each caption of the caption bar sits under its own icon: a button and its

@@ -196,6 +196,7 @@ private:
     void buildWindow();
     void buildToolBars();
     void alignToolbarCaptions();
+    void nameForScreenReaders();
     void buildMenus();
     void buildTree();
     void buildDisplayMenu(QMenu* menu);

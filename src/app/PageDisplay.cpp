@@ -15,6 +15,7 @@
 #include <QSequentialAnimationGroup>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -37,6 +38,34 @@ constexpr char kOverrideOnDoubleClick[] = "overrideOnDoubleClick";
 
 bool isHelpButton(const QWidget* w) {
     return w->objectName().contains(QLatin1String("HELP"), Qt::CaseInsensitive);
+}
+
+// Tab follows the form's reading order: top to bottom, and left to right
+// among the controls of one row (whose middles lie within the row's first
+// control), whatever order the layout file gives them in.
+void setReadingTabOrder(const std::vector<platform::PageControl>& controls, QWidget* panel) {
+    struct Placed {
+        QWidget* w;
+        QRect r;
+    };
+    std::vector<Placed> fields;
+    for (const platform::PageControl& c : controls)
+        if (c.widget->focusPolicy() & Qt::TabFocus)
+            fields.push_back({c.widget, QRect(c.widget->mapTo(panel, QPoint(0, 0)), c.widget->size())});
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const Placed& a, const Placed& b) { return a.r.top() < b.r.top(); });
+    std::vector<QWidget*> order;
+    for (size_t i = 0; i < fields.size();) {
+        const int bottom = fields[i].r.bottom();
+        size_t end = i + 1;
+        while (end < fields.size() && fields[end].r.center().y() <= bottom) ++end;
+        std::stable_sort(fields.begin() + static_cast<std::ptrdiff_t>(i),
+                         fields.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Placed& a, const Placed& b) { return a.r.left() < b.r.left(); });
+        for (size_t k = i; k < end; ++k) order.push_back(fields[k].w);
+        i = end;
+    }
+    for (size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
 }
 
 }  // namespace
@@ -98,6 +127,7 @@ void TfrmMain::LoadPage(int tag) {
             size.height() > 0 ? static_cast<int>(std::lround(size.height() * WindowMagnification))
                               : pnlMainForm_->height());
         DecorateControls(pnlMainForm_);
+        setReadingTabOrder(page_.controls, pnlMainForm_);
         Recalculate(false);
         pnlMainForm_->show();
         FocusByTag(first, pnlMainForm_);

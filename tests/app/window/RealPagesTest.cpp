@@ -1,13 +1,18 @@
 // Every installed page layout (PSF/ beside the program in the build tree)
 // loads into the window, binds only lines of its page and has its first field;
 // and the recalculation as the user meets it on the real pages.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QTreeWidget>
 #include <QApplication>
+#include <QHash>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
+#include "app/Main.h"
 #include "app/PageRules.h"
 #include "platform/LayoutBuilder.h"
 
@@ -17,6 +22,16 @@ using tessel::test::WindowHarness;
 
 class RealPagesTest : public QObject {
     Q_OBJECT
+
+    // The controls of the page on screen that Tab can reach.
+    static QList<QWidget*> reachable(TfrmMain& w) {
+        QList<QWidget*> list;
+        for (const auto& c : w.page().controls)
+            if ((c.widget->focusPolicy() & Qt::TabFocus) && c.widget->isVisibleTo(w.pagePanel()) &&
+                c.widget->isEnabled())
+                list << c.widget;
+        return list;
+    }
 
 private slots:
     void everyPageLoads_data() {
@@ -75,6 +90,74 @@ private slots:
         QTest::keyClick(focus, Qt::Key_Tab);
         QVERIFY(h.fakes.messages->warnings.isEmpty());
         QVERIFY(h.reports.empty());
+    }
+
+    // What a screen reader announces for each control the user can reach:
+    // never nothing, and never the same for two controls of one page.
+    void accessibleNamesOnEveryPage_data() { everyPageLoads_data(); }
+
+    void accessibleNamesOnEveryPage() {
+        QFETCH(int, page);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(page * 100);
+        QHash<QString, QString> seen;  // name -> control
+        for (QWidget* c : reachable(w)) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+            QVERIFY(a);
+            const QString name = a->text(QAccessible::Name);
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(c->objectName() + " has no name"));
+            QVERIFY2(!seen.contains(name), qPrintable(c->objectName() + " and " + seen.value(name) +
+                                                      " are both called \"" + name + "\""));
+            seen.insert(name, c->objectName());
+        }
+        QVERIFY(!seen.isEmpty());
+        if (page == 1)
+            QCOMPARE(h.edit("edtL10")->accessibleName(),
+                     QStringLiteral("Line 10, Enter the total number of donees listed on Schedule A. Count each person "
+                                    "only once"));
+        QCOMPARE(w.treeView()->accessibleName(), QStringLiteral("Pages of the return"));
+        QCOMPARE(w.button("cbtnSave")->accessibleName(), QStringLiteral("Save"));
+    }
+
+    // Tab walks each page in the form's reading order: down the page, and
+    // left to right along a row.
+    void tabOrderFollowsReadingOrder_data() { everyPageLoads_data(); }
+
+    void tabOrderFollowsReadingOrder() {
+        QFETCH(int, page);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(page * 100);
+        const QList<QWidget*> fields = reachable(w);
+        QVERIFY(!fields.isEmpty());
+        // The chain as Tab follows it, from the first field back round to it.
+        QList<QWidget*> chain;
+        QWidget* at = fields.first();
+        do {
+            if (fields.contains(at) && !chain.contains(at)) chain << at;
+            at = at->nextInFocusChain();
+        } while (at && at != fields.first());
+        QCOMPARE(chain.size(), fields.size());
+        auto rect = [&w](QWidget* c) { return QRect(c->mapTo(w.pagePanel(), QPoint(0, 0)), c->size()); };
+        for (qsizetype i = 1; i < chain.size(); ++i) {
+            const QRect a = rect(chain[i - 1]), b = rect(chain[i]);
+            const bool sameRow = (b.center().y() >= a.top() && b.center().y() <= a.bottom()) ||
+                                 (a.center().y() >= b.top() && a.center().y() <= b.bottom());
+            const QString where = chain[i - 1]->objectName() + " then " + chain[i]->objectName();
+            if (sameRow)
+                QVERIFY2(b.left() > a.left(), qPrintable(where + ": right to left in a row"));
+            else
+                QVERIFY2(b.center().y() > a.center().y(), qPrintable(where + ": goes back up the page"));
+        }
     }
 
     // Column B of Schedule A holds the donee's name and address and more; a
