@@ -250,15 +250,17 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     window.setCommandHandler(Command::InsertToday, [w](QObject*) { w->InsertTodayClick(); });
 
     window.setCommandHandler(Command::HelpContents, [w, &window](QObject*) {
-        TableofContentsClick(w->shell(), ss(window.ProgramFolder));
+        TableofContentsClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));
     });
-    window.setCommandHandler(Command::Tutorial,
-                             [w, &window](QObject*) { TutorialClick(w->shell(), ss(window.ProgramFolder)); });
+    window.setCommandHandler(Command::Tutorial, [w, &window](QObject*) {
+        TutorialClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));
+    });
     window.setCommandHandler(Command::Manual, [w, &window](QObject*) {
         ManualClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));
     });
     window.setCommandHandler(Command::PdfResources, [w, &window](QObject*) {
-        PDFClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), ss(window.PdfFolder));
+        PDFClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), ss(window.PdfFolder),
+                 ss(window.ClientFolder));
     });
     window.setCommandHandler(Command::About, [&window](QObject*) { AboutBoxClick(&window); });
     return w;

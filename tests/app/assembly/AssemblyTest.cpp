@@ -558,9 +558,8 @@ private slots:
         QCOMPARE(p.shown("edtName"), inserted ? today : QString());
         if (auto* memo = qobject_cast<QPlainTextEdit*>(c)) QCOMPARE(memo->toPlainText(), QString());
         if (auto* box = qobject_cast<QCheckBox*>(c)) QVERIFY(!box->isChecked());
-        // A key counts as a change whatever it does; the menu only when it
-        // changed the field.
-        if (!byKey) QCOMPARE(w.Modified, inserted);
+        // Only a date really put into a field is a change, by key or by menu.
+        QCOMPARE(w.Modified, inserted);
         if (!inserted) return;
         QVERIFY(w.Modified);
         // Leaving the field stores the date like anything typed.
@@ -575,24 +574,28 @@ private slots:
         QTest::addColumn<QString>("opened");     // relative to the program folder; "" nothing
         QTest::addColumn<QString>("warning");
 
+        // Warnings name the file that could not be opened ("%1" is the program folder).
         QTest::newRow("manual missing") << "mnuManual" << false << ""
                                         << "tessel_19.pdf"
-                                        << "The specified file was not found.";
+                                        << "The specified file was not found.\n\n%1tessel_19.pdf";
         QTest::newRow("manual") << "mnuManual" << true << ""
                                 << "tessel_19.pdf"
                                 << "";
-        QTest::newRow("table of contents") << "mnuTableOfContents" << false << ""
-                                           << "help/default.htm"
-                                           << "";
-        QTest::newRow("tutorial") << "mnuTutorial" << false << ""
-                                  << "help/basic_info/tutorial.htm"
-                                  << "";
+        QTest::newRow("table of contents missing") << "mnuTableOfContents" << false << ""
+                                                   << "help/default.htm"
+                                                   << "The specified path was not found.\n\n%1help/default.htm";
+        QTest::newRow("tutorial missing") << "mnuTutorial" << false << ""
+                                          << "help/basic_info/tutorial.htm"
+                                          << "The specified path was not found.\n\n%1help/basic_info/tutorial.htm";
         QTest::newRow("publication") << "mnuPdfResources" << false << "PDF/p709.pdf"
                                      << "PDF/p709.pdf"
                                      << "";
-        QTest::newRow("publications cancelled") << "mnuPdfResources" << false << ""
+        QTest::newRow("publications cancelled") << "mnuPdfResources" << true << ""
                                                 << ""
                                                 << "";
+        QTest::newRow("no PDF anywhere") << "mnuPdfResources" << false << ""
+                                         << ""
+                                         << "There are no PDF documents to open yet";
     }
 
     void helpMenu() {
@@ -608,7 +611,8 @@ private slots:
         QDir().mkpath(program + "PDF");
         if (manualInstalled) QVERIFY(QFile(program + "tessel_19.pdf").open(QIODevice::WriteOnly));
         if (!pdfChosen.isEmpty()) QVERIFY(QFile(program + pdfChosen).open(QIODevice::WriteOnly));
-        if (item == "mnuPdfResources")
+        // The dialog opens only where there is a PDF to choose.
+        if (item == "mnuPdfResources" && (manualInstalled || !pdfChosen.isEmpty()))
             p.dialogs->fileAnswers.push_back(
                 pdfChosen.isEmpty() ? std::nullopt : std::optional((program + pdfChosen).toStdString()));
         p.item(item.toLatin1().constData())->trigger();
@@ -622,7 +626,9 @@ private slots:
         }
         const auto warnings = p.dialogs->callsOf("warning");
         QCOMPARE(warnings.size(), size_t(warning.isEmpty() ? 0 : 1));
-        if (!warning.isEmpty()) QCOMPARE(QString::fromStdString(warnings[0].text), warning);
+        if (!warning.isEmpty())
+            QVERIFY2(QString::fromStdString(warnings[0].text).startsWith(warning.arg(program)),
+                     warnings[0].text.c_str());
         QCOMPARE(p.dialogs->unexpected, 0);
     }
 
