@@ -110,7 +110,7 @@ public:
 
     TfrmMain& show(const QStringList& arguments = {}) {
         window = std::make_unique<TfrmMain>(fakes.services());
-        tessel::app::InstallPrinting(*window, {word, dialogs});
+        tessel::app::InstallPrinting(*window, {word, dialogs, shell});
         tessel::app::InstallFileCommands(*window, {dialogs, shell});
         window->FormCreate(arguments);
         window->PsfFolder = tessel::test::FixtureLayouts();

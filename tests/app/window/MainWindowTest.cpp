@@ -355,9 +355,14 @@ private slots:
         QCOMPARE(bar->value(), 0);
         QVERIFY(!w.Modified);
 
-        // Enter moves to the next field (and recomputes), Tab too; neither is a change.
+        // Enter moves to the next field (and recomputes), Tab too; neither is a
+        // change. The help button beside the name comes next in its row, and
+        // Enter moves on from it without opening its help.
         QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnHelpName"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), h.edit("edtAmount"));
+        QVERIFY(!w.pagePanel()->findChild<QWidget*>("cpnHelpName1")->isVisible());
         QCOMPARE(h.edit("edtAmount")->text(), QStringLiteral("0.00"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), h.edit("edtPercent"));
