@@ -462,6 +462,22 @@ private slots:
         if (key == Qt::Key_O) QCOMPARE(opens, 1);
     }
 
+    // Before the window is active (at start-up, or with no window manager to
+    // activate it) the first field already holds the focus for the keys to
+    // come, and the override commands on offer are those of that field.
+    void firstFieldBeforeActivation() {
+        WindowHarness h;
+        TfrmMain& w = h.create();
+        QVERIFY(w.button("cbtnSmlOverride")->isVisibleTo(&w));  // offered until a field is entered
+        w.show();  // no event handled yet: not active
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(h.edit("edtName")));
+        QVERIFY(!w.button("cbtnSmlOverride")->isVisibleTo(&w));
+        QVERIFY(!w.button("cbtnSmlCancelOverride")->isVisibleTo(&w));
+        QVERIFY(!w.action("popOverride")->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(h.edit("edtName")));
+    }
+
     // The field far down the page is brought into view when it is entered.
     void enteringAFieldScrollsItIntoView() {
         WindowHarness h;
