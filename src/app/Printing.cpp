@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <filesystem>
 
+#include "app/FileCommands.h"
 #include "app/FormSelect.h"
 #include "app/Main.h"
 #include "errors/ErrorReport.h"
@@ -250,8 +251,9 @@ void Printing::ExportPdfClick() {
         options.filter = "PDF Files|*.pdf";
         options.defaultExt = "pdf";
         options.initialDir = window_.ClientFolder.toStdString();
-        const QString base = window_.CurrentFile.isEmpty()
-                                 ? QStringLiteral("Untitled")
+        // A return without a file is named as Save As would name it.
+        const QString base = IsUntitled(window_.CurrentFile.toStdString())
+                                 ? QFileInfo(QString::fromStdString(ProposedSaveName(*AnswerStore))).completeBaseName()
                                  : QFileInfo(window_.CurrentFile).completeBaseName();
         options.fileName = (base + QStringLiteral(".pdf")).toStdString();
         const std::optional<std::string> chosen = services_.fileDialogs->saveFile(options);

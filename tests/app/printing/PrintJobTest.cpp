@@ -283,6 +283,7 @@ private slots:
         PrintingHarness h;
         h.word->converter = true;
         TfrmMain& w = h.show();
+        AnswerStore->SetText(1, 0, 1, "Smith");  // the donor's last name
         const QString pdf = h.dir.path() + "/Smith 2019.pdf";
         h.fileDialogs->fileAnswers.push_back(pdf.toStdString());
         QString command;
@@ -313,6 +314,8 @@ private slots:
         QCOMPARE(QString::fromStdString(h.shell->calls[0].target), pdf);
         QCOMPARE(QString::fromStdString(h.shell->calls[1].target), h.dir.path());
         QCOMPARE(h.fileDialogs->callsOf("save").size(), size_t(1));
+        // A return without a file: named after the donor, as Save As would.
+        QCOMPARE(h.fileDialogs->callsOf("save")[0].options.fileName, std::string("Smith.pdf"));
         QCOMPARE(h.word->conversions.size(), size_t(1));
         QCOMPARE(h.word->conversions[0].document, h.tempFolder() + "/send_temp.rtf");
         QCOMPARE(h.word->conversions[0].pdf, pdf);
