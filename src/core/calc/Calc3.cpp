@@ -16,8 +16,9 @@ constexpr double kSpecificExemptionThreshold = 30000;
 constexpr double kWorksheetThreshold = 500000;
 
 void scheduleAPart4(TAnswer& s) {
-    // Only the donor's own gifts; the spouse's lists do not enter line 1.
-    Put(s, 3, 0, 78, WholeAmountText(Part1DonorTotal + Part2DonorTotal + Part3DonorTotal));
+    // The Part totals of page 2, spouse's lists included: with gift splitting
+    // each spouse is the donor of half of every gift.
+    Put(s, 3, 0, 78, WholeAmountText(Part1Total + Part2Total + Part3Total));
     if (!s.OvRide(3, 0, 79)) {
         double exclusions = I(s, 1, 0, 10) * kAnnualExclusion;
         if (exclusions > W(s, 3, 0, 78)) exclusions = W(s, 3, 0, 78);

@@ -21,21 +21,14 @@ struct PartLines {
 
 // Totals are accumulated in place, so a failure part-way leaves them as far as
 // they got; a later Part's totals keep the previous pass's values.
-void sumPart(TAnswer& s, const PartLines& p, double& total, double& donorTotal, bool& donorFlag,
-             bool& spouseFlag) {
+void sumPart(TAnswer& s, const PartLines& p, double& total, bool& donorFlag, bool& spouseFlag) {
     total = 0;
-    donorTotal = 0;
-    for (int i = 0; i < 4; ++i) {
-        const double h = W(s, 2, 0, p.donorFirstH + p.itemStride * i);
-        total += h;
-        donorTotal += h;
-    }
+    for (int i = 0; i < 4; ++i) total += W(s, 2, 0, p.donorFirstH + p.itemStride * i);
     for (int i = 0; i < 4; ++i) total += W(s, 2, 0, p.spouseFirstH + p.itemStride * i);
     for (int copy = 0; copy < 4; ++copy) {
         for (int j = 0; j < 40; ++j) {
             const double h = W(s, p.donorPage, copy, p.rowFirstH + p.itemStride * j);
             total += h;
-            donorTotal += h;
             if (h > 0) donorFlag = true;
         }
     }
@@ -55,9 +48,9 @@ void CalcTtls(TAnswer& s) {
         s.SchedA1Cont = s.SchedA1SCont = false;
         s.SchedA2Cont = s.SchedA2SCont = false;
         s.SchedA3Cont = s.SchedA3SCont = false;
-        sumPart(s, {9, 44, 7, 6, 7, 8}, Part1Total, Part1DonorTotal, s.SchedA1Cont, s.SchedA1SCont);
-        sumPart(s, {82, 122, 8, 8, 9, 9}, Part2Total, Part2DonorTotal, s.SchedA2Cont, s.SchedA2SCont);
-        sumPart(s, {164, 204, 8, 10, 11, 9}, Part3Total, Part3DonorTotal, s.SchedA3Cont, s.SchedA3SCont);
+        sumPart(s, {9, 44, 7, 6, 7, 8}, Part1Total, s.SchedA1Cont, s.SchedA1SCont);
+        sumPart(s, {82, 122, 8, 8, 9, 9}, Part2Total, s.SchedA2Cont, s.SchedA2SCont);
+        sumPart(s, {164, 204, 8, 10, 11, 9}, Part3Total, s.SchedA3Cont, s.SchedA3SCont);
         SpecificExemptionTotal = 0;
         for (int k = 0; k < 12; ++k) SpecificExemptionTotal += W(s, 3, 0, 5 + 5 * k);
         for (int k = 0; k < 40; ++k) {
