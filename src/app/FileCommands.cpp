@@ -299,13 +299,29 @@ void FileCommands::SaveFile() {
     saveFile();
 }
 
+std::string ProposedSaveName(const TAnswer& store) {
+    for (int line : {11, 1}) {
+        std::string name = store.Text(1, 0, line);
+        for (char& c : name)
+            if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos ||
+                static_cast<unsigned char>(c) < 0x20)
+                c = ' ';
+        name = TrimTrailing(TrimLeading(name));
+        // A name typed with its extension keeps just one.
+        if (name.size() >= 4 && upper(name.substr(name.size() - 4)) == QStringLiteral(".RF9"))
+            name = TrimTrailing(name.substr(0, name.size() - 4));
+        if (!name.empty()) return name + ".rf9";
+    }
+    return "Untitled.rf9";
+}
+
 bool FileCommands::saveAs() {
     host_.leaveField();
 
     FileDialogOptions o;
     o.title = "File|Save As Dialog";
     o.fileName = host_.currentFile();
-    if (o.fileName.empty()) o.fileName = AnswerStore->Text(1, 0, 11) + ".rf9";
+    if (o.fileName.empty()) o.fileName = ProposedSaveName(*AnswerStore);
     o.initialDir = AddTrailingDelimiter(host_.clientFolder());
     o.helpContext = 204;
     o.filter = "Tessel_19 Files|*.rf9";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "answers/Answers.h"
 #include "platform/FileDialogs.h"
 
 namespace tessel {
@@ -50,6 +51,12 @@ bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string
 // A file name that counts as no name at all: empty or "UNTITLED.RF9" in any
 // letter case. Saving such a return asks for a name.
 bool IsUntitled(const std::string& currentFile);
+
+// The name Save As proposes for a return without a file: the name entered
+// for it on page 1 (line 11), else the donor's last name (line 1), else
+// "Untitled", with ".rf9"; characters that cannot stand in a file name
+// become blanks.
+std::string ProposedSaveName(const TAnswer& store);
 
 // What the file commands need from the main window.
 class FileCommandHost {

@@ -1,6 +1,7 @@
 #include "platform/WordProcessor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -149,6 +150,10 @@ QString WordProcessor::searchForFile(const QString& folder, const QString& name)
     return SearchForFile(folder, name);
 }
 
+bool WordProcessor::showsWindow(const QString&) const {
+    return true;
+}
+
 // ----- The desktop --------------------------------------------------------------
 
 DesktopWordProcessor::DesktopWordProcessor(QString root) : root_(std::move(root)) {}
@@ -273,8 +278,21 @@ bool DesktopWordProcessor::canConvertToPdf() const {
     return !converterProgram({}).isEmpty();
 }
 
+bool DesktopWordProcessor::showsWindow(const QString& program) const {
+    if (!isLibreOffice(program)) return true;
+    const QString resolved =
+        program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    // The program folder, through the links in bin/; wrappers (snap,
+    // flatpak) that lead elsewhere are taken to show their window.
+    const QDir folder = QFileInfo(QFileInfo(resolved).canonicalFilePath()).absoluteDir();
+    if (folder.entryList({QStringLiteral("soffice.bin"), QStringLiteral("soffice.exe")}, QDir::Files).isEmpty())
+        return true;
+    return !folder.entryList({QStringLiteral("libvclplug_*"), QStringLiteral("vclplug_*")}, QDir::Files).isEmpty();
+}
+
 PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const QString& pdf,
-                                                 const QString& preferredProgram) {
+                                                 const QString& preferredProgram,
+                                                 const std::function<void()>& whileWaiting) {
     const QString program = converterProgram(preferredProgram);
     if (program.isEmpty())
         return {false, QStringLiteral("LibreOffice is not installed, and it is needed to make PDF files. "
@@ -300,7 +318,12 @@ PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const 
     process.start(program, arguments);
     if (!process.waitForStarted())
         return {false, QStringLiteral("LibreOffice (") + program + QStringLiteral(") could not be started.")};
-    if (!process.waitForFinished(kPdfTimeoutMs)) {
+    QElapsedTimer waited;
+    waited.start();
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(40) &&
+           waited.elapsed() < kPdfTimeoutMs)
+        if (whileWaiting) whileWaiting();
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
         return {false, QStringLiteral("LibreOffice took too long to make the PDF; nothing was written.")};
@@ -344,8 +367,10 @@ QString FakeWordProcessor::searchForFile(const QString& folder, const QString& n
     return WordProcessor::searchForFile(folder, name);
 }
 
-PdfConversion FakeWordProcessor::convertToPdf(const QString& document, const QString& pdf, const QString&) {
+PdfConversion FakeWordProcessor::convertToPdf(const QString& document, const QString& pdf, const QString&,
+                                              const std::function<void()>& whileWaiting) {
     if (!converter) return {false, QStringLiteral("LibreOffice is not installed.")};
+    if (whileWaiting) whileWaiting();
     conversions.push_back({document, pdf});
     QFile out(pdf);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {false, out.errorString()};

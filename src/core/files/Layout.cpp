@@ -16,14 +16,14 @@ constexpr std::array<std::string_view, 12> kClasses = {
     "TLayout", "TPanel",  "TRectangle", "TGroupBox",      "TLabel", "TEdit",
     "TMemo",   "TCheckBox", "TButton",  "TCalloutPanel", "TLine",  "TImage"};
 
-constexpr std::array<std::string_view, 34> kProperties = {
+constexpr std::array<std::string_view, 35> kProperties = {
     "Tag",          "StyleLookup",   "Position.X",      "Position.Y",   "Size.Width",
     "Size.Height",  "Width",         "Height",          "Text",         "Font.Family",
     "Font.Size",    "Font.Style",    "FontColor",       "TextAlign",    "VertTextAlign",
     "WordWrap",     "ReadOnly",      "Visible",         "Enabled",      "TabOrder",
     "TabStop",      "Hint",          "Fill.Color",      "Stroke.Color", "Stroke.Thickness",
     "Opacity",      "Align",         "LineType",        "MaxLength",    "CalloutPosition",
-    "Picture",      "XRadius",       "YRadius",         "TextPrompt"};
+    "Picture",      "XRadius",       "YRadius",         "TextPrompt",   "AccessibleName"};
 
 constexpr int kMaxDepth = 64;
 

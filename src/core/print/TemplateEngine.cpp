@@ -197,6 +197,7 @@ void PrintEngine::FillTemplatePage(int page, int copy) {
         return;
     }
     WorkText = TemplateText();
+    DropGroupsOfEmptyLines(page, copy);
     SubstituteMarkers(page, copy, TabWidths);
     TemplateBuffer = splitLines(WorkText);
 }

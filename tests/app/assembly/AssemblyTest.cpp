@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,7 +112,7 @@ public:
 
     TfrmMain& show(const QStringList& arguments = {}) {
         window = std::make_unique<TfrmMain>(fakes.services());
-        tessel::app::InstallPrinting(*window, {word, dialogs});
+        tessel::app::InstallPrinting(*window, {word, dialogs, shell});
         tessel::app::InstallFileCommands(*window, {dialogs, shell});
         window->FormCreate(arguments);
         window->PsfFolder = tessel::test::FixtureLayouts();
@@ -467,10 +469,14 @@ private slots:
 
     void magnificationAndFontDialogs() {
         Program p;
+        p.fakes.screen->value = QSizeF(1600, 1000);
         TfrmMain& w = p.show();
         QCOMPARE(w.BasePageWidth, 1000);
         const int tree = w.treeView()->width();
+        const QRect screen(0, 0, 1600, 1000);
 
+        // 150 %: the page is wider than the screen leaves room for; the
+        // window stays on the screen (menus included) and the page scrolls.
         withModal([&] { p.item("mnuWinMag")->trigger(); },
                   [](QWidget* dialog) {
                       QCOMPARE(dialog->windowTitle(), QStringLiteral("Set Window Magnification"));
@@ -478,12 +484,38 @@ private slots:
                       QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                   });
         QCOMPARE(w.WindowMagnification, 1.5);
-        QCOMPARE(w.width(), tree + 1500 + 24);
+        QVERIFY(tree + 1500 + 24 > screen.width());
+        QVERIFY2(screen.contains(w.frameGeometry()), qPrintable(QStringLiteral("window at %1,%2 size %3x%4")
+                                                                    .arg(w.frameGeometry().x())
+                                                                    .arg(w.frameGeometry().y())
+                                                                    .arg(w.frameGeometry().width())
+                                                                    .arg(w.frameGeometry().height())));
+        QVERIFY(screen.contains(w.menuBar()->mapTo(&w, QPoint(0, 0)) + w.pos()));
         // Page 1 is 2350 high; the panel gets a tenth more.
         QCOMPARE(w.pagePanel()->height(), 3877);
         QCOMPARE(w.pagePanel()->width(), 1500);
+        QVERIFY(w.scrollBox()->horizontalScrollBar()->maximum() > 0);
         QCOMPARE(w.CurrentPage, 1);
         QVERIFY(p.edit("edtName"));
+
+        // The slider keeps to the readable range: the far ends are 50 % and 200 %.
+        const std::pair<Qt::Key, double> ends[] = {{Qt::Key_Home, 0.5}, {Qt::Key_End, 2.0}};
+        for (const auto& [key, scale] : ends) {
+            withModal([&] { p.item("mnuWinMag")->trigger(); },
+                      [key = key](QWidget* dialog) {
+                          auto* slider = dialog->findChild<QSlider*>("TrackBar1");
+                          slider->setFocus();
+                          QTest::keyClick(slider, key);
+                          QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+                      });
+            QCOMPARE(w.WindowMagnification, scale);
+            QVERIFY(screen.contains(w.frameGeometry()));
+        }
+        // A stored scale out of range does not blank the page.
+        w.ScalePagePanel(0.01);
+        QCOMPARE(w.WindowMagnification, 0.5);
+        QCOMPARE(w.pagePanel()->width(), 500);
+        w.ScalePagePanel(1.5);
 
         // Cancel changes nothing.
         withModal([&] { p.item("mnuWinMag")->trigger(); },
@@ -592,9 +624,8 @@ private slots:
         QCOMPARE(p.shown("edtName"), inserted ? today : QString());
         if (auto* memo = qobject_cast<QPlainTextEdit*>(c)) QCOMPARE(memo->toPlainText(), QString());
         if (auto* box = qobject_cast<QCheckBox*>(c)) QVERIFY(!box->isChecked());
-        // A key counts as a change whatever it does; the menu only when it
-        // changed the field.
-        if (!byKey) QCOMPARE(w.Modified, inserted);
+        // Only a date really put into a field is a change, by key or by menu.
+        QCOMPARE(w.Modified, inserted);
         if (!inserted) return;
         QVERIFY(w.Modified);
         // Leaving the field stores the date like anything typed.
@@ -609,24 +640,28 @@ private slots:
         QTest::addColumn<QString>("opened");     // relative to the program folder; "" nothing
         QTest::addColumn<QString>("warning");
 
+        // Warnings name the file that could not be opened ("%1" is the program folder).
         QTest::newRow("manual missing") << "mnuManual" << false << ""
                                         << "tessel_19.pdf"
-                                        << "The specified file was not found.";
+                                        << "The specified file was not found.\n\n%1tessel_19.pdf";
         QTest::newRow("manual") << "mnuManual" << true << ""
                                 << "tessel_19.pdf"
                                 << "";
-        QTest::newRow("table of contents") << "mnuTableOfContents" << false << ""
-                                           << "help/default.htm"
-                                           << "";
-        QTest::newRow("tutorial") << "mnuTutorial" << false << ""
-                                  << "help/basic_info/tutorial.htm"
-                                  << "";
+        QTest::newRow("table of contents missing") << "mnuTableOfContents" << false << ""
+                                                   << "help/default.htm"
+                                                   << "The specified path was not found.\n\n%1help/default.htm";
+        QTest::newRow("tutorial missing") << "mnuTutorial" << false << ""
+                                          << "help/basic_info/tutorial.htm"
+                                          << "The specified path was not found.\n\n%1help/basic_info/tutorial.htm";
         QTest::newRow("publication") << "mnuPdfResources" << false << "PDF/p709.pdf"
                                      << "PDF/p709.pdf"
                                      << "";
-        QTest::newRow("publications cancelled") << "mnuPdfResources" << false << ""
+        QTest::newRow("publications cancelled") << "mnuPdfResources" << true << ""
                                                 << ""
                                                 << "";
+        QTest::newRow("no PDF anywhere") << "mnuPdfResources" << false << ""
+                                         << ""
+                                         << "There are no PDF documents to open yet";
     }
 
     void helpMenu() {
@@ -642,7 +677,8 @@ private slots:
         QDir().mkpath(program + "PDF");
         if (manualInstalled) QVERIFY(QFile(program + "tessel_19.pdf").open(QIODevice::WriteOnly));
         if (!pdfChosen.isEmpty()) QVERIFY(QFile(program + pdfChosen).open(QIODevice::WriteOnly));
-        if (item == "mnuPdfResources")
+        // The dialog opens only where there is a PDF to choose.
+        if (item == "mnuPdfResources" && (manualInstalled || !pdfChosen.isEmpty()))
             p.dialogs->fileAnswers.push_back(
                 pdfChosen.isEmpty() ? std::nullopt : std::optional((program + pdfChosen).toStdString()));
         p.item(item.toLatin1().constData())->trigger();
@@ -656,7 +692,9 @@ private slots:
         }
         const auto warnings = p.dialogs->callsOf("warning");
         QCOMPARE(warnings.size(), size_t(warning.isEmpty() ? 0 : 1));
-        if (!warning.isEmpty()) QCOMPARE(QString::fromStdString(warnings[0].text), warning);
+        if (!warning.isEmpty())
+            QVERIFY2(QString::fromStdString(warnings[0].text).startsWith(warning.arg(program)),
+                     warnings[0].text.c_str());
         QCOMPARE(p.dialogs->unexpected, 0);
     }
 

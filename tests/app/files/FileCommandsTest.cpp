@@ -387,16 +387,43 @@ void FileCommandsTest::recentListOrderAndTrimming() {
 
 void FileCommandsTest::saveOnAnUntitledReturnAsksForAName_data() {
     QTest::addColumn<QString>("currentFile");
+    QTest::addColumn<QString>("proposedName");  // page 1, line 11
+    QTest::addColumn<QString>("lastName");      // page 1, line 1
     QTest::addColumn<QString>("offeredName");
     QTest::newRow("after the default file") << "Untitled.rf9"
+                                            << "Current Donor"
+                                            << "Jones"
                                             << "Untitled.rf9";
     QTest::newRow("after New") << ""
+                               << "Current Donor"
+                               << "Jones"
                                << "Current Donor.rf9";
+    // Never a bare ".rf9".
+    QTest::newRow("no proposed name: the donor's last name") << ""
+                                                             << "  "
+                                                             << "O'Brien "
+                                                             << "O'Brien.rf9";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << ""
+                             << "Untitled.rf9";
+    QTest::newRow("characters a file name cannot hold") << ""
+                                                        << "Smith/Jones: 2019"
+                                                        << ""
+                                                        << "Smith Jones  2019.rf9";
+    QTest::newRow("typed with its extension") << ""
+                                              << "Smith.RF9"
+                                              << ""
+                                              << "Smith.rf9";
 }
 
 void FileCommandsTest::saveOnAnUntitledReturnAsksForAName() {
     QFETCH(QString, currentFile);
+    QFETCH(QString, proposedName);
+    QFETCH(QString, lastName);
     QFETCH(QString, offeredName);
+    AnswerStore->SetText(1, 0, 11, proposedName.toStdString());
+    AnswerStore->SetText(1, 0, 1, lastName.toStdString());
     f->host.CurrentFile = currentFile.toStdString();
     f->host.Modified = true;
     f->host.CurrentPage = 2;
