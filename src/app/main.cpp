@@ -1,16 +1,11 @@
 // Tessel_19: start the application, create the main window, run until it closes.
-#include "app/Main.h"
-
 #include <QApplication>
-#include <QStyleFactory>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/Assembly.h"
-#include "app/ErrorDlg.h"
-#include "app/Printing.h"
-
+#include "app/Main.h"
+#include "app/Program.h"
 #include "files/ClientFile.h"
 
 namespace {
@@ -80,22 +75,10 @@ int checkArguments(QStringList& arguments) {
 int main(int argc, char** argv) {
     if (const int status = answerInformationOptions(argc, argv); status >= 0) return status;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessel_19"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessel_19"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessel19"));  // the launcher's icon on Wayland
-    // One look on every desktop, as the page layouts are drawn for it.
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
-
-    const tessel::platform::Services services = tessel::platform::DesktopServices();
-    tessel::app::InstallErrorDialog(services.sound, services.messages);
-
-    tessel::app::TfrmMain window(services);
-    tessel::app::InstallPrinting(window, tessel::app::DesktopPrintingServices(&window));
-    tessel::app::InstallFileCommands(window, tessel::app::DesktopFileCommandServices(&window));
+    tessel::app::SetUpApplication();
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
     if (const int status = checkArguments(arguments); status >= 0) return status;
-    window.FormCreate(arguments);
-    window.show();
+    const auto window = tessel::app::StartMainWindow(arguments);
     return app.exec();
 }
