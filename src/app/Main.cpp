@@ -678,11 +678,11 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     TempFolder = folders.tempFolder();
     // The client files' folder is made on the first start.
     folders.makeFolder(ClientFolder);
-    const QString data = withDelimiter(ProgramFolder);
-    RtfFolder = data + QStringLiteral("RTF");
-    DatFolder = data + QStringLiteral("DAT");
-    PdfFolder = data + QStringLiteral("PDF");
-    PsfFolder = data + QStringLiteral("PSF");
+    const QString dataFolder = withDelimiter(ProgramFolder);
+    RtfFolder = dataFolder + QStringLiteral("RTF");
+    DatFolder = dataFolder + QStringLiteral("DAT");
+    PdfFolder = dataFolder + QStringLiteral("PDF");
+    PsfFolder = dataFolder + QStringLiteral("PSF");
     WordFound = hooks.detectWord ? hooks.detectWord() : false;
     AnswerStore = std::make_unique<TAnswer>();
     RecentFiles.clear();

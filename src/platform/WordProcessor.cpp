@@ -318,35 +318,4 @@ PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const 
     return {true, {}};
 }
 
-// ----- The fake -------------------------------------------------------------------
-
-int FakeWordProcessor::startWord(const QString& program, const QString& name, const QString& folder) {
-    starts.push_back({QStringLiteral("word"), program, name, folder});
-    return result;
-}
-
-int FakeWordProcessor::startWordPad(const QString& name, const QString& folder) {
-    starts.push_back({QStringLiteral("wordpad"), {}, name, folder});
-    return result;
-}
-
-bool FakeWordProcessor::setWordPadMargins() {
-    ++marginWrites;
-    return marginsKeyPresent;
-}
-
-QString FakeWordProcessor::searchForFile(const QString& folder, const QString& name) {
-    searched << folder;
-    return WordProcessor::searchForFile(folder, name);
-}
-
-PdfConversion FakeWordProcessor::convertToPdf(const QString& document, const QString& pdf, const QString&) {
-    if (!converter) return {false, QStringLiteral("LibreOffice is not installed.")};
-    conversions.push_back({document, pdf});
-    QFile out(pdf);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {false, out.errorString()};
-    out.write("%PDF-1.4\n%fake\n");
-    return {true, {}};
-}
-
 }  // namespace tessel::platform

@@ -21,6 +21,7 @@
 #include "app/ShrinkFontDlg.h"
 #include "app/SmallDialogs.h"
 #include "app/WindowScale.h"
+#include "platform/Fakes.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
 #include "ui_AboutBx.h"
@@ -32,7 +33,6 @@ using namespace tessel::app;
 using tessel::platform::FakeFileDialogs;
 using tessel::platform::FakeShell;
 using tessel::test::TempFolder;
-using tessel::test::writeText;
 namespace fs = std::filesystem;
 
 void DialogsTest::windowScaleShowsAndReturnsTheSlider() {
@@ -112,7 +112,7 @@ void DialogsTest::shrinkFontSelectsAndReturnsTheAmount() {
 void DialogsTest::shrinkFontHelpOpensTheInstalledPage() {
     TempFolder dir;
     fs::create_directories(dir.path() / "help" / "options_menu");
-    writeText(dir.path() / "help" / "options_menu" / "shrink_fonts.htm", "<html></html>");
+    tessel::test::WriteBytes(dir.path() / "help" / "options_menu" / "shrink_fonts.htm", "<html></html>");
     FakeShell shell;
     TfrmShrinkFont dialog(0, shell, HelpFolder(dir.str()));
     dialog.show();
@@ -172,7 +172,7 @@ void DialogsTest::deleteTempsKeepsAndReportsReadOnlyFiles() {
     TempFolder dir;
     for (const char* name :
          {"send_temp.rtf", "send_temp1.rtf", "send_temp2.RTF", "send_temp3.rtf", "other.rtf"})
-        writeText(dir.path() / name, "{\\rtf1}");
+        tessel::test::WriteBytes(dir.path() / name, "{\\rtf1}");
     fs::permissions(dir.path() / "send_temp3.rtf", fs::perms::owner_read | fs::perms::group_read);
     FakeFileDialogs dialogs;
 
@@ -253,7 +253,7 @@ void DialogsTest::helpAndManualOpenThroughTheShell() {
     QCOMPARE(dialogs.callsOf("warning").at(0).text, std::string("The specified file was not found."));
 
     // There, but nothing opens PDF files; then there and opened.
-    writeText(program.path() / "tessel_19.pdf", "%PDF-1.4");
+    tessel::test::WriteBytes(program.path() / "tessel_19.pdf", "%PDF-1.4");
     shell.result = platform::kShellNoAssociation;
     ManualClick(shell, dialogs, folder);
     QCOMPARE(dialogs.callsOf("warning").at(1).text,

@@ -1,7 +1,6 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "TestFiles.h"
 #include "TestSupport.h"
@@ -9,6 +8,7 @@
 #include "app/FileCommands.h"
 #include "files/ClientFile.h"
 #include "files/Settings.h"
+#include "platform/Fakes.h"
 
 using namespace tessel;
 using namespace tessel::app;
@@ -16,38 +16,9 @@ using tessel::platform::FakeFileDialogs;
 using Answer = tessel::platform::FileDialogs::Answer;
 namespace fs = std::filesystem;
 
-namespace tessel::test {
-
-TempFolder::TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("tessel-app-files-" + std::to_string(rd()));
-    fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(path_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeText(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-}  // namespace tessel::test
-
 namespace {
 
-using tessel::test::readText;
 using tessel::test::TempFolder;
-using tessel::test::writeText;
 
 // Stands in for the main window: keeps the window state and logs the calls.
 class RecordingHost : public FileCommandHost {
@@ -113,7 +84,7 @@ std::string donor() {
 
 std::string donorIn(const fs::path& file) {
     TAnswer store;
-    if (!ReadClientFile(readText(file), store, file.string())) return "<unreadable>";
+    if (!ReadClientFile(tessel::test::ReadBytes(file), store, file.string())) return "<unreadable>";
     return store.Text(1, 0, 11);
 }
 
@@ -135,7 +106,9 @@ struct Fixture {
         AnswerStore->SetText(1, 0, 11, "Current Donor");
     }
     std::string client(const std::string& name) const { return settings.ClientFolder + "/" + name; }
-    void writeDefault(const std::string& bytes) const { writeText(client("default.rf9"), bytes); }
+    void writeDefault(const std::string& bytes) const {
+        tessel::test::WriteBytes(client("default.rf9"), bytes);
+    }
 };
 
 std::unique_ptr<Fixture> f;
@@ -219,7 +192,7 @@ void FileCommandsTest::saveQuestionCancelOrUnsavedYesEndsTheCommand() {
 
 void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     const std::string path = f->client("smith.rf9");
-    writeText(path, clientFile("Smith"));
+    tessel::test::WriteBytes(path, clientFile("Smith"));
     f->settings.RecentFiles = {f->client("a.rf9")};
     f->host.Modified = true;
     f->dialogs.questionAnswers = {Answer::No};
@@ -250,7 +223,7 @@ void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
 
 void FileCommandsTest::openOfABadFileFallsBackToNew() {
     const std::string path = f->client("bad.rf9");
-    writeText(path, kBadFile);
+    tessel::test::WriteBytes(path, kBadFile);
     f->writeDefault(clientFile("Default Donor"));
     f->host.CurrentFile = f->client("smith.rf9");
     f->dialogs.fileAnswers = {path};
@@ -290,7 +263,7 @@ void FileCommandsTest::recentListOrderAndTrimming() {
     std::vector<std::string> files;
     for (const char* n : {"a", "b", "c", "d", "e", "f"}) {
         files.push_back(f->client(std::string(n) + ".rf9"));
-        writeText(files.back(), clientFile(n));
+        tessel::test::WriteBytes(files.back(), clientFile(n));
     }
     // Opening a file that is already listed (in another letter case) keeps the order.
     f->settings.RecentFiles = {files[0], files[1], files[2], files[3], files[4]};
@@ -390,7 +363,7 @@ void FileCommandsTest::saveAsMakesTheExtensionRf9() {
 }
 
 void FileCommandsTest::saveAsRenamedOverAnExistingFileAsksFirst() {
-    writeText(f->client("smith.rf9"), clientFile("Keep Me"));
+    tessel::test::WriteBytes(f->client("smith.rf9"), clientFile("Keep Me"));
     f->host.Modified = true;
     f->dialogs.fileAnswers = {f->client("smith.txt")};
     f->dialogs.yesNoAnswers = {false};
@@ -421,7 +394,7 @@ void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag() {
     const std::string target = where == "missing" ? f->client("gone/smith.rf9") : f->client("smith.rf9");
     const std::string old = clientFile("Old Content");
     if (where == "readonly") {
-        writeText(target, old);
+        tessel::test::WriteBytes(target, old);
         fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
     const std::string previous = f->client("previous.rf9");
@@ -442,7 +415,7 @@ void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag() {
     QVERIFY2(errors[0].text.find(reason.toStdString()) != std::string::npos, errors[0].text.c_str());
     QVERIFY(f->host.Modified);
     if (where == "readonly")
-        QCOMPARE(readText(target), old);
+        QCOMPARE(tessel::test::ReadBytes(target), old);
     else
         QVERIFY(!fs::exists(fs::path(target).parent_path()));
     QCOMPARE(f->host.CurrentFile, viaSaveAs ? previous : target);
@@ -451,8 +424,8 @@ void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag() {
 
 void FileCommandsTest::reopen() {
     const std::string good = f->client("good.rf9"), bad = f->client("bad.rf9"), gone = f->client("gone.rf9");
-    writeText(good, clientFile("Good"));
-    writeText(bad, kBadFile);
+    tessel::test::WriteBytes(good, clientFile("Good"));
+    tessel::test::WriteBytes(bad, kBadFile);
     f->settings.RecentFiles = {gone, bad, good};
     f->commands.ShowRecentFiles();
     QCOMPARE(f->host.menu.path, (std::array<std::string, 5>{gone, bad, good, "", ""}));
@@ -498,7 +471,7 @@ void FileCommandsTest::importWritesThisYearsFile() {
     std::string lastYear = clientFile("Smith");
     lastYear.resize(lastYear.find("***** Page 2; Cont 0"));
     const std::string source = f->settings.LastYearFolder + "/smith.rf8";
-    writeText(source, lastYear);
+    tessel::test::WriteBytes(source, lastYear);
     f->host.CurrentFile = f->client("jones.rf9");
     f->dialogs.fileAnswers = {source};
 
@@ -526,8 +499,8 @@ void FileCommandsTest::importOverAnExistingClientFileAsks() {
     std::string lastYear = clientFile("Smith");
     lastYear.resize(lastYear.find("***** Page 2; Cont 0"));
     const std::string source = f->settings.LastYearFolder + "/smith.rf8";
-    writeText(source, lastYear);
-    writeText(f->client("smith.rf9"), clientFile("This Year"));
+    tessel::test::WriteBytes(source, lastYear);
+    tessel::test::WriteBytes(f->client("smith.rf9"), clientFile("This Year"));
     f->host.Modified = true;
     // No to saving before the import, No to New's own question, No to replacing.
     f->dialogs.questionAnswers = {Answer::No, Answer::No};
@@ -616,8 +589,8 @@ void FileCommandsTest::startFile() {
     const auto expand = [](const QString& s) {
         return s.startsWith('@') ? f->client(s.mid(1).toStdString()) : s.toStdString();
     };
-    writeText(f->client("good.rf9"), clientFile("Good"));
-    writeText(f->client("bad.rf9"), kBadFile);
+    tessel::test::WriteBytes(f->client("good.rf9"), clientFile("Good"));
+    tessel::test::WriteBytes(f->client("bad.rf9"), kBadFile);
     if (withDefault) f->writeDefault(clientFile("Default Donor"));
     AnswerStore = std::make_unique<TAnswer>();
 

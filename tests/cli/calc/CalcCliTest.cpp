@@ -2,7 +2,6 @@
 // core writer, the program run as a separate process, its files and output
 // read back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+#include "TestSupport.h"
 #include "answers/Answers.h"
 #include "files/ClientFile.h"
 
@@ -20,25 +21,6 @@ namespace fs = std::filesystem;
 using namespace tessel;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -49,18 +31,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 class CalcCli : public ::testing::Test {
 protected:
-    CalcCli() {
-        dir_ = fs::temp_directory_path() / ("tessel19-calc-cli-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~CalcCli() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
+    fs::path path(const std::string& name) const { return dir_.path() / name; }
 
     // Writes a client file whose store has been filled by `fill`.
     fs::path writeReturn(const std::string& name, const std::function<void(TAnswer&)>& fill) {
@@ -70,12 +41,8 @@ protected:
         return path(name);
     }
 
-    Outcome run(const std::string& args) {
-        const fs::path out = path("stdout.txt"), err = path("stderr.txt");
-        const std::string command =
-            quote(TESSEL_CLI) + " " + args + " >" + quote(out.string()) + " 2>" + quote(err.string());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    static test::RunResult run(const std::vector<std::string>& args) {
+        return test::RunProgram(TESSEL_CLI, args);
     }
 
     static std::unique_ptr<TAnswer> readBack(const fs::path& file) {
@@ -85,7 +52,7 @@ protected:
     }
 
 private:
-    fs::path dir_;
+    test::TempDir dir_{"tessel19-calc-cli-"};
 };
 
 void oneGift(TAnswer& s) {
@@ -97,18 +64,18 @@ void oneGift(TAnswer& s) {
 
 TEST_F(CalcCli, CalcRunsOnePassByDefaultAndTheGivenNumberOtherwise) {
     const auto in = writeReturn("in.rf9", oneGift);
-    for (const auto& [passes, line1] : {std::pair<std::string, std::string>{"", "0"},
-                                        {"--passes 1", "0"},
-                                        {"--passes 2", "20,000"},
-                                        {"--passes 0", ""}}) {
+    for (const auto& [passes, line1] :
+         {std::pair<std::string, std::string>{"", "0"}, {"1", "0"}, {"2", "20,000"}, {"0", ""}}) {
         const auto out = path("out.rf9");
         fs::remove(out);
-        const Outcome r = run("calc " + quote(in.string()) + " " + quote(out.string()) + " " + passes);
+        std::vector<std::string> args{"calc", in.string(), out.string()};
+        if (!passes.empty()) args.insert(args.end(), {"--passes", passes});
+        const test::RunResult r = run(args);
         EXPECT_EQ(r.status, 0) << passes << r.err;
         EXPECT_EQ(r.err, "") << passes;
         const auto result = readBack(out);
         EXPECT_EQ(result->Text(3, 0, 78), line1) << passes;
-        EXPECT_EQ(result->Text(2, 0, 9), passes == "--passes 0" ? "" : "20,000") << passes;
+        EXPECT_EQ(result->Text(2, 0, 9), passes == "0" ? "" : "20,000") << passes;
         EXPECT_EQ(result->Text(1, 0, 0), "Ann");
     }
 }
@@ -120,8 +87,7 @@ TEST_F(CalcCli, CalcWritesEveryReportToStandardErrorInOrder) {
         s.SetText(1, 0, 44, "unpaid");  // read twice on page 1
         s.SetText(19, 0, 13, "abc");    // a period that is not a year
     });
-    const Outcome r =
-        run("calc " + quote(in.string()) + " " + quote(path("out.rf9").string()) + " --passes 2");
+    const test::RunResult r = run({"calc", in.string(), path("out.rf9").string(), "--passes", "2"});
     EXPECT_EQ(r.status, 0);
     const std::string f0 =
         "error 21192: 2119-Str2Float_0. An error occurred while Tessel was attempting to "
@@ -138,8 +104,7 @@ TEST_F(CalcCli, CalcWritesEveryReportToStandardErrorInOrder) {
 }
 
 TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
-    const Outcome missing =
-        run("calc " + quote(path("none.rf9").string()) + " " + quote(path("out.rf9").string()));
+    const test::RunResult missing = run({"calc", path("none.rf9").string(), path("out.rf9").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("none.rf9"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(path("out.rf9")));
@@ -148,8 +113,7 @@ TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
         std::ofstream bad(path("bad.rf9"), std::ios::binary);
         bad << "Tessel_19\r\nnot a version\r\n";
     }
-    const Outcome unreadable =
-        run("calc " + quote(path("bad.rf9").string()) + " " + quote(path("out.rf9").string()));
+    const test::RunResult unreadable = run({"calc", path("bad.rf9").string(), path("out.rf9").string()});
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_EQ(lines(unreadable.err),
               std::vector<std::string>{
@@ -160,28 +124,30 @@ TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
 
 TEST_F(CalcCli, CalcFailsWhenTheOutputCannotBeWritten) {
     const auto in = writeReturn("in.rf9", oneGift);
-    const Outcome r =
-        run("calc " + quote(in.string()) + " " + quote(path("no/such/folder/out.rf9").string()));
+    const test::RunResult r = run({"calc", in.string(), path("no/such/folder/out.rf9").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("out.rf9"), std::string::npos) << r.err;
 }
 
 TEST_F(CalcCli, CalcRejectsWrongArguments) {
     const auto in = writeReturn("in.rf9", oneGift);
-    for (const std::string& args :
-         {std::string("calc"), "calc " + quote(in.string()), "calc " + quote(in.string()) + " o.rf9 --passes",
-          "calc " + quote(in.string()) + " o.rf9 --passes -1",
-          "calc " + quote(in.string()) + " o.rf9 --passes two",
-          "calc " + quote(in.string()) + " o.rf9 --fast"}) {
-        const Outcome r = run(args);
-        EXPECT_EQ(r.status, 2) << args;
-        EXPECT_NE(r.err, "") << args;
+    const std::string file = in.string();
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"calc"},
+                                               {"calc", file},
+                                               {"calc", file, "o.rf9", "--passes"},
+                                               {"calc", file, "o.rf9", "--passes", "-1"},
+                                               {"calc", file, "o.rf9", "--passes", "two"},
+                                               {"calc", file, "o.rf9", "--fast"}}) {
+        const test::RunResult r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_NE(r.err, "") << args.back();
     }
 }
 
 TEST_F(CalcCli, SummaryPrintsTheTaxComputationAndScheduleTotalsAsATable) {
     const auto in = writeReturn("in.rf9", oneGift);
-    const Outcome r = run("summary " + quote(in.string()));
+    const test::RunResult r = run({"summary", in.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto out = lines(r.out);
@@ -221,7 +187,7 @@ TEST_F(CalcCli, SummaryAsJson) {
         oneGift(s);
         s.SetText(1, 0, 0, "Ann \"Q\\R\"\tZoë");
     });
-    const Outcome r = run("summary " + quote(in.string()) + " --json");
+    const test::RunResult r = run({"summary", in.string(), "--json"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string& j = r.out;
     EXPECT_EQ(j.front(), '{');
@@ -260,16 +226,16 @@ TEST_F(CalcCli, SummaryAsJson) {
 
 TEST_F(CalcCli, SummaryShowsAnUnparsableEntryAsTextWithoutValueAndReportsItOnStandardError) {
     const auto in = writeReturn("in.rf9", [](TAnswer& s) { s.SetText(1, 0, 39, "n/a"); });
-    const Outcome r = run("summary " + quote(in.string()) + " --json");
+    const test::RunResult r = run({"summary", in.string(), "--json"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("\"text\": \"n/a\", \"value\": null}"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("error 21192: "), std::string::npos);
 }
 
 TEST_F(CalcCli, SummaryFailsWhenTheInputCannotBeRead) {
-    EXPECT_EQ(run("summary " + quote(path("none.rf9").string())).status, 1);
-    EXPECT_EQ(run("summary").status, 2);
-    EXPECT_EQ(run("summary a.rf9 --yaml").status, 2);
+    EXPECT_EQ(run({"summary", path("none.rf9").string()}).status, 1);
+    EXPECT_EQ(run({"summary"}).status, 2);
+    EXPECT_EQ(run({"summary", "a.rf9", "--yaml"}).status, 2);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 
+#include "TempDir.h"
+#include "TestSupport.h"
 #include "files/ClientFile.h"
 #include "files/Settings.h"
 
@@ -17,13 +17,8 @@ namespace {
 
 using test::TempDir;
 
-std::string readBytes(const fs::path& p) {
-    return ReadFileBytes(p);
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 SettingsValues defaults() {
     return DefaultSettings("/home/u/Documents", "/tmp");
@@ -50,7 +45,7 @@ TEST(SettingsFile, MissingFileIsCreatedWithTheDefaultsIncludingMissingParentFold
     const SettingsReadResult r = ReadSettingsFile(path, v);
     EXPECT_EQ(r.status, SettingsReadResult::Status::Created);
     EXPECT_TRUE(r.message.empty());
-    EXPECT_EQ(readBytes(path), kDefaultFile);
+    EXPECT_EQ(ReadBytes(path), kDefaultFile);
 }
 
 TEST(SettingsFile, RoundTripIsByteExact) {
@@ -70,7 +65,7 @@ TEST(SettingsFile, RoundTripIsByteExact) {
     TempDir dir;
     const fs::path path = dir.path() / "tessel_19.ini";
     WriteSettingsFile(path, v);
-    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
 
     SettingsValues back = defaults();
     EXPECT_EQ(ReadSettingsFile(path, back).status, SettingsReadResult::Status::Read);
@@ -82,7 +77,7 @@ TEST(SettingsFile, RoundTripIsByteExact) {
     EXPECT_EQ(back.FontShrink, 1.5);
     EXPECT_EQ(back.RecentFiles, v.RecentFiles);
     WriteSettingsFile(path, back);
-    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 TEST(SettingsFile, TextsWithLineBreaksCannotShiftTheLinesAfterThem) {
@@ -222,11 +217,11 @@ TEST(SettingsFile, FilesThatCannotBeReadOrWritten) {
 
     // A read-only file is refused and keeps its content.
     const fs::path ro = dir.path() / "ro.ini";
-    writeBytes(ro, kDefaultFile);
+    WriteBytes(ro, kDefaultFile);
     fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     v.ForceWord = true;
     EXPECT_THROW(WriteSettingsFile(ro, v), FileError);
-    EXPECT_EQ(readBytes(ro), kDefaultFile);
+    EXPECT_EQ(ReadBytes(ro), kDefaultFile);
 }
 
 TEST(SettingsFile, FolderFollowsXdgConfigHome) {
