@@ -1,6 +1,7 @@
 // The pass as a whole: guarded lines, failure handling and ErrFlag, the
 // work totals that outlive a store, and running until nothing changes.
 #include "CalcTestSupport.h"
+#include "TestNames.h"
 #include "calc/Driver.h"
 #include "returns/Settle.h"
 
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         GuardedLine{"worksheet (k)", 19, 0, 23 + 24, 0, 0}, GuardedLine{"worksheet (l)", 19, 0, 303, 0, 0},
         GuardedLine{"page 6 number", 6, 0, 0, 6, 6}, GuardedLine{"page 7 count", 7, 3, 1, 7, 6},
         GuardedLine{"page 8 number", 8, 1, 0, 8, 7}, GuardedLine{"page 9 count", 9, 2, 1, 9, 7},
-        GuardedLine{"page 10 number", 10, 3, 0, 10, 7}, GuardedLine{"page 11 count", 11, 0, 1, 11, 7}));
+        GuardedLine{"page 10 number", 10, 3, 0, 10, 7}, GuardedLine{"page 11 count", 11, 0, 1, 11, 7}),
+    [](const auto& p) { return test::CaseName(p.param.name); });
 
 TEST_F(CalcTest, OverriddenGuardedLinesFeedTheLinesAfterThem) {
     Override(1, 33, "2,000,000");
