@@ -98,9 +98,9 @@ TEST(AnswerStore, OverrideOfOneCopyLeavesOtherCopiesAlone) {
 
 TEST(AnswerStore, FailedPageCopyIsReportedAndTheStoreStillBuilt) {
     test::ReportRecorder rec;
-    SetAnswerAllocationFailureForTesting(3);  // page 2's list
+    test::SetAnswerAllocationFailureForTesting(3);  // page 2's list
     TAnswer store;
-    SetAnswerAllocationFailureForTesting(0);
+    test::SetAnswerAllocationFailureForTesting(0);
     EXPECT_EQ(rec.codes(), std::vector<int>{18043});
     EXPECT_EQ(store.List(2, 0).Count(), 0);
     EXPECT_THROW(store.Text(2, 0, 0), AnswerAddressError);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "TempDir.h"
+#include "answers/Answers.h"
 
 extern char** environ;
 
@@ -27,6 +28,11 @@ std::vector<int> ReportRecorder::codes() const {
     std::vector<int> out;
     for (const auto& r : reports_) out.push_back(r.code);
     return out;
+}
+
+void SetAnswerAllocationFailureForTesting(int nth) {
+    detail::FailPageListAt = nth;
+    detail::PageListsMade = 0;
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {

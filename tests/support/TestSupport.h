@@ -29,6 +29,10 @@ private:
     ErrorReporter previous_;
 };
 
+// Makes the n-th page-list allocation inside TAnswer construction fail
+// (0 = never).
+void SetAnswerAllocationFailureForTesting(int nth);
+
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& file);
 // Writes the bytes as the whole file (creating or truncating it); throws

@@ -32,25 +32,23 @@ const std::array<const char*, kPageCount> PageTitle = {
 const std::array<int, kPageCount> PageLastLine = {0,   75,  250, 100, 175, 300, 350, 350, 400, 400,
                                                   400, 400, 250, 400, 400, 300, 300, 300, 300, 400};
 
-const std::array<int, kPageCount> PageLastCopy = {0, 0, 0, 0, 0, 0, 4,  4,  4,  4,
+const std::array<int, kPageCount> PageLastCopy = {0, 0, 0,  0,  0,  0,  4,  4, 4,  4,
                                                   4, 4, 24, 24, 24, 24, 24, 0, 24, 24};
 
 std::unique_ptr<TAnswer> AnswerStore;
 
+namespace detail {
+int FailPageListAt = 0;
+int PageListsMade = 0;
+}  // namespace detail
+
 namespace {
-int failAtDoPage = 0;
-int doPageCalls = 0;
 
 std::string addressText(int page, int copy, int line) {
-    return "answer address out of range: page " + std::to_string(page) + ", copy " +
-           std::to_string(copy) + ", line " + std::to_string(line);
+    return "answer address out of range: page " + std::to_string(page) + ", copy " + std::to_string(copy) +
+           ", line " + std::to_string(line);
 }
 }  // namespace
-
-void SetAnswerAllocationFailureForTesting(int nth) {
-    failAtDoPage = nth;
-    doPageCalls = 0;
-}
 
 AnswerAddressError::AnswerAddressError(int page, int copy, int line)
     : std::out_of_range(addressText(page, copy, line)) {}
@@ -76,7 +74,8 @@ void TAnswer::DoPage(int x, int y) {
     AnswerList* raw = list.get();
     PAnsw->Page[x][y] = std::move(list);
     try {
-        if (failAtDoPage > 0 && ++doPageCalls == failAtDoPage) throw std::bad_alloc();
+        if (detail::FailPageListAt > 0 && ++detail::PageListsMade == detail::FailPageListAt)
+            throw std::bad_alloc();
         const auto n = static_cast<size_t>(PageLastLine[x]) + 1;
         raw->Text.resize(n);
         raw->Obj.resize(n);

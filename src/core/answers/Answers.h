@@ -100,8 +100,12 @@ private:
 // The program's one store; null while none exists.
 extern std::unique_ptr<TAnswer> AnswerStore;
 
-// Test hook: makes the n-th allocation inside TAnswer construction fail
-// (0 = never), so that the 18013/18043/18033 reports can be exercised.
-void SetAnswerAllocationFailureForTesting(int nth);
+namespace detail {
+// When positive, the FailPageListAt-th page list DoPage makes (counted in
+// PageListsMade) fails as if memory ran out, so that the tests can reach the
+// 18043 and 18033 reports; the tests set it through tests/support.
+extern int FailPageListAt;
+extern int PageListsMade;
+}  // namespace detail
 
 }  // namespace tessel

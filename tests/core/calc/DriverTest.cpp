@@ -117,8 +117,8 @@ TEST_F(CalcTest, ErrFlagIsClearedByAPassWithoutPageFailures) {
 }
 
 TEST_F(CalcTest, AFailureInTheTotalsStepIsReportedButLeavesErrFlagClear) {
-    Part2Total = 777;  // a later Part's total keeps the previous pass's value
-    Part1Total = 555;
+    WorkTotals.Part2 = 777;  // a later Part's total keeps the previous pass's value
+    WorkTotals.Part1 = 555;
     store.SchedA3Cont = true;
     Set(6, 8 + 7 * 3, "5", 1);  // a positive continuation row before the failure
     Set(7, 8, "junk", 2);       // page 7 copy 2 row 0, column H
@@ -129,8 +129,8 @@ TEST_F(CalcTest, AFailureInTheTotalsStepIsReportedButLeavesErrFlagClear) {
         EXPECT_EQ(thrower.codes(), (std::vector<int>{21192, 25010}));
     }
     EXPECT_FALSE(store.ErrFlag);
-    EXPECT_DOUBLE_EQ(Part1Total, 5);
-    EXPECT_DOUBLE_EQ(Part2Total, 777);
+    EXPECT_DOUBLE_EQ(WorkTotals.Part1, 5);
+    EXPECT_DOUBLE_EQ(WorkTotals.Part2, 777);
     EXPECT_TRUE(store.SchedA1Cont);
     EXPECT_FALSE(store.SchedA3Cont);
     EXPECT_EQ(T(2, 156), "777");
