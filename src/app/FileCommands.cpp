@@ -9,6 +9,7 @@
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "returns/Settle.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -152,7 +153,7 @@ FileCommands::NewResult FileCommands::freshStore() {
     AnswerStore.reset();
     AnswerStore = std::make_unique<TAnswer>();
     if (haveDefault && !ReadClientFile(bytes, *AnswerStore, kDefaultFileName)) {
-        ReportError(11340, kDefaultFileName);
+        ReportError(codes::kStartFileUnreadable, kDefaultFileName);
         return NewResult::ReadFailed;
     }
     host_.setCurrentFile("");
@@ -263,7 +264,7 @@ bool FileCommands::saveAs() {
         std::string path = *chosen;
         bool go = true;
         if (path.size() < 3 || upper(path.substr(path.size() - 3)) != QStringLiteral("RF9")) {
-            ReportError(11010);
+            ReportError(codes::kRenamedToRf9);
             // Only the name loses its extension: a dot in a folder name must
             // not cut the path short.
             const std::string name = namePart(path);
@@ -318,7 +319,7 @@ void FileCommands::ReOpenClick(int tag) {
         fresh = std::make_unique<TAnswer>();
     } catch (const std::exception&) {
         wait.restore();
-        ReportError(11533);
+        ReportError(codes::kNewStoreFailed);
         return;
     }
     host_.setCurrentFile(path);
@@ -330,7 +331,7 @@ void FileCommands::ReOpenClick(int tag) {
     host_.setCurrentPage(-1, -1);
     host_.showPage1();
     wait.restore();
-    if (!ok) ReportError(1154);
+    if (!ok) ReportError(codes::kOpenFailed);
 }
 
 void FileCommands::ImportLastYear() {
@@ -395,7 +396,7 @@ void FileCommands::ImportLastYear() {
                 host_.setModified(true);
                 host_.updateMenuItems();
                 dialogs_.error(failure);
-                ReportError(11384, failure);
+                ReportError(codes::kSaveFailed, failure);
                 return;
             }
         }
@@ -405,7 +406,7 @@ void FileCommands::ImportLastYear() {
         wait.restore();
     } catch (const std::exception& e) {
         wait.restore();
-        ReportError(11384, e.what());
+        ReportError(codes::kSaveFailed, e.what());
     }
 }
 
@@ -415,7 +416,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
         try {
             const std::string bytes = readWholeFile(argument);
             if (!ReadClientFile(bytes, *AnswerStore, argument)) {
-                ReportError(11340, argument);
+                ReportError(codes::kStartFileUnreadable, argument);
                 host_.setCurrentFile("");
             }
         } catch (const std::exception& e) {
@@ -430,7 +431,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
     try {
         const std::string bytes = readWholeFile(defaultFile);
         if (!ReadClientFile(bytes, *AnswerStore, kDefaultFileName)) {
-            ReportError(11340, kDefaultFileName);
+            ReportError(codes::kStartFileUnreadable, kDefaultFileName);
             return;
         }
         host_.setCurrentFile(kUntitledFile);

@@ -35,6 +35,7 @@
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/Layout.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -706,7 +707,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
             ok = false;  // a file that cannot be opened is reported like one that cannot be read
         }
         if (!ok) {
-            ReportError(11340, CurrentFile.toStdString());
+            ReportError(codes::kStartFileUnreadable, CurrentFile.toStdString());
             CurrentFile.clear();
         }
         return;
@@ -721,7 +722,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
             ok = false;
         }
         if (!ok) {
-            ReportError(11340, "default.rf9");
+            ReportError(codes::kStartFileUnreadable, "default.rf9");
             return;
         }
         CurrentFile = QStringLiteral("Untitled.rf9");
@@ -748,7 +749,7 @@ void TfrmMain::FormShow() {
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {
-            ReportError(11080);
+            ReportError(codes::kWindowTooNarrow);
             setWindowState(windowState() | Qt::WindowMinimized);
         }
         QFont treeFont = TreeView1_->font();
@@ -771,7 +772,7 @@ void TfrmMain::FormShow() {
                             ? page_.layoutSize.width()
                             : static_cast<int>(pnlMainForm_->width() / WindowMagnification);
     } catch (const std::exception&) {
-        ReportError(16050, "FormShow");
+        ReportError(codes::kFormShowError, "FormShow");
     }
 }
 

@@ -23,6 +23,7 @@
 #include "app/PageRules.h"
 #include "errors/ErrorReport.h"
 #include "files/Layout.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -139,7 +140,7 @@ void TfrmMain::ClearPage() {
         for (QWidget* w : children) delete w;
     } catch (...) {
         clearing_ = false;
-        ReportError(14010);
+        ReportError(codes::kClearPageError);
         return;
     }
     clearing_ = false;

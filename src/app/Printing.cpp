@@ -16,6 +16,7 @@
 #include "platform/WordProcessor.h"
 #include "print/PrtSend.h"
 #include "ui_Progress.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -50,10 +51,10 @@ int LaunchWordProcessor(platform::WordProcessor& wordProcessor, const WordChoice
             choice.WordProgramPath.isEmpty() ? wordProcessor.defaultWordProgram() : choice.WordProgramPath;
         result = wordProcessor.startWord(program, name, folder);
     } else {
-        if (!wordProcessor.setWordPadMargins()) ReportError(21400);
+        if (!wordProcessor.setWordPadMargins()) ReportError(codes::kWordPadMargins);
         result = wordProcessor.startWordPad(name, folder);
     }
-    if (result <= 32) ReportError(11550);
+    if (result <= 32) ReportError(codes::kWordProcessorNotStarted);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -59,11 +60,10 @@ TAnswer::TAnswer() {
         VersionNo = 23.09;
         block_ = std::make_unique<RAnswer>();
         PAnsw = block_.get();
-        for (int page = 6; page <= 11; ++page) PAnsw->PgCt[page] = 1;
         for (int page = 0; page < kPageCount; ++page)
             for (int copy = 0; copy <= PageLastCopy[page]; ++copy) DoPage(page, copy);
     } catch (...) {
-        ReportError(18033);
+        ReportError(codes::kStoreBuildFailed);
     }
 }
 
@@ -82,7 +82,7 @@ void TAnswer::DoPage(int x, int y) {
     } catch (...) {
         raw->Text.clear();
         raw->Obj.clear();
-        ReportError(18043);
+        ReportError(codes::kPageListFailed);
     }
 }
 

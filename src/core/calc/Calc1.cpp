@@ -5,6 +5,7 @@
 #include "calc/CalcSupport.h"
 #include "calc/CaseFold.h"
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -134,7 +135,7 @@ void Calc1(TAnswer& s) {
         PutGuarded(s, lines::Page1::TotalDonees, PlainDigits(donees));
         taxComputation(s);
     } catch (...) {
-        ReportError(29017);
+        ReportError(codes::kCalcPage1Failed);
         s.ErrFlag = true;
     }
 }

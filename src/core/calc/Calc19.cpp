@@ -3,6 +3,7 @@
 // exclusion amount of each period.
 #include "calc/CalcSupport.h"
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -127,14 +128,14 @@ std::string BasicExclusionForPeriod(std::string_view period) {
             if (quarter == 3 || quarter == 4) return "120667";
             return "";
         } catch (...) {
-            ReportError(9999);
+            ReportError(codes::kPeriodQuarterUnreadable);
             return "";
         }
     }
     try {
         return yearAmount(Str2Int(period));
     } catch (...) {
-        ReportError(29030);
+        ReportError(codes::kPeriodYearUnreadable);
         return "";
     }
 }

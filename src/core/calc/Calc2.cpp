@@ -2,6 +2,7 @@
 // Part totals with their continuation label.
 #include "calc/CalcSupport.h"
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -35,7 +36,7 @@ void Calc2(TAnswer& s) {
         computePart(s, 2, s.SchedA2Cont || s.SchedA2SCont, WorkTotals.Part2);
         computePart(s, 3, s.SchedA3Cont || s.SchedA3SCont, WorkTotals.Part3);
     } catch (...) {
-        ReportError(29027);
+        ReportError(codes::kCalcPage2Failed);
         s.ErrFlag = true;
     }
 }

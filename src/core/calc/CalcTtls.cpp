@@ -3,6 +3,7 @@
 // steps rewrite them.
 #include "calc/CalcSupport.h"
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -56,7 +57,7 @@ void CalcTtls(TAnswer& s) {
             for (int copy = 0; copy < lines::kScheduleBContinuationCopies; ++copy)
                 WorkTotals.SpecificExemption += W(s, more.page, copy, more.D(k));
     } catch (...) {
-        ReportError(25010);
+        ReportError(codes::kWorkTotalsFailed);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "errors/ErrorReport.h"
 #include "files/Ansi.h"
 #include "files/PositionalReader.h"
+#include "errors/Codes.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -50,7 +51,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
     const size_t e = versionLine.find_last_not_of(" \t");
     double version = 0;
     if (b == std::string::npos || !TryParseReal(std::string_view(versionLine).substr(b, e - b + 1), version)) {
-        ReportError(33020, name);
+        ReportError(codes::kClientFileUnreadable, name);
         return false;
     }
     // Files before version 23.03 hold 201 entries per copy of pages 13 and 14.
@@ -70,7 +71,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
                     slot = AnsiToUtf8(text);
                 int32_t flag = 0;
                 if (!readIntegerLine(in, flag)) {
-                    ReportError(33020, name);
+                    ReportError(codes::kClientFileUnreadable, name);
                     return false;
                 }
                 list.Obj[static_cast<size_t>(k)].OvRide = flag != 0;
