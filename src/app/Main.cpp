@@ -423,8 +423,6 @@ void TfrmMain::buildMenus() {
     bindCommand(Command::Tutorial, addItem(help, "mnuTutorial", QStringLiteral("T&utorial")));
     bindCommand(Command::PdfResources, addItem(help, "mnuPdfResources", QStringLiteral("&PDF Resources")));
     bindCommand(Command::About, addItem(help, "mnuAbout", QStringLiteral("&About")));
-    mnuInvisible_ = addItem(help, "mnuInvisible", QString());
-    mnuInvisible_->setVisible(false);
 
     // The context menu of the tree, the page panel and the page's edit fields.
     popMain_ = new QMenu(this);

@@ -40,8 +40,7 @@ bool isHelpButton(const QWidget* w) {
 }  // namespace
 
 void TfrmMain::ShowPageTag(int tag) {
-    mnuInvisible_->setProperty("tag", tag);
-    DisplayAPage(mnuInvisible_);
+    displayTag(tag, nullptr);
 }
 
 void TfrmMain::DisplayAPage(QAction* sender) {

@@ -162,7 +162,6 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
 }
 
 void Printing::PrintSelectedForms() {
-    if (QAction* invisible = window_.invisibleItem()) invisible->setProperty("tag", 0);
     const std::optional<QString> file = makeDocument(true, {});
     if (!file) return;
     LaunchWordProcessor(*services_.wordProcessor,
