@@ -90,8 +90,10 @@ QString FakeWordProcessor::searchForFile(const QString& folder, const QString& n
     return WordProcessor::searchForFile(folder, name);
 }
 
-PdfConversion FakeWordProcessor::convertToPdf(const QString& document, const QString& pdf, const QString&) {
+PdfConversion FakeWordProcessor::convertToPdf(const QString& document, const QString& pdf, const QString&,
+                                              const std::function<void()>& whileWaiting) {
     if (!converter) return {false, QStringLiteral("LibreOffice is not installed.")};
+    if (whileWaiting) whileWaiting();
     conversions.push_back({document, pdf});
     QFile out(pdf);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {false, out.errorString()};

@@ -129,10 +129,12 @@ public:
     QStringList wordSearchFolders() const override { return searchFolders; }
     QString wordFileName() const override { return fileName; }
     QString searchForFile(const QString& folder, const QString& name) override;
+    bool windowless = false;  // Word is a LibreOffice without its window
     bool canConvertToPdf() const override { return converter; }
     // Writes a small stand-in PDF file when `converter` is set.
-    PdfConversion convertToPdf(const QString& document, const QString& pdf,
-                               const QString& preferredProgram = {}) override;
+    PdfConversion convertToPdf(const QString& document, const QString& pdf, const QString& preferredProgram = {},
+                               const std::function<void()>& whileWaiting = {}) override;
+    bool showsWindow(const QString&) const override { return !windowless; }
 };
 
 // Records what would have been opened. A local document that does not exist

@@ -17,7 +17,10 @@ extern char** environ;
 namespace tessel::test {
 
 ReportRecorder::ReportRecorder() {
-    previous_ = SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
+    previous_ = SetErrorReporter([this](const ErrorReport& r) {
+        reports_.push_back(r);
+        if (takeChoice && r.chosen) *r.chosen = true;
+    });
 }
 
 ReportRecorder::~ReportRecorder() {
@@ -49,11 +52,12 @@ void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& outputFile) {
     // Output goes to files rather than pipes, so a program that writes much
     // on both streams cannot block on a full pipe.
     TempDir dir("tessel-run-");
-    const std::string outFile = (dir.path() / "stdout").string();
+    const std::string outFile = outputFile.empty() ? (dir.path() / "stdout").string() : outputFile;
     const std::string errFile = (dir.path() / "stderr").string();
 
     posix_spawn_file_actions_t actions;
@@ -80,7 +84,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadBytes(outFile);
+    if (outputFile.empty()) result.out = ReadBytes(outFile);
     result.err = ReadBytes(errFile);
     return result;
 }

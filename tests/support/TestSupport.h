@@ -24,6 +24,10 @@ public:
     std::vector<int> codes() const;
     void clear() { reports_.clear(); }
 
+    // When set, a report that offers a choice (ReportErrorWithChoice) is
+    // answered with it, as a user pressing that button.
+    bool takeChoice = false;
+
 private:
     std::vector<ErrorReport> reports_;
     ErrorReporter previous_;
@@ -48,7 +52,10 @@ struct RunResult {
 };
 
 // Runs `program` with `args` as its argument vector (no shell, so nothing
-// needs quoting), standard input empty, and waits for it.
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+// needs quoting), standard input empty, and waits for it. Standard output
+// goes to `outputFile` when one is given (such as /dev/full; `out` is then
+// empty).
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& outputFile = {});
 
 }  // namespace tessel::test
