@@ -272,6 +272,27 @@ private slots:
         QVERIFY(!visible("cbtnPrior") && !visible("cbtnNext"));
     }
 
+    // On a small screen at 100 %, the tree's four top items stay in view as
+    // the user goes through the continuation pages: headings opened to show
+    // a page close again when the next page is elsewhere.
+    void treeTopItemsStayInView() {
+        WindowHarness h;
+        h.fakes.screen->value = QSizeF(1366, 768);
+        TfrmMain& w = h.show();
+        QCOMPARE(w.WindowMagnification, 1.0);
+        QTreeWidget* tree = w.treeView();
+        for (int tag : {100, 600, 703, 902, 1103, 1300, 1600, 1900, 100}) {
+            w.ShowPageTag(tag);
+            QApplication::processEvents();
+            for (const char* top : {"tvwForm709", "tvwNameAndSave", "tvwReview", "tvwPrinting"}) {
+                const QRect r = tree->visualItemRect(w.treeItem(top));
+                QVERIFY2(!r.isEmpty() && tree->viewport()->rect().contains(r),
+                         qPrintable(QStringLiteral("%1 out of view on page %2").arg(top).arg(tag)));
+            }
+        }
+        QVERIFY(!w.treeItem("tvwScheduleA_1_Donor")->isExpanded());
+    }
+
     void treeHeadingsExpandAndCollapse() {
         WindowHarness h;
         TfrmMain& w = h.show();
