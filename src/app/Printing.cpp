@@ -208,7 +208,11 @@ void Printing::openInWordProcessor(const QString& file) {
                  "with its window (on Debian and Ubuntu: libreoffice-writer with libreoffice-gtk3)."));
         return;
     }
-    LaunchWordProcessor(*services_.wordProcessor, choice, file, withDelimiter(window_.TempFolder));
+    // The word processor takes a while to appear; the status bar says
+    // meanwhile what was sent where.
+    if (LaunchWordProcessor(*services_.wordProcessor, choice, file, withDelimiter(window_.TempFolder)) > 32)
+        showWritten(QStringLiteral("Document sent to the word processor: ") + QDir::toNativeSeparators(file),
+                    file);
 }
 
 void Printing::showWritten(const QString& message, const QString& file) {

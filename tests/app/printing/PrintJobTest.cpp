@@ -109,6 +109,9 @@ private slots:
         QCOMPARE(s.folder, h.tempFolder() + "/");
         QVERIFY(h.fakes.messages->warnings.isEmpty());
         QVERIFY(h.reports.codes().empty());
+        // The status bar says what went where while the word processor starts.
+        QVERIFY(w.statusBar()->currentMessage().contains(
+            QDir::toNativeSeparators(h.tempFolder() + "/send_temp.rtf")));
     }
 
     void everyItemStartsTheJob_data() {
@@ -284,7 +287,8 @@ private slots:
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
         start(w, "mnuPrint");
         QCOMPARE(h.reports.codes(), std::vector<int>{11550});
-        QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});  // the output stays
+        QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});       // the output stays
+        QVERIFY(!w.statusBar()->currentMessage().contains("sent"));  // not said to be sent
     }
 
     // Force Word and Force WordPad from the Options menu, then a job.
