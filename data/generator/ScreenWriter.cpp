@@ -13,17 +13,16 @@ namespace tessel::pagegen {
 
 namespace {
 
-// The sheet is 1000 units wide; the form's content spans kX0 to kX1.
+// The form's content spans kX0 to the sheet's width less kX0.
 constexpr int kX0 = 16;
-constexpr int kX1 = 984;
 constexpr int kEditH = 22;
 constexpr int kCheck = 18;
 // The screen's sans font runs somewhat wider than Arial.
 constexpr double kWide = 1.2;
-
-int xu(double u) {
-    return kX0 + static_cast<int>(std::lround(u * (kX1 - kX0) / 1000.0));
-}
+// Figures in the widest common screen face (DejaVu Sans) against Arial's.
+constexpr double kWideDigits = 1.15;
+// An edit field's frame and inner margins, left and right together.
+constexpr int kEditPad = 8;
 
 int textPx(const std::string& text, int size, bool bold) {
     return static_cast<int>(std::ceil(TextEm(text, bold) * size * kWide));
@@ -122,6 +121,11 @@ public:
     Screen(const PageDef& page, bool strict)
         : page_(page), strict_(strict), root_("pnlPage" + std::to_string(page.page), "TLayout") {}
 
+    // Units across the form (0 to 1000) to screen units.
+    int xu(double u) const {
+        return kX0 + static_cast<int>(std::lround(u * (page_.screenWidth - 2 * kX0) / 1000.0));
+    }
+
     std::string run() {
         for (const Item& item : page_.items) {
             std::visit([&](const auto& b) { block(b, item.help); }, item.block);
@@ -133,7 +137,7 @@ public:
                                      std::to_string(page_.screenHeight));
         distinctNames();
         Obj root("pnlPage" + std::to_string(page_.page), "TLayout");
-        root.num("Width", 1000).num("Height", height).raw("Fill.Color", "claWhite");
+        root.num("Width", page_.screenWidth).num("Height", height).raw("Fill.Color", "claWhite");
         root.children = std::move(root_.children);
         std::string out;
         serialize(root, 0, out);
@@ -266,6 +270,16 @@ private:
 
     void field(const Field& f, int x, int y, int w, int h, int size = 12) {
         const std::string line = std::to_string(f.line);
+        // At 100 % an amount field shows the largest amount whole.
+        if (IsAmountField(f)) {
+            const int need =
+                static_cast<int>(std::ceil(TextEm(kLargestAmount, false) * kWideDigits * size)) + kEditPad;
+            if (need > w)
+                throw std::runtime_error("page " + std::to_string(page_.page) + ", line " + line +
+                                         ": the amount field is " + std::to_string(w) +
+                                         " units wide on screen, \"" + kLargestAmount + "\" needs " +
+                                         std::to_string(need));
+        }
         switch (f.ctl) {
             case Ctl::Edit: {
                 Obj o("edtL" + line, "TEdit");
@@ -408,7 +422,7 @@ private:
                 w = checkWidth(f, fieldSize);
                 h = kCheck + 2;
             } else {
-                w = static_cast<int>(std::lround((s.width > 0 ? s.width : 150) * (kX1 - kX0) / 1000.0));
+                w = xu(s.width > 0 ? s.width : 150) - kX0;
             }
             if (x + w > right && x > left) newline();
             Placed p;
@@ -577,7 +591,8 @@ private:
         auto placed = layout(l.flow, capLeft, top + 2, capRight, size, &height);
         const int rowH = std::max(l.col == Col::None ? 20 : 28, height + 6);
         if (l.col == Col::Inner) rect(xu(770), top, xu(1000) - xu(770), rowH, "claWhitesmoke", nullptr);
-        if (!l.num.empty()) label(xu(0), top + 2, capLeft - xu(0) - 2, 22, l.num, 12, true);
+        // The number stands on the caption's first line, in its size.
+        if (!l.num.empty()) label(xu(0), top + 2, capLeft - xu(0) - 2, 22, l.num, size, true);
         emit(placed);
         if (help) helpButton(*help, capRight + 4, top + 3);
         auto amountBox = [&](int a, int b, int c) {

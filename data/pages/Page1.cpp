@@ -184,7 +184,7 @@ PageDef Page1() {
     sign.boxes = {{"", "Signature of donor", {}, 380},
                   {"", "Date", {F(Date(53))}, 180},
                   {"",
-                   "May the IRS discuss this return with the preparer shown below? See instructions",
+                   "May the IRS discuss this return with the preparer shown below (see instructions)?",
                    {F(Check(51, "Yes")), F(Check(52, "No"))},
                    350}};
     p.add(sign);

@@ -16,6 +16,7 @@
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
+#include "print/PrtSend.h"
 #include "returns/Settle.h"
 
 namespace tessel::app {
@@ -79,6 +80,10 @@ void TfrmMain::ShowAnswers(QWidget* container) {
                 auto* e = static_cast<QLineEdit*>(w);
                 if (const auto text = ShowEditText(store, page, copy, c.tag))
                     setText(e, QString::fromStdString(*text));
+                // An empty donor line of a continuation page prints page 1's
+                // donor; the field shows that as a greyed hint.
+                const QString hint = QString::fromStdString(ContinuationDonorText(store, page, FieldLine(c.tag)));
+                if (e->placeholderText() != hint) e->setPlaceholderText(hint);
                 if (isEditOverride(platform::StyleOf(e))) {
                     const bool on = store.OvRide(page, copy, FieldLine(c.tag));
                     platform::SetStyle(e, on ? kEditOverridden : kEditOverrideable);

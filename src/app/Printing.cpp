@@ -152,10 +152,13 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     // The print shows every entry, also the one still being typed.
     window_.Recalculate(true);
 
+    // The documents carry Social Security numbers: their folder is the
+    // user's own and closed to others (0700), the documents 0600.
     const QString temp = window_.TempFolder;
-    if (temp.isEmpty() || !window_.services().folders->makeFolder(temp)) {
-        warn(QStringLiteral("The temporary files folder \"") + temp +
-             QStringLiteral("\" cannot be created; nothing was printed."));
+    const std::string unfit = temp.isEmpty() ? std::string("no folder is set") : PreparePrivateFolder(toPath(temp));
+    if (!unfit.empty()) {
+        warn(QStringLiteral("The temporary files folder \"") + temp + QStringLiteral("\" cannot be used (") +
+             QString::fromStdString(unfit) + QStringLiteral("); nothing was printed."));
         return std::nullopt;
     }
     std::optional<std::filesystem::path> file;

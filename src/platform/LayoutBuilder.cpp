@@ -259,7 +259,7 @@ private:
         setFontOf(e, o);
         e->setAlignment(horizontal(o.string("TextAlign")) | Qt::AlignVCenter);
         if (o.find("MaxLength")) {
-            const int n = static_cast<int>(o.number("MaxLength", 0));
+            const int n = o.integer("MaxLength", 0);
             if (n > 0) e->setMaxLength(n);
         }
         if (o.find("TextPrompt")) e->setPlaceholderText(QString::fromStdString(o.string("TextPrompt")));

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "files/SafeFile.h"
+#include "platform/Services.h"
 #include "platform/Shell.h"
 
 #ifdef _WIN32
@@ -24,6 +26,8 @@ namespace {
 
 // The longest a conversion may take before it is given up.
 constexpr int kPdfTimeoutMs = 180000;
+// Far more than all pages of a return make.
+constexpr std::size_t kPdfMaxBytes = 256u << 20;
 
 QString withDelimiter(const QString& path) {
     return path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator()) ? path
@@ -333,13 +337,13 @@ PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const 
         return {false, QStringLiteral("LibreOffice did not make the PDF.") +
                            (output.isEmpty() ? QString() : QStringLiteral("\n\n") + output)};
     }
-    if (QFileInfo::exists(pdf) && !QFile::remove(pdf))
-        return {false, QStringLiteral("The PDF could not be written: \"") + pdf +
-                           QStringLiteral("\" exists and cannot be replaced.")};
-    QFile result(made);
-    if (!result.rename(pdf))
-        return {false, QStringLiteral("The PDF could not be written to \"") + pdf + QStringLiteral("\": ") +
-                           result.errorString()};
+    // A safe save: an old PDF is replaced in one step or not at all, and a
+    // new one is private to the user (it carries Social Security numbers).
+    try {
+        WriteFileAtomically(ToPath(pdf), ReadFileBytes(ToPath(made), kPdfMaxBytes), 0600);
+    } catch (const FileError& e) {
+        return {false, QStringLiteral("The PDF could not be written. ") + QString::fromStdString(e.what())};
+    }
     return {true, {}};
 }
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
 #include "app/Assembly.h"
+#include "app/ErrorDlg.h"
 #include "app/Main.h"
 #include "app/Printing.h"
 #include "app/SmallDialogs.h"
@@ -328,6 +330,70 @@ private slots:
         QCOMPARE(w.Modified, !replaced);
         QCOMPARE(w.CurrentPage, 1);
         QCOMPARE(p.dialogs->unexpected, 0);
+    }
+
+    void openingADamagedFile_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Ok keeps the return") << "cbtnOk";
+        QTest::newRow("Recover") << "cbtnChoice";
+    }
+
+    // A damaged client file opened through the File menu, with the real error
+    // dialog: the message names the whole path, Ok keeps the return on screen
+    // as it was, Recover opens what could be read as a new untitled return.
+    void openingADamagedFile() {
+        QFETCH(QString, button);
+        const bool recover = button == "cbtnChoice";
+
+        Program p;
+        const QString given = p.path("given.rf9");
+        tessel::test::WindowHarness::writeClientFile(given, {{61, "Given"}});
+        const QString damaged = p.path("Smith & Jones/damaged.rf9");
+        QDir().mkpath(QFileInfo(damaged).path());
+        tessel::test::WindowHarness::writeClientFile(damaged, {{61, "Damaged"}});
+        const std::string whole = tessel::ReadFileBytes(fsPath(damaged));
+        const std::string cut = whole.substr(0, whole.find("***** Page 5; Cont 0"));
+        QFile::remove(damaged);
+        {
+            QFile out(damaged);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(cut.data(), static_cast<qint64>(cut.size()));
+        }
+        TfrmMain& w = p.show({given});
+        p.type("edtName", "Changed");
+        const QString title = w.windowTitle();
+        const auto previous = tessel::app::InstallErrorDialog(p.fakes.sound, p.fakes.messages);
+        p.dialogs->questionAnswers.push_back(Answer::No);
+        p.dialogs->fileAnswers.push_back(damaged.toStdString());
+        QString message;
+        withModal([&] { p.item("mnuOpen")->trigger(); },
+                  [&](QWidget* dialog) {
+                      message = dialog->findChild<QLabel*>("MessageLbl")->text();
+                      QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+                  });
+        tessel::SetErrorReporter(previous);
+
+        QVERIFY2(message.startsWith("3302-An error occurred when Tessel attempted to open the file: " + damaged +
+                                    ": line "),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith("file ends before page 5, copy 0"), qPrintable(message));
+        QVERIFY(w.Modified);
+        QCOMPARE(QString::fromStdString(tessel::ReadFileBytes(fsPath(damaged))), QString::fromStdString(cut));
+        if (!recover) {
+            QCOMPARE(w.CurrentFile, given);
+            QCOMPARE(p.shown("edtName"), QStringLiteral("Changed"));
+            QCOMPARE(w.windowTitle(), title);
+            return;
+        }
+        QCOMPARE(w.CurrentFile, QString());
+        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(p.shown("edtName"), QStringLiteral("Damaged"));
+        QVERIFY(!w.RecentFiles.contains(damaged));
+        // Save asks for a name: the damaged file is not written over.
+        p.dialogs->fileAnswers.push_back(std::nullopt);
+        p.item("mnuSave")->trigger();
+        QCOMPARE(p.dialogs->callsOf("save").size(), size_t(1));
+        QCOMPARE(QString::fromStdString(tessel::ReadFileBytes(fsPath(damaged))), QString::fromStdString(cut));
     }
 
     void reopenFromTheRecentFiles_data() {

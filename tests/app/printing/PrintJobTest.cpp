@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <filesystem>
 
 #include "PrintingTestSupport.h"
 #include "answers/Answers.h"
@@ -90,6 +91,11 @@ private slots:
         QVERIFY(h.ran);
 
         QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});
+        // The printed return carries Social Security numbers: only the user may read it.
+        namespace fs = std::filesystem;
+        QVERIFY(fs::status(h.tempFolder().toStdString()).permissions() == fs::perms::owner_all);
+        QVERIFY(fs::status((h.tempFolder() + "/send_temp.rtf").toStdString()).permissions() ==
+                (fs::perms::owner_read | fs::perms::owner_write));
         const std::string doc = ReadBytes(h.tempFolder() + "/send_temp.rtf");
         QVERIFY2(inOrder(doc, {"{\\rtf1", "[P1]", "\\page ", "[P2]", "\\page ", "[P6] Gift two", "\\page ",
                                "[P6] Gift four", "\\page ", "[P3]", "\\page ", "[P16]"}),

@@ -256,6 +256,68 @@ private slots:
         QVERIFY(settled.Text(1, 0, 27) != "0");
         QCOMPARE(h.edit("edtL27")->text().toStdString(), settled.Text(1, 0, 27));
     }
+
+    // At 100 % every whole-amount field shows the largest amount the form can
+    // carry, in the font the window really uses.
+    void amountFieldsShowTheLargestAmount_data() { everyPageLoads_data(); }
+
+    void amountFieldsShowTheLargestAmount() {
+        QFETCH(int, page);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(page * 100);
+        const QString largest = QStringLiteral("999,999,999,999");
+        for (const auto& c : w.page().controls) {
+            if (c.cls != ControlClass::Edit || c.tag / 1000 != 4) continue;
+            auto* e = static_cast<QLineEdit*>(c.widget);
+            // The frame and the field's inner margins take 8 units in all.
+            const int room = e->width() - 8;
+            QVERIFY2(e->fontMetrics().horizontalAdvance(largest) <= room,
+                     qPrintable(QStringLiteral("%1 is %2 wide").arg(e->objectName()).arg(e->width())));
+        }
+    }
+
+    // An empty donor name or SSN on a continuation page shows page 1's donor
+    // greyed (as the field's hint), which is what it prints; a typed one wins,
+    // and the hint follows page 1.
+    void continuationPagesHintPageOnesDonor() {
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(100);
+        h.typeAndTab(h.edit("edtL0"), QStringLiteral("Margaret A."));
+        h.typeAndTab(h.edit("edtL1"), QStringLiteral("Whitfield"));
+        h.typeAndTab(h.edit("edtL2"), QStringLiteral("987-65-4321"));
+
+        w.ShowPageTag(800);  // Schedule A, Part 2 continued, first copy
+        QLineEdit* name = h.edit("edtL322");
+        QLineEdit* ssn = h.edit("edtL323");
+        QVERIFY(name && ssn);
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(name->placeholderText(), QStringLiteral("Margaret A. Whitfield"));
+        QCOMPARE(ssn->placeholderText(), QStringLiteral("987-65-4321"));
+
+        h.typeAndTab(name, QStringLiteral("Margaret Whitfield-Greene"));
+        QCOMPARE(name->text(), QStringLiteral("Margaret Whitfield-Greene"));
+        QCOMPARE(QString::fromStdString(tessel::AnswerStore->Text(8, 0, 322)),
+                 QStringLiteral("Margaret Whitfield-Greene"));
+        QVERIFY2(tessel::AnswerStore->Text(8, 0, 323).empty(), "the hint is not stored");
+
+        w.ShowPageTag(100);
+        h.typeAndTab(h.edit("edtL1"), QStringLiteral("Greene"));
+        w.ShowPageTag(1202);  // the Schedule B continuation page
+        QCOMPARE(h.edit("edtL205")->placeholderText(), QStringLiteral("Margaret A. Greene"));
+        QCOMPARE(h.edit("edtL205")->text(), QString());
+        QVERIFY2(h.edit("edtL2")->placeholderText().isEmpty(), "no hint on other lines");
+        QVERIFY(h.reports.empty());
+    }
 };
 
 QTEST_MAIN(RealPagesTest)
