@@ -91,7 +91,8 @@ public:
     QStringList wordSearchFolders() const override;
     QString wordFileName() const override;
     bool canConvertToPdf() const override;
-    PdfConversion convertToPdf(const QString& document, const QString& pdf, const QString& preferredProgram = {},
+    PdfConversion convertToPdf(const QString& document, const QString& pdf,
+                               const QString& preferredProgram = {},
                                const std::function<void()>& whileWaiting = {}) override;
     bool showsWindow(const QString& program) const override;
 
