@@ -1,10 +1,11 @@
 // Tessel_19: start the application, create the main window, run until it closes.
+#include "app/Main.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/Main.h"
 #include "app/Program.h"
 #include "files/ClientFile.h"
 
