@@ -7,10 +7,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FileDialogs.h"
+#include "returns/Spouse.h"
 
 namespace tessel::app {
 
@@ -20,6 +23,11 @@ inline constexpr const char* kImportQuestion =
 inline constexpr const char* kDefaultFileName = "default.rf9";
 inline constexpr const char* kUntitledFile = "Untitled.rf9";
 inline constexpr int kRecentFileItems = 5;
+inline constexpr const char* kSpouseReturnRefused = "The spouse's return cannot be made from this return:";
+
+// Shows the names a spouse's return will be made with; gives them back as the
+// user left them, or nothing when the user cancels.
+using ConfirmSpouseNames = std::function<std::optional<SpouseReturnNames>(const SpouseReturnNames&)>;
 
 // What the File menu's recent-file items show: the separator HX_Line and the
 // items HX0 to HX4 (Tags 0 to 4).
@@ -90,6 +98,11 @@ public:
     // `tag` is the Tag (0 to 4) of the clicked item HX0 to HX4.
     void ReOpenClick(int tag);
     void ImportLastYear();
+    // Create Spouse's Return: makes the consenting spouse's return from the
+    // return on screen and shows it, new and unsaved, in its place. Refused,
+    // saying what is missing, when the return does not split gifts with a
+    // named spouse.
+    void SpouseReturnClick(const ConfirmSpouseNames& confirm);
 
     void ShowRecentFiles();
     bool IsRecentFile(const std::string& path) const;

@@ -6,6 +6,7 @@ list(APPEND TESSEL_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShrinkFontDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AboutBx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SmallDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpouseReturnDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Assembly.h
   ${CMAKE_CURRENT_LIST_DIR}/Assembly.cpp
 )

@@ -12,6 +12,7 @@ void usage() {
     std::cerr << "usage:\n"
                  "  tessel19-cli calc IN.rf9 OUT.rf9 [--passes N]\n"
                  "  tessel19-cli summary IN.rf9 [--json]\n"
+                 "  tessel19-cli spouse IN.rf9 OUT.rf9\n"
                  "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG]\n";
 }
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     try {
         if (command == "calc") return tessel::cli::CalcCommand(args);
         if (command == "summary") return tessel::cli::SummaryCommand(args);
+        if (command == "spouse") return tessel::cli::SpouseCommand(args);
         if (command == "print") return tessel::cli::PrintCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {
             usage();

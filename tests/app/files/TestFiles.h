@@ -55,6 +55,9 @@ private slots:
     void closingAsksTheSaveQuestion();
     void startFile_data();
     void startFile();
+    void spouseReturn_data();
+    void spouseReturn();
+    void spouseReturnRefusedWithoutConsent();
 };
 
 class DialogsTest : public QObject {
@@ -74,4 +77,5 @@ private slots:
     void desktopShellReportsMissingFilesAndFolders();
     void qtFileDialogFilters();
     void installedHelpPagesAndManual();
+    void spouseReturnDialogShowsAndReturnsTheNames();
 };

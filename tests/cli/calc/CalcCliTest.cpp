@@ -1,4 +1,4 @@
-// tessel19-cli calc and summary, end to end: client files written with the
+// tessel19-cli calc, summary and spouse, end to end: client files written with the
 // core writer, the program run as a separate process, its files and output
 // read back.
 #include <gtest/gtest.h>
@@ -273,3 +273,75 @@ TEST_F(CalcCli, SummaryFailsWhenTheInputCannotBeRead) {
 }
 
 }  // namespace
+
+void consentingDonor(TAnswer& s) {
+    s.SetText(1, 0, 0, "Ann");
+    s.SetText(1, 0, 1, "Lee");
+    s.SetText(1, 0, 2, "123-45-6789");
+    s.SetText(1, 0, 16, "X");
+    s.SetText(1, 0, 18, "Bo Lee");
+    s.SetText(1, 0, 19, "987-65-4321");
+    s.SetText(2, 0, 4, "Nephew");
+    s.SetText(2, 0, 7, "20,000");
+    s.SetText(2, 0, 31, "X");
+}
+
+TEST_F(CalcCli, SpouseWritesTheConsentingSpousesReturn) {
+    const auto in = writeReturn("ann.rf9", consentingDonor);
+    const auto out = path("bo.rf9");
+    const Outcome r = run("spouse " + quote(in.string()) + " " + quote(out.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto spouse = readBack(out);
+    EXPECT_EQ(spouse->Text(1, 0, 0), "Bo");
+    EXPECT_EQ(spouse->Text(1, 0, 1), "Lee");
+    EXPECT_EQ(spouse->Text(1, 0, 18), "Ann Lee");
+    EXPECT_EQ(spouse->Text(2, 0, 39), "Nephew");  // Ann's split gift, now made by the spouse
+    EXPECT_EQ(spouse->Text(2, 0, 44), "10,000");  // and computed
+}
+
+TEST_F(CalcCli, SpouseRefusesAReturnWithoutConsentAndWritesNothing) {
+    const struct {
+        const char* name;
+        std::function<void(TAnswer&)> fill;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"no consent",
+         [](TAnswer& s) {
+             consentingDonor(s);
+             s.SetText(1, 0, 16, "");
+         },
+         {"  Line 12 (consent to split gifts) is not answered Yes."}},
+        {"no spouse",
+         [](TAnswer& s) {
+             consentingDonor(s);
+             s.SetText(1, 0, 18, "");
+             s.SetText(1, 0, 19, "");
+         },
+         {"  Line 13 (name of consenting spouse) is empty.",
+          "  Line 14 (consenting spouse's SSN) is empty."}},
+    };
+    for (const auto& c : cases) {
+        const auto in = writeReturn("in.rf9", c.fill);
+        const auto out = path("out.rf9");
+        const Outcome r = run("spouse " + quote(in.string()) + " " + quote(out.string()));
+        EXPECT_EQ(r.status, 1) << c.name;
+        std::vector<std::string> err = {"tessel19-cli: no spouse's return made from " + in.string() + ":"};
+        err.insert(err.end(), c.err.begin(), c.err.end());
+        EXPECT_EQ(lines(r.err), err) << c.name;
+        EXPECT_FALSE(fs::exists(out)) << c.name;
+    }
+}
+
+TEST_F(CalcCli, SpouseNeverWritesOverTheReturnItIsMadeFrom) {
+    const auto in = writeReturn("ann.rf9", consentingDonor);
+    const std::string before = slurp(in);
+    const Outcome r =
+        run("spouse " + quote(in.string()) + " " + quote((in.parent_path() / "." / "ann.rf9").string()));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("would replace"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(in), before);
+    for (const std::string& args :
+         std::vector<std::string>{"spouse", "spouse " + quote(in.string()), "spouse a b c", "spouse --x a b"})
+        EXPECT_EQ(run(args).status, 2) << args;
+}
