@@ -416,24 +416,24 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSampleStartsItsOwnHistoryEmpty) {
         EXPECT_EQ(text(*spouse, a), "") << "P" << a.page << "[" << a.copy << "]:" << a.line;
 }
 
+// Every text of a return, page by page.
+std::vector<std::string> allTexts(const TAnswer& s) {
+    std::vector<std::string> out;
+    for (int page = 0; page < kPageCount; ++page)
+        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) {
+            const AnswerList& l = s.List(page, copy);
+            out.insert(out.end(), l.Text.begin(), l.Text.end());
+        }
+    return out;
+}
+
 TEST_F(SpouseReturnTest, TheSpouseReturnIsSettled) {
     TAnswer original;
     readSample(original);
     const auto spouse = MakeSpouseReturn(original);
-    std::vector<std::string> before;
-    for (int page = 0; page < kPageCount; ++page)
-        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) {
-            const AnswerList& l = spouse->List(page, copy);
-            before.insert(before.end(), l.Text.begin(), l.Text.end());
-        }
+    const std::vector<std::string> made = allTexts(*spouse);
     spouse->Calculate();
-    std::vector<std::string> after;
-    for (int page = 0; page < kPageCount; ++page)
-        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) {
-            const AnswerList& l = spouse->List(page, copy);
-            after.insert(after.end(), l.Text.begin(), l.Text.end());
-        }
-    EXPECT_TRUE(before == after);
+    EXPECT_TRUE(allTexts(*spouse) == made);  // another pass changes nothing
     EXPECT_FALSE(spouse->Text(3, 0, 90).empty());
 }
 
