@@ -1,12 +1,12 @@
 #include "returns/Spouse.h"
 
-#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "returns/Settle.h"
 
@@ -14,117 +14,79 @@ namespace tessel {
 
 namespace {
 
-// ----- Where things are -------------------------------------------------------
-
-// Page 1 entries the spouse's return is made from.
-namespace p1 {
-constexpr int kPage = 1;
-constexpr int kFirstName = 0, kLastName = 1, kSsn = 2;
-constexpr int kAddress = 3, kDomicile = 4, kCity = 5, kCitizenship = 6;
-constexpr int kFileName = 11;  // the name Save As proposes
-constexpr int kConsentYes = 16, kConsentNo = 17;
-constexpr int kSpouseName = 18, kSpouseSsn = 19;
-constexpr int kMarriedAllYearYes = 20, kMarriedAllYearNo = 21;
-constexpr int kMarried = 22, kDivorced = 23, kWidowed = 24, kMarriageDate = 25;
-constexpr int kSpouseFilesYes = 47, kSpouseFilesNo = 48;
-constexpr int kClientName = 61;
-// The paid preparer's block, without the date it is signed on.
-constexpr std::array kPreparer{54, 56, 57, 58, 59, 60, 62};
-}  // namespace p1
+using lines::At;
+namespace Page1 = lines::Page1;
+namespace Continuation = lines::Continuation;
 
 enum class Person { Donor, Spouse };
 
-// One list of Schedule A gifts of one person: four items on page 2, then the
-// rows of the four copies of its continuation page.
-struct GiftList {
-    int firstA;      // page 2: column A of the first item
-    int firstSplit;  // page 2: split mark of the first item
-    int contPage;    // the continuation page of the list
-};
-
-struct SchedulePart {
-    int stride;     // lines per gift
-    int contSplit;  // continuation page: split mark of row 0
-    int contName;   // continuation page: name of donor; the SSN follows
-    GiftList donor, spouse;
-    // Columns A to F: A, B, D, E, F in Part 1; A, B, C (election box), D, E, F
-    // in Parts 2 and 3. G and H are computed.
-    int enteredColumns() const { return stride - 2; }
-    const GiftList& list(Person p) const { return p == Person::Donor ? donor : spouse; }
-};
-
-constexpr int kPage2 = 2;
-constexpr int kItemsOnPage2 = 4;
-constexpr int kContCopies = 4;
-constexpr int kContRows = 40;
-constexpr int kContFirstA = 2;
-
-const std::array<SchedulePart, 3> kParts{{
-    {7, 301, 282, {3, 31, 6}, {38, 66, 7}},
-    {8, 350, 322, {75, 107, 8}, {115, 147, 9}},
-    {8, 350, 322, {157, 189, 10}, {197, 229, 11}},
-}};
-constexpr int kDirectSkips = 1;  // index of Part 2 in kParts
-
-// Schedule D, Part 1: the nontaxable portion (column C) of a person's k-th
-// direct skip, six rows on page 4 and forty on the person's continuation page.
-constexpr int kSchedDPage = 4;
-constexpr int kSchedDRows = 6;
-constexpr int kSchedDDonorC = 2, kSchedDSpouseC = 26, kSchedDRowStride = 4;
-constexpr int kSchedDContDonor = 13, kSchedDContSpouse = 14;
-constexpr int kSchedDContC = 5, kSchedDContStride = 5, kSchedDContRows = 40;
-constexpr int kSchedDContName = 205;
-// Only the first two copies of the direct-skip continuation page reach
-// Schedule D.
-constexpr int kSchedDSourceCopies = 2;
-// Schedule D, Part 3 continuation pages (donor, spouse) and their name line.
-constexpr int kSchedD3ContDonor = 15, kSchedD3ContSpouse = 16, kSchedD3ContName = 284;
-
 // ----- Gifts ------------------------------------------------------------------
 
-// A gift's place in its person's list: 0 to 3 on page 2, then 40 rows per
-// continuation copy.
+constexpr int kParts = 3;
+constexpr int kDirectSkipPart = 2;
+
+// A gift's place in its person's list of a Part: the four items of page 2,
+// then forty rows on each copy of the continuation page.
 using Slot = int;
-constexpr Slot kSlots = kItemsOnPage2 + kContCopies * kContRows;
+constexpr int kItemsOnPage2 = lines::Page2Gifts(1, false).items;
+constexpr int kContRows = lines::ContinuationGifts(1, false).items;
+constexpr Slot kSlots = kItemsOnPage2 + Continuation::kScheduleACopies * kContRows;
 
 struct GiftAddress {
-    int page, copy, a, split;
+    lines::GiftList list;
+    int copy, item;
+    int a() const { return list.a(item); }
+    int mark() const { return list.mark(item); }
+    // Columns A to F, the entered ones: A, B, D, E, F in Part 1, with the
+    // election box C between B and D in Parts 2 and 3.
+    std::vector<int> entered() const {
+        std::vector<int> out{a(), list.B(item)};
+        if (list.c >= 0) out.push_back(a() + list.c);
+        for (int offset : {list.d, list.e, list.f}) out.push_back(a() + offset);
+        return out;
+    }
 };
 
-GiftAddress addressOf(const SchedulePart& part, Person person, Slot slot) {
-    const GiftList& l = part.list(person);
-    if (slot < kItemsOnPage2) return {kPage2, 0, l.firstA + part.stride * slot, l.firstSplit + slot};
-    const int row = (slot - kItemsOnPage2) % kContRows;
-    const int copy = (slot - kItemsOnPage2) / kContRows;
-    return {l.contPage, copy, kContFirstA + part.stride * row, part.contSplit + row};
+GiftAddress addressOf(int part, Person person, Slot slot) {
+    const bool spouse = person == Person::Spouse;
+    if (slot < kItemsOnPage2) return {lines::Page2Gifts(part, spouse), 0, slot};
+    return {lines::ContinuationGifts(part, spouse), (slot - kItemsOnPage2) / kContRows,
+            (slot - kItemsOnPage2) % kContRows};
+}
+
+const std::string& text(const TAnswer& s, const GiftAddress& g, int line) {
+    return s.Text(g.list.page, g.copy, line);
 }
 
 bool isSplit(const TAnswer& s, const GiftAddress& g) {
-    return s.Text(g.page, g.copy, g.split) == "X";
+    return text(s, g, g.mark()) == "X";
 }
 
-bool isEmpty(const TAnswer& s, const SchedulePart& part, const GiftAddress& g) {
-    for (int c = 0; c < part.enteredColumns(); ++c)
-        if (!s.Text(g.page, g.copy, g.a + c).empty()) return false;
-    return s.Text(g.page, g.copy, g.split).empty();
+bool isEmpty(const TAnswer& s, const GiftAddress& g) {
+    for (int line : g.entered())
+        if (!text(s, g, line).empty()) return false;
+    return text(s, g, g.mark()).empty();
 }
 
 // Column A as the computation leaves it: the first donor item of each Part on
 // page 2 is always item 1, whatever the entry holds before the return is
-// computed.
-std::string columnA(const TAnswer& s, Person person, Slot slot, const GiftAddress& g) {
+// computed (a file may hold no computed lines at all).
+std::string columnA(const TAnswer& s, int part, Person person, Slot slot) {
     if (person == Person::Donor && slot == 0) return "1";
-    return s.Text(g.page, g.copy, g.a);
+    const GiftAddress g = addressOf(part, person, slot);
+    return text(s, g, g.a());
 }
 
-void copyGift(const TAnswer& from, const SchedulePart& part, Person fromPerson, Slot fromSlot, TAnswer& to,
-              Person toPerson, Slot toSlot) {
+void copyGift(const TAnswer& from, int part, Person fromPerson, Slot fromSlot, TAnswer& to, Person toPerson,
+              Slot toSlot) {
     const GiftAddress f = addressOf(part, fromPerson, fromSlot);
     const GiftAddress t = addressOf(part, toPerson, toSlot);
-    to.SetText(t.page, t.copy, t.a, columnA(from, fromPerson, fromSlot, f));
-    for (int c = 1; c < part.enteredColumns(); ++c)
-        to.SetText(t.page, t.copy, t.a + c, from.Text(f.page, f.copy, f.a + c));
-    to.SetText(t.page, t.copy, t.split, from.Text(f.page, f.copy, f.split));
+    const std::vector<int> fromLines = f.entered();
+    const std::vector<int> toLines = t.entered();
+    to.SetText(t.list.page, t.copy, toLines[0], columnA(from, part, fromPerson, fromSlot));
+    for (size_t c = 1; c < fromLines.size(); ++c)
+        to.SetText(t.list.page, t.copy, toLines[c], text(from, f, fromLines[c]));
+    to.SetText(t.list.page, t.copy, t.mark(), text(from, f, f.mark()));
 }
 
 // Where each gift of the original went: (person, slot) -> (person, slot).
@@ -132,13 +94,13 @@ using SlotMap = std::map<std::pair<Person, Slot>, std::pair<Person, Slot>>;
 
 // The spouse's lists become the new donor's own and the donor's split gifts
 // the new spouse's lists, each list in its order and without gaps.
-SlotMap swapGifts(const TAnswer& from, const SchedulePart& part, TAnswer& to) {
+SlotMap swapGifts(const TAnswer& from, int part, TAnswer& to) {
     SlotMap moved;
     auto move = [&](Person fromPerson, Person toPerson, bool splitOnly) {
         Slot next = 0;
         for (Slot slot = 0; slot < kSlots; ++slot) {
             const GiftAddress g = addressOf(part, fromPerson, slot);
-            if (splitOnly ? !isSplit(from, g) : isEmpty(from, part, g)) continue;
+            if (splitOnly ? !isSplit(from, g) : isEmpty(from, g)) continue;
             copyGift(from, part, fromPerson, slot, to, toPerson, next);
             moved[{fromPerson, slot}] = {toPerson, next};
             ++next;
@@ -154,15 +116,14 @@ SlotMap swapGifts(const TAnswer& from, const SchedulePart& part, TAnswer& to) {
 // anew: the computation makes the donor's first item number 1 in any case. A
 // gift left without an item number keeps none: it is not counted as a donee's
 // gift nor taken to Schedule D.
-void numberGifts(const SchedulePart& part, TAnswer& to) {
+void numberGifts(int part, TAnswer& to) {
     int next = 1;
     for (Person person : {Person::Donor, Person::Spouse})
         for (Slot slot = 0; slot < kSlots; ++slot) {
             const GiftAddress g = addressOf(part, person, slot);
-            const bool numbered = person == Person::Donor && slot == 0
-                                      ? !isEmpty(to, part, g)
-                                      : !to.Text(g.page, g.copy, g.a).empty();
-            if (numbered) to.SetText(g.page, g.copy, g.a, std::to_string(next++));
+            const bool numbered =
+                person == Person::Donor && slot == 0 ? !isEmpty(to, g) : !text(to, g, g.a()).empty();
+            if (numbered) to.SetText(g.list.page, g.copy, g.a(), std::to_string(next++));
         }
 }
 
@@ -172,30 +133,30 @@ void numberGifts(const SchedulePart& part, TAnswer& to) {
 // with an item number and a donee, from page 2 and the first two copies of
 // the continuation page.
 std::vector<Slot> directSkips(const TAnswer& s, Person person) {
-    const SchedulePart& part = kParts[kDirectSkips];
+    constexpr int kCopiesOnScheduleD = 2;
     std::vector<Slot> out;
-    for (Slot slot = 0; slot < kItemsOnPage2 + kSchedDSourceCopies * kContRows; ++slot) {
-        const GiftAddress g = addressOf(part, person, slot);
-        if (!columnA(s, person, slot, g).empty() && !s.Text(g.page, g.copy, g.a + 1).empty())
+    for (Slot slot = 0; slot < kItemsOnPage2 + kCopiesOnScheduleD * kContRows; ++slot) {
+        const GiftAddress g = addressOf(kDirectSkipPart, person, slot);
+        if (!columnA(s, kDirectSkipPart, person, slot).empty() && !text(s, g, g.list.B(g.item)).empty())
             out.push_back(slot);
     }
     return out;
 }
 
-struct Address {
-    int page, copy, line;
-};
-
-// Column C of the person's k-th direct skip on Schedule D, Part 1, if it has a row.
-std::optional<Address> schedDColumnC(Person person, size_t k) {
-    const bool donor = person == Person::Donor;
+// Column C of the person's k-th direct skip on Schedule D, Part 1 (copy 0),
+// if it has a row there.
+std::optional<At> scheduleDColumnC(Person person, size_t k) {
+    const bool spouse = person == Person::Spouse;
+    const lines::TransferList page4 = lines::ScheduleDPart1Rows(spouse);
+    const lines::TransferList cont = lines::ScheduleDPart1ContinuationRows(spouse);
     const int n = static_cast<int>(k);
-    if (n < kSchedDRows)
-        return Address{kSchedDPage, 0, (donor ? kSchedDDonorC : kSchedDSpouseC) + kSchedDRowStride * n};
-    if (n < kSchedDRows + kSchedDContRows)
-        return Address{donor ? kSchedDContDonor : kSchedDContSpouse, 0,
-                       kSchedDContC + kSchedDContStride * (n - kSchedDRows)};
+    if (n < page4.items) return At{page4.page, page4.C(n)};
+    if (n < page4.items + cont.items) return At{cont.page, cont.C(n - page4.items)};
     return std::nullopt;
+}
+
+size_t scheduleDPage4Rows() {
+    return static_cast<size_t>(lines::ScheduleDPart1Rows(false).items);
 }
 
 // The nontaxable portion entered for a direct skip stays with that transfer,
@@ -205,20 +166,20 @@ void carryNontaxablePortions(const TAnswer& from, const SlotMap& moved, TAnswer&
     for (Person person : {Person::Donor, Person::Spouse}) {
         const std::vector<Slot> skips = directSkips(from, person);
         for (size_t k = 0; k < skips.size(); ++k) {
-            const auto c = schedDColumnC(person, k);
+            const auto c = scheduleDColumnC(person, k);
             if (!c) break;
-            const std::string& text = from.Text(c->page, c->copy, c->line);
+            const std::string& entered = from.Text(c->page, 0, c->line);
             const auto m = moved.find({person, skips[k]});
-            if (!text.empty() && m != moved.end()) portion[m->second] = text;
+            if (!entered.empty() && m != moved.end()) portion[m->second] = entered;
         }
     }
     for (Person person : {Person::Donor, Person::Spouse}) {
         const std::vector<Slot> skips = directSkips(to, person);
         for (size_t k = 0; k < skips.size(); ++k) {
-            const auto c = schedDColumnC(person, k);
+            const auto c = scheduleDColumnC(person, k);
             if (!c) break;
             const auto p = portion.find({person, skips[k]});
-            if (p != portion.end()) to.SetText(c->page, c->copy, c->line, p->second);
+            if (p != portion.end()) to.SetText(c->page, 0, c->line, p->second);
         }
     }
 }
@@ -252,38 +213,44 @@ std::string fileNamePart(const std::string& text) {
     return out;
 }
 
+const std::string& page1(const TAnswer& s, At at) {
+    return s.Text(at.page, 0, at.line);
+}
+void setPage1(TAnswer& s, At at, std::string value) {
+    s.SetText(at.page, 0, at.line, std::move(value));
+}
+
 void fillPage1(const TAnswer& from, const SpouseReturnNames& names, TAnswer& to) {
-    using namespace p1;
-    auto copy = [&](int line) { to.SetText(kPage, 0, line, from.Text(kPage, 0, line)); };
-    to.SetText(kPage, 0, kFirstName, trimmed(names.firstName));
-    to.SetText(kPage, 0, kLastName, trimmed(names.lastName));
-    to.SetText(kPage, 0, kSsn, trimmed(names.ssn));
-    for (int line : {kAddress, kDomicile, kCity, kCitizenship}) copy(line);
-    // Both consent, so both answer line 12 Yes and name each other.
-    to.SetText(kPage, 0, kConsentYes, "X");
-    to.SetText(kPage, 0, kSpouseName, trimmed(names.spouseName));
-    to.SetText(kPage, 0, kSpouseSsn, trimmed(names.spouseSsn));
-    for (int line : {kMarriedAllYearYes, kMarriedAllYearNo, kMarried, kDivorced, kWidowed, kMarriageDate})
-        copy(line);
-    // This return exists because both file.
-    to.SetText(kPage, 0, kSpouseFilesYes, "X");
-    for (int line : kPreparer) copy(line);
+    using namespace Page1;
+    setPage1(to, DonorFirstName, trimmed(names.firstName));
+    setPage1(to, DonorLastName, trimmed(names.lastName));
+    setPage1(to, DonorSsn, trimmed(names.ssn));
+    // Both consent, so both answer line 12 Yes and name each other; line 17
+    // is Yes because this return is the one the spouse files.
+    setPage1(to, Line12ConsentYes, "X");
+    setPage1(to, SpouseName, trimmed(names.spouseName));
+    setPage1(to, SpouseSsn, trimmed(names.spouseSsn));
+    setPage1(to, Line17Yes, "X");
+    // What the spouses share, and the preparer of both returns (not the date
+    // the donor's return was signed on).
+    for (At at : {DonorAddress, LegalResidence, CityStateZip, Citizenship, Line15Yes, Line15No, Line16Married,
+                  Line16Divorced, Line16Widowed, Line16Date, PreparerName, SelfEmployedBox, Ptin, FirmName,
+                  FirmEin, FirmAddress, FirmPhone})
+        setPage1(to, at, page1(from, at));
 
     const std::string first = trimmed(names.firstName);
     const std::string last = trimmed(names.lastName);
     const std::string client = last.empty() || first.empty() ? joined(first, last) : last + ", " + first;
-    to.SetText(kPage, 0, kClientName, client + " (consenting spouse of " + trimmed(names.spouseName) + ")");
+    setPage1(to, ClientName, client + " (consenting spouse of " + trimmed(names.spouseName) + ")");
     std::string file = fileNamePart(last);
     const std::string firstPart = fileNamePart(first);
     if (!firstPart.empty()) file = file.empty() ? firstPart : file + "-" + firstPart;
-    to.SetText(kPage, 0, kFileName, (file.empty() ? std::string("Spouse") : file) + "-709-2019");
+    setPage1(to, ProposedFileName, (file.empty() ? std::string("Spouse") : file) + "-709-2019");
 }
 
-bool listUsed(const TAnswer& s, const SchedulePart& part, Person person, int copy) {
-    for (int row = 0; row < kContRows; ++row) {
-        const Slot slot = kItemsOnPage2 + copy * kContRows + row;
-        if (!isEmpty(s, part, addressOf(part, person, slot))) return true;
-    }
+bool continuationCopyUsed(const TAnswer& s, int part, Person person, int copy) {
+    for (int row = 0; row < kContRows; ++row)
+        if (!isEmpty(s, addressOf(part, person, kItemsOnPage2 + copy * kContRows + row))) return true;
     return false;
 }
 
@@ -291,22 +258,25 @@ bool listUsed(const TAnswer& s, const SchedulePart& part, Person person, int cop
 void nameContinuationPages(const SpouseReturnNames& names, TAnswer& to) {
     const std::string name = joined(trimmed(names.firstName), trimmed(names.lastName));
     const std::string ssn = trimmed(names.ssn);
-    auto put = [&](int page, int copy, int line) {
-        to.SetText(page, copy, line, name);
-        to.SetText(page, copy, line + 1, ssn);
+    auto put = [&](int page, int copy, int nameLine, int ssnLine) {
+        to.SetText(page, copy, nameLine, name);
+        to.SetText(page, copy, ssnLine, ssn);
     };
-    for (const SchedulePart& part : kParts)
+    for (int part = 1; part <= kParts; ++part)
         for (Person person : {Person::Donor, Person::Spouse})
-            for (int copy = 0; copy < kContCopies; ++copy)
-                if (listUsed(to, part, person, copy)) put(part.list(person).contPage, copy, part.contName);
-    // Schedule D runs onto its continuation pages after the sixth direct skip.
-    if (directSkips(to, Person::Donor).size() > static_cast<size_t>(kSchedDRows)) {
-        put(kSchedDContDonor, 0, kSchedDContName);
-        put(kSchedD3ContDonor, 0, kSchedD3ContName);
-    }
-    if (directSkips(to, Person::Spouse).size() > static_cast<size_t>(kSchedDRows)) {
-        put(kSchedDContSpouse, 0, kSchedDContName);
-        put(kSchedD3ContSpouse, 0, kSchedD3ContName);
+            for (int copy = 0; copy < Continuation::kScheduleACopies; ++copy)
+                if (continuationCopyUsed(to, part, person, copy))
+                    put(Continuation::ScheduleAPage(part, person == Person::Spouse), copy,
+                        Continuation::ScheduleADonorName(part), Continuation::ScheduleADonorSsn(part));
+    // Schedule D runs onto its continuation pages after a person's sixth
+    // direct skip.
+    for (Person person : {Person::Donor, Person::Spouse}) {
+        if (directSkips(to, person).size() <= scheduleDPage4Rows()) continue;
+        const bool spouse = person == Person::Spouse;
+        put(Continuation::ScheduleDPart1Page(spouse), 0, Continuation::ScheduleDPart1DonorName,
+            Continuation::ScheduleDPart1DonorSsn);
+        put(Continuation::ScheduleDPart3Page(spouse), 0, Continuation::ScheduleDPart3DonorName,
+            Continuation::ScheduleDPart3DonorSsn);
     }
 }
 
@@ -325,21 +295,21 @@ SpouseReturnRefused::SpouseReturnRefused(std::vector<std::string> missing)
     : std::runtime_error(joinLines(missing)), missing_(std::move(missing)) {}
 
 std::vector<std::string> MissingSpouseConsent(const TAnswer& store) {
-    using namespace p1;
+    using namespace Page1;
     std::vector<std::string> missing;
-    if (store.Text(kPage, 0, kConsentYes) != "X" || store.Text(kPage, 0, kConsentNo) == "X")
+    if (page1(store, Line12ConsentYes) != "X" || page1(store, Line12ConsentNo) == "X")
         missing.emplace_back("Line 12 (consent to split gifts) is not answered Yes.");
-    if (trimmed(store.Text(kPage, 0, kSpouseName)).empty())
+    if (trimmed(page1(store, SpouseName)).empty())
         missing.emplace_back("Line 13 (name of consenting spouse) is empty.");
-    if (trimmed(store.Text(kPage, 0, kSpouseSsn)).empty())
+    if (trimmed(page1(store, SpouseSsn)).empty())
         missing.emplace_back("Line 14 (consenting spouse's SSN) is empty.");
     return missing;
 }
 
 SpouseReturnNames SpouseNamesFrom(const TAnswer& store) {
-    using namespace p1;
+    using namespace Page1;
     SpouseReturnNames n;
-    const std::string spouse = trimmed(store.Text(kPage, 0, kSpouseName));
+    const std::string spouse = trimmed(page1(store, SpouseName));
     const size_t blank = spouse.find_last_of(" \t");
     if (blank == std::string::npos) {
         n.lastName = spouse;
@@ -347,10 +317,9 @@ SpouseReturnNames SpouseNamesFrom(const TAnswer& store) {
         n.firstName = trimmed(std::string_view(spouse).substr(0, blank));
         n.lastName = spouse.substr(blank + 1);
     }
-    n.ssn = trimmed(store.Text(kPage, 0, kSpouseSsn));
-    n.spouseName =
-        joined(trimmed(store.Text(kPage, 0, kFirstName)), trimmed(store.Text(kPage, 0, kLastName)));
-    n.spouseSsn = trimmed(store.Text(kPage, 0, kSsn));
+    n.ssn = trimmed(page1(store, SpouseSsn));
+    n.spouseName = joined(trimmed(page1(store, DonorFirstName)), trimmed(page1(store, DonorLastName)));
+    n.spouseSsn = trimmed(page1(store, DonorSsn));
     return n;
 }
 
@@ -369,13 +338,13 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
 
     auto spouse = std::make_unique<TAnswer>();
     fillPage1(store, names, *spouse);
-    SlotMap moved;
-    for (const SchedulePart& part : kParts) {
-        SlotMap m = swapGifts(store, part, *spouse);
+    SlotMap directSkipsMoved;
+    for (int part = 1; part <= kParts; ++part) {
+        SlotMap moved = swapGifts(store, part, *spouse);
         numberGifts(part, *spouse);
-        if (&part == &kParts[kDirectSkips]) moved = std::move(m);
+        if (part == kDirectSkipPart) directSkipsMoved = std::move(moved);
     }
-    carryNontaxablePortions(store, moved, *spouse);
+    carryNontaxablePortions(store, directSkipsMoved, *spouse);
     nameContinuationPages(names, *spouse);
     SettleReturn(*spouse);
     return spouse;
