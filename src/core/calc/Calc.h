@@ -15,11 +15,8 @@ namespace tessel {
 // from one pass to the next (also when another return is opened), which is
 // what gives the pass its documented one-pass lags.
 extern double Part1Total;
-extern double Part1DonorTotal;
 extern double Part2Total;
-extern double Part2DonorTotal;
 extern double Part3Total;
-extern double Part3DonorTotal;
 extern double SpecificExemptionTotal;
 extern double SchBContCTotal;
 extern double SchBContDTotal;

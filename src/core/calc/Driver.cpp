@@ -9,11 +9,8 @@
 namespace tessel {
 
 double Part1Total = 0;
-double Part1DonorTotal = 0;
 double Part2Total = 0;
-double Part2DonorTotal = 0;
 double Part3Total = 0;
-double Part3DonorTotal = 0;
 double SpecificExemptionTotal = 0;
 double SchBContCTotal = 0;
 double SchBContDTotal = 0;
@@ -22,9 +19,9 @@ double PriorCreditTotal = 0;
 double PriorGiftsTotal = 0;
 
 void ResetCalcWorkTotalsForTesting() {
-    Part1Total = Part1DonorTotal = 0;
-    Part2Total = Part2DonorTotal = 0;
-    Part3Total = Part3DonorTotal = 0;
+    Part1Total = 0;
+    Part2Total = 0;
+    Part3Total = 0;
     SpecificExemptionTotal = 0;
     SchBContCTotal = SchBContDTotal = SchBContETotal = 0;
     PriorCreditTotal = PriorGiftsTotal = 0;
