@@ -384,6 +384,14 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSpouseReturnGivesBackTheSplitGiftsAndN
         EXPECT_EQ(back->Text(1, 0, line), original.Text(1, 0, line)) << "P1:" << line;
     EXPECT_EQ(splitGifts(*back, true, false), splitGifts(original, true, true));
     EXPECT_EQ(splitGifts(*back, false, false), splitGifts(original, false, true));
+    // Every direct skip of the sample is split, so each nontaxable portion
+    // comes back to the row it was entered on.
+    for (int k = 0; k < 6; ++k)
+        for (int line : {2 + 4 * k, 26 + 4 * k}) EXPECT_EQ(back->Text(4, 0, line), original.Text(4, 0, line));
+    for (int page : {13, 14})
+        for (int r = 0; r < 40; ++r)
+            EXPECT_EQ(back->Text(page, 0, 5 + 5 * r), original.Text(page, 0, 5 + 5 * r));
+    EXPECT_EQ(spouse->Text(4, 0, 2), "15,000");
     // The sample has unsplit gifts of its own, which stay behind.
     EXPECT_LT(splitGifts(original, true, true).size(), splitGifts(original, true, false).size());
     EXPECT_TRUE(reports.codes().empty());
