@@ -48,6 +48,10 @@ void TfrmSelectedForms::showEvent(QShowEvent* event) {
     }
 }
 
+void TfrmSelectedForms::setCommandCaption(const QString& caption) {
+    ui_->cbtnOk->setText(caption);
+}
+
 QCheckBox* TfrmSelectedForms::checkBox(const QString& name) const {
     return findChild<QCheckBox*>(name);
 }

@@ -35,6 +35,9 @@ public:
 
     // The check boxes, one flag per row of the job's page order.
     PrintSelection selection() const;
+    // The caption of the button that starts the job ("Preview/Print", or
+    // "Export PDF…" when the dialog was opened for Export PDF).
+    void setCommandCaption(const QString& caption);
     // A check box by name, e.g. "cbxScheduleA_2_Spouse_3".
     QCheckBox* checkBox(const QString& name) const;
 

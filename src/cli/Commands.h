@@ -4,13 +4,23 @@
 #include <string>
 #include <vector>
 
+namespace tessel {
+class TAnswer;
+}
+
 namespace tessel::cli {
 
 using Args = std::vector<std::string>;  // the arguments after the command name
 
-int CalcCommand(const Args& args);     // calc IN.rf9 OUT.rf9 [--passes N]
-int SummaryCommand(const Args& args);  // summary IN.rf9 [--json]
+int CalcCommand(const Args& args);     // calc IN.rf9 OUT.rf9 [--passes N] [--recover]
+int SummaryCommand(const Args& args);  // summary IN.rf9 [--json] [--recover]
 int SpouseCommand(const Args& args);   // spouse IN.rf9 OUT.rf9
-int PrintCommand(const Args& args);    // print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages LIST] [--data DIR] [--soffice PROG]
+int PrintCommand(const Args& args);    // print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages LIST] [--data DIR] [--soffice PROG] [--recover]
+
+// Reads the client file that a command works on. A file that cannot be
+// opened is said on standard error; a damaged one has been reported by the
+// reader (33020) and gives false, unless `recover` is set: then the command
+// goes on with what could be read, and says so.
+bool ReadInput(const std::string& path, TAnswer& store, bool recover);
 
 }  // namespace tessel::cli
