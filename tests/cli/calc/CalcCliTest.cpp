@@ -151,8 +151,9 @@ TEST_F(CalcCli, CalcNamesTheAmountWhoseTaxIsBeyondRange) {
     const auto reported = lines(r.err);
     ASSERT_FALSE(reported.empty());
     for (const auto& line : reported)
-        EXPECT_EQ(line, "error 18040: 1804-The gift tax on this amount is beyond what Tessel computes: "
-                        "12,000,000,000");
+        EXPECT_EQ(line,
+                  "error 18040: 1804-The gift tax on this amount is beyond what Tessel computes: "
+                  "12,000,000,000");
 }
 
 TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
@@ -169,12 +170,13 @@ TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
     const Outcome unreadable =
         run("calc " + quote(path("bad.rf9").string()) + " " + quote(path("out.rf9").string()));
     EXPECT_EQ(unreadable.status, 1);
-    EXPECT_EQ(lines(unreadable.err),
-              (std::vector<std::string>{
-                  "error 33020: 3302-An error occurred when Tessel attempted to open the file: " +
-                      path("bad.rf9").string() + ": line 2: expected the version number, found \"not a version\"",
-                  "tessel19-cli: '" + path("bad.rf9").string() +
-                      "' is damaged; nothing done (--recover goes on with what could be read)"}));
+    EXPECT_EQ(
+        lines(unreadable.err),
+        (std::vector<std::string>{
+            "error 33020: 3302-An error occurred when Tessel attempted to open the file: " +
+                path("bad.rf9").string() + ": line 2: expected the version number, found \"not a version\"",
+            "tessel19-cli: '" + path("bad.rf9").string() +
+                "' is damaged; nothing done (--recover goes on with what could be read)"}));
     EXPECT_FALSE(fs::exists(path("out.rf9")));
 }
 
@@ -441,6 +443,11 @@ TEST_F(CalcCli, SpouseNeverWritesOverTheReturnItIsMadeFrom) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("would replace"), std::string::npos) << r.err;
     EXPECT_EQ(slurp(in), before);
+    // Nor from a damaged return: what could not be read would be missing from both.
+    const auto damaged = path("damaged.rf9");
+    std::ofstream(damaged, std::ios::binary) << before.substr(0, before.find("***** Page 2; Cont 0"));
+    EXPECT_EQ(run("spouse " + quote(damaged.string()) + " " + quote(path("out.rf9").string())).status, 1);
+    EXPECT_FALSE(fs::exists(path("out.rf9")));
     for (const std::string& args :
          std::vector<std::string>{"spouse", "spouse " + quote(in.string()), "spouse a b c", "spouse --x a b"})
         EXPECT_EQ(run(args).status, 2) << args;
