@@ -353,7 +353,7 @@ void consentingDonor(TAnswer& s) {
 TEST_F(CalcCli, SpouseWritesTheConsentingSpousesReturn) {
     const auto in = writeReturn("ann.rf9", consentingDonor);
     const auto out = path("bo.rf9");
-    const Outcome r = run("spouse " + quote(in.string()) + " " + quote(out.string()));
+    const test::RunResult r = run({"spouse", in.string(), out.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto spouse = readBack(out);
@@ -388,7 +388,7 @@ TEST_F(CalcCli, SpouseRefusesAReturnWithoutConsentAndWritesNothing) {
     for (const auto& c : cases) {
         const auto in = writeReturn("in.rf9", c.fill);
         const auto out = path("out.rf9");
-        const Outcome r = run("spouse " + quote(in.string()) + " " + quote(out.string()));
+        const test::RunResult r = run({"spouse", in.string(), out.string()});
         EXPECT_EQ(r.status, 1) << c.name;
         std::vector<std::string> err = {"tessel19-cli: no spouse's return made from " + in.string() + ":"};
         err.insert(err.end(), c.err.begin(), c.err.end());
@@ -399,18 +399,17 @@ TEST_F(CalcCli, SpouseRefusesAReturnWithoutConsentAndWritesNothing) {
 
 TEST_F(CalcCli, SpouseNeverWritesOverTheReturnItIsMadeFrom) {
     const auto in = writeReturn("ann.rf9", consentingDonor);
-    const std::string before = slurp(in);
-    const Outcome r =
-        run("spouse " + quote(in.string()) + " " + quote((in.parent_path() / "." / "ann.rf9").string()));
+    const std::string before = ReadFileBytes(in);
+    const test::RunResult r = run({"spouse", in.string(), (in.parent_path() / "." / "ann.rf9").string()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("would replace"), std::string::npos) << r.err;
-    EXPECT_EQ(slurp(in), before);
+    EXPECT_EQ(ReadFileBytes(in), before);
     // Nor from a damaged return: what could not be read would be missing from both.
     const auto damaged = path("damaged.rf9");
     std::ofstream(damaged, std::ios::binary) << before.substr(0, before.find("***** Page 2; Cont 0"));
-    EXPECT_EQ(run("spouse " + quote(damaged.string()) + " " + quote(path("out.rf9").string())).status, 1);
+    EXPECT_EQ(run({"spouse", damaged.string(), path("out.rf9").string()}).status, 1);
     EXPECT_FALSE(fs::exists(path("out.rf9")));
-    for (const std::string& args :
-         std::vector<std::string>{"spouse", "spouse " + quote(in.string()), "spouse a b c", "spouse --x a b"})
-        EXPECT_EQ(run(args).status, 2) << args;
+    const std::vector<std::vector<std::string>> wrong = {
+        {"spouse"}, {"spouse", in.string()}, {"spouse", "a", "b", "c"}, {"spouse", "--x", "a", "b"}};
+    for (const auto& args : wrong) EXPECT_EQ(run(args).status, 2) << args.size();
 }
