@@ -365,7 +365,7 @@ private slots:
         QVERIFY(w.CurrentFile.isEmpty());
         QVERIFY(w.Modified);
         QCOMPARE(p.dialogs->unexpected, 0);
-        QCOMPARE(p.reports, std::vector<int>{});
+        QCOMPARE(p.recorder.codes(), std::vector<int>{});
     }
 
     void openingADamagedFile_data() {
