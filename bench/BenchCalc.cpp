@@ -1,5 +1,6 @@
 // One calculation pass over a return with every row of every copy filled:
-// the work the program does after each field exit.
+// the work the program does after each field exit; and the spouse's return
+// made from that return.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "answers/Lines.h"
 #include "calc/Calc.h"
 #include "calc/Driver.h"
+#include "returns/Spouse.h"
 
 namespace {
 
@@ -106,6 +108,19 @@ void BM_CalculatePassFreshStore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CalculatePassFreshStore)->Unit(benchmark::kMicrosecond);
+
+// File > Create Spouse's Return on the fullest return: both sides' gifts
+// change places and the new return is settled.
+void BM_MakeSpouseReturn(benchmark::State& state) {
+    TAnswer store;
+    fillEverything(store);
+    set(store, lines::Page1::Line12ConsentYes, "X");
+    set(store, lines::Page1::SpouseName, "Sam Doe");
+    set(store, lines::Page1::SpouseSsn, "123-45-6789");
+    tessel::CalculateUntilStable(store);
+    for (auto _ : state) benchmark::DoNotOptimize(tessel::MakeSpouseReturn(store));
+}
+BENCHMARK(BM_MakeSpouseReturn)->Unit(benchmark::kMillisecond);
 
 void BM_GetTax(benchmark::State& state) {
     TAnswer store;

@@ -11,6 +11,7 @@
 #include "app/Main.h"
 #include "app/ShrinkFontDlg.h"
 #include "app/SmallDialogs.h"
+#include "app/SpouseReturnDlg.h"
 #include "app/WindowScale.h"
 #include "files/ClientFile.h"
 #include "files/Settings.h"
@@ -241,6 +242,10 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     window.setCommandHandler(Command::Save, [&files](QObject*) { files.SaveFile(); });
     window.setCommandHandler(Command::SaveAs, [&files](QObject*) { files.SaveAsClick(); });
     window.setCommandHandler(Command::ImportLastYear, [&files](QObject*) { files.ImportLastYear(); });
+    window.setCommandHandler(Command::SpouseReturn, [&files, &window](QObject*) {
+        files.SpouseReturnClick(
+            [&window](const SpouseReturnNames& names) { return AskSpouseNames(&window, names); });
+    });
     window.setCommandHandler(Command::ReOpen, [&files](QObject* s) { files.ReOpenClick(senderTag(s)); });
 
     window.setCommandHandler(Command::DefaultFileLocation, [w](QObject* s) { w->DefaultFileLocation(s); });

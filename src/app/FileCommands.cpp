@@ -411,6 +411,37 @@ void FileCommands::ReOpenClick(int tag) {
     host_.showPage1();
 }
 
+void FileCommands::SpouseReturnClick(const ConfirmSpouseNames& confirm) {
+    host_.leaveField();
+    auto refuse = [this](const std::vector<std::string>& missing) {
+        std::string text = kSpouseReturnRefused;
+        for (const std::string& m : missing) text += "\n" + m;
+        dialogs_.warning(text);
+    };
+    if (const auto missing = MissingSpouseConsent(*AnswerStore); !missing.empty()) {
+        refuse(missing);
+        return;
+    }
+    const std::optional<SpouseReturnNames> names = confirm(SpouseNamesFrom(*AnswerStore));
+    if (!names) return;
+    std::unique_ptr<TAnswer> spouse;
+    try {
+        spouse = MakeSpouseReturn(*AnswerStore, *names);
+    } catch (const SpouseReturnRefused& e) {
+        refuse(e.missing());
+        return;
+    }
+    if (!askSave(kSaveQuestion, false)) return;
+
+    AnswerStore = std::move(spouse);
+    host_.setCurrentFile("");
+    host_.setCurrentPage(-1, -1);
+    host_.showPage1();
+    // Nothing of it is on disk yet: closing or New must ask.
+    host_.setModified(true);
+    host_.updateMenuItems();
+}
+
 void FileCommands::ImportLastYear() {
     if (!askSave(kImportQuestion, false)) return;
 

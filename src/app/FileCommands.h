@@ -7,12 +7,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "answers/Answers.h"
 #include "platform/FileDialogs.h"
+#include "returns/Spouse.h"
 
 namespace tessel {
 class TAnswer;
@@ -26,6 +29,11 @@ inline constexpr const char* kImportQuestion =
 inline constexpr const char* kDefaultFileName = "default.rf9";
 inline constexpr const char* kUntitledFile = "Untitled.rf9";
 inline constexpr int kRecentFileItems = 5;
+inline constexpr const char* kSpouseReturnRefused = "The spouse's return cannot be made from this return:";
+
+// Shows the names a spouse's return will be made with; gives them back as the
+// user left them, or nothing when the user cancels.
+using ConfirmSpouseNames = std::function<std::optional<SpouseReturnNames>(const SpouseReturnNames&)>;
 // The button of the damaged-file message that opens what could be read.
 inline constexpr const char* kRecoverChoice = "Recover";
 
@@ -104,6 +112,11 @@ public:
     // `tag` is the Tag (0 to 4) of the clicked item HX0 to HX4.
     void ReOpenClick(int tag);
     void ImportLastYear();
+    // Create Spouse's Return: makes the consenting spouse's return from the
+    // return on screen and shows it, new and unsaved, in its place. Refused,
+    // saying what is missing, when the return does not split gifts with a
+    // named spouse.
+    void SpouseReturnClick(const ConfirmSpouseNames& confirm);
 
     void ShowRecentFiles();
     bool IsRecentFile(const std::string& path) const;

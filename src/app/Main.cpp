@@ -402,6 +402,8 @@ void TfrmMain::buildMenus() {
                 addItem(file, "mnuSaveAs", QStringLiteral("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A)));
     bindCommand(Command::ImportLastYear,
                 addItem(file, "mnuImport", QStringLiteral("&Import/Open 2018 &709 File")));
+    bindCommand(Command::SpouseReturn,
+                addItem(file, "mnuSpouseReturn", QStringLiteral("Create Spouse's &Return\u2026")));
     bindCommand(Command::Print,
                 addItem(file, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P)));
     onTrigger(addItem(file, "mnuExit", QStringLiteral("E&xit")), [this](QAction*) { ExitClick(); });

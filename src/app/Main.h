@@ -43,6 +43,7 @@ enum class Command {
     Save,
     SaveAs,
     ImportLastYear,
+    SpouseReturn,
     ReOpen,  // HX0 to HX4; the sender's "tag" property is 0 to 4
     Print,
     SendSelected,

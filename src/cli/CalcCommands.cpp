@@ -1,7 +1,9 @@
 // calc and summary: the calculation pass without a window.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "answers/Misc.h"
 #include "calc/Driver.h"
 #include "files/ClientFile.h"
+#include "returns/Spouse.h"
 
 namespace tessel::cli {
 
@@ -77,6 +80,47 @@ int CalcCommand(const Args& args) {
     for (int pass = 0; pass < passes; ++pass) store.Calculate();
     try {
         SaveClientFileAtomically(files[1], store);
+    } catch (const FileError& e) {
+        std::cerr << "tessel19-cli: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+int SpouseCommand(const Args& args) {
+    std::vector<std::string> files;
+    for (const std::string& a : args) {
+        if (a.size() > 1 && a[0] == '-') {
+            std::cerr << "tessel19-cli: unknown option '" << a << "' for spouse\n";
+            return 2;
+        }
+        files.push_back(a);
+    }
+    if (files.size() != 2) {
+        std::cerr << "usage: tessel19-cli spouse IN.rf9 OUT.rf9\n";
+        return 2;
+    }
+    // The spouse's return must not take the place of the return it is made from.
+    std::error_code ec;
+    if (std::filesystem::equivalent(files[0], files[1], ec)) {
+        std::cerr << "tessel19-cli: the spouse's return would replace " << files[0]
+                  << "; name another file for it\n";
+        return 2;
+    }
+
+    TAnswer store;
+    // A damaged return is not a ground to make another from: no --recover here.
+    if (!ReadInput(files[0], store, false)) return 1;
+    std::unique_ptr<TAnswer> spouse;
+    try {
+        spouse = MakeSpouseReturn(store);
+    } catch (const SpouseReturnRefused& e) {
+        std::cerr << "tessel19-cli: no spouse's return made from " << files[0] << ":\n";
+        for (const std::string& m : e.missing()) std::cerr << "  " << m << "\n";
+        return 1;
+    }
+    try {
+        SaveClientFileAtomically(files[1], *spouse);
     } catch (const FileError& e) {
         std::cerr << "tessel19-cli: " << e.what() << std::endl;
         return 1;

@@ -14,6 +14,7 @@ using Args = std::vector<std::string>;  // the arguments after the command name
 
 int CalcCommand(const Args& args);     // calc IN.rf9 OUT.rf9 [--passes N] [--recover]
 int SummaryCommand(const Args& args);  // summary IN.rf9 [--json] [--recover]
+int SpouseCommand(const Args& args);   // spouse IN.rf9 OUT.rf9
 int PrintCommand(const Args& args);    // print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages LIST] [--data DIR] [--soffice PROG] [--recover]
 
 // Reads the client file that a command works on. A file that cannot be

@@ -20,6 +20,7 @@ void usage(std::ostream& outStream) {
     outStream << "usage:\n"
                  "  tessel19-cli calc IN.rf9 OUT.rf9 [--passes N] [--recover]\n"
                  "  tessel19-cli summary IN.rf9 [--json] [--recover]\n"
+                 "  tessel19-cli spouse IN.rf9 OUT.rf9\n"
                  "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG] [--recover]\n"
                  "A damaged return (one that ends early or holds lines that do not belong there) stops\n"
                  "the command with exit status 1; --recover goes on with what could be read.\n";
@@ -72,6 +73,7 @@ int run(const std::string& command, const tessel::cli::Args& args) {
     try {
         if (command == "calc") return tessel::cli::CalcCommand(args);
         if (command == "summary") return tessel::cli::SummaryCommand(args);
+        if (command == "spouse") return tessel::cli::SpouseCommand(args);
         if (command == "print") return tessel::cli::PrintCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {
             usage(std::cout);

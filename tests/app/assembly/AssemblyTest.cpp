@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -324,6 +325,47 @@ private slots:
         QCOMPARE(w.Modified, !replaced);
         QCOMPARE(w.CurrentPage, 1);
         QCOMPARE(p.dialogs->unexpected, 0);
+    }
+
+    // File > Create Spouse's Return: the dialog in the window, then the save
+    // question, then the new return on screen.
+    void spouseReturnFromTheFileMenu() {
+        Program p;
+        const QString given = p.path("margaret.rf9");
+        tessel::test::WindowHarness::writeClientFile(given, {{0, "Margaret A."},
+                                                             {1, "Whitfield"},
+                                                             {2, "987-65-4321"},
+                                                             {16, "X"},
+                                                             {18, "Robert J. Whitfield"},
+                                                             {19, "987-65-4322"},
+                                                             {61, "Margaret"}});
+        TfrmMain& w = p.show({given});
+        p.type("edtName", "Margaret, changed");
+        QAction* item = p.item("mnuSpouseReturn");
+        QVERIFY(item);
+        QCOMPARE(item->text(), QString::fromUtf8("Create Spouse's &Return\u2026"));
+        QVERIFY(item->isEnabled());
+        p.dialogs->questionAnswers.push_back(Answer::No);
+        QString offered;
+        withModal([&] { item->trigger(); },
+                  [&](QWidget* dialog) {
+                      auto* first = dialog->findChild<QLineEdit*>(QStringLiteral("edtFirstName"));
+                      offered = first->text();
+                      first->selectAll();
+                      QTest::keyClicks(first, "Bob");
+                      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")),
+                                        Qt::LeftButton);
+                  });
+        QCOMPARE(offered, QString("Robert J."));
+        QCOMPARE(p.dialogs->callsOf("question").size(), size_t(1));
+        QCOMPARE(nameInFile(given), QString("Margaret"));  // No: the original stays as saved
+        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(p.shown("edtName"), QString("Whitfield, Bob (consenting spouse of Margaret A. Whitfield)"));
+        QCOMPARE(QString::fromStdString(AnswerStore->Text(1, 0, 18)), QString("Margaret A. Whitfield"));
+        QVERIFY(w.CurrentFile.isEmpty());
+        QVERIFY(w.Modified);
+        QCOMPARE(p.dialogs->unexpected, 0);
+        QCOMPARE(p.recorder.codes(), std::vector<int>{});
     }
 
     void openingADamagedFile_data() {

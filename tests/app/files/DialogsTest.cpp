@@ -20,12 +20,14 @@
 #include "app/AboutBx.h"
 #include "app/ShrinkFontDlg.h"
 #include "app/SmallDialogs.h"
+#include "app/SpouseReturnDlg.h"
 #include "app/WindowScale.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
 #include "ui_AboutBx.h"
 #include "ui_ShrinkFontDlg.h"
+#include "ui_SpouseReturnDlg.h"
 #include "ui_WindowScale.h"
 
 using namespace tessel;
@@ -361,4 +363,55 @@ void DialogsTest::installedHelpPagesAndManual() {
         }
     }
     QVERIFY(links > 20);
+}
+
+void DialogsTest::spouseReturnDialogShowsAndReturnsTheNames() {
+    const SpouseReturnNames names{"Robert J.", "Whitfield", "987-65-4322", "Margaret A. Whitfield",
+                                  "987-65-4321"};
+    TfrmSpouseReturn dialog(names);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* ui = dialog.ui();
+    QCOMPARE(dialog.windowTitle(), QString("Create Spouse's Return"));
+    QCOMPARE(ui->edtFirstName->text(), QString("Robert J."));
+    QCOMPARE(ui->edtLastName->text(), QString("Whitfield"));
+    QCOMPARE(ui->edtSsn->text(), QString("987-65-4322"));
+    QCOMPARE(ui->edtSpouseName->text(), QString("Margaret A. Whitfield"));
+    QCOMPARE(ui->edtSpouseSsn->text(), QString("987-65-4321"));
+    QVERIFY(ui->btnOk->isEnabled());
+    QVERIFY(!ui->lblMissing->isVisible());
+
+    // A last name of two words: the user moves "Van" from the first name.
+    dialog.activateWindow();
+    ui->edtFirstName->setFocus();
+    QTRY_VERIFY(ui->edtFirstName->hasFocus());
+    ui->edtFirstName->selectAll();
+    QTest::keyClicks(ui->edtFirstName, "Robert");
+    QTest::keyClick(ui->edtFirstName, Qt::Key_Tab);
+    QVERIFY(ui->edtLastName->hasFocus());
+    ui->edtLastName->selectAll();
+    QTest::keyClicks(ui->edtLastName, "Van Whitfield");
+    QTest::keyClick(ui->edtLastName, Qt::Key_Tab);
+    QVERIFY(ui->edtSsn->hasFocus());
+
+    // Without an SSN the return cannot be made: Create waits for it.
+    ui->edtSsn->selectAll();
+    QTest::keyClick(ui->edtSsn, Qt::Key_Delete);
+    QVERIFY(!ui->btnOk->isEnabled());
+    QVERIFY(ui->lblMissing->isVisible());
+    QCOMPARE(ui->lblMissing->text(), QString("The consenting spouse's SSN is empty."));
+    QTest::keyClicks(ui->edtSsn, "987-65-4399");
+    QVERIFY(ui->btnOk->isEnabled());
+    QVERIFY(!ui->lblMissing->isVisible());
+
+    QTest::keyClick(ui->edtSsn, Qt::Key_Return);  // Create is the default button
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const SpouseReturnNames want{"Robert", "Van Whitfield", "987-65-4399", "Margaret A. Whitfield",
+                                 "987-65-4321"};
+    QVERIFY(dialog.names() == want);
+
+    TfrmSpouseReturn cancelled(names);
+    cancelled.show();
+    QTest::mouseClick(cancelled.ui()->btnCancel, Qt::LeftButton);
+    QCOMPARE(cancelled.result(), int(QDialog::Rejected));
 }

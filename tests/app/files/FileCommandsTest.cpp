@@ -734,3 +734,95 @@ void FileCommandsTest::startFile() {
     QCOMPARE(f->host.Modified, recover);
     QCOMPARE(f->dialogs.callsOf("error").size(), size_t(errors));
 }
+
+namespace {
+
+// A return whose donor consents to split gifts, with one split gift.
+void consentingReturn(TAnswer& s) {
+    s.SetText(1, 0, 0, "Margaret A.");
+    s.SetText(1, 0, 1, "Whitfield");
+    s.SetText(1, 0, 2, "987-65-4321");
+    s.SetText(1, 0, 16, "X");
+    s.SetText(1, 0, 18, "Robert J. Whitfield");
+    s.SetText(1, 0, 19, "987-65-4322");
+    s.SetText(2, 0, 4, "Emily, daughter; cash");
+    s.SetText(2, 0, 7, "30,000");
+    s.SetText(2, 0, 31, "X");
+}
+
+}  // namespace
+
+void FileCommandsTest::spouseReturn_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("question");  // the answer to the save question, -1 for none asked
+    QTest::addColumn<bool>("dialogCancelled");
+    QTest::addColumn<bool>("made");
+
+    QTest::newRow("saved return") << false << -1 << false << true;
+    QTest::newRow("unsaved, No") << true << int(Answer::No) << false << true;
+    QTest::newRow("unsaved, Cancel") << true << int(Answer::Cancel) << false << false;
+    QTest::newRow("names cancelled") << true << -1 << true << false;
+}
+
+void FileCommandsTest::spouseReturn() {
+    QFETCH(bool, modified);
+    QFETCH(int, question);
+    QFETCH(bool, dialogCancelled);
+    QFETCH(bool, made);
+    consentingReturn(*AnswerStore);
+    TAnswer* before = AnswerStore.get();
+    f->host.CurrentFile = f->client("whitfield.rf9");
+    f->host.Modified = modified;
+    f->host.CurrentPage = 2;
+    if (question >= 0) f->dialogs.questionAnswers = {Answer(question)};
+
+    std::vector<SpouseReturnNames> offered;
+    f->commands.SpouseReturnClick([&](const SpouseReturnNames& n) -> std::optional<SpouseReturnNames> {
+        offered.push_back(n);
+        if (dialogCancelled) return std::nullopt;
+        SpouseReturnNames changed = n;
+        changed.firstName = "Robert James";  // the user corrects the name
+        return changed;
+    });
+
+    QCOMPARE(f->host.log.front(), std::string("leaveField"));
+    QCOMPARE(offered.size(), size_t(1));
+    QCOMPARE(offered[0].firstName, std::string("Robert J."));
+    QCOMPARE(offered[0].spouseSsn, std::string("987-65-4321"));
+    QCOMPARE(f->dialogs.callsOf("question").size(), size_t(question >= 0 ? 1 : 0));
+    if (!made) {
+        QCOMPARE(AnswerStore.get(), before);
+        QCOMPARE(f->host.CurrentFile, f->client("whitfield.rf9"));
+        QCOMPARE(f->host.Modified, modified);
+        QCOMPARE(f->host.CurrentPage, 2);
+        return;
+    }
+    QCOMPARE(AnswerStore->Text(1, 0, 0), std::string("Robert James"));
+    QCOMPARE(AnswerStore->Text(1, 0, 18), std::string("Margaret A. Whitfield"));
+    QCOMPARE(AnswerStore->Text(2, 0, 39), std::string("Emily, daughter; cash"));
+    QCOMPARE(AnswerStore->Text(2, 0, 44), std::string("15,000"));  // settled
+    QCOMPARE(f->host.CurrentFile, std::string());                  // untitled
+    QVERIFY(f->host.Modified);
+    QVERIFY(f->host.logged("showPage1"));
+    QCOMPARE(f->host.log.back(), std::string("updateMenuItems"));
+    QVERIFY(f->reports.codes().empty());
+}
+
+void FileCommandsTest::spouseReturnRefusedWithoutConsent() {
+    consentingReturn(*AnswerStore);
+    AnswerStore->SetText(1, 0, 16, "");
+    AnswerStore->SetText(1, 0, 19, "");
+    TAnswer* before = AnswerStore.get();
+    bool asked = false;
+    f->commands.SpouseReturnClick([&](const SpouseReturnNames& n) -> std::optional<SpouseReturnNames> {
+        asked = true;
+        return n;
+    });
+    QVERIFY(!asked);
+    QCOMPARE(AnswerStore.get(), before);
+    const auto warnings = f->dialogs.callsOf("warning");
+    QCOMPARE(warnings.size(), size_t(1));
+    QCOMPARE(warnings[0].text, std::string("The spouse's return cannot be made from this return:\n"
+                                           "Line 12 (consent to split gifts) is not answered Yes.\n"
+                                           "Line 14 (consenting spouse's SSN) is empty."));
+}

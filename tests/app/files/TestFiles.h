@@ -43,6 +43,9 @@ private slots:
     void closingAsksTheSaveQuestion();
     void startFile_data();
     void startFile();
+    void spouseReturn_data();
+    void spouseReturn();
+    void spouseReturnRefusedWithoutConsent();
 };
 
 class DialogsTest : public QObject {
@@ -62,4 +65,5 @@ private slots:
     void desktopShellReportsMissingFilesAndFolders();
     void qtFileDialogFilters();
     void installedHelpPagesAndManual();
+    void spouseReturnDialogShowsAndReturnsTheNames();
 };

@@ -1,4 +1,4 @@
-// tessel19-cli calc and summary, end to end: client files written with the
+// tessel19-cli calc, summary and spouse, end to end: client files written with the
 // core writer, the program run as a separate process, its files and output
 // read back.
 #include <gtest/gtest.h>
@@ -116,8 +116,9 @@ TEST_F(CalcCli, CalcNamesTheAmountWhoseTaxIsBeyondRange) {
     const auto reported = lines(r.err);
     ASSERT_FALSE(reported.empty());
     for (const auto& line : reported)
-        EXPECT_EQ(line, "error 18040: 1804-The gift tax on this amount is beyond what Tessel computes: "
-                        "12,000,000,000");
+        EXPECT_EQ(line,
+                  "error 18040: 1804-The gift tax on this amount is beyond what Tessel computes: "
+                  "12,000,000,000");
 }
 
 TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
@@ -132,12 +133,13 @@ TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
     }
     const test::RunResult unreadable = run({"calc", path("bad.rf9").string(), path("out.rf9").string()});
     EXPECT_EQ(unreadable.status, 1);
-    EXPECT_EQ(lines(unreadable.err),
-              (std::vector<std::string>{
-                  "error 33020: 3302-An error occurred when Tessel attempted to open the file: " +
-                      path("bad.rf9").string() + ": line 2: expected the version number, found \"not a version\"",
-                  "tessel19-cli: '" + path("bad.rf9").string() +
-                      "' is damaged; nothing done (--recover goes on with what could be read)"}));
+    EXPECT_EQ(
+        lines(unreadable.err),
+        (std::vector<std::string>{
+            "error 33020: 3302-An error occurred when Tessel attempted to open the file: " +
+                path("bad.rf9").string() + ": line 2: expected the version number, found \"not a version\"",
+            "tessel19-cli: '" + path("bad.rf9").string() +
+                "' is damaged; nothing done (--recover goes on with what could be read)"}));
     EXPECT_FALSE(fs::exists(path("out.rf9")));
 }
 
@@ -335,3 +337,79 @@ TEST_F(CalcCli, SummaryFailsWhenTheInputCannotBeRead) {
 }
 
 }  // namespace
+
+void consentingDonor(TAnswer& s) {
+    s.SetText(1, 0, 0, "Ann");
+    s.SetText(1, 0, 1, "Lee");
+    s.SetText(1, 0, 2, "123-45-6789");
+    s.SetText(1, 0, 16, "X");
+    s.SetText(1, 0, 18, "Bo Lee");
+    s.SetText(1, 0, 19, "987-65-4321");
+    s.SetText(2, 0, 4, "Nephew");
+    s.SetText(2, 0, 7, "20,000");
+    s.SetText(2, 0, 31, "X");
+}
+
+TEST_F(CalcCli, SpouseWritesTheConsentingSpousesReturn) {
+    const auto in = writeReturn("ann.rf9", consentingDonor);
+    const auto out = path("bo.rf9");
+    const test::RunResult r = run({"spouse", in.string(), out.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto spouse = readBack(out);
+    EXPECT_EQ(spouse->Text(1, 0, 0), "Bo");
+    EXPECT_EQ(spouse->Text(1, 0, 1), "Lee");
+    EXPECT_EQ(spouse->Text(1, 0, 18), "Ann Lee");
+    EXPECT_EQ(spouse->Text(2, 0, 39), "Nephew");  // Ann's split gift, now made by the spouse
+    EXPECT_EQ(spouse->Text(2, 0, 44), "10,000");  // and computed
+}
+
+TEST_F(CalcCli, SpouseRefusesAReturnWithoutConsentAndWritesNothing) {
+    const struct {
+        const char* name;
+        std::function<void(TAnswer&)> fill;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"no consent",
+         [](TAnswer& s) {
+             consentingDonor(s);
+             s.SetText(1, 0, 16, "");
+         },
+         {"  Line 12 (consent to split gifts) is not answered Yes."}},
+        {"no spouse",
+         [](TAnswer& s) {
+             consentingDonor(s);
+             s.SetText(1, 0, 18, "");
+             s.SetText(1, 0, 19, "");
+         },
+         {"  Line 13 (name of consenting spouse) is empty.",
+          "  Line 14 (consenting spouse's SSN) is empty."}},
+    };
+    for (const auto& c : cases) {
+        const auto in = writeReturn("in.rf9", c.fill);
+        const auto out = path("out.rf9");
+        const test::RunResult r = run({"spouse", in.string(), out.string()});
+        EXPECT_EQ(r.status, 1) << c.name;
+        std::vector<std::string> err = {"tessel19-cli: no spouse's return made from " + in.string() + ":"};
+        err.insert(err.end(), c.err.begin(), c.err.end());
+        EXPECT_EQ(lines(r.err), err) << c.name;
+        EXPECT_FALSE(fs::exists(out)) << c.name;
+    }
+}
+
+TEST_F(CalcCli, SpouseNeverWritesOverTheReturnItIsMadeFrom) {
+    const auto in = writeReturn("ann.rf9", consentingDonor);
+    const std::string before = ReadFileBytes(in);
+    const test::RunResult r = run({"spouse", in.string(), (in.parent_path() / "." / "ann.rf9").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("would replace"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(in), before);
+    // Nor from a damaged return: what could not be read would be missing from both.
+    const auto damaged = path("damaged.rf9");
+    std::ofstream(damaged, std::ios::binary) << before.substr(0, before.find("***** Page 2; Cont 0"));
+    EXPECT_EQ(run({"spouse", damaged.string(), path("out.rf9").string()}).status, 1);
+    EXPECT_FALSE(fs::exists(path("out.rf9")));
+    const std::vector<std::vector<std::string>> wrong = {
+        {"spouse"}, {"spouse", in.string()}, {"spouse", "a", "b", "c"}, {"spouse", "--x", "a", "b"}};
+    for (const auto& args : wrong) EXPECT_EQ(run(args).status, 2) << args.size();
+}

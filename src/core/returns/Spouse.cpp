@@ -1,0 +1,357 @@
+#include "returns/Spouse.h"
+
+#include <cctype>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "answers/Lines.h"
+#include "answers/Misc.h"
+#include "returns/Settle.h"
+
+namespace tessel {
+
+namespace {
+
+using lines::At;
+namespace Page1 = lines::Page1;
+namespace Continuation = lines::Continuation;
+
+enum class Person { Donor, Spouse };
+
+// ----- Gifts ------------------------------------------------------------------
+
+constexpr int kParts = 3;
+constexpr int kDirectSkipPart = 2;
+
+// A gift's place in its person's list of a Part: the four items of page 2,
+// then forty rows on each copy of the continuation page.
+using Slot = int;
+constexpr int kItemsOnPage2 = lines::Page2Gifts(1, false).items;
+constexpr int kContRows = lines::ContinuationGifts(1, false).items;
+constexpr Slot kSlots = kItemsOnPage2 + Continuation::kScheduleACopies * kContRows;
+
+struct GiftAddress {
+    lines::GiftList list;
+    int copy, item;
+    int a() const { return list.a(item); }
+    int mark() const { return list.mark(item); }
+    // Columns A to F, the entered ones: A, B, D, E, F in Part 1, with the
+    // election box C between B and D in Parts 2 and 3.
+    std::vector<int> entered() const {
+        std::vector<int> out{a(), list.B(item)};
+        if (list.c >= 0) out.push_back(a() + list.c);
+        for (int offset : {list.d, list.e, list.f}) out.push_back(a() + offset);
+        return out;
+    }
+};
+
+GiftAddress addressOf(int part, Person person, Slot slot) {
+    const bool spouse = person == Person::Spouse;
+    if (slot < kItemsOnPage2) return {lines::Page2Gifts(part, spouse), 0, slot};
+    return {lines::ContinuationGifts(part, spouse), (slot - kItemsOnPage2) / kContRows,
+            (slot - kItemsOnPage2) % kContRows};
+}
+
+const std::string& text(const TAnswer& s, const GiftAddress& g, int line) {
+    return s.Text(g.list.page, g.copy, line);
+}
+
+bool isSplit(const TAnswer& s, const GiftAddress& g) {
+    return text(s, g, g.mark()) == "X";
+}
+
+bool isEmpty(const TAnswer& s, const GiftAddress& g) {
+    for (int line : g.entered())
+        if (!text(s, g, line).empty()) return false;
+    return text(s, g, g.mark()).empty();
+}
+
+// Column A as the computation leaves it: the first donor item of each Part on
+// page 2 is always item 1, whatever the entry holds before the return is
+// computed (a file may hold no computed lines at all).
+std::string columnA(const TAnswer& s, int part, Person person, Slot slot) {
+    if (person == Person::Donor && slot == 0) return "1";
+    const GiftAddress g = addressOf(part, person, slot);
+    return text(s, g, g.a());
+}
+
+void copyGift(const TAnswer& from, int part, Person fromPerson, Slot fromSlot, TAnswer& to, Person toPerson,
+              Slot toSlot) {
+    const GiftAddress f = addressOf(part, fromPerson, fromSlot);
+    const GiftAddress t = addressOf(part, toPerson, toSlot);
+    const std::vector<int> fromLines = f.entered();
+    const std::vector<int> toLines = t.entered();
+    to.SetText(t.list.page, t.copy, toLines[0], columnA(from, part, fromPerson, fromSlot));
+    for (size_t c = 1; c < fromLines.size(); ++c)
+        to.SetText(t.list.page, t.copy, toLines[c], text(from, f, fromLines[c]));
+    to.SetText(t.list.page, t.copy, t.mark(), text(from, f, f.mark()));
+}
+
+// Where each gift of the original went: (person, slot) -> (person, slot).
+using SlotMap = std::map<std::pair<Person, Slot>, std::pair<Person, Slot>>;
+
+// The spouse's lists become the new donor's own and the donor's split gifts
+// the new spouse's lists, each list in its order and without gaps.
+SlotMap swapGifts(const TAnswer& from, int part, TAnswer& to) {
+    SlotMap moved;
+    auto move = [&](Person fromPerson, Person toPerson, bool splitOnly) {
+        Slot next = 0;
+        for (Slot slot = 0; slot < kSlots; ++slot) {
+            const GiftAddress g = addressOf(part, fromPerson, slot);
+            if (splitOnly ? !isSplit(from, g) : isEmpty(from, g)) continue;
+            copyGift(from, part, fromPerson, slot, to, toPerson, next);
+            moved[{fromPerson, slot}] = {toPerson, next};
+            ++next;
+        }
+    };
+    move(Person::Spouse, Person::Donor, false);
+    move(Person::Donor, Person::Spouse, true);
+    return moved;
+}
+
+// Item numbers run on from the donor's gifts to the spouse's in each Part, as
+// on the return they came from. The gifts change sides, so they are numbered
+// anew: the computation makes the donor's first item number 1 in any case. A
+// gift left without an item number keeps none: it is not counted as a donee's
+// gift nor taken to Schedule D.
+void numberGifts(int part, TAnswer& to) {
+    int next = 1;
+    for (Person person : {Person::Donor, Person::Spouse})
+        for (Slot slot = 0; slot < kSlots; ++slot) {
+            const GiftAddress g = addressOf(part, person, slot);
+            const bool numbered =
+                person == Person::Donor && slot == 0 ? !isEmpty(to, g) : !text(to, g, g.a()).empty();
+            if (numbered) to.SetText(g.list.page, g.copy, g.a(), std::to_string(next++));
+        }
+}
+
+// ----- Schedule D, Part 1 -----------------------------------------------------------
+
+// The person's direct skips in the order Schedule D, Part 1 lists them: those
+// with an item number and a donee, from page 2 and the first two copies of
+// the continuation page.
+std::vector<Slot> directSkips(const TAnswer& s, Person person) {
+    constexpr int kCopiesOnScheduleD = 2;
+    std::vector<Slot> out;
+    for (Slot slot = 0; slot < kItemsOnPage2 + kCopiesOnScheduleD * kContRows; ++slot) {
+        const GiftAddress g = addressOf(kDirectSkipPart, person, slot);
+        if (!columnA(s, kDirectSkipPart, person, slot).empty() && !text(s, g, g.list.B(g.item)).empty())
+            out.push_back(slot);
+    }
+    return out;
+}
+
+// Column C of the person's k-th direct skip on Schedule D, Part 1 (copy 0),
+// if it has a row there.
+std::optional<At> scheduleDColumnC(Person person, size_t k) {
+    const bool spouse = person == Person::Spouse;
+    const lines::TransferList page4 = lines::ScheduleDPart1Rows(spouse);
+    const lines::TransferList cont = lines::ScheduleDPart1ContinuationRows(spouse);
+    const int n = static_cast<int>(k);
+    if (n < page4.items) return At{page4.page, page4.C(n)};
+    if (n < page4.items + cont.items) return At{cont.page, cont.C(n - page4.items)};
+    return std::nullopt;
+}
+
+size_t scheduleDPage4Rows() {
+    return static_cast<size_t>(lines::ScheduleDPart1Rows(false).items);
+}
+
+// The nontaxable portion entered for a direct skip stays with that transfer,
+// wherever the transfer now stands on Schedule D.
+void carryNontaxablePortions(const TAnswer& from, const SlotMap& moved, TAnswer& to) {
+    std::map<std::pair<Person, Slot>, std::string> portion;
+    for (Person person : {Person::Donor, Person::Spouse}) {
+        const std::vector<Slot> skips = directSkips(from, person);
+        for (size_t k = 0; k < skips.size(); ++k) {
+            const auto c = scheduleDColumnC(person, k);
+            if (!c) break;
+            const std::string& entered = from.Text(c->page, 0, c->line);
+            const auto m = moved.find({person, skips[k]});
+            if (!entered.empty() && m != moved.end()) portion[m->second] = entered;
+        }
+    }
+    for (Person person : {Person::Donor, Person::Spouse}) {
+        const std::vector<Slot> skips = directSkips(to, person);
+        for (size_t k = 0; k < skips.size(); ++k) {
+            const auto c = scheduleDColumnC(person, k);
+            if (!c) break;
+            const auto p = portion.find({person, skips[k]});
+            if (p != portion.end()) to.SetText(c->page, 0, c->line, p->second);
+        }
+    }
+}
+
+// ----- Names ----------------------------------------------------------------------
+
+std::string trimmed(std::string_view s) {
+    return TrimTrailing(TrimLeading(s));
+}
+
+std::string joined(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return a + " " + b;
+}
+
+// "Whitfield-Robert-J" from "Whitfield" and "Robert J.": letters, digits and
+// single hyphens, safe in a file name everywhere.
+std::string fileNamePart(const std::string& text) {
+    std::string out;
+    bool gap = false;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c >= 0x80) {
+            if (gap && !out.empty()) out.push_back('-');
+            out.push_back(static_cast<char>(c));
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    return out;
+}
+
+const std::string& page1(const TAnswer& s, At at) {
+    return s.Text(at.page, 0, at.line);
+}
+void setPage1(TAnswer& s, At at, std::string value) {
+    s.SetText(at.page, 0, at.line, std::move(value));
+}
+
+void fillPage1(const TAnswer& from, const SpouseReturnNames& names, TAnswer& to) {
+    using namespace Page1;
+    setPage1(to, DonorFirstName, trimmed(names.firstName));
+    setPage1(to, DonorLastName, trimmed(names.lastName));
+    setPage1(to, DonorSsn, trimmed(names.ssn));
+    // Both consent, so both answer line 12 Yes and name each other; line 17
+    // is Yes because this return is the one the spouse files.
+    setPage1(to, Line12ConsentYes, "X");
+    setPage1(to, SpouseName, trimmed(names.spouseName));
+    setPage1(to, SpouseSsn, trimmed(names.spouseSsn));
+    setPage1(to, Line17Yes, "X");
+    // What the spouses share, and the preparer of both returns (not the date
+    // the donor's return was signed on).
+    for (At at : {DonorAddress, LegalResidence, CityStateZip, Citizenship, Line15Yes, Line15No, Line16Married,
+                  Line16Divorced, Line16Widowed, Line16Date, PreparerName, SelfEmployedBox, Ptin, FirmName,
+                  FirmEin, FirmAddress, FirmPhone})
+        setPage1(to, at, page1(from, at));
+
+    const std::string first = trimmed(names.firstName);
+    const std::string last = trimmed(names.lastName);
+    const std::string client = last.empty() || first.empty() ? joined(first, last) : last + ", " + first;
+    setPage1(to, ClientName, client + " (consenting spouse of " + trimmed(names.spouseName) + ")");
+    std::string file = fileNamePart(last);
+    const std::string firstPart = fileNamePart(first);
+    if (!firstPart.empty()) file = file.empty() ? firstPart : file + "-" + firstPart;
+    setPage1(to, ProposedFileName, (file.empty() ? std::string("Spouse") : file) + "-709-2019");
+}
+
+bool continuationCopyUsed(const TAnswer& s, int part, Person person, int copy) {
+    for (int row = 0; row < kContRows; ++row)
+        if (!isEmpty(s, addressOf(part, person, kItemsOnPage2 + copy * kContRows + row))) return true;
+    return false;
+}
+
+// Every continuation page the new return uses names its donor.
+void nameContinuationPages(const SpouseReturnNames& names, TAnswer& to) {
+    const std::string name = joined(trimmed(names.firstName), trimmed(names.lastName));
+    const std::string ssn = trimmed(names.ssn);
+    auto put = [&](int page, int copy, int nameLine, int ssnLine) {
+        to.SetText(page, copy, nameLine, name);
+        to.SetText(page, copy, ssnLine, ssn);
+    };
+    for (int part = 1; part <= kParts; ++part)
+        for (Person person : {Person::Donor, Person::Spouse})
+            for (int copy = 0; copy < Continuation::kScheduleACopies; ++copy)
+                if (continuationCopyUsed(to, part, person, copy))
+                    put(Continuation::ScheduleAPage(part, person == Person::Spouse), copy,
+                        Continuation::ScheduleADonorName(part), Continuation::ScheduleADonorSsn(part));
+    // Schedule D runs onto its continuation pages after a person's sixth
+    // direct skip.
+    for (Person person : {Person::Donor, Person::Spouse}) {
+        if (directSkips(to, person).size() <= scheduleDPage4Rows()) continue;
+        const bool spouse = person == Person::Spouse;
+        put(Continuation::ScheduleDPart1Page(spouse), 0, Continuation::ScheduleDPart1DonorName,
+            Continuation::ScheduleDPart1DonorSsn);
+        put(Continuation::ScheduleDPart3Page(spouse), 0, Continuation::ScheduleDPart3DonorName,
+            Continuation::ScheduleDPart3DonorSsn);
+    }
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) {
+        if (!out.empty()) out += '\n';
+        out += l;
+    }
+    return out;
+}
+
+}  // namespace
+
+SpouseReturnRefused::SpouseReturnRefused(std::vector<std::string> missing)
+    : std::runtime_error(joinLines(missing)), missing_(std::move(missing)) {}
+
+std::vector<std::string> MissingSpouseConsent(const TAnswer& store) {
+    using namespace Page1;
+    std::vector<std::string> missing;
+    if (page1(store, Line12ConsentYes) != "X" || page1(store, Line12ConsentNo) == "X")
+        missing.emplace_back("Line 12 (consent to split gifts) is not answered Yes.");
+    if (trimmed(page1(store, SpouseName)).empty())
+        missing.emplace_back("Line 13 (name of consenting spouse) is empty.");
+    if (trimmed(page1(store, SpouseSsn)).empty())
+        missing.emplace_back("Line 14 (consenting spouse's SSN) is empty.");
+    return missing;
+}
+
+SpouseReturnNames SpouseNamesFrom(const TAnswer& store) {
+    using namespace Page1;
+    SpouseReturnNames n;
+    const std::string spouse = trimmed(page1(store, SpouseName));
+    const size_t blank = spouse.find_last_of(" \t");
+    if (blank == std::string::npos) {
+        n.lastName = spouse;
+    } else {
+        n.firstName = trimmed(std::string_view(spouse).substr(0, blank));
+        n.lastName = spouse.substr(blank + 1);
+    }
+    n.ssn = trimmed(page1(store, SpouseSsn));
+    n.spouseName = joined(trimmed(page1(store, DonorFirstName)), trimmed(page1(store, DonorLastName)));
+    n.spouseSsn = trimmed(page1(store, DonorSsn));
+    return n;
+}
+
+std::vector<std::string> MissingSpouseNames(const SpouseReturnNames& names) {
+    std::vector<std::string> missing;
+    if (trimmed(names.lastName).empty()) missing.emplace_back("The consenting spouse's last name is empty.");
+    if (trimmed(names.ssn).empty()) missing.emplace_back("The consenting spouse's SSN is empty.");
+    return missing;
+}
+
+std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseReturnNames& names) {
+    if (auto missing = MissingSpouseConsent(store); !missing.empty())
+        throw SpouseReturnRefused(std::move(missing));
+    if (auto missing = MissingSpouseNames(names); !missing.empty())
+        throw SpouseReturnRefused(std::move(missing));
+
+    auto spouse = std::make_unique<TAnswer>();
+    fillPage1(store, names, *spouse);
+    SlotMap directSkipsMoved;
+    for (int part = 1; part <= kParts; ++part) {
+        SlotMap moved = swapGifts(store, part, *spouse);
+        numberGifts(part, *spouse);
+        if (part == kDirectSkipPart) directSkipsMoved = std::move(moved);
+    }
+    carryNontaxablePortions(store, directSkipsMoved, *spouse);
+    nameContinuationPages(names, *spouse);
+    SettleReturn(*spouse);
+    return spouse;
+}
+
+std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store) {
+    return MakeSpouseReturn(store, SpouseNamesFrom(store));
+}
+
+}  // namespace tessel
