@@ -339,9 +339,9 @@ void TfrmMain::nameForScreenReaders() {
 void TfrmMain::alignToolbarCaptions() {
     static_cast<QHBoxLayout*>(pnlCaptionButtonBar_->layout())->setSpacing(pnlToolBar_->layout()->spacing());
     const std::pair<const char*, const char*> pairs[] = {
-        {"cbtnNew", "cbtnSmlNew"},         {"cbtnOpen", "cbtnSmlOpen"},   {"cbtnSave", "cbtnSmlSave"},
-        {"cbtnPrint", "cbtnSmlPrint"},     {"cbtnRefresh", "cbtnSmlRefresh"}, {"cbtnExit", "cbtnSmlExit"},
-        {"cbtnPrior", "cbtnSmlPrior"},     {"cbtnNext", "cbtnSmlNext"},
+        {"cbtnNew", "cbtnSmlNew"},     {"cbtnOpen", "cbtnSmlOpen"},       {"cbtnSave", "cbtnSmlSave"},
+        {"cbtnPrint", "cbtnSmlPrint"}, {"cbtnRefresh", "cbtnSmlRefresh"}, {"cbtnExit", "cbtnSmlExit"},
+        {"cbtnPrior", "cbtnSmlPrior"}, {"cbtnNext", "cbtnSmlNext"},
     };
     for (const auto& [iconName, captionName] : pairs) {
         QAbstractButton* icon = button(QString::fromLatin1(iconName));
@@ -354,7 +354,8 @@ void TfrmMain::alignToolbarCaptions() {
     QAbstractButton* smlCancel = button(QStringLiteral("cbtnSmlCancelOverride"));
     const int width = std::max({cbtnOverride_->sizeHint().width(), cbtnCancelOverride_->sizeHint().width(),
                                 smlOverride->sizeHint().width(), smlCancel->sizeHint().width()});
-    for (QWidget* w : std::initializer_list<QWidget*>{cbtnOverride_, cbtnCancelOverride_, smlOverride, smlCancel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbtnOverride_, cbtnCancelOverride_, smlOverride, smlCancel})
         w->setFixedWidth(width);
     overrideSlot_->setFixedSize(width, overrideSlot_->height());
 }
@@ -789,7 +790,8 @@ void TfrmMain::FormShow() {
         treeScale_ = fit.treeScale;
         const int treeWidth = static_cast<int>(std::lround(fit.treeWidth * fit.treeScale));
         // Only very wide screens keep the stored scale, within its bounds.
-        WindowMagnification = fit.magnification ? *fit.magnification : BoundedMagnification(WindowMagnification);
+        WindowMagnification =
+            fit.magnification ? *fit.magnification : BoundedMagnification(WindowMagnification);
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {

@@ -285,9 +285,11 @@ bool DesktopWordProcessor::showsWindow(const QString& program) const {
     // The program folder, through the links in bin/; wrappers (snap,
     // flatpak) that lead elsewhere are taken to show their window.
     const QDir folder = QFileInfo(QFileInfo(resolved).canonicalFilePath()).absoluteDir();
-    if (folder.entryList({QStringLiteral("soffice.bin"), QStringLiteral("soffice.exe")}, QDir::Files).isEmpty())
+    if (folder.entryList({QStringLiteral("soffice.bin"), QStringLiteral("soffice.exe")}, QDir::Files)
+            .isEmpty())
         return true;
-    return !folder.entryList({QStringLiteral("libvclplug_*"), QStringLiteral("vclplug_*")}, QDir::Files).isEmpty();
+    return !folder.entryList({QStringLiteral("libvclplug_*"), QStringLiteral("vclplug_*")}, QDir::Files)
+                .isEmpty();
 }
 
 PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const QString& pdf,

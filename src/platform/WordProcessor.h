@@ -91,7 +91,8 @@ public:
     QStringList wordSearchFolders() const override;
     QString wordFileName() const override;
     bool canConvertToPdf() const override;
-    PdfConversion convertToPdf(const QString& document, const QString& pdf, const QString& preferredProgram = {},
+    PdfConversion convertToPdf(const QString& document, const QString& pdf,
+                               const QString& preferredProgram = {},
                                const std::function<void()>& whileWaiting = {}) override;
     bool showsWindow(const QString& program) const override;
 
@@ -146,7 +147,8 @@ public:
     bool windowless = false;  // Word is a LibreOffice without its window
     bool canConvertToPdf() const override { return converter; }
     // Writes a small stand-in PDF file when `converter` is set.
-    PdfConversion convertToPdf(const QString& document, const QString& pdf, const QString& preferredProgram = {},
+    PdfConversion convertToPdf(const QString& document, const QString& pdf,
+                               const QString& preferredProgram = {},
                                const std::function<void()>& whileWaiting = {}) override;
     bool showsWindow(const QString&) const override { return !windowless; }
 };

@@ -647,12 +647,14 @@ private slots:
         QTest::newRow("manual") << "mnuManual" << true << ""
                                 << "tessel_19.pdf"
                                 << "";
-        QTest::newRow("table of contents missing") << "mnuTableOfContents" << false << ""
-                                                   << "help/default.htm"
-                                                   << "The specified path was not found.\n\n%1help/default.htm";
-        QTest::newRow("tutorial missing") << "mnuTutorial" << false << ""
-                                          << "help/basic_info/tutorial.htm"
-                                          << "The specified path was not found.\n\n%1help/basic_info/tutorial.htm";
+        QTest::newRow("table of contents missing")
+            << "mnuTableOfContents" << false << ""
+            << "help/default.htm"
+            << "The specified path was not found.\n\n%1help/default.htm";
+        QTest::newRow("tutorial missing")
+            << "mnuTutorial" << false << ""
+            << "help/basic_info/tutorial.htm"
+            << "The specified path was not found.\n\n%1help/basic_info/tutorial.htm";
         QTest::newRow("publication") << "mnuPdfResources" << false << "PDF/p709.pdf"
                                      << "PDF/p709.pdf"
                                      << "";
