@@ -35,6 +35,7 @@
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/Layout.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -467,8 +468,6 @@ void TfrmMain::buildMenus() {
     bindCommand(Command::Tutorial, addItem(help, "mnuTutorial", QStringLiteral("T&utorial")));
     bindCommand(Command::PdfResources, addItem(help, "mnuPdfResources", QStringLiteral("&PDF Resources")));
     bindCommand(Command::About, addItem(help, "mnuAbout", QStringLiteral("&About")));
-    mnuInvisible_ = addItem(help, "mnuInvisible", QString());
-    mnuInvisible_->setVisible(false);
 
     // The context menu of the tree, the page panel and the page's edit fields.
     popMain_ = new QMenu(this);
@@ -723,11 +722,11 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     TempFolder = folders.tempFolder();
     // The client files' folder is made on the first start.
     folders.makeFolder(ClientFolder);
-    const QString data = withDelimiter(ProgramFolder);
-    RtfFolder = data + QStringLiteral("RTF");
-    DatFolder = data + QStringLiteral("DAT");
-    PdfFolder = data + QStringLiteral("PDF");
-    PsfFolder = data + QStringLiteral("PSF");
+    const QString dataFolder = withDelimiter(ProgramFolder);
+    RtfFolder = dataFolder + QStringLiteral("RTF");
+    DatFolder = dataFolder + QStringLiteral("DAT");
+    PdfFolder = dataFolder + QStringLiteral("PDF");
+    PsfFolder = dataFolder + QStringLiteral("PSF");
     WordFound = hooks.detectWord ? hooks.detectWord() : false;
     AnswerStore = std::make_unique<TAnswer>();
     RecentFiles.clear();
@@ -751,7 +750,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
             ok = false;  // a file that cannot be opened is reported like one that cannot be read
         }
         if (!ok) {
-            ReportError(11340, CurrentFile.toStdString());
+            ReportError(codes::kStartFileUnreadable, CurrentFile.toStdString());
             CurrentFile.clear();
         }
         return;
@@ -766,7 +765,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
             ok = false;
         }
         if (!ok) {
-            ReportError(11340, "default.rf9");
+            ReportError(codes::kStartFileUnreadable, "default.rf9");
             return;
         }
         CurrentFile = QStringLiteral("Untitled.rf9");
@@ -795,7 +794,7 @@ void TfrmMain::FormShow() {
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {
-            ReportError(11080);
+            ReportError(codes::kWindowTooNarrow);
             setWindowState(windowState() | Qt::WindowMinimized);
         }
         QFont treeFont = TreeView1_->font();
@@ -821,7 +820,7 @@ void TfrmMain::FormShow() {
                             ? page_.layoutSize.width()
                             : static_cast<int>(pnlMainForm_->width() / WindowMagnification);
     } catch (const std::exception&) {
-        ReportError(16050, "FormShow");
+        ReportError(codes::kFormShowError, "FormShow");
     }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/WordProcessor.h"
 #include "print/PrtSend.h"
 #include "ui_Progress.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -60,10 +61,10 @@ int LaunchWordProcessor(platform::WordProcessor& wordProcessor, const WordChoice
     if (const std::optional<QString> program = WordProgramFor(wordProcessor, choice)) {
         result = wordProcessor.startWord(*program, name, folder);
     } else {
-        if (!wordProcessor.setWordPadMargins()) ReportError(21400);
+        if (!wordProcessor.setWordPadMargins()) ReportError(codes::kWordPadMargins);
         result = wordProcessor.startWordPad(name, folder);
     }
-    if (result <= 32) ReportError(11550);
+    if (result <= 32) ReportError(codes::kWordProcessorNotStarted);
     return result;
 }
 
@@ -182,7 +183,6 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
 }
 
 void Printing::PrintSelectedForms() {
-    if (QAction* invisible = window_.invisibleItem()) invisible->setProperty("tag", 0);
     const std::optional<QString> file = makeDocument(true, {});
     if (file) openInWordProcessor(*file);
 }

@@ -7,17 +7,20 @@ using calc::Put;
 using calc::W;
 
 void Calc12(TAnswer& s) {
-    SchBContCTotal = 0;
-    SchBContDTotal = 0;
-    SchBContETotal = 0;
-    for (int k = 0; k < 40; ++k) {
-        SchBContCTotal += W(s, 12, 0, 4 + 5 * k);
-        SchBContDTotal += W(s, 12, 0, 5 + 5 * k);
-        SchBContETotal += W(s, 12, 0, 6 + 5 * k);
+    WorkTotals.SchBContC = 0;
+    WorkTotals.SchBContD = 0;
+    WorkTotals.SchBContE = 0;
+    // Only the first copy of the page enters these totals.
+    const lines::PriorPeriodList& rows = lines::ScheduleBContinuationRows;
+    for (int k = 0; k < rows.items; ++k) {
+        WorkTotals.SchBContC += W(s, rows.page, 0, rows.C(k));
+        WorkTotals.SchBContD += W(s, rows.page, 0, rows.D(k));
+        WorkTotals.SchBContE += W(s, rows.page, 0, rows.E(k));
     }
-    Put(s, 12, 0, 202, WholeAmountText(SchBContCTotal));
-    Put(s, 12, 0, 203, WholeAmountText(SchBContDTotal));
-    Put(s, 12, 0, 204, WholeAmountText(SchBContETotal));
+    namespace cont = lines::Continuation;
+    Put(s, rows.page, 0, cont::ScheduleBTotalC, WholeAmountText(WorkTotals.SchBContC));
+    Put(s, rows.page, 0, cont::ScheduleBTotalD, WholeAmountText(WorkTotals.SchBContD));
+    Put(s, rows.page, 0, cont::ScheduleBTotalE, WholeAmountText(WorkTotals.SchBContE));
 }
 
 }  // namespace tessel

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "PrintingTestSupport.h"
+#include "platform/Fakes.h"
 #include "platform/Shell.h"
 
 using tessel::app::TfrmMain;
