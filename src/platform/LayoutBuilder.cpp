@@ -86,10 +86,12 @@ std::string colorText(const LayoutObject& o, std::string_view property) {
     const LayoutProperty* p = o.find(property);
     if (!p) return {};
     if (p->value.kind == LayoutValue::Kind::Number) {
-        // A plain number is an ARGB value.
+        // A plain number is an ARGB value, also written as a negative 32-bit
+        // number; any other number is no colour.
+        const double v = p->value.number;
+        if (!(v >= -2147483648.0 && v <= 4294967295.0) || v != std::trunc(v)) return {};
         char buf[16];
-        std::snprintf(buf, sizeof buf, "x%08X",
-                      static_cast<unsigned>(static_cast<long long>(p->value.number) & 0xFFFFFFFF));
+        std::snprintf(buf, sizeof buf, "x%08X", static_cast<unsigned>(static_cast<long long>(v) & 0xFFFFFFFF));
         return buf;
     }
     return p->value.text;
