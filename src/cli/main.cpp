@@ -12,7 +12,8 @@ void usage() {
     std::cerr << "usage:\n"
                  "  tessel19-cli calc IN.rf9 OUT.rf9 [--passes N]\n"
                  "  tessel19-cli summary IN.rf9 [--json]\n"
-                 "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG]\n";
+                 "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG]\n"
+                 "  tessel19-cli check FILE... [--json] [--data DIR] [--jobs N]\n";
 }
 
 }  // namespace
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         if (command == "calc") return tessel::cli::CalcCommand(args);
         if (command == "summary") return tessel::cli::SummaryCommand(args);
         if (command == "print") return tessel::cli::PrintCommand(args);
+        if (command == "check") return tessel::cli::CheckCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {
             usage();
             return 0;
