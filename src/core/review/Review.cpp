@@ -90,7 +90,7 @@ struct GiftList {
     int split(int row) const { return splitFirst + row; }
 };
 
-std::vector<GiftList> giftLists() {
+std::vector<GiftList> makeGiftLists() {
     std::vector<GiftList> lists;
     lists.push_back({2, 0, 1, false, 3, 4, 31});
     lists.push_back({2, 0, 1, true, 38, 4, 66});
@@ -103,6 +103,11 @@ std::vector<GiftList> giftLists() {
         for (int copy = 0; copy < 4; ++copy)
             lists.push_back({page, copy, part, page % 2 == 1, 2, 40, part == 1 ? 301 : 350});
     }
+    return lists;
+}
+
+const std::vector<GiftList>& giftLists() {
+    static const std::vector<GiftList> lists = makeGiftLists();
     return lists;
 }
 
@@ -395,7 +400,7 @@ private:
                 "Page 1, Part 2, line 7 is overridden as " + dollars(amount(1, 33)) +
                     ", but Schedule C, line 5 gives " + dollars(credit) + ".",
                 1, 0, 33);
-        const int donees = doneeCount();
+        const int donees = s_.OvRide(1, 0, 10) ? doneeCount() : 0;
         if (s_.OvRide(1, 0, 10) && amount(1, 10) != donees)
             add(Severity::Warning, "donee-count-overridden",
                 "Line 10 (number of donees) is overridden as " + inQuotes(text(1, 10)) + "; Schedule A lists " +
