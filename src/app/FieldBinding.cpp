@@ -145,6 +145,7 @@ void TfrmMain::Recalculate(bool StoreFirst) {
         AnswerStore->Calculate();
     }
     ShowAnswers(pnlMainForm_);
+    if (hooks.afterCalculate) hooks.afterCalculate();
 }
 
 void TfrmMain::RefreshFields() {

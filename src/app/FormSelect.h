@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -35,6 +36,11 @@ public:
 
     // The check boxes, one flag per row of the job's page order.
     PrintSelection selection() const;
+    // The line under the pages that says how many errors the return review
+    // finds (hidden for none), and what its button does. Printing goes on
+    // whatever the count.
+    void setReviewErrors(int count, std::function<void()> show);
+
     // A check box by name, e.g. "cbxScheduleA_2_Spouse_3".
     QCheckBox* checkBox(const QString& name) const;
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/FormSelect.h"
+#include "app/ReviewPane.h"
 #include "app/Main.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
@@ -122,6 +123,10 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     PrintSelection selection{};
     {
         TfrmSelectedForms dialog(*AnswerStore, &window_);
+        if (ReviewPane* pane = FindReviewPane(window_)) {
+            pane->refresh();
+            dialog.setReviewErrors(pane->errorCount(), [pane] { pane->showPane(); });
+        }
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;  // Close or the close box
         selection = dialog.selection();
     }

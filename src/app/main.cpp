@@ -7,6 +7,7 @@
 #include "app/Assembly.h"
 #include "app/ErrorDlg.h"
 #include "app/Printing.h"
+#include "app/ReviewPane.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     tessel::app::TfrmMain window(services);
     tessel::app::InstallPrinting(window, tessel::app::DesktopPrintingServices(&window));
     tessel::app::InstallFileCommands(window, tessel::app::DesktopFileCommandServices(&window));
+    tessel::app::InstallReviewPane(window);
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
     window.FormCreate(arguments);

@@ -18,3 +18,12 @@ endforeach()
 # Not a test: saves a picture of the window (offscreen) for a look at it.
 add_executable(window_screenshot ${CMAKE_CURRENT_LIST_DIR}/window/Screenshot.cpp)
 target_link_libraries(window_screenshot PRIVATE tessel_app Qt6::Test tessel_warnings)
+
+# The Review pane on the real pages, and the selection dialog's line about errors.
+add_executable(test_window_ReviewPaneTest ${CMAKE_CURRENT_LIST_DIR}/window/ReviewPaneTest.cpp)
+set_target_properties(test_window_ReviewPaneTest PROPERTIES AUTOMOC ON AUTOUIC ON
+  AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/layouts)
+target_link_libraries(test_window_ReviewPaneTest PRIVATE tessel_window_test_support tessel_warnings)
+add_dependencies(test_window_ReviewPaneTest tessel19-pagedata)
+add_test(NAME window.ReviewPaneTest COMMAND test_window_ReviewPaneTest)
+set_tests_properties(window.ReviewPaneTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
