@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "answers/Lines.h"
+
 namespace tessel::pagegen {
 
 enum class Role { Entered, Computed, Guarded };
@@ -45,6 +47,35 @@ Field Focusable(Field f);                         // read-only, but can take the
 Field ScreenOnly(Field f);                        // not printed
 Field Marker(Field f, char marker);               // another print marker kind
 Field Amountish(Field f);                         // right-aligned
+
+// The same by the line's name; the page is the one being defined.
+inline Field Text(lines::At at) {
+    return Text(at.line);
+}
+inline Field Date(lines::At at) {
+    return Date(at.line);
+}
+inline Field Amount(lines::At at) {
+    return Amount(at.line);
+}
+inline Field Check(lines::At at, std::string caption = {}) {
+    return Check(at.line, std::move(caption));
+}
+inline Field Calc(lines::At at) {
+    return Calc(at.line);
+}
+inline Field CalcText(lines::At at, char marker = '*') {
+    return CalcText(at.line, marker);
+}
+inline Field Guard(lines::At at) {
+    return Guard(at.line);
+}
+inline Field GuardNumber(lines::At at) {
+    return GuardNumber(at.line);
+}
+inline Field Note(lines::At at) {
+    return Note(at.line);
+}
 
 // A run of a flow: static text, a forced line break, or a field.
 struct Seg {

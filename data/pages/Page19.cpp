@@ -1,14 +1,14 @@
 // Page 19: the Worksheet for Schedule B, Column C (credit allowable for prior
-// periods), and the list of every installed page.
-//
-// 0 donor's name (computed), 1 total of column N (computed), 2 gifts of the
-// opening row (entered), 3-11 the opening row's C to K, 300/325/350 its L, M, N.
-// Row k (0 to 23): A 13+12k (entered), B 14+12k (entered), C, D, G, J computed,
-// E, F, I, K guarded (17, 18, 21, 23 + 12k), H 20+12k (entered),
-// L 301+k (guarded), M 326+k and N 351+k (computed).
+// periods), and the list of every installed page. The worksheet's lines are
+// lines::Page19 and lines::Worksheet: columns C, D, G, J, M and N are
+// computed, E, F, I, K and L guarded, A, B and H entered.
 #include "Pages.h"
 
 namespace tessel::pagegen {
+
+namespace {
+namespace ws = lines::Worksheet;
+}  // namespace
 
 PageDef Page19() {
     PageDef p;
@@ -34,7 +34,7 @@ PageDef Page19() {
               "When the gifts listed here exceed $500,000, Schedule B, line 1, column C uses the total "
               "of column N."}});
     Boxes donor;
-    donor.boxes = {{"", "Donor", {F(CalcText(0))}, 700}, {"", "", {}, 300, true}};
+    donor.boxes = {{"", "Donor", {F(CalcText(lines::Page19::DonorName))}, 700}, {"", "", {}, 300, true}};
     p.add(donor);
     Line intro;
     intro.flow = {
@@ -66,20 +66,23 @@ PageDef Page19() {
     t.screenRow = 30;
     t.screenFont = 11;
     t.printRowMin = 450;
-    Row opening;
-    opening.cells = {{T("Pre-1977")}, {F(Amount(2))}, {F(Focusable(Calc(3)))},
-                     {F(Calc(4))},    {F(Calc(5))},   {F(Calc(6))},
-                     {F(Calc(7))},    {F(Calc(8))},   {F(Calc(9))},
-                     {F(Calc(10))},   {F(Calc(11))},  {F(Calc(300))},
-                     {F(Calc(325))},  {F(Calc(350))}};
-    t.rows.push_back(opening);
-    for (int k = 0; k < 24; ++k) {
-        const int a = 13 + 12 * k;
+    auto opening = [](ws::Column col) { return ws::Line(col, ws::kOpening); };
+    Row first;
+    first.cells = {
+        {T("Pre-1977")},           {F(Amount(opening(ws::B)))}, {F(Focusable(Calc(opening(ws::C))))},
+        {F(Calc(opening(ws::D)))}, {F(Calc(opening(ws::E)))},   {F(Calc(opening(ws::F)))},
+        {F(Calc(opening(ws::G)))}, {F(Calc(opening(ws::H)))},   {F(Calc(opening(ws::I)))},
+        {F(Calc(opening(ws::J)))}, {F(Calc(opening(ws::K)))},   {F(Calc(opening(ws::L)))},
+        {F(Calc(opening(ws::M)))}, {F(Calc(opening(ws::N)))}};
+    t.rows.push_back(first);
+    for (int k = 0; k < ws::kRows; ++k) {
+        auto at = [k](ws::Column col) { return ws::Line(col, k); };
         Row r;
-        r.cells = {{F(Text(a))},       {F(Amount(a + 1))}, {F(Calc(a + 2))},   {F(Calc(a + 3))},
-                   {F(Guard(a + 4))},  {F(Guard(a + 5))},  {F(Calc(a + 6))},   {F(Amount(a + 7))},
-                   {F(Guard(a + 8))},  {F(Calc(a + 9))},   {F(Guard(a + 10))}, {F(Guard(301 + k))},
-                   {F(Calc(326 + k))}, {F(Calc(351 + k))}};
+        r.cells = {{F(Text(at(ws::A)))}, {F(Amount(at(ws::B)))}, {F(Calc(at(ws::C)))},
+                   {F(Calc(at(ws::D)))}, {F(Guard(at(ws::E)))},  {F(Guard(at(ws::F)))},
+                   {F(Calc(at(ws::G)))}, {F(Amount(at(ws::H)))}, {F(Guard(at(ws::I)))},
+                   {F(Calc(at(ws::J)))}, {F(Guard(at(ws::K)))},  {F(Guard(at(ws::L)))},
+                   {F(Calc(at(ws::M)))}, {F(Calc(at(ws::N)))}};
         t.rows.push_back(r);
     }
     Row total;
@@ -87,7 +90,7 @@ PageDef Page19() {
     total.text = {B("Total applicable credit used in prior periods"),
                   T(" (enter the total of column N on Schedule B, line 1, column C)")};
     total.span = 13;
-    total.cells = {{F(Calc(1))}};
+    total.cells = {{F(Calc(lines::Page19::TotalN))}};
     t.rows.push_back(total);
     p.add(t);
     return p;

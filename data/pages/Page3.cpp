@@ -1,16 +1,14 @@
 // Form 709 page 3: Schedule A, Part 4 (taxable gift reconciliation), the QTIP
-// election, and Schedule B (gifts from prior periods).
-//
-// Schedule B row k (0 to 11): A 2+5k, B 3+5k, C 4+5k, D 5+5k, E 6+5k (entered).
-// Computed: 72 note, 73-75 line 1 totals, 76 line 2, 77 line 3, 78 Part 4 line 1,
-// 79 line 2 (guarded, first field), 80, 84, 87 to 90.
-// Entered besides the rows: 81 item numbers of line 4, 82 line 4, 83 line 5,
-// 85 item numbers of line 7, 86 line 7, 91 line 12 election box, 92 its item numbers.
+// election, and Schedule B (gifts from prior periods); and page 12, the
+// Schedule B continuation. Lines are named in answers/Lines.h (Page3,
+// ScheduleBRows, Continuation).
 #include "Pages.h"
 
 namespace tessel::pagegen {
 
 namespace {
+
+using namespace lines::Page3;
 
 Line amountLine(std::string num, Flow flow, Field f, Col col = Col::Outer) {
     Line l;
@@ -45,8 +43,13 @@ std::vector<Column> ScheduleBColumns() {
 }
 
 Row ScheduleBRow(int a) {
+    using L = lines::PriorPeriodList;
     Row r;
-    r.cells = {{F(Text(a))}, {F(Text(a + 1))}, {F(Amount(a + 2))}, {F(Amount(a + 3))}, {F(Amount(a + 4))}};
+    r.cells = {{F(Text(a))},
+               {F(Text(a + L::b))},
+               {F(Amount(a + L::c))},
+               {F(Amount(a + L::d))},
+               {F(Amount(a + L::e))}};
     return r;
 }
 
@@ -63,10 +66,11 @@ PageDef Page3() {
     p.add(Heading{"SCHEDULE A", "Computation of Taxable Gifts (continued)", "", true});
     p.add(Heading{"Part 4", "Taxable Gift Reconciliation", "", false});
     p.add(amountLine("1", {T("Total value of gifts of donor. Add totals from column H of Parts 1, 2, and 3")},
-                     Calc(78)));
+                     Calc(Part4Line1)));
     p.add(amountLine("2", {T("Total annual exclusions for gifts listed on line 1 (see instructions)")},
-                     Guard(79)));
-    p.add(amountLine("3", {T("Total included amount of gifts. Subtract line 2 from line 1")}, Calc(80)));
+                     Guard(Part4Line2)));
+    p.add(amountLine("3", {T("Total included amount of gifts. Subtract line 2 from line 1")},
+                     Calc(Part4Line3)));
     Line deductions;
     deductions.flow = {B("Deductions"), T(" (see instructions)")};
     deductions.col = Col::Outer;
@@ -75,25 +79,27 @@ PageDef Page3() {
         amountLine("4",
                    {T("Gifts of interests to spouse for which a marital deduction will be claimed, based on "
                       "item numbers"),
-                    F(Text(81), 120), T("of Schedule A")},
-                   Amount(82), Col::Inner));
-    p.add(amountLine("5", {T("Exclusions attributable to gifts on line 4")}, Amount(83), Col::Inner));
-    p.add(amountLine("6", {T("Marital deduction. Subtract line 5 from line 4")}, Calc(84), Col::Inner));
-    p.add(amountLine("7",
-                     {T("Charitable deduction, based on item nos."), F(Text(85), 120), T("less exclusions")},
-                     Amount(86), Col::Inner));
-    p.add(amountLine("8", {T("Total deductions. Add lines 6 and 7")}, Calc(87)));
-    p.add(amountLine("9", {T("Subtract line 8 from line 3")}, Calc(88)));
+                    F(Text(Part4Line4Items), 120), T("of Schedule A")},
+                   Amount(Part4Line4), Col::Inner));
+    p.add(amountLine("5", {T("Exclusions attributable to gifts on line 4")}, Amount(Part4Line5), Col::Inner));
+    p.add(
+        amountLine("6", {T("Marital deduction. Subtract line 5 from line 4")}, Calc(Part4Line6), Col::Inner));
+    p.add(amountLine(
+        "7",
+        {T("Charitable deduction, based on item nos."), F(Text(Part4Line7Items), 120), T("less exclusions")},
+        Amount(Part4Line7), Col::Inner));
+    p.add(amountLine("8", {T("Total deductions. Add lines 6 and 7")}, Calc(Part4Line8)));
+    p.add(amountLine("9", {T("Subtract line 8 from line 3")}, Calc(Part4Line9)));
     p.add(amountLine(
         "10",
         {T("Generation-skipping transfer taxes payable with this Form 709 (from Schedule D, Part 3, "
            "col. H, Total)")},
-        Calc(89)));
+        Calc(Part4Line10)));
     p.add(
         amountLine("11",
                    {B("Taxable gifts."),
                     T(" Add lines 9 and 10. Enter here and on page 1, Part 2\u2014Tax Computation, line 1")},
-                   Calc(90)));
+                   Calc(Part4Line11)));
 
     p.add(Gap{6, 90});
     Line qtip;
@@ -133,13 +139,13 @@ PageDef Page3() {
     Line election;
     election.num = "12";
     election.flow = {
-        B("Election Out of QTIP Treatment of Annuities"), NL(), F(Check(91)),
+        B("Election Out of QTIP Treatment of Annuities"), NL(), F(Check(Part4Line12Box)),
         T("Check here if you elect under section 2523(f)(6) not to treat as qualified terminable "
           "interest property any joint and survivor annuities that are reported on Schedule A and "
           "would otherwise be treated as qualified terminable interest property under section "
           "2523(f). See instructions. Enter the item numbers from Schedule A for the annuities for "
           "which you are making this election \u25B6"),
-        F(Text(92), 200)};
+        F(Text(Part4Line12Items), 200)};
     election.size = 12;
     p.add(election);
 
@@ -158,18 +164,20 @@ PageDef Page3() {
     t.printSize = 14;
     t.printHeadSize = 12;
     t.printRowMin = 360;
-    for (int k = 0; k < 12; ++k) t.rows.push_back(ScheduleBRow(2 + 5 * k));
-    t.rows.push_back(total({B("1"), T("  Totals for prior periods"), F(Note(72), 260)}, 2,
-                           {{F(Calc(73))}, {F(Calc(74))}, {F(Calc(75))}}));
+    for (int k = 0; k < lines::ScheduleBRows.items; ++k)
+        t.rows.push_back(ScheduleBRow(lines::ScheduleBRows.a(k)));
+    t.rows.push_back(
+        total({B("1"), T("  Totals for prior periods"), F(Note(ScheduleBNote), 260)}, 2,
+              {{F(Calc(ScheduleBLine1C))}, {F(Calc(ScheduleBLine1D))}, {F(Calc(ScheduleBLine1E))}}));
     t.rows.push_back(
         total({B("2"), T("  Amount, if any, by which total specific exemption, line 1, column D is "
                          "more than $30,000")},
-              4, {{F(Calc(76))}}));
+              4, {{F(Calc(ScheduleBLine2))}}));
     t.rows.push_back(
         total({B("3"), T("  Total amount of taxable gifts for prior periods. Add amount on line 1, "
                          "column E and amount, if any, on line 2. Enter here and on page 1, Part "
                          "2\u2014Tax Computation, line 2")},
-              4, {{F(Calc(77))}}));
+              4, {{F(Calc(ScheduleBLine3))}}));
     t.help = Help{
         "ScheduleB",
         {"Column C asks for the applicable credit that was allowable in each earlier period, figured at "
@@ -202,15 +210,19 @@ PageDef Page12() {
     head.subtitle =
         "Periods beyond the twelve rows of Schedule B. The totals are included in Schedule B, line 1.";
     p.add(head);
-    p.add(DonorNameBoxes(205, 206));
+    p.add(DonorNameBoxes(lines::Continuation::ScheduleBDonorName, lines::Continuation::ScheduleBDonorSsn));
     Table t;
     t.cols = ScheduleBColumns();
     t.printSize = 14;
     t.printHeadSize = 12;
     t.screenRow = 28;
     t.printRowMin = 310;
-    for (int k = 0; k < 40; ++k) t.rows.push_back(ScheduleBRow(2 + 5 * k));
-    t.rows.push_back(total({B("Totals of this page")}, 2, {{F(Calc(202))}, {F(Calc(203))}, {F(Calc(204))}}));
+    const lines::PriorPeriodList& rows = lines::ScheduleBContinuationRows;
+    for (int k = 0; k < rows.items; ++k) t.rows.push_back(ScheduleBRow(rows.a(k)));
+    t.rows.push_back(total({B("Totals of this page")}, 2,
+                           {{F(Calc(lines::Continuation::ScheduleBTotalC))},
+                            {F(Calc(lines::Continuation::ScheduleBTotalD))},
+                            {F(Calc(lines::Continuation::ScheduleBTotalE))}}));
     p.add(t);
     return p;
 }

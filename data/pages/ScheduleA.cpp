@@ -1,13 +1,5 @@
-// Schedule A, Parts 1 to 3: page 2 and the continuation pages 6 to 11.
-//
-// A gift takes 7 lines in Part 1 and 8 in Parts 2 and 3, from its column A line:
-//   Part 1:      A +0, B +1, D +2, E +3, F +4, G +5, H +6
-//   Parts 2, 3:  A +0, B +1, C +2 (election box), D +3, E +4, F +5, G +6, H +7
-// G and H are computed; the split mark (a screen-only box) has a line of its own.
-//
-// Page 2, entered lines besides the gifts: 0/1 question A Yes/No, 2 box B.
-// Continuation pages: 0 page number and 1 number of pages (guarded),
-// rows from line 2, the total of the copy, the donor's name and SSN.
+// Schedule A, Parts 1 to 3: page 2 and the continuation pages 6 to 11. The
+// gift lists' layout (column offsets, split marks) is lines::GiftList.
 #include "Pages.h"
 
 namespace tessel::pagegen {
@@ -55,20 +47,21 @@ std::vector<Column> columns(int part) {
     };
 }
 
-// One gift: its column A line is `a`, its split mark `split`.
-Row gift(int part, int a, int split, bool firstItem) {
-    const int o = part == 1 ? 0 : 1;  // Parts 2 and 3 have column C at +2
+// Item i of a gift list. The first donor item of each Part on page 2 is
+// numbered by the computation.
+Row gift(const lines::GiftList& l, int i, bool firstItem) {
+    const int a = l.a(i);
     Row r;
     r.cells.resize(9);
     r.cells[0] = {F(firstItem ? CalcText(a) : Text(a))};
-    r.cells[1] = {F(Text(a + 1))};
-    if (part != 1) r.cells[2] = {F(Check(a + 2))};
-    r.cells[3] = {F(Amount(a + 2 + o))};
-    r.cells[4] = {F(Marker(Date(a + 3 + o), '*'))};
-    r.cells[5] = {F(Amount(a + 4 + o))};
-    r.cells[6] = {F(ScreenOnly(Check(split)))};
-    r.cells[7] = {F(Calc(a + 5 + o))};
-    r.cells[8] = {F(Calc(a + 6 + o))};
+    r.cells[1] = {F(Text(a + l.b))};
+    if (l.c >= 0) r.cells[2] = {F(Check(a + l.c))};
+    r.cells[3] = {F(Amount(a + l.d))};
+    r.cells[4] = {F(Marker(Date(a + l.e), '*'))};
+    r.cells[5] = {F(Amount(a + l.f))};
+    r.cells[6] = {F(ScreenOnly(Check(l.mark(i))))};
+    r.cells[7] = {F(Calc(a + l.g))};
+    r.cells[8] = {F(Calc(a + l.h))};
     return r;
 }
 
@@ -119,27 +112,23 @@ PageDef Page2() {
         "Does the value of any item listed on Schedule A reflect any valuation discount? If \u201CYes,\u201D "
         "attach explanation")};
     a.col = Col::YesNo;
-    a.yes = Check(0);
-    a.no = Check(1);
+    a.yes = Check(lines::Page2::QuestionAYes);
+    a.no = Check(lines::Page2::QuestionANo);
     p.add(a);
     Line b;
     b.num = "B";
     b.flow = {
-        F(Check(2)),
+        F(Check(lines::Page2::Section529Box)),
         T("Check here if you elect under section 529(c)(2)(B) to treat any transfers made this year to a "
           "qualified tuition program as made ratably over a 5-year period beginning this year. See "
           "instructions. Attach explanation.")};
     b.col = Col::YesNo;
     p.add(b);
 
-    // Column A of each list, in the order of the form: donor, then spouse.
-    struct List {
-        int donorA, donorSplit, spouseA, spouseSplit, label, total, step;
-    };
-    const List lists[4] = {
-        {}, {3, 31, 38, 66, 73, 74, 7}, {75, 107, 115, 147, 155, 156, 8}, {157, 189, 197, 229, 237, 238, 8}};
+    // Each Part lists the donor's gifts, then the spouse's.
     for (int part = 1; part <= 3; ++part) {
-        const List& l = lists[part];
+        const lines::GiftList donor = lines::Page2Gifts(part, false);
+        const lines::GiftList spouse = lines::Page2Gifts(part, true);
         Heading h{"Part " + std::to_string(part), kParts[part].title, kParts[part].note, false};
         if (part == 1)
             p.add(h, splitHelp());
@@ -150,15 +139,14 @@ PageDef Page2() {
         t.printLines = 2;
         t.printSize = 14;
         t.printHeadSize = 12;
-        for (int i = 0; i < 4; ++i)
-            t.rows.push_back(gift(part, l.donorA + l.step * i, l.donorSplit + i, i == 0));
+        for (int i = 0; i < donor.items; ++i) t.rows.push_back(gift(donor, i, i == 0));
         t.rows.push_back(sub(kSpouse));
-        for (int i = 0; i < 4; ++i)
-            t.rows.push_back(gift(part, l.spouseA + l.step * i, l.spouseSplit + i, false));
+        for (int i = 0; i < spouse.items; ++i) t.rows.push_back(gift(spouse, i, false));
         const std::string p_ = std::to_string(part);
-        t.rows.push_back(total({B("Total of Part " + p_ + "."),
-                                T(" Add amounts from Part " + p_ + ", column H"), F(Note(l.label), 260)},
-                               Calc(l.total)));
+        t.rows.push_back(
+            total({B("Total of Part " + p_ + "."), T(" Add amounts from Part " + p_ + ", column H"),
+                   F(Note(lines::Page2::PartTotalNote[part]), 260)},
+                  Calc(lines::Page2::PartTotal[part])));
         p.add(t);
     }
     Line more;
@@ -171,10 +159,8 @@ PageDef Page2() {
 PageDef ScheduleAContinuation(int page) {
     const int part = (page - 4) / 2;  // 6, 7 -> 1; 8, 9 -> 2; 10, 11 -> 3
     const bool spouse = page % 2 == 1;
-    const int step = part == 1 ? 7 : 8;
-    const int split = part == 1 ? 301 : 350;
-    const int totalLine = part == 1 ? 296 : 325;
-    const int nameLine = part == 1 ? 282 : 322;
+    const lines::GiftList gifts = lines::ContinuationGifts(part, spouse);
+    namespace cont = lines::Continuation;
 
     PageDef p;
     p.page = page;
@@ -188,10 +174,10 @@ PageDef ScheduleAContinuation(int page) {
     if (!title.empty() && title.back() == '.') title.pop_back();
     head.title = "SCHEDULE A, Part " + std::to_string(part) + "\u2014" + title + " (continued)";
     head.subtitle = spouse ? kSpouse : "Gifts made by donor.";
-    head.pageNo = GuardText(0);
-    head.pageCount = GuardText(1);
+    head.pageNo = GuardText(cont::PageNumber);
+    head.pageCount = GuardText(cont::PageCount);
     p.add(head, splitHelp());
-    p.add(DonorNameBoxes(nameLine, nameLine + 1));
+    p.add(DonorNameBoxes(cont::ScheduleADonorName(part), cont::ScheduleADonorSsn(part)));
 
     // Two lines of 6-point text per gift, so that a full description fits.
     Table t;
@@ -202,11 +188,11 @@ PageDef ScheduleAContinuation(int page) {
     t.printHeadSize = 12;
     t.screenRow = 30;
     t.printRowMin = 300;
-    for (int j = 0; j < 40; ++j) t.rows.push_back(gift(part, 2 + step * j, split + j, false));
+    for (int j = 0; j < gifts.items; ++j) t.rows.push_back(gift(gifts, j, false));
     t.rows.push_back(
         total({B("Total of this page."), T(" Add amounts from column H (carried to the total of Part " +
                                            std::to_string(part) + " on Schedule A)")},
-              Calc(totalLine)));
+              Calc(cont::ScheduleATotal(part))));
     p.add(t);
     return p;
 }

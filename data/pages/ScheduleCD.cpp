@@ -1,17 +1,7 @@
 // Form 709 pages 4 and 5 (Schedules C and D) and the Schedule D continuation
-// pages 13 to 16.
-//
-// Page 4, Schedule C row r (0 to 6), from line 48+8r: D +0, F +1, A name +2,
-// B date of death +3, C Yes +4 / No +5, E +7 (entered; E is P4:55+8r).
-// Schedule C lines: 106 total of E, 109 line 1 (guarded), 110 line 2,
-// 111 line 3 (entered), 112 line 4, 113 line 5 (guarded).
-// Page 4, Schedule D Part 1 row k: donor from 4k, spouse from 24+4k: A, B, C, D
-// (A, B, D computed; C entered).
-// Page 5: 48 special QTIP election box (first field), 49 its item numbers,
-// 50-57 Part 2 lines 1-8, Part 3 rows from 58+7r (donor) and 100+7r (spouse):
-// A, B, C, D, E, G, H (C entered), 142 note, 143/144 totals.
-// Pages 13/14: rows from 5r+2: A +0, B +2, C +3, D +4 (+1 unused); 205/206 name and SSN.
-// Pages 15/16: rows from 2+7r like page 5; 282/283 totals; 284/285 name and SSN.
+// pages 13 to 16. Lines are named in answers/Lines.h (Page4, Page5, the row
+// layouts ScheduleCRows, ScheduleDPart1Rows and ScheduleDPart3Rows, and
+// Continuation).
 #include "Pages.h"
 
 namespace tessel::pagegen {
@@ -61,9 +51,9 @@ std::vector<Column> part1Columns() {
     };
 }
 
-Row part1Row(int a, int b, int c, int d) {
+Row part1Row(const lines::TransferList& l, int k) {
     Row r;
-    r.cells = {{F(CalcText(a))}, {F(Calc(b))}, {F(Amount(c))}, {F(Calc(d))}};
+    r.cells = {{F(CalcText(l.a(k)))}, {F(Calc(l.B(k)))}, {F(Amount(l.C(k)))}, {F(Calc(l.D(k)))}};
     return r;
 }
 
@@ -86,9 +76,10 @@ Field rate(int line) {
 }
 
 Row part3Row(int a, Field c) {
+    using L = lines::GstList;
     Row r;
-    r.cells = {{F(CalcText(a))}, {F(Calc(a + 1))}, {F(std::move(c))}, {F(rate(a + 3))},
-               {F(rate(a + 4))}, {T("40% (.40)")}, {F(rate(a + 5))},  {F(Calc(a + 6))}};
+    r.cells = {{F(CalcText(a))},    {F(Calc(a + L::b))}, {F(std::move(c))},   {F(rate(a + L::d))},
+               {F(rate(a + L::e))}, {T("40% (.40)")},    {F(rate(a + L::g))}, {F(Calc(a + L::h))}};
     return r;
 }
 
@@ -143,32 +134,35 @@ PageDef Page4() {
     c.printHeadSize = 12;
     c.printRowMin = 400;
     auto spouseRow = [](int r) {
-        const int b = 48 + 8 * r;
+        using L = lines::DsueList;
+        const int b = lines::ScheduleCRows.a(r);
         Row row;
-        row.cells = {{F(Text(b + 2))},
-                     {F(Marker(Date(b + 3), '*'))},
-                     {F(Check(b + 4, "Yes")), F(Check(b + 5, "No"))},
-                     {F(Amount(b))},
-                     {F(Amount(b + 7))},
-                     {F(Text(b + 1))}};
+        row.cells = {{F(Text(b + L::name))},
+                     {F(Marker(Date(b + L::dateOfDeath), '*'))},
+                     {F(Check(b + L::yes, "Yes")), F(Check(b + L::no, "No"))},
+                     {F(Amount(b + L::d))},
+                     {F(Amount(b + L::e))},
+                     {F(Text(b + L::f))}};
         return row;
     };
     c.rows.push_back(sub("Part 1\u2014DSUE RECEIVED FROM LAST DECEASED SPOUSE"));
     c.rows.push_back(spouseRow(0));
     c.rows.push_back(sub("Part 2\u2014DSUE RECEIVED FROM OTHER PREDECEASED SPOUSE(S)"));
-    for (int r = 1; r <= 6; ++r) c.rows.push_back(spouseRow(r));
+    for (int r = 1; r < lines::ScheduleCRows.items; ++r) c.rows.push_back(spouseRow(r));
     c.rows.push_back(total({T("Total (for all DSUE amounts applied from column E for Part 1 and Part 2)")}, 4,
-                           {{F(Calc(106))}, {}}));
+                           {{F(Calc(lines::Page4::ScheduleCTotalE))}, {}}));
     p.add(c);
-    p.add(amountLine("1", "Donor\u2019s basic exclusion amount (see instructions)", Guard(109)));
-    p.add(amountLine("2", "Total from column E, Parts 1 and 2", Calc(110)));
-    p.add(amountLine("3", "Restored Exclusion Amount (see instructions)", Amount(111)));
-    p.add(amountLine("4", "Add lines 1, 2, and 3", Calc(112)));
+    p.add(amountLine("1", "Donor\u2019s basic exclusion amount (see instructions)",
+                     Guard(lines::Page4::ScheduleCLine1)));
+    p.add(amountLine("2", "Total from column E, Parts 1 and 2", Calc(lines::Page4::ScheduleCLine2)));
+    p.add(amountLine("3", "Restored Exclusion Amount (see instructions)",
+                     Amount(lines::Page4::ScheduleCLine3)));
+    p.add(amountLine("4", "Add lines 1, 2, and 3", Calc(lines::Page4::ScheduleCLine4)));
     p.add(amountLine(
         "5",
         "Applicable credit on amount in line 4 (see Table for Computing Gift Tax in the instructions). "
         "Enter here and on line 7, Part 2\u2014Tax Computation",
-        Guard(113)));
+        Guard(lines::Page4::ScheduleCLine5)));
 
     p.add(Heading{"SCHEDULE D", "Computation of Generation-Skipping Transfer Tax", "", true});
     p.add(paragraph(
@@ -181,9 +175,11 @@ PageDef Page4() {
     d.printSize = 14;
     d.printHeadSize = 12;
     d.printRowMin = 380;
-    for (int k = 0; k < 6; ++k) d.rows.push_back(part1Row(4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 3));
-    d.rows.push_back(sub(kSpouseD));
-    for (int k = 0; k < 6; ++k) d.rows.push_back(part1Row(24 + 4 * k, 25 + 4 * k, 26 + 4 * k, 27 + 4 * k));
+    for (const bool spouse : {false, true}) {
+        const lines::TransferList rows = lines::ScheduleDPart1Rows(spouse);
+        if (spouse) d.rows.push_back(sub(kSpouseD));
+        for (int k = 0; k < rows.items; ++k) d.rows.push_back(part1Row(rows, k));
+    }
     p.add(d);
     p.add(paragraph({T("(If more space is needed, use the Schedule D, Part 1 continuation pages.)")}));
     return p;
@@ -202,7 +198,7 @@ PageDef Page5() {
     p.add(Heading{"Part 2", "GST Exemption Reconciliation (Section 2631) and Section 2652(a)(3) Election", "",
                   false});
     Line qtip;
-    qtip.flow = {T("Check here \u25B6"), F(Check(48)),
+    qtip.flow = {T("Check here \u25B6"), F(Check(lines::Page5::SpecialQtipBox)),
                  T("if you are making a section 2652(a)(3) (special QTIP) election (see instructions)")};
     qtip.col = Col::Outer;
     p.add(qtip);
@@ -210,25 +206,29 @@ PageDef Page5() {
     items.flow = {
         T("Enter the item numbers from Schedule A of the gifts for which you are making this election "
           "\u25B6"),
-        F(Text(49), 220)};
+        F(Text(lines::Page5::SpecialQtipItems), 220)};
     items.col = Col::Outer;
     p.add(items);
-    p.add(amountLine("1", "Maximum allowable exemption (see instructions)", Guard(50)));
-    p.add(amountLine("2", "Total exemption used for periods before filing this return", Amount(51)));
-    p.add(amountLine("3", "Exemption available for this return. Subtract line 2 from line 1", Calc(52)));
-    p.add(amountLine("4", "Exemption claimed on this return from Part 3, column C total, below", Calc(53)));
+    p.add(amountLine("1", "Maximum allowable exemption (see instructions)", Guard(lines::Page5::Part2Line1)));
+    p.add(amountLine("2", "Total exemption used for periods before filing this return",
+                     Amount(lines::Page5::Part2Line2)));
+    p.add(amountLine("3", "Exemption available for this return. Subtract line 2 from line 1",
+                     Calc(lines::Page5::Part2Line3)));
+    p.add(amountLine("4", "Exemption claimed on this return from Part 3, column C total, below",
+                     Calc(lines::Page5::Part2Line4)));
     p.add(amountLine(
         "5",
         "Automatic allocation of exemption to transfers reported on Schedule A, Part 3. To opt out of "
         "the automatic allocation rules, you must attach an \u201CElection Out\u201D statement. (see "
         "instructions)",
-        Amount(54)));
+        Amount(lines::Page5::Part2Line5)));
     p.add(amountLine("6",
                      "Exemption allocated to transfers not shown on line 4 or 5, above. You must attach a "
                      "\u201CNotice of Allocation.\u201D (see instructions)",
-                     Amount(55)));
-    p.add(amountLine("7", "Add lines 4, 5, and 6", Calc(56)));
-    p.add(amountLine("8", "Exemption available for future transfers. Subtract line 7 from line 3", Calc(57)));
+                     Amount(lines::Page5::Part2Line6)));
+    p.add(amountLine("7", "Add lines 4, 5, and 6", Calc(lines::Page5::Part2Line7)));
+    p.add(amountLine("8", "Exemption available for future transfers. Subtract line 7 from line 3",
+                     Calc(lines::Page5::Part2Line8)));
 
     p.add(Heading{"Part 3", "Tax Computation", "", false});
     Table t;
@@ -236,18 +236,20 @@ PageDef Page5() {
     t.printSize = 14;
     t.printHeadSize = 12;
     t.printRowMin = 460;
-    for (int r = 0; r < 6; ++r) t.rows.push_back(part3Row(58 + 7 * r, Amount(60 + 7 * r)));
-    t.rows.push_back(sub(kSpouseD));
-    for (int r = 0; r < 6; ++r) t.rows.push_back(part3Row(100 + 7 * r, Amount(102 + 7 * r)));
+    for (const bool spouse : {false, true}) {
+        const lines::GstList rows = lines::ScheduleDPart3Rows(spouse);
+        if (spouse) t.rows.push_back(sub(kSpouseD));
+        for (int r = 0; r < rows.items; ++r) t.rows.push_back(part3Row(rows.a(r), Amount(rows.C(r))));
+    }
     t.rows.push_back(
         total({B("Total exemption claimed."),
                T(" Enter here and on Part 2, line 4, above. May not exceed Part 2, line 3, above"), NL(),
-               F(Note(142), 300)},
-              2, {{F(Calc(143))}, {}, {}, {}, {}, {}}));
+               F(Note(lines::Page5::Part3Note), 300)},
+              2, {{F(Calc(lines::Page5::Part3TotalC))}, {}, {}, {}, {}, {}}));
     t.rows.push_back(total({B("Total generation-skipping transfer tax."),
                             T(" Enter here; on page 3, Schedule A, Part 4, line 10; and on page 1, Part "
                               "2\u2014Tax Computation, line 16")},
-                           7, {{F(Calc(144))}}));
+                           7, {{F(Calc(lines::Page5::Part3TotalH))}}));
     t.help = allocationHelp();
     t.helpCol = 2;
     p.add(t);
@@ -268,19 +270,20 @@ PageDef ScheduleDPart1Continuation(int page) {
     head.subtitle =
         page == 14 ? kSpouseD : "Gifts made by donor. Transfers after the six on Schedule D, Part 1.";
     p.add(head);
-    p.add(DonorNameBoxes(205, 206));
+    p.add(DonorNameBoxes(lines::Continuation::ScheduleDPart1DonorName,
+                         lines::Continuation::ScheduleDPart1DonorSsn));
     Table t;
     t.cols = part1Columns();
     t.printSize = 14;
     t.printHeadSize = 12;
     t.screenRow = 30;
     t.printRowMin = 320;
-    for (int r = 0; r < 40; ++r) {
-        const int a = 5 * r + 2;
-        Row row = part1Row(a, a + 2, a + 3, a + 4);
+    const lines::TransferList rows = lines::ScheduleDPart1ContinuationRows(page == 14);
+    for (int r = 0; r < rows.items; ++r) {
+        Row row = part1Row(rows, r);
         // Row 0's value takes the page's first focus: a read-only text field
         // that can be focused, showing the amount as the computation wrote it.
-        if (r == 0) row.cells[1] = {F(Amountish(Focusable(CalcText(a + 2, '$'))))};
+        if (r == 0) row.cells[1] = {F(Amountish(Focusable(CalcText(rows.B(r), '$'))))};
         t.rows.push_back(std::move(row));
     }
     p.add(t);
@@ -300,15 +303,23 @@ PageDef ScheduleDPart3Continuation(int page) {
     head.subtitle =
         page == 16 ? kSpouseD : "Gifts made by donor. Transfers after the six on Schedule D, Part 3.";
     p.add(head, allocationHelp());
-    p.add(DonorNameBoxes(284, 285));
+    p.add(DonorNameBoxes(lines::Continuation::ScheduleDPart3DonorName,
+                         lines::Continuation::ScheduleDPart3DonorSsn));
     Table t;
     t.cols = part3Columns();
     t.printSize = 14;
     t.printHeadSize = 12;
     t.screenRow = 32;
     t.printRowMin = 305;
-    for (int r = 0; r < 40; ++r) t.rows.push_back(part3Row(2 + 7 * r, Amount(4 + 7 * r)));
-    t.rows.push_back(total({B("Totals of this page")}, 2, {{F(Calc(282))}, {}, {}, {}, {}, {F(Calc(283))}}));
+    const lines::GstList rows = lines::ScheduleDPart3ContinuationRows(page == 16);
+    for (int r = 0; r < rows.items; ++r) t.rows.push_back(part3Row(rows.a(r), Amount(rows.C(r))));
+    t.rows.push_back(total({B("Totals of this page")}, 2,
+                           {{F(Calc(lines::Continuation::ScheduleDPart3TotalC))},
+                            {},
+                            {},
+                            {},
+                            {},
+                            {F(Calc(lines::Continuation::ScheduleDPart3TotalH))}}));
     p.add(t);
     return p;
 }

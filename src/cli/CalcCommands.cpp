@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "answers/Answers.h"
+#include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Driver.h"
 #include "files/ClientFile.h"
@@ -79,95 +80,101 @@ namespace {
 struct SummaryLine {
     std::string label;    // line number or short name
     std::string caption;  // the form's caption
-    int page, line;       // the answer shown
+    lines::At at;         // the answer shown
 };
+
+const std::string& textOf(const TAnswer& store, lines::At at) {
+    return store.Text(at.page, 0, at.line);
+}
 
 struct SummarySection {
     std::string title;
     std::vector<SummaryLine> lines;
 };
 
-// Form 709, page 1, Part 2 — Tax Computation: line n is P1:(26 + n).
 const SummarySection& taxComputation() {
+    using lines::Page1::Part2Line;
     static const SummarySection section{
         "Form 709, Part 2 - Tax Computation",
         {
-            {"1", "Enter the amount from Schedule A, Part 4, line 11", 1, 27},
-            {"2", "Enter the amount from Schedule B, line 3", 1, 28},
-            {"3", "Total taxable gifts. Add lines 1 and 2", 1, 29},
-            {"4", "Tax computed on amount on line 3 (see Table for Computing Gift Tax in instructions)", 1,
-             30},
-            {"5", "Tax computed on amount on line 2 (see Table for Computing Gift Tax in instructions)", 1,
-             31},
-            {"6", "Balance. Subtract line 5 from line 4", 1, 32},
+            {"1", "Enter the amount from Schedule A, Part 4, line 11", Part2Line(1)},
+            {"2", "Enter the amount from Schedule B, line 3", Part2Line(2)},
+            {"3", "Total taxable gifts. Add lines 1 and 2", Part2Line(3)},
+            {"4", "Tax computed on amount on line 3 (see Table for Computing Gift Tax in instructions)",
+             Part2Line(4)},
+            {"5", "Tax computed on amount on line 2 (see Table for Computing Gift Tax in instructions)",
+             Part2Line(5)},
+            {"6", "Balance. Subtract line 5 from line 4", Part2Line(6)},
             {"7",
              "Applicable credit amount. If donor has DSUE amount from predeceased spouse(s) or Restored "
              "Exclusion Amount, enter amount from Schedule C, line 5; otherwise, see instructions",
-             1, 33},
+             Part2Line(7)},
             {"8",
              "Enter the applicable credit against tax allowable for all prior periods (from Sch. B, line 1, "
              "col. C)",
-             1, 34},
-            {"9", "Balance. Subtract line 8 from line 7. Do not enter less than zero", 1, 35},
+             Part2Line(8)},
+            {"9", "Balance. Subtract line 8 from line 7. Do not enter less than zero", Part2Line(9)},
             {"10",
              "Enter 20% (0.20) of the amount allowed as a specific exemption for gifts made after September "
              "8, 1976, and before January 1, 1977 (see instructions)",
-             1, 36},
-            {"11", "Balance. Subtract line 10 from line 9. Do not enter less than zero", 1, 37},
-            {"12", "Applicable credit. Enter the smaller of line 6 or line 11", 1, 38},
-            {"13", "Credit for foreign gift taxes (see instructions)", 1, 39},
-            {"14", "Total credits. Add lines 12 and 13", 1, 40},
-            {"15", "Balance. Subtract line 14 from line 6. Do not enter less than zero", 1, 41},
-            {"16", "Generation-skipping transfer taxes (from Schedule D, Part 3, col. H, Total)", 1, 42},
-            {"17", "Total tax. Add lines 15 and 16", 1, 43},
-            {"18", "Gift and generation-skipping transfer taxes prepaid with extension of time to file", 1,
-             44},
-            {"19", "If line 18 is less than line 17, enter balance due (see instructions)", 1, 45},
-            {"20", "If line 18 is greater than line 17, enter amount to be refunded", 1, 46},
+             Part2Line(10)},
+            {"11", "Balance. Subtract line 10 from line 9. Do not enter less than zero", Part2Line(11)},
+            {"12", "Applicable credit. Enter the smaller of line 6 or line 11", Part2Line(12)},
+            {"13", "Credit for foreign gift taxes (see instructions)", Part2Line(13)},
+            {"14", "Total credits. Add lines 12 and 13", Part2Line(14)},
+            {"15", "Balance. Subtract line 14 from line 6. Do not enter less than zero", Part2Line(15)},
+            {"16", "Generation-skipping transfer taxes (from Schedule D, Part 3, col. H, Total)",
+             Part2Line(16)},
+            {"17", "Total tax. Add lines 15 and 16", Part2Line(17)},
+            {"18", "Gift and generation-skipping transfer taxes prepaid with extension of time to file",
+             Part2Line(18)},
+            {"19", "If line 18 is less than line 17, enter balance due (see instructions)", Part2Line(19)},
+            {"20", "If line 18 is greater than line 17, enter amount to be refunded", Part2Line(20)},
         }};
     return section;
 }
 
 const std::vector<SummarySection>& scheduleTotals() {
+    using namespace lines;
     static const std::vector<SummarySection> sections{
         {"Schedule A",
          {
-             {"Part 1", "Total of Part 1 (column H)", 2, 74},
-             {"Part 2", "Total of Part 2 (column H)", 2, 156},
-             {"Part 3", "Total of Part 3 (column H)", 2, 238},
-             {"Part 4, 1", "Total value of gifts of donor", 3, 78},
-             {"Part 4, 2", "Total annual exclusions", 3, 79},
-             {"Part 4, 3", "Total included amount of gifts", 3, 80},
-             {"Part 4, 8", "Total deductions", 3, 87},
-             {"Part 4, 10", "Generation-skipping transfer taxes payable", 3, 89},
-             {"Part 4, 11", "Taxable gifts", 3, 90},
+             {"Part 1", "Total of Part 1 (column H)", Page2::PartTotal[1]},
+             {"Part 2", "Total of Part 2 (column H)", Page2::PartTotal[2]},
+             {"Part 3", "Total of Part 3 (column H)", Page2::PartTotal[3]},
+             {"Part 4, 1", "Total value of gifts of donor", Page3::Part4Line1},
+             {"Part 4, 2", "Total annual exclusions", Page3::Part4Line2},
+             {"Part 4, 3", "Total included amount of gifts", Page3::Part4Line3},
+             {"Part 4, 8", "Total deductions", Page3::Part4Line8},
+             {"Part 4, 10", "Generation-skipping transfer taxes payable", Page3::Part4Line10},
+             {"Part 4, 11", "Taxable gifts", Page3::Part4Line11},
          }},
         {"Schedule B",
          {
-             {"1, col. C", "Applicable credit for prior periods", 3, 73},
-             {"1, col. D", "Specific exemption for prior periods", 3, 74},
-             {"1, col. E", "Taxable gifts for prior periods", 3, 75},
-             {"2", "Specific exemption over $30,000", 3, 76},
-             {"3", "Total taxable gifts for prior periods", 3, 77},
-             {"Worksheet", "Credit allowable for all prior periods (worksheet)", 19, 1},
+             {"1, col. C", "Applicable credit for prior periods", Page3::ScheduleBLine1C},
+             {"1, col. D", "Specific exemption for prior periods", Page3::ScheduleBLine1D},
+             {"1, col. E", "Taxable gifts for prior periods", Page3::ScheduleBLine1E},
+             {"2", "Specific exemption over $30,000", Page3::ScheduleBLine2},
+             {"3", "Total taxable gifts for prior periods", Page3::ScheduleBLine3},
+             {"Worksheet", "Credit allowable for all prior periods (worksheet)", Page19::TotalN},
          }},
         {"Schedule C",
          {
-             {"1", "Donor's basic exclusion amount", 4, 109},
-             {"2", "Total from column E, Parts 1 and 2", 4, 110},
-             {"3", "Restored Exclusion Amount", 4, 111},
-             {"4", "Add lines 1, 2, and 3", 4, 112},
-             {"5", "Applicable credit on amount in line 4", 4, 113},
+             {"1", "Donor's basic exclusion amount", Page4::ScheduleCLine1},
+             {"2", "Total from column E, Parts 1 and 2", Page4::ScheduleCLine2},
+             {"3", "Restored Exclusion Amount", Page4::ScheduleCLine3},
+             {"4", "Add lines 1, 2, and 3", Page4::ScheduleCLine4},
+             {"5", "Applicable credit on amount in line 4", Page4::ScheduleCLine5},
          }},
         {"Schedule D",
          {
-             {"Part 2, 1", "Maximum allowable exemption", 5, 50},
-             {"Part 2, 3", "Exemption available for this return", 5, 52},
-             {"Part 2, 4", "Exemption claimed on this return", 5, 53},
-             {"Part 2, 7", "Add lines 4, 5, and 6", 5, 56},
-             {"Part 2, 8", "Exemption available for future transfers", 5, 57},
-             {"Part 3", "Total exemption claimed (column C)", 5, 143},
-             {"Part 3", "Total generation-skipping transfer tax (column H)", 5, 144},
+             {"Part 2, 1", "Maximum allowable exemption", Page5::Part2Line1},
+             {"Part 2, 3", "Exemption available for this return", Page5::Part2Line3},
+             {"Part 2, 4", "Exemption claimed on this return", Page5::Part2Line4},
+             {"Part 2, 7", "Add lines 4, 5, and 6", Page5::Part2Line7},
+             {"Part 2, 8", "Exemption available for future transfers", Page5::Part2Line8},
+             {"Part 3", "Total exemption claimed (column C)", Page5::Part3TotalC},
+             {"Part 3", "Total generation-skipping transfer tax (column H)", Page5::Part3TotalH},
          }},
     };
     return sections;
@@ -182,8 +189,12 @@ std::optional<double> quietValue(const std::string& text) {
     return v;
 }
 
+std::string donorName(const TAnswer& store) {
+    return textOf(store, lines::Page1::DonorFirstName) + " " + textOf(store, lines::Page1::DonorLastName);
+}
+
 std::string answerName(const SummaryLine& l) {
-    return "P" + std::to_string(l.page) + ":" + std::to_string(l.line);
+    return "P" + std::to_string(l.at.page) + ":" + std::to_string(l.at.line);
 }
 
 // UTF-8 aware width, for aligning captions that are not all ASCII.
@@ -230,12 +241,12 @@ void printTable(std::ostream& out, const TAnswer& store, const std::string& file
         for (const auto& l : section->lines) {
             labelW = std::max(labelW, displayWidth(l.label));
             for (const auto& row : wrapCaption(l.caption)) captionW = std::max(captionW, displayWidth(row));
-            valueW = std::max(valueW, displayWidth(store.Text(l.page, 0, l.line)));
+            valueW = std::max(valueW, displayWidth(textOf(store, l.at)));
         }
     }
     out << "Return: " << file << "\n";
-    out << "Donor: " << store.Text(1, 0, 0) << ' ' << store.Text(1, 0, 1) << "\n";
-    out << "Number of donees: " << store.Text(1, 0, 10) << "\n";
+    out << "Donor: " << donorName(store) << "\n";
+    out << "Number of donees: " << textOf(store, lines::Page1::TotalDonees) << "\n";
     out << "Calculation passes: " << passes << "\n";
     for (const auto* section : sections) {
         out << "\n" << section->title << "\n";
@@ -252,7 +263,7 @@ void printTable(std::ostream& out, const TAnswer& store, const std::string& file
                 }
                 pad(out, rows[r], captionW, false);
                 out << "  ";
-                pad(out, store.Text(l.page, 0, l.line), valueW, true);
+                pad(out, textOf(store, l.at), valueW, true);
                 out << "\n";
             }
         }
@@ -312,7 +323,7 @@ void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySectio
     out << "[";
     for (size_t i = 0; i < section.lines.size(); ++i) {
         const auto& l = section.lines[i];
-        const std::string& text = store.Text(l.page, 0, l.line);
+        const std::string& text = textOf(store, l.at);
         out << (i ? "," : "") << "\n"
             << indent << "{\"line\": " << JsonString(l.label) << ", \"caption\": " << JsonString(l.caption)
             << ", \"answer\": " << JsonString(answerName(l)) << ", \"text\": " << JsonString(text)
@@ -325,8 +336,8 @@ void printJson(std::ostream& out, const TAnswer& store, const std::string& file,
     out << "{\n";
     out << "  \"file\": " << JsonString(file) << ",\n";
     out << "  \"passes\": " << passes << ",\n";
-    out << "  \"donor\": " << JsonString(store.Text(1, 0, 0) + " " + store.Text(1, 0, 1)) << ",\n";
-    out << "  \"donees\": " << JsonString(store.Text(1, 0, 10)) << ",\n";
+    out << "  \"donor\": " << JsonString(donorName(store)) << ",\n";
+    out << "  \"donees\": " << JsonString(textOf(store, lines::Page1::TotalDonees)) << ",\n";
     out << "  \"taxComputation\": ";
     printLinesJson(out, store, taxComputation(), "    ");
     out << ",\n  \"schedules\": [";

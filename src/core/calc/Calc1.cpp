@@ -19,9 +19,13 @@ constexpr double kDefaultApplicableCredit = 4505800;
 // counts; the description must match exactly otherwise.
 class DoneeList {
 public:
-    void addItem(const TAnswer& s, int page, int copy, int aLine) {
-        if (NonEmpty(s, page, copy, aLine) && NonEmpty(s, page, copy, aLine + 1))
-            folded_.insert(FoldCase(s.Text(page, copy, aLine + 1)));
+    void addItem(const TAnswer& s, const lines::GiftList& list, int copy, int i) {
+        if (NonEmpty(s, list.page, copy, list.a(i)) && NonEmpty(s, list.page, copy, list.B(i)))
+            folded_.insert(FoldCase(s.Text(list.page, copy, list.B(i))));
+    }
+    void addList(const TAnswer& s, const lines::GiftList& list, int copies) {
+        for (int copy = 0; copy < copies; ++copy)
+            for (int i = 0; i < list.items; ++i) addItem(s, list, copy, i);
     }
     int count() const { return static_cast<int>(folded_.size()); }
 
@@ -29,25 +33,16 @@ private:
     std::unordered_set<std::string> folded_;
 };
 
+// Every Schedule A list in the order of the form: page 2's donor and spouse
+// items of a Part, then its continuation pages, donor first.
 int countDonees(const TAnswer& s) {
     DoneeList list;
-    auto pageItems = [&](int firstA, int stride) {
-        for (int i = 0; i < 4; ++i) list.addItem(s, 2, 0, firstA + stride * i);
-    };
-    auto continuationRows = [&](int donorPage, int spousePage, int stride) {
-        for (int page : {donorPage, spousePage})
-            for (int copy = 0; copy < 4; ++copy)
-                for (int j = 0; j < 40; ++j) list.addItem(s, page, copy, 2 + stride * j);
-    };
-    pageItems(3, 7);
-    pageItems(38, 7);
-    continuationRows(6, 7, 7);
-    pageItems(75, 8);
-    pageItems(115, 8);
-    continuationRows(8, 9, 8);
-    pageItems(157, 8);
-    pageItems(197, 8);
-    continuationRows(10, 11, 8);
+    for (int part = 1; part <= 3; ++part) {
+        list.addList(s, lines::Page2Gifts(part, false), 1);
+        list.addList(s, lines::Page2Gifts(part, true), 1);
+        list.addList(s, lines::ContinuationGifts(part, false), lines::Continuation::kScheduleACopies);
+        list.addList(s, lines::ContinuationGifts(part, true), lines::Continuation::kScheduleACopies);
+    }
     return list.count();
 }
 
@@ -57,76 +52,77 @@ double notBelowZero(double value) {
 }
 
 void taxComputation(TAnswer& s) {
-    Copy(s, 1, 0, 27, 3, 0, 90);
-    Copy(s, 1, 0, 28, 3, 0, 77);
+    using namespace lines::Page1;
+    Copy(s, Part2Line1, lines::Page3::Part4Line11);
+    Copy(s, Part2Line2, lines::Page3::ScheduleBLine3);
     {
-        const double line1 = W(s, 1, 0, 27);
-        const double line2 = W(s, 1, 0, 28);
-        Put(s, 1, 0, 29, WholeAmountText(line1 + line2));
+        const double line1 = W(s, Part2Line1);
+        const double line2 = W(s, Part2Line2);
+        Put(s, Part2Line3, WholeAmountText(line1 + line2));
     }
     // Lines 4 and 5 hold the tax in plain digits.
-    Put(s, 1, 0, 30, PlainDigits(s.GetTax(W(s, 1, 0, 29))));
-    Put(s, 1, 0, 31, PlainDigits(s.GetTax(W(s, 1, 0, 28))));
+    Put(s, Part2Line4, PlainDigits(s.GetTax(W(s, Part2Line3))));
+    Put(s, Part2Line5, PlainDigits(s.GetTax(W(s, Part2Line2))));
     {
-        const double line4 = W(s, 1, 0, 30);
-        const double line5 = W(s, 1, 0, 31);
-        Put(s, 1, 0, 32, WholeAmountText(line4 - line5));
+        const double line4 = W(s, Part2Line4);
+        const double line5 = W(s, Part2Line5);
+        Put(s, Part2Line6, WholeAmountText(line4 - line5));
     }
-    if (!s.OvRide(1, 0, 33)) {
+    if (!Overridden(s, Part2Line7)) {
         // Schedule C's applicable credit, or that of the basic exclusion alone.
-        if (W(s, 4, 0, 113) <= 0)
-            Put(s, 1, 0, 33, WholeAmountText(kDefaultApplicableCredit));
+        if (W(s, lines::Page4::ScheduleCLine5) <= 0)
+            Put(s, Part2Line7, WholeAmountText(kDefaultApplicableCredit));
         else
-            Copy(s, 1, 0, 33, 4, 0, 113);
+            Copy(s, Part2Line7, lines::Page4::ScheduleCLine5);
     }
-    Copy(s, 1, 0, 34, 3, 0, 73);
+    Copy(s, Part2Line8, lines::Page3::ScheduleBLine1C);
     {
-        const double line7 = W(s, 1, 0, 33);
-        const double line8 = W(s, 1, 0, 34);
-        Put(s, 1, 0, 35, WholeAmountText(notBelowZero(line7 - line8)));
+        const double line7 = W(s, Part2Line7);
+        const double line8 = W(s, Part2Line8);
+        Put(s, Part2Line9, WholeAmountText(notBelowZero(line7 - line8)));
     }
-    PutGuarded(s, 1, 0, 36, WholeAmountText(0.2 * SpecificExemptionTotal));
+    PutGuarded(s, Part2Line10, WholeAmountText(0.2 * SpecificExemptionTotal));
     {
-        const double line9 = W(s, 1, 0, 35);
-        const double line10 = W(s, 1, 0, 36);
-        Put(s, 1, 0, 37, WholeAmountText(notBelowZero(line9 - line10)));
+        const double line9 = W(s, Part2Line9);
+        const double line10 = W(s, Part2Line10);
+        Put(s, Part2Line11, WholeAmountText(notBelowZero(line9 - line10)));
     }
     {
         // Line 12 is kept in the general float format: digits only, no separators.
-        const double line6 = W(s, 1, 0, 32);
-        const double line11 = W(s, 1, 0, 37);
-        Put(s, 1, 0, 38, FloatToGeneral(Smaller(line6, line11)));
+        const double line6 = W(s, Part2Line6);
+        const double line11 = W(s, Part2Line11);
+        Put(s, Part2Line12, FloatToGeneral(Smaller(line6, line11)));
     }
     {
-        const double line12 = W(s, 1, 0, 38);
-        const double line13 = W(s, 1, 0, 39);
-        Put(s, 1, 0, 40, WholeAmountText(line12 + line13));
+        const double line12 = W(s, Part2Line12);
+        const double line13 = W(s, Part2Line13);
+        Put(s, Part2Line14, WholeAmountText(line12 + line13));
     }
     {
-        const double line6 = W(s, 1, 0, 32);
-        const double line14 = W(s, 1, 0, 40);
-        Put(s, 1, 0, 41, WholeAmountText(notBelowZero(line6 - line14)));
+        const double line6 = W(s, Part2Line6);
+        const double line14 = W(s, Part2Line14);
+        Put(s, Part2Line15, WholeAmountText(notBelowZero(line6 - line14)));
     }
-    Copy(s, 1, 0, 42, 5, 0, 144);
+    Copy(s, Part2Line16, lines::Page5::Part3TotalH);
     {
-        const double line15 = W(s, 1, 0, 41);
-        const double line16 = W(s, 1, 0, 42);
-        Put(s, 1, 0, 43, WholeAmountText(line15 + line16));
+        const double line15 = W(s, Part2Line15);
+        const double line16 = W(s, Part2Line16);
+        Put(s, Part2Line17, WholeAmountText(line15 + line16));
     }
     // Balance due or refund; each is read afresh for the comparison and for
     // the difference.
-    const double prepaid = W(s, 1, 0, 44);
-    const double totalTax = W(s, 1, 0, 43);
+    const double prepaid = W(s, Part2Line18);
+    const double totalTax = W(s, Part2Line17);
     if (prepaid >= totalTax) {
-        const double p = W(s, 1, 0, 44);
-        const double t = W(s, 1, 0, 43);
-        Put(s, 1, 0, 46, WholeAmountText(p - t));
-        Put(s, 1, 0, 45, "");
+        const double p = W(s, Part2Line18);
+        const double t = W(s, Part2Line17);
+        Put(s, Part2Line20, WholeAmountText(p - t));
+        Put(s, Part2Line19, "");
     } else {
-        const double t = W(s, 1, 0, 43);
-        const double p = W(s, 1, 0, 44);
-        Put(s, 1, 0, 45, WholeAmountText(t - p));
-        Put(s, 1, 0, 46, "");
+        const double t = W(s, Part2Line17);
+        const double p = W(s, Part2Line18);
+        Put(s, Part2Line19, WholeAmountText(t - p));
+        Put(s, Part2Line20, "");
     }
 }
 
@@ -135,7 +131,7 @@ void taxComputation(TAnswer& s) {
 void Calc1(TAnswer& s) {
     try {
         const int donees = countDonees(s);
-        PutGuarded(s, 1, 0, 10, PlainDigits(donees));
+        PutGuarded(s, lines::Page1::TotalDonees, PlainDigits(donees));
         taxComputation(s);
     } catch (...) {
         ReportError(29017);

@@ -10,14 +10,17 @@ void Calc12(TAnswer& s) {
     SchBContCTotal = 0;
     SchBContDTotal = 0;
     SchBContETotal = 0;
-    for (int k = 0; k < 40; ++k) {
-        SchBContCTotal += W(s, 12, 0, 4 + 5 * k);
-        SchBContDTotal += W(s, 12, 0, 5 + 5 * k);
-        SchBContETotal += W(s, 12, 0, 6 + 5 * k);
+    // Only the first copy of the page enters these totals.
+    const lines::PriorPeriodList& rows = lines::ScheduleBContinuationRows;
+    for (int k = 0; k < rows.items; ++k) {
+        SchBContCTotal += W(s, rows.page, 0, rows.C(k));
+        SchBContDTotal += W(s, rows.page, 0, rows.D(k));
+        SchBContETotal += W(s, rows.page, 0, rows.E(k));
     }
-    Put(s, 12, 0, 202, WholeAmountText(SchBContCTotal));
-    Put(s, 12, 0, 203, WholeAmountText(SchBContDTotal));
-    Put(s, 12, 0, 204, WholeAmountText(SchBContETotal));
+    namespace cont = lines::Continuation;
+    Put(s, rows.page, 0, cont::ScheduleBTotalC, WholeAmountText(SchBContCTotal));
+    Put(s, rows.page, 0, cont::ScheduleBTotalD, WholeAmountText(SchBContDTotal));
+    Put(s, rows.page, 0, cont::ScheduleBTotalE, WholeAmountText(SchBContETotal));
 }
 
 }  // namespace tessel

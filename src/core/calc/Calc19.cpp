@@ -10,26 +10,13 @@ namespace {
 
 using namespace calc;
 
-// Worksheet columns (a) to (n). Row k = 0 to 23; the opening row is k = -1,
-// with the same layout one row earlier (its (b) is P19:2, its (l), (m), (n)
-// are P19:300, 325, 350).
-enum Column { A, B, C, D, E, F, G, H, I_, J, K, L, M, N_ };
+namespace ws = lines::Worksheet;
+using ws::Column;
+constexpr int kWorksheet = lines::Page19::kPage;
 
 int lineOf(Column col, int k) {
-    switch (col) {
-        case L:
-            return 301 + k;
-        case M:
-            return 326 + k;
-        case N_:
-            return 351 + k;
-        default:
-            return 12 * k + 13 + static_cast<int>(col);
-    }
+    return ws::Line(col, k);
 }
-
-constexpr int kRows = 24;
-constexpr int kOpening = -1;
 
 std::string yearAmount(int32_t year) {
     if (year >= 1987 && year <= 1997) return "600000";
@@ -82,50 +69,50 @@ std::string yearAmount(int32_t year) {
 }
 
 void computeRow(TAnswer& s, int k) {
-    auto at = [k](Column col) { return lineOf(col, k); };
-    auto prev = [k](Column col) { return lineOf(col, k - 1); };
+    auto at = [k](Column col) { return lines::At{kWorksheet, lineOf(col, k)}; };
+    auto prev = [k](Column col) { return lines::At{kWorksheet, lineOf(col, k - 1)}; };
 
-    Copy(s, 19, 0, at(C), 19, 0, prev(D));
+    Copy(s, at(ws::C), prev(ws::D));
     {
-        const double b = W(s, 19, 0, at(B));
-        const double c = W(s, 19, 0, at(C));
-        Put(s, 19, 0, at(D), WholeAmountText(b + c));
+        const double b = W(s, at(ws::B));
+        const double c = W(s, at(ws::C));
+        Put(s, at(ws::D), WholeAmountText(b + c));
     }
-    if (!s.OvRide(19, 0, at(E))) {
-        if (W(s, 19, 0, prev(F)) > 0)
-            Copy(s, 19, 0, at(E), 19, 0, prev(F));
+    if (!Overridden(s, at(ws::E))) {
+        if (W(s, prev(ws::F)) > 0)
+            Copy(s, at(ws::E), prev(ws::F));
         else
-            Put(s, 19, 0, at(E), WholeAmountText(s.GetTax(W(s, 19, 0, at(C)))));
+            Put(s, at(ws::E), WholeAmountText(s.GetTax(W(s, at(ws::C)))));
     }
-    if (!s.OvRide(19, 0, at(F))) Put(s, 19, 0, at(F), WholeAmountText(s.GetTax(W(s, 19, 0, at(D)))));
+    if (!Overridden(s, at(ws::F))) Put(s, at(ws::F), WholeAmountText(s.GetTax(W(s, at(ws::D)))));
     {
-        const double f = W(s, 19, 0, at(F));
-        const double e = W(s, 19, 0, at(E));
-        Put(s, 19, 0, at(G), WholeAmountText(f - e));
+        const double f = W(s, at(ws::F));
+        const double e = W(s, at(ws::E));
+        Put(s, at(ws::G), WholeAmountText(f - e));
     }
-    if (!s.OvRide(19, 0, at(I_))) Put(s, 19, 0, at(I_), BasicExclusionForPeriod(s.Text(19, 0, at(A))));
+    if (!Overridden(s, at(ws::I))) Put(s, at(ws::I), BasicExclusionForPeriod(TextOf(s, at(ws::A))));
     {
-        const double h = W(s, 19, 0, at(H));
-        const double i = W(s, 19, 0, at(I_));
-        Put(s, 19, 0, at(J), WholeAmountText(h + i));
+        const double h = W(s, at(ws::H));
+        const double i = W(s, at(ws::I));
+        Put(s, at(ws::J), WholeAmountText(h + i));
     }
-    if (!s.OvRide(19, 0, at(K))) Put(s, 19, 0, at(K), WholeAmountText(s.GetTax(W(s, 19, 0, at(J)))));
-    if (!s.OvRide(19, 0, at(L))) {
-        const double l = W(s, 19, 0, prev(L));
-        const double n = W(s, 19, 0, prev(N_));
-        Put(s, 19, 0, at(L), WholeAmountText(l + n));
-    }
-    {
-        const double kk = W(s, 19, 0, at(K));
-        const double l = W(s, 19, 0, at(L));
-        Put(s, 19, 0, at(M), WholeAmountText(kk - l));
+    if (!Overridden(s, at(ws::K))) Put(s, at(ws::K), WholeAmountText(s.GetTax(W(s, at(ws::J)))));
+    if (!Overridden(s, at(ws::L))) {
+        const double l = W(s, prev(ws::L));
+        const double n = W(s, prev(ws::N));
+        Put(s, at(ws::L), WholeAmountText(l + n));
     }
     {
-        const double g = W(s, 19, 0, at(G));
-        const double m = W(s, 19, 0, at(M));
-        Put(s, 19, 0, at(N_), WholeAmountText(Smaller(g, m)));
+        const double kk = W(s, at(ws::K));
+        const double l = W(s, at(ws::L));
+        Put(s, at(ws::M), WholeAmountText(kk - l));
     }
-    PriorCreditTotal += W(s, 19, 0, at(N_));
+    {
+        const double g = W(s, at(ws::G));
+        const double m = W(s, at(ws::M));
+        Put(s, at(ws::N), WholeAmountText(Smaller(g, m)));
+    }
+    PriorCreditTotal += W(s, at(ws::N));
 }
 
 }  // namespace
@@ -153,34 +140,39 @@ std::string BasicExclusionForPeriod(std::string_view period) {
 }
 
 void Calc19(TAnswer& s) {
-    Put(s, 19, 0, 0, s.Text(1, 0, 0) + " " + s.Text(1, 0, 1));
-    for (int line = 3; line <= 11; ++line) Put(s, 19, 0, line, "");
-    if (W(s, 19, 0, lineOf(B, kOpening)) > 0) {
-        Put(s, 19, 0, lineOf(C, kOpening), "0");
-        Copy(s, 19, 0, lineOf(D, kOpening), 19, 0, lineOf(B, kOpening));
-        Put(s, 19, 0, lineOf(E, kOpening), "0");
-        Put(s, 19, 0, lineOf(F, kOpening), WholeAmountText(s.GetTax(W(s, 19, 0, lineOf(D, kOpening)))));
-        for (Column col : {G, H, I_, J, K, L, M, N_}) Put(s, 19, 0, lineOf(col, kOpening), "0");
+    Put(s, lines::Page19::DonorName,
+        TextOf(s, lines::Page1::DonorFirstName) + " " + TextOf(s, lines::Page1::DonorLastName));
+    for (int line = ws::kOpeningFirst; line <= ws::kOpeningLast; ++line) Put(s, kWorksheet, 0, line, "");
+    if (W(s, kWorksheet, 0, lineOf(ws::B, ws::kOpening)) > 0) {
+        Put(s, kWorksheet, 0, lineOf(ws::C, ws::kOpening), "0");
+        Copy(s, kWorksheet, 0, lineOf(ws::D, ws::kOpening), kWorksheet, 0, lineOf(ws::B, ws::kOpening));
+        Put(s, kWorksheet, 0, lineOf(ws::E, ws::kOpening), "0");
+        Put(s, kWorksheet, 0, lineOf(ws::F, ws::kOpening),
+            WholeAmountText(s.GetTax(W(s, kWorksheet, 0, lineOf(ws::D, ws::kOpening)))));
+        for (Column col : {ws::G, ws::H, ws::I, ws::J, ws::K, ws::L, ws::M, ws::N})
+            Put(s, kWorksheet, 0, lineOf(col, ws::kOpening), "0");
     }
 
     PriorCreditTotal = 0;
-    for (int k = 0; k < kRows; ++k) {
-        for (Column col : {C, D, G, J, M, N_}) Put(s, 19, 0, lineOf(col, k), "");
-        for (Column col : {E, F, I_, K, L}) PutGuarded(s, 19, 0, lineOf(col, k), "");
+    for (int k = 0; k < ws::kRows; ++k) {
+        for (Column col : {ws::C, ws::D, ws::G, ws::J, ws::M, ws::N})
+            Put(s, kWorksheet, 0, lineOf(col, k), "");
+        for (Column col : {ws::E, ws::F, ws::I, ws::K, ws::L})
+            PutGuarded(s, kWorksheet, 0, lineOf(col, k), "");
     }
     PriorGiftsTotal = 0;
-    for (int k = 0; k < kRows; ++k) PriorGiftsTotal += W(s, 19, 0, lineOf(B, k));
+    for (int k = 0; k < ws::kRows; ++k) PriorGiftsTotal += W(s, kWorksheet, 0, lineOf(ws::B, k));
 
     // A row without a period is skipped and stays empty; the next row then
     // starts again from nothing. The total is written even when a row fails.
     try {
-        for (int k = 0; k < kRows; ++k)
-            if (NonEmpty(s, 19, 0, lineOf(A, k))) computeRow(s, k);
+        for (int k = 0; k < ws::kRows; ++k)
+            if (NonEmpty(s, kWorksheet, 0, lineOf(ws::A, k))) computeRow(s, k);
     } catch (...) {
-        Put(s, 19, 0, 1, WholeAmountText(PriorCreditTotal));
+        Put(s, lines::Page19::TotalN, WholeAmountText(PriorCreditTotal));
         throw;
     }
-    Put(s, 19, 0, 1, WholeAmountText(PriorCreditTotal));
+    Put(s, lines::Page19::TotalN, WholeAmountText(PriorCreditTotal));
 }
 
 }  // namespace tessel

@@ -11,38 +11,29 @@ using namespace calc;
 
 constexpr const char* kContinuationLabel = "Including Continuation Page(s)";
 
-struct PartItems {
-    int donorFirstA;   // column A of the first donor item
-    int spouseFirstA;  // column A of the first spouse item
-    int itemStride;
-    int fOffset;  // column F relative to column A
-    int donorFirstMark;
-    int spouseFirstMark;
-    int labelLine;
-    int totalLine;
-};
-
-void computePart(TAnswer& s, const PartItems& p, bool continued, double total) {
-    for (int i = 0; i < 4; ++i)
-        SplitGift(s, 2, 0, p.donorFirstMark + i, p.donorFirstA + p.itemStride * i + p.fOffset, "0.00");
-    for (int i = 0; i < 4; ++i)
-        SplitGift(s, 2, 0, p.spouseFirstMark + i, p.spouseFirstA + p.itemStride * i + p.fOffset, "0.00");
-    Put(s, 2, 0, p.labelLine, continued ? kContinuationLabel : "");
+void computePart(TAnswer& s, int part, bool continued, double total) {
+    for (const bool spouse : {false, true}) {
+        const lines::GiftList list = lines::Page2Gifts(part, spouse);
+        for (int i = 0; i < list.items; ++i) SplitGift(s, list, 0, i, "0.00");
+    }
+    Put(s, lines::Page2::PartTotalNote[part], continued ? kContinuationLabel : "");
     // The total is the one gathered at the start of the pass, from column H
     // as it stood then.
-    Put(s, 2, 0, p.totalLine, WholeAmountText(total));
+    Put(s, lines::Page2::PartTotal[part], WholeAmountText(total));
 }
 
 }  // namespace
 
 void Calc2(TAnswer& s) {
     try {
-        Put(s, 2, 0, 3, "1");
-        Put(s, 2, 0, 75, "1");
-        Put(s, 2, 0, 157, "1");
-        computePart(s, {3, 38, 7, 4, 31, 66, 73, 74}, s.SchedA1Cont || s.SchedA1SCont, Part1Total);
-        computePart(s, {75, 115, 8, 5, 107, 147, 155, 156}, s.SchedA2Cont || s.SchedA2SCont, Part2Total);
-        computePart(s, {157, 197, 8, 5, 189, 229, 237, 238}, s.SchedA3Cont || s.SchedA3SCont, Part3Total);
+        // The first donor item of each Part is numbered 1.
+        for (int part = 1; part <= 3; ++part) {
+            const lines::GiftList first = lines::Page2Gifts(part, false);
+            Put(s, first.page, 0, first.a(0), "1");
+        }
+        computePart(s, 1, s.SchedA1Cont || s.SchedA1SCont, Part1Total);
+        computePart(s, 2, s.SchedA2Cont || s.SchedA2SCont, Part2Total);
+        computePart(s, 3, s.SchedA3Cont || s.SchedA3SCont, Part3Total);
     } catch (...) {
         ReportError(29027);
         s.ErrFlag = true;

@@ -16,60 +16,64 @@ constexpr double kSpecificExemptionThreshold = 30000;
 constexpr double kWorksheetThreshold = 500000;
 
 void scheduleAPart4(TAnswer& s) {
+    using namespace lines::Page3;
     // Only the donor's own gifts; the spouse's lists do not enter line 1.
-    Put(s, 3, 0, 78, WholeAmountText(Part1DonorTotal + Part2DonorTotal + Part3DonorTotal));
-    if (!s.OvRide(3, 0, 79)) {
-        double exclusions = I(s, 1, 0, 10) * kAnnualExclusion;
-        if (exclusions > W(s, 3, 0, 78)) exclusions = W(s, 3, 0, 78);
-        Put(s, 3, 0, 79, WholeAmountText(exclusions));
+    Put(s, Part4Line1, WholeAmountText(Part1DonorTotal + Part2DonorTotal + Part3DonorTotal));
+    if (!Overridden(s, Part4Line2)) {
+        double exclusions = I(s, lines::Page1::TotalDonees) * kAnnualExclusion;
+        if (exclusions > W(s, Part4Line1)) exclusions = W(s, Part4Line1);
+        Put(s, Part4Line2, WholeAmountText(exclusions));
     }
     {
-        const double line1 = W(s, 3, 0, 78);
-        const double line2 = W(s, 3, 0, 79);
-        Put(s, 3, 0, 80, WholeAmountText(line1 - line2));
+        const double line1 = W(s, Part4Line1);
+        const double line2 = W(s, Part4Line2);
+        Put(s, Part4Line3, WholeAmountText(line1 - line2));
     }
     {
-        const double line4 = W(s, 3, 0, 82);
-        const double line5 = W(s, 3, 0, 83);
-        Put(s, 3, 0, 84, WholeAmountText(line4 - line5));
+        const double line4 = W(s, Part4Line4);
+        const double line5 = W(s, Part4Line5);
+        Put(s, Part4Line6, WholeAmountText(line4 - line5));
     }
     {
-        const double line6 = W(s, 3, 0, 84);
-        const double line7 = W(s, 3, 0, 86);
-        Put(s, 3, 0, 87, WholeAmountText(line6 + line7));
+        const double line6 = W(s, Part4Line6);
+        const double line7 = W(s, Part4Line7);
+        Put(s, Part4Line8, WholeAmountText(line6 + line7));
     }
     {
-        const double line3 = W(s, 3, 0, 80);
-        const double line8 = W(s, 3, 0, 87);
-        Put(s, 3, 0, 88, WholeAmountText(line3 - line8));
+        const double line3 = W(s, Part4Line3);
+        const double line8 = W(s, Part4Line8);
+        Put(s, Part4Line9, WholeAmountText(line3 - line8));
     }
-    Copy(s, 3, 0, 89, 5, 0, 144);
-    const double line9 = W(s, 3, 0, 88);
-    const double line10 = W(s, 3, 0, 89);
-    Put(s, 3, 0, 90, WholeAmountText(line9 + line10));
+    Copy(s, Part4Line10, lines::Page5::Part3TotalH);
+    const double line9 = W(s, Part4Line9);
+    const double line10 = W(s, Part4Line10);
+    Put(s, Part4Line11, WholeAmountText(line9 + line10));
 }
 
 void scheduleB(TAnswer& s) {
+    using namespace lines::Page3;
+    const lines::PriorPeriodList& rows = lines::ScheduleBRows;
     double c = SchBContCTotal;
     double d = SchBContDTotal;
     double e = SchBContETotal;
-    for (int k = 0; k < 12; ++k) {
-        c += W(s, 3, 0, 4 + 5 * k);
-        d += W(s, 3, 0, 5 + 5 * k);
-        e += W(s, 3, 0, 6 + 5 * k);
+    for (int k = 0; k < rows.items; ++k) {
+        c += W(s, rows.page, 0, rows.C(k));
+        d += W(s, rows.page, 0, rows.D(k));
+        e += W(s, rows.page, 0, rows.E(k));
     }
     std::string note = PriorCreditTotal > 0 ? "Col. C from wrksht; " : "";
     if (SchBContCTotal + SchBContDTotal + SchBContETotal > 0) note += "incl. attachments";
-    Put(s, 3, 0, 72, std::move(note));
+    Put(s, ScheduleBNote, std::move(note));
     // Large prior gifts take the credit the worksheet recomputed.
     if (PriorGiftsTotal > kWorksheetThreshold)
-        Copy(s, 3, 0, 73, 19, 0, 1);
+        Copy(s, ScheduleBLine1C, lines::Page19::TotalN);
     else
-        Put(s, 3, 0, 73, WholeAmountText(c));
-    Put(s, 3, 0, 74, WholeAmountText(d));
-    Put(s, 3, 0, 75, WholeAmountText(e));
-    Put(s, 3, 0, 76, d > kSpecificExemptionThreshold ? WholeAmountText(d - kSpecificExemptionThreshold) : "");
-    Put(s, 3, 0, 77, WholeAmountText(e + W(s, 3, 0, 76)));
+        Put(s, ScheduleBLine1C, WholeAmountText(c));
+    Put(s, ScheduleBLine1D, WholeAmountText(d));
+    Put(s, ScheduleBLine1E, WholeAmountText(e));
+    Put(s, ScheduleBLine2,
+        d > kSpecificExemptionThreshold ? WholeAmountText(d - kSpecificExemptionThreshold) : "");
+    Put(s, ScheduleBLine3, WholeAmountText(e + W(s, ScheduleBLine2)));
 }
 
 }  // namespace

@@ -12,11 +12,12 @@ using namespace calc;
 constexpr double kBasicExclusion = 11400000;
 
 void fillPage4Rows(TAnswer& s, bool spouse) {
-    for (int k = 0; k < 6; ++k) ClearPart1Row(s, Page4Row(spouse, k));
+    const int rows = lines::ScheduleDPart1Rows(spouse).items;
+    for (int k = 0; k < rows; ++k) ClearPart1Row(s, Page4Row(spouse, k));
     int placed = 0;
     ForEachDirectSkip(s, spouse, [&](const Cell& a, const Cell& h) {
         PlacePart1Row(s, Page4Row(spouse, placed), a, h);
-        return ++placed < 6;
+        return ++placed < rows;
     });
 }
 
@@ -26,18 +27,20 @@ void Calc4(TAnswer& s) {
     fillPage4Rows(s, false);
     fillPage4Rows(s, true);
 
-    PutGuarded(s, 4, 0, 109, WholeAmountText(kBasicExclusion));
+    using namespace lines::Page4;
+    PutGuarded(s, ScheduleCLine1, WholeAmountText(kBasicExclusion));
+    const lines::DsueList& dsue = lines::ScheduleCRows;
     double columnE = 0;
-    for (int r = 0; r < 7; ++r) columnE += W(s, 4, 0, 55 + 8 * r);
-    Put(s, 4, 0, 106, WholeAmountText(columnE));
-    Copy(s, 4, 0, 110, 4, 0, 106);
-    // Line 4 of the 2019 form adds lines 1, 2 and 3; line 3 (P4:111) is the
-    // Restored Exclusion Amount the user enters. Empty, it changes nothing.
-    const double line1 = W(s, 4, 0, 109);
-    const double line2 = W(s, 4, 0, 110);
-    const double line3 = W(s, 4, 0, 111);
-    Put(s, 4, 0, 112, WholeAmountText(line1 + line2 + line3));
-    if (!s.OvRide(4, 0, 113)) Put(s, 4, 0, 113, PlainDigits(s.GetTax(W(s, 4, 0, 112))));
+    for (int r = 0; r < dsue.items; ++r) columnE += W(s, dsue.page, 0, dsue.E(r));
+    Put(s, ScheduleCTotalE, WholeAmountText(columnE));
+    Copy(s, ScheduleCLine2, ScheduleCTotalE);
+    // Line 4 of the 2019 form adds lines 1, 2 and 3; line 3 is the Restored
+    // Exclusion Amount the user enters. Empty, it changes nothing.
+    const double line1 = W(s, ScheduleCLine1);
+    const double line2 = W(s, ScheduleCLine2);
+    const double line3 = W(s, ScheduleCLine3);
+    Put(s, ScheduleCLine4, WholeAmountText(line1 + line2 + line3));
+    if (!Overridden(s, ScheduleCLine5)) Put(s, ScheduleCLine5, PlainDigits(s.GetTax(W(s, ScheduleCLine4))));
 }
 
 }  // namespace tessel

@@ -13,59 +13,65 @@ constexpr double kMaxGstExemption = 11400000;
 constexpr const char* kContinuationNote = "Including continuation pages ...";
 
 int rowA(bool spouse, int r) {
-    return (spouse ? 100 : 58) + 7 * r;
+    return lines::ScheduleDPart3Rows(spouse).a(r);
 }
+
+constexpr int kRows = lines::ScheduleDPart3Rows(false).items;
 
 void fillPage5Rows(TAnswer& s, bool spouse) {
     int placed = 0;
     ForEachPart1Row(s, spouse, [&](const Cell& a, const Cell& d) {
-        FillPart3Row(s, 5, rowA(spouse, placed), a, d);
-        return ++placed < 6;
+        FillPart3Row(s, lines::Page5::kPage, rowA(spouse, placed), a, d);
+        return ++placed < kRows;
     });
 }
 
 }  // namespace
 
 void Calc5(TAnswer& s) {
-    for (int r = 0; r < 6; ++r) ClearPart3Row(s, 5, rowA(false, r));
-    for (int r = 0; r < 6; ++r) ClearPart3Row(s, 5, rowA(true, r));
+    using namespace lines::Page5;
+    namespace cont = lines::Continuation;
+    for (int r = 0; r < kRows; ++r) ClearPart3Row(s, kPage, rowA(false, r));
+    for (int r = 0; r < kRows; ++r) ClearPart3Row(s, kPage, rowA(true, r));
     fillPage5Rows(s, false);
     fillPage5Rows(s, true);
 
-    const double donorContinuedC = W(s, 15, 0, 282);
-    const double spouseContinuedC = W(s, 16, 0, 282);
-    Put(s, 5, 0, 142, donorContinuedC + spouseContinuedC > 0 ? kContinuationNote : "");
+    const int donorPage = cont::ScheduleDPart3Page(false);
+    const int spousePage = cont::ScheduleDPart3Page(true);
+    const double donorContinuedC = W(s, donorPage, 0, cont::ScheduleDPart3TotalC);
+    const double spouseContinuedC = W(s, spousePage, 0, cont::ScheduleDPart3TotalC);
+    Put(s, Part3Note, donorContinuedC + spouseContinuedC > 0 ? kContinuationNote : "");
 
     double columnC = 0;
-    for (int r = 0; r < 6; ++r) columnC += W(s, 5, 0, rowA(false, r) + kP3C);
-    for (int r = 0; r < 6; ++r) columnC += W(s, 5, 0, rowA(true, r) + kP3C);
-    columnC += W(s, 15, 0, 282);
-    columnC += W(s, 16, 0, 282);
-    Put(s, 5, 0, 143, WholeAmountText(columnC));
+    for (int r = 0; r < kRows; ++r) columnC += W(s, kPage, 0, rowA(false, r) + kP3C);
+    for (int r = 0; r < kRows; ++r) columnC += W(s, kPage, 0, rowA(true, r) + kP3C);
+    columnC += W(s, donorPage, 0, cont::ScheduleDPart3TotalC);
+    columnC += W(s, spousePage, 0, cont::ScheduleDPart3TotalC);
+    Put(s, Part3TotalC, WholeAmountText(columnC));
 
     double columnH = 0;
-    for (int r = 0; r < 6; ++r) columnH += W(s, 5, 0, rowA(false, r) + kP3H);
-    for (int r = 0; r < 6; ++r) columnH += W(s, 5, 0, rowA(true, r) + kP3H);
-    columnH += W(s, 15, 0, 283);
-    columnH += W(s, 16, 0, 283);
-    Put(s, 5, 0, 144, WholeAmountText(columnH));
+    for (int r = 0; r < kRows; ++r) columnH += W(s, kPage, 0, rowA(false, r) + kP3H);
+    for (int r = 0; r < kRows; ++r) columnH += W(s, kPage, 0, rowA(true, r) + kP3H);
+    columnH += W(s, donorPage, 0, cont::ScheduleDPart3TotalH);
+    columnH += W(s, spousePage, 0, cont::ScheduleDPart3TotalH);
+    Put(s, Part3TotalH, WholeAmountText(columnH));
 
     // Part 2: the exemption claimed is what Part 3 allocates, capped at what
     // is available; nothing is floored at zero.
-    PutGuarded(s, 5, 0, 50, WholeAmountText(kMaxGstExemption));
-    const double maximum = W(s, 5, 0, 50);
-    const double usedBefore = W(s, 5, 0, 51);
+    PutGuarded(s, Part2Line1, WholeAmountText(kMaxGstExemption));
+    const double maximum = W(s, Part2Line1);
+    const double usedBefore = W(s, Part2Line2);
     const double available = maximum - usedBefore;
-    Put(s, 5, 0, 52, WholeAmountText(available));
-    Copy(s, 5, 0, 53, 5, 0, 143);
-    if (available < columnC) Put(s, 5, 0, 53, WholeAmountText(available));
-    const double line4 = W(s, 5, 0, 53);
-    const double line5 = W(s, 5, 0, 54);
-    const double line6 = W(s, 5, 0, 55);
-    Put(s, 5, 0, 56, WholeAmountText(line4 + line5 + line6));
-    const double line3 = W(s, 5, 0, 52);
-    const double line7 = W(s, 5, 0, 56);
-    Put(s, 5, 0, 57, WholeAmountText(line3 - line7));
+    Put(s, Part2Line3, WholeAmountText(available));
+    Copy(s, Part2Line4, Part3TotalC);
+    if (available < columnC) Put(s, Part2Line4, WholeAmountText(available));
+    const double line4 = W(s, Part2Line4);
+    const double line5 = W(s, Part2Line5);
+    const double line6 = W(s, Part2Line6);
+    Put(s, Part2Line7, WholeAmountText(line4 + line5 + line6));
+    const double line3 = W(s, Part2Line3);
+    const double line7 = W(s, Part2Line7);
+    Put(s, Part2Line8, WholeAmountText(line3 - line7));
 }
 
 }  // namespace tessel

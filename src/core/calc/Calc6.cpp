@@ -10,32 +10,32 @@ namespace {
 using namespace calc;
 
 void calcContinuation(TAnswer& s, int page, int copy) {
-    const bool part1 = page <= 7;
-    const int totalLine = part1 ? 296 : 325;
-    const int rowStride = part1 ? 7 : 8;
-    const int fOffset = part1 ? 4 : 5;
-    const int firstMark = part1 ? 301 : 350;
+    const int part = (page - 4) / 2;
+    const bool spouse = page % 2 == 1;
+    const lines::GiftList list = lines::ContinuationGifts(part, spouse);
+    const int totalLine = lines::Continuation::ScheduleATotal(part);
+    const int numberLine = lines::Continuation::PageNumber;
+    const int countLine = lines::Continuation::PageCount;
     // The donor's Part 1 page leaves column G empty for a gift not split.
-    const char* unsplitG = page == 6 ? "" : "0.00";
+    const char* unsplitG = part == 1 && !spouse ? "" : "0.00";
 
     // Page numbering from the copies' totals: earlier copies were recomputed
     // in this pass, this one and later ones still hold the previous pass's.
     int inUse = 0;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < lines::Continuation::kScheduleACopies; ++k)
         if (W(s, page, k, totalLine) > 0) ++inUse;
-    PutGuarded(s, page, copy, 1, PlainDigits(inUse));
-    PutGuarded(s, page, copy, 0, PlainDigits(copy + 1));
+    PutGuarded(s, page, copy, countLine, PlainDigits(inUse));
+    PutGuarded(s, page, copy, numberLine, PlainDigits(copy + 1));
     // A copy whose total reads zero is not in use: no number, overridden or not.
     if (W(s, page, copy, totalLine) == 0) {
-        Put(s, page, copy, 0, "");
-        Put(s, page, copy, 1, "");
+        Put(s, page, copy, numberLine, "");
+        Put(s, page, copy, countLine, "");
     }
 
     double sum = 0;
-    for (int j = 0; j < 40; ++j) {
-        const int fLine = 2 + rowStride * j + fOffset;
-        SplitGift(s, page, copy, firstMark + j, fLine, unsplitG);
-        sum += W(s, page, copy, fLine + 2);
+    for (int j = 0; j < list.items; ++j) {
+        SplitGift(s, list, copy, j, unsplitG);
+        sum += W(s, page, copy, list.H(j));
     }
     Put(s, page, copy, totalLine, WholeAmountText(sum));
 }

@@ -42,10 +42,12 @@ double WholeDollars(std::string_view text) {
     return negative ? -value : value;
 }
 
-void SplitGift(TAnswer& s, int page, int copy, int markLine, int fLine, const char* unsplitG) {
-    const int gLine = fLine + 1;
-    const int hLine = fLine + 2;
-    if (Marked(s, page, copy, markLine)) {
+void SplitGift(TAnswer& s, const lines::GiftList& list, int copy, int i, const char* unsplitG) {
+    const int page = list.page;
+    const int fLine = list.F(i);
+    const int gLine = list.G(i);
+    const int hLine = list.H(i);
+    if (Marked(s, page, copy, list.mark(i))) {
         // G is rounded (halves away from zero) before H is taken from it, so an
         // odd dollar goes to G.
         Put(s, page, copy, gLine, WholeAmountText(W(s, page, copy, fLine) / 2));

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "answers/Answers.h"
+#include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
 
@@ -62,9 +63,33 @@ inline double Smaller(double first, double second) {
     return second <= first ? second : first;
 }
 
-// Splits one Schedule A gift: column G is half of column F for a split gift,
-// column H the net transfer. G and H follow F on the next two lines.
-// `unsplitG` is what column G shows for a gift that is not split.
-void SplitGift(TAnswer& s, int page, int copy, int markLine, int fLine, const char* unsplitG);
+// The same by named line, on copy 0 unless another is given.
+using lines::At;
+inline const std::string& TextOf(const TAnswer& s, At at, int copy = 0) {
+    return s.Text(at.page, copy, at.line);
+}
+inline double W(const TAnswer& s, At at, int copy = 0) {
+    return W(s, at.page, copy, at.line);
+}
+inline int32_t I(const TAnswer& s, At at, int copy = 0) {
+    return I(s, at.page, copy, at.line);
+}
+inline bool Overridden(const TAnswer& s, At at, int copy = 0) {
+    return s.OvRide(at.page, copy, at.line);
+}
+inline void Put(TAnswer& s, At at, std::string text) {
+    Put(s, at.page, 0, at.line, std::move(text));
+}
+inline void PutGuarded(TAnswer& s, At at, std::string text) {
+    PutGuarded(s, at.page, 0, at.line, std::move(text));
+}
+inline void Copy(TAnswer& s, At to, At from) {
+    Copy(s, to.page, 0, to.line, from.page, 0, from.line);
+}
+
+// Splits item i of a Schedule A gift list on copy `copy`: column G is half of
+// column F for a split gift, column H the net transfer. `unsplitG` is what
+// column G shows for a gift that is not split.
+void SplitGift(TAnswer& s, const lines::GiftList& list, int copy, int i, const char* unsplitG);
 
 }  // namespace tessel::calc

@@ -10,38 +10,34 @@ namespace {
 
 using calc::W;
 
-struct PartLines {
-    int donorFirstH;   // column H of the first page 2 donor item
-    int spouseFirstH;  // column H of the first page 2 spouse item
-    int itemStride;    // lines per item
-    int donorPage;     // continuation pages
-    int spousePage;
-    int rowFirstH;  // column H of continuation row 0
-};
-
 // Totals are accumulated in place, so a failure part-way leaves them as far as
 // they got; a later Part's totals keep the previous pass's values.
-void sumPart(TAnswer& s, const PartLines& p, double& total, double& donorTotal, bool& donorFlag,
-             bool& spouseFlag) {
+void sumPart(TAnswer& s, int part, double& total, double& donorTotal, bool& donorFlag, bool& spouseFlag) {
+    using lines::GiftList;
+    constexpr int kCopies = lines::Continuation::kScheduleACopies;
     total = 0;
     donorTotal = 0;
-    for (int i = 0; i < 4; ++i) {
-        const double h = W(s, 2, 0, p.donorFirstH + p.itemStride * i);
+    const GiftList donor = lines::Page2Gifts(part, false);
+    for (int i = 0; i < donor.items; ++i) {
+        const double h = W(s, donor.page, 0, donor.H(i));
         total += h;
         donorTotal += h;
     }
-    for (int i = 0; i < 4; ++i) total += W(s, 2, 0, p.spouseFirstH + p.itemStride * i);
-    for (int copy = 0; copy < 4; ++copy) {
-        for (int j = 0; j < 40; ++j) {
-            const double h = W(s, p.donorPage, copy, p.rowFirstH + p.itemStride * j);
+    const GiftList spouse = lines::Page2Gifts(part, true);
+    for (int i = 0; i < spouse.items; ++i) total += W(s, spouse.page, 0, spouse.H(i));
+    const GiftList donorCont = lines::ContinuationGifts(part, false);
+    for (int copy = 0; copy < kCopies; ++copy) {
+        for (int j = 0; j < donorCont.items; ++j) {
+            const double h = W(s, donorCont.page, copy, donorCont.H(j));
             total += h;
             donorTotal += h;
             if (h > 0) donorFlag = true;
         }
     }
-    for (int copy = 0; copy < 4; ++copy) {
-        for (int j = 0; j < 40; ++j) {
-            const double h = W(s, p.spousePage, copy, p.rowFirstH + p.itemStride * j);
+    const GiftList spouseCont = lines::ContinuationGifts(part, true);
+    for (int copy = 0; copy < kCopies; ++copy) {
+        for (int j = 0; j < spouseCont.items; ++j) {
+            const double h = W(s, spouseCont.page, copy, spouseCont.H(j));
             total += h;
             if (h > 0) spouseFlag = true;
         }
@@ -55,15 +51,16 @@ void CalcTtls(TAnswer& s) {
         s.SchedA1Cont = s.SchedA1SCont = false;
         s.SchedA2Cont = s.SchedA2SCont = false;
         s.SchedA3Cont = s.SchedA3SCont = false;
-        sumPart(s, {9, 44, 7, 6, 7, 8}, Part1Total, Part1DonorTotal, s.SchedA1Cont, s.SchedA1SCont);
-        sumPart(s, {82, 122, 8, 8, 9, 9}, Part2Total, Part2DonorTotal, s.SchedA2Cont, s.SchedA2SCont);
-        sumPart(s, {164, 204, 8, 10, 11, 9}, Part3Total, Part3DonorTotal, s.SchedA3Cont, s.SchedA3SCont);
+        sumPart(s, 1, Part1Total, Part1DonorTotal, s.SchedA1Cont, s.SchedA1SCont);
+        sumPart(s, 2, Part2Total, Part2DonorTotal, s.SchedA2Cont, s.SchedA2SCont);
+        sumPart(s, 3, Part3Total, Part3DonorTotal, s.SchedA3Cont, s.SchedA3SCont);
         SpecificExemptionTotal = 0;
-        for (int k = 0; k < 12; ++k) SpecificExemptionTotal += W(s, 3, 0, 5 + 5 * k);
-        for (int k = 0; k < 40; ++k) {
-            SpecificExemptionTotal += W(s, 12, 0, 5 + 5 * k);
-            SpecificExemptionTotal += W(s, 12, 1, 5 + 5 * k);
-        }
+        const lines::PriorPeriodList& rows = lines::ScheduleBRows;
+        for (int k = 0; k < rows.items; ++k) SpecificExemptionTotal += W(s, rows.page, 0, rows.D(k));
+        const lines::PriorPeriodList& more = lines::ScheduleBContinuationRows;
+        for (int k = 0; k < more.items; ++k)
+            for (int copy = 0; copy < lines::kScheduleBContinuationCopies; ++copy)
+                SpecificExemptionTotal += W(s, more.page, copy, more.D(k));
     } catch (...) {
         ReportError(25010);
     }

@@ -46,36 +46,40 @@ void FillPart3Row(TAnswer& s, int page, int aLine, const Cell& part1A, const Cel
 }
 
 void FillPart1Continuation(TAnswer& s, bool spouse) {
-    for (int r = 0; r < 40; ++r) ClearPart1Row(s, Part1ContinuationRow(spouse, r));
+    const int rows = lines::ScheduleDPart1ContinuationRows(spouse).items;
+    for (int r = 0; r < rows; ++r) ClearPart1Row(s, Part1ContinuationRow(spouse, r));
     // The first six are on page 4; the page holds forty more. Skips beyond
     // the forty-sixth have no row and are left out.
+    const int onPage4 = lines::ScheduleDPart1Rows(spouse).items;
     int seen = 0;
     ForEachDirectSkip(s, spouse, [&](const Cell& a, const Cell& h) {
         ++seen;
-        if (seen <= 6) return true;
-        PlacePart1Row(s, Part1ContinuationRow(spouse, seen - 7), a, h);
-        return seen - 7 < 39;
+        if (seen <= onPage4) return true;
+        PlacePart1Row(s, Part1ContinuationRow(spouse, seen - onPage4 - 1), a, h);
+        return seen - onPage4 - 1 < rows - 1;
     });
 }
 
 void FillPart3Continuation(TAnswer& s, bool spouse) {
-    const int page = spouse ? 16 : 15;
-    for (int r = 0; r < 40; ++r) ClearPart3Row(s, page, 2 + 7 * r);
+    const lines::GstList rows = lines::ScheduleDPart3ContinuationRows(spouse);
+    const int page = rows.page;
+    for (int r = 0; r < rows.items; ++r) ClearPart3Row(s, page, rows.a(r));
     // Six rows on page 4 and forty on the Part 1 continuation page give at
     // most forty rows here, which is what the page holds.
+    const int onPage5 = lines::ScheduleDPart3Rows(spouse).items;
     int seen = 0;
     ForEachPart1Row(s, spouse, [&](const Cell& a, const Cell& d) {
         ++seen;
-        if (seen <= 6) return true;
-        FillPart3Row(s, page, 2 + 7 * (seen - 7), a, d);
-        return seen - 7 < 39;
+        if (seen <= onPage5) return true;
+        FillPart3Row(s, page, rows.a(seen - onPage5 - 1), a, d);
+        return seen - onPage5 - 1 < rows.items - 1;
     });
     double columnC = 0;
-    for (int r = 0; r < 40; ++r) columnC += W(s, page, 0, 2 + 7 * r + kP3C);
-    Put(s, page, 0, 282, WholeAmountText(columnC));
+    for (int r = 0; r < rows.items; ++r) columnC += W(s, page, 0, rows.C(r));
+    Put(s, page, 0, lines::Continuation::ScheduleDPart3TotalC, WholeAmountText(columnC));
     double columnH = 0;
-    for (int r = 0; r < 40; ++r) columnH += W(s, page, 0, 2 + 7 * r + kP3H);
-    Put(s, page, 0, 283, WholeAmountText(columnH));
+    for (int r = 0; r < rows.items; ++r) columnH += W(s, page, 0, rows.H(r));
+    Put(s, page, 0, lines::Continuation::ScheduleDPart3TotalH, WholeAmountText(columnH));
 }
 
 }  // namespace tessel::calc

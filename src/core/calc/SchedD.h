@@ -3,6 +3,7 @@
 #pragma once
 
 #include "answers/Answers.h"
+#include "answers/Lines.h"
 
 namespace tessel::calc {
 
@@ -19,20 +20,19 @@ struct Cell {
 // an item number and a description. visit returns false to stop the walk.
 template <class Visit>
 void ForEachDirectSkip(const TAnswer& s, bool spouse, Visit&& visit) {
-    const int firstA = spouse ? 115 : 75;
-    for (int i = 0; i < 4; ++i) {
-        const int a = firstA + 8 * i;
-        if (!s.Text(2, 0, a).empty() && !s.Text(2, 0, a + 1).empty())
-            if (!visit(Cell{2, 0, a}, Cell{2, 0, a + 7})) return;
-    }
-    const int page = spouse ? 9 : 8;
-    for (int copy = 0; copy < 2; ++copy) {
-        for (int j = 0; j < 40; ++j) {
-            const int a = 2 + 8 * j;
-            if (!s.Text(page, copy, a).empty() && !s.Text(page, copy, a + 1).empty())
-                if (!visit(Cell{page, copy, a}, Cell{page, copy, a + 7})) return;
+    constexpr int kDirectSkipPart = 2;
+    constexpr int kContinuationCopies = 2;
+    auto walk = [&](const lines::GiftList& list, int copy) {
+        for (int i = 0; i < list.items; ++i) {
+            const int a = list.a(i);
+            if (!s.Text(list.page, copy, a).empty() && !s.Text(list.page, copy, list.B(i)).empty())
+                if (!visit(Cell{list.page, copy, a}, Cell{list.page, copy, list.H(i)})) return false;
         }
-    }
+        return true;
+    };
+    if (!walk(lines::Page2Gifts(kDirectSkipPart, spouse), 0)) return;
+    for (int copy = 0; copy < kContinuationCopies; ++copy)
+        if (!walk(lines::ContinuationGifts(kDirectSkipPart, spouse), copy)) return;
 }
 
 // A row of Schedule D, Part 1 (page 4 or a continuation page, copy 0).
@@ -41,13 +41,14 @@ struct Part1Row {
     int a, b, c, d;  // lines of columns A to D
 };
 
+inline Part1Row RowOf(const lines::TransferList& list, int k) {
+    return {list.page, list.a(k), list.B(k), list.C(k), list.D(k)};
+}
 inline Part1Row Page4Row(bool spouse, int k) {
-    const int a = (spouse ? 24 : 0) + 4 * k;
-    return {4, a, a + 1, a + 2, a + 3};
+    return RowOf(lines::ScheduleDPart1Rows(spouse), k);
 }
 inline Part1Row Part1ContinuationRow(bool spouse, int r) {
-    const int a = 2 + 5 * r;
-    return {spouse ? 14 : 13, a, a + 2, a + 3, a + 4};
+    return RowOf(lines::ScheduleDPart1ContinuationRows(spouse), r);
 }
 
 // Empties the computed columns A, B and D of a Part 1 row.
@@ -61,12 +62,12 @@ void PlacePart1Row(TAnswer& s, const Part1Row& row, const Cell& skipA, const Cel
 // spouse) — calling visit(columnA, columnD); visit returns false to stop.
 template <class Visit>
 void ForEachPart1Row(const TAnswer& s, bool spouse, Visit&& visit) {
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < lines::ScheduleDPart1Rows(spouse).items; ++k) {
         const Part1Row row = Page4Row(spouse, k);
         if (!s.Text(row.page, 0, row.a).empty())
             if (!visit(Cell{row.page, 0, row.a}, Cell{row.page, 0, row.d})) return;
     }
-    for (int r = 0; r < 40; ++r) {
+    for (int r = 0; r < lines::ScheduleDPart1ContinuationRows(spouse).items; ++r) {
         const Part1Row row = Part1ContinuationRow(spouse, r);
         if (!s.Text(row.page, 0, row.a).empty())
             if (!visit(Cell{row.page, 0, row.a}, Cell{row.page, 0, row.d})) return;
@@ -74,7 +75,15 @@ void ForEachPart1Row(const TAnswer& s, bool spouse, Visit&& visit) {
 }
 
 // Lines of a Schedule D, Part 3 row relative to its column A line.
-enum Part3Offset { kP3A = 0, kP3B = 1, kP3C = 2, kP3D = 3, kP3E = 4, kP3G = 5, kP3H = 6 };
+enum Part3Offset {
+    kP3A = 0,
+    kP3B = lines::GstList::b,
+    kP3C = lines::GstList::c,
+    kP3D = lines::GstList::d,
+    kP3E = lines::GstList::e,
+    kP3G = lines::GstList::g,
+    kP3H = lines::GstList::h
+};
 
 // Empties the computed columns of a Part 3 row (all but C).
 void ClearPart3Row(TAnswer& s, int page, int aLine);

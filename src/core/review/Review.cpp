@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
 #include "calc/CaseFold.h"
@@ -18,6 +19,9 @@
 namespace tessel {
 
 namespace {
+
+namespace P1 = lines::Page1;
+using lines::At;
 
 // Nothing the review reads may reach the user as a report of its own: the
 // settle before it has reported what there is, and the findings say the rest.
@@ -73,47 +77,40 @@ std::string inQuotes(std::string_view text) {
 // A Schedule A gift list: the four items of page 2 or the forty rows of one
 // continuation copy.
 struct GiftList {
-    int page;
+    lines::GiftList layout;
     int copy;
     int part;  // Schedule A Part 1, 2 or 3
     bool spouse;
-    int first;  // column A of the first item
+    int page;
     int rows;
-    int splitFirst;  // split mark of the first item
 
-    int stride() const { return part == 1 ? 7 : 8; }
-    int a(int row) const { return first + stride() * row; }
-    int b(int row) const { return a(row) + 1; }
-    int date(int row) const { return a(row) + (part == 1 ? 3 : 4); }
-    int value(int row) const { return a(row) + (part == 1 ? 4 : 5); }
-    int net(int row) const { return a(row) + (part == 1 ? 6 : 7); }
-    int split(int row) const { return splitFirst + row; }
+    int a(int row) const { return layout.a(row); }
+    int b(int row) const { return layout.B(row); }
+    int date(int row) const { return layout.a(row) + layout.e; }
+    int value(int row) const { return layout.F(row); }
+    int net(int row) const { return layout.H(row); }
+    int split(int row) const { return layout.mark(row); }
 };
 
+// Every Schedule A list: page 2's, then each continuation copy, by Part and
+// person; a person's lists of one Part come in the order Schedule D takes them.
 std::vector<GiftList> makeGiftLists() {
     std::vector<GiftList> lists;
-    lists.push_back({2, 0, 1, false, 3, 4, 31});
-    lists.push_back({2, 0, 1, true, 38, 4, 66});
-    lists.push_back({2, 0, 2, false, 75, 4, 107});
-    lists.push_back({2, 0, 2, true, 115, 4, 147});
-    lists.push_back({2, 0, 3, false, 157, 4, 189});
-    lists.push_back({2, 0, 3, true, 197, 4, 229});
-    for (int page = 6; page <= 11; ++page) {
-        const int part = (page - 4) / 2;
-        for (int copy = 0; copy < 4; ++copy)
-            lists.push_back({page, copy, part, page % 2 == 1, 2, 40, part == 1 ? 301 : 350});
-    }
+    const auto add = [&lists](const lines::GiftList& layout, int copy, int part, bool spouse) {
+        lists.push_back({layout, copy, part, spouse, layout.page, layout.items});
+    };
+    for (int part = 1; part <= 3; ++part)
+        for (const bool spouse : {false, true}) add(lines::Page2Gifts(part, spouse), 0, part, spouse);
+    for (int part = 1; part <= 3; ++part)
+        for (const bool spouse : {false, true})
+            for (int copy = 0; copy < lines::Continuation::kScheduleACopies; ++copy)
+                add(lines::ContinuationGifts(part, spouse), copy, part, spouse);
     return lists;
 }
 
 const std::vector<GiftList>& giftLists() {
     static const std::vector<GiftList> lists = makeGiftLists();
     return lists;
-}
-
-// The total line of a Schedule A continuation copy.
-int continuationTotalLine(int page) {
-    return page <= 7 ? 296 : 325;
 }
 
 class Reviewer {
@@ -142,14 +139,18 @@ public:
 
 private:
     const std::string& text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
-    const std::string& text(int page, int line) const { return s_.Text(page, 0, line); }
+    const std::string& text(At at) const { return s_.Text(at.page, 0, at.line); }
     bool marked(int page, int copy, int line) const { return text(page, copy, line) == "X"; }
-    bool marked(int page, int line) const { return marked(page, 0, line); }
+    bool marked(At at) const { return marked(at.page, 0, at.line); }
     double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }
-    double amount(int page, int line) const { return amount(page, 0, line); }
+    double amount(At at) const { return amount(at.page, 0, at.line); }
+    bool overridden(At at) const { return s_.OvRide(at.page, 0, at.line); }
 
     void add(Severity severity, std::string id, std::string message, int page, int copy, int line) {
         findings_.push_back({severity, std::move(id), std::move(message), page, copy, line});
+    }
+    void add(Severity severity, std::string id, std::string message, At at) {
+        add(severity, std::move(id), std::move(message), at.page, 0, at.line);
     }
 
     static std::string itemName(const GiftList& list, int row, const TAnswer& s) {
@@ -163,10 +164,10 @@ private:
         return where;
     }
 
-    void ssn(int line, const char* who, const char* missingId, const char* invalidId) {
-        const std::string& v = text(1, line);
+    void ssn(At at, const char* who, const char* missingId, const char* invalidId) {
+        const std::string& v = text(at);
         if (isBlank(v)) {
-            add(Severity::Error, missingId, std::string(who) + " social security number is missing.", 1, 0, line);
+            add(Severity::Error, missingId, std::string(who) + " social security number is missing.", at);
             return;
         }
         std::string digits;
@@ -184,27 +185,28 @@ private:
             add(Severity::Error, invalidId,
                 std::string(who) + " social security number " + inQuotes(v) +
                     " is not valid: it must have 9 digits (123-45-6789) and no group of all zeros.",
-                1, 0, line);
+                at);
     }
 
     void identification() {
-        if (isBlank(text(1, 0)) || isBlank(text(1, 1)))
+        if (isBlank(text(P1::DonorFirstName)) || isBlank(text(P1::DonorLastName)))
             add(Severity::Error, "donor-name-missing", "The donor\xE2\x80\x99s name (lines 1 and 2) is incomplete.",
-                1, 0, isBlank(text(1, 0)) ? 0 : 1);
-        ssn(2, "The donor\xE2\x80\x99s", "donor-ssn-missing", "donor-ssn-invalid");
-        if (isBlank(text(1, 3)) || isBlank(text(1, 5)))
+                isBlank(text(P1::DonorFirstName)) ? P1::DonorFirstName : P1::DonorLastName);
+        ssn(P1::DonorSsn, "The donor\xE2\x80\x99s", "donor-ssn-missing", "donor-ssn-invalid");
+        if (isBlank(text(P1::DonorAddress)) || isBlank(text(P1::CityStateZip)))
             add(Severity::Error, "donor-address-missing",
-                "The donor\xE2\x80\x99s address (lines 4 and 6) is incomplete.", 1, 0, isBlank(text(1, 3)) ? 3 : 5);
+                "The donor\xE2\x80\x99s address (lines 4 and 6) is incomplete.",
+                isBlank(text(P1::DonorAddress)) ? P1::DonorAddress : P1::CityStateZip);
         if (consent()) {
-            if (isBlank(text(1, 18)))
+            if (isBlank(text(P1::SpouseName)))
                 add(Severity::Error, "spouse-name-missing",
                     "Line 12 is Yes (gifts split), but the consenting spouse\xE2\x80\x99s name (line 13) is missing.",
-                    1, 0, 18);
-            ssn(19, "The consenting spouse\xE2\x80\x99s", "spouse-ssn-missing", "spouse-ssn-invalid");
+                    P1::SpouseName);
+            ssn(P1::SpouseSsn, "The consenting spouse\xE2\x80\x99s", "spouse-ssn-missing", "spouse-ssn-invalid");
         }
     }
 
-    bool consent() const { return marked(1, 16); }
+    bool consent() const { return marked(P1::Line12ConsentYes); }
 
     void giftSplitting() {
         bool anySplit = false;
@@ -223,12 +225,13 @@ private:
         if (!consent()) return;
         if (!anySplit)
             add(Severity::Warning, "consent-without-split",
-                "Line 12 is Yes (gifts split), but no gift on Schedule A is marked as split.", 1, 0, 16);
-        if (marked(1, 21) && !marked(1, 22) && !marked(1, 23) && !marked(1, 24))
+                "Line 12 is Yes (gifts split), but no gift on Schedule A is marked as split.", P1::Line12ConsentYes);
+        if (marked(P1::Line15No) && !marked(P1::Line16Married) && !marked(P1::Line16Divorced) &&
+            !marked(P1::Line16Widowed))
             add(Severity::Error, "marital-status-missing",
                 "Line 15 is No: line 16 must say whether you married, divorced or were widowed during the year, "
                 "and when.",
-                1, 0, 22);
+                P1::Line16Married);
     }
 
     void scheduleA() {
@@ -241,7 +244,7 @@ private:
                 const bool hasValue = !isBlank(value) && amountOf(value) != 0;
                 const std::string& date = text(p, c, list.date(row));
                 // Page 2's first item of each donor list is numbered by the computation.
-                const bool onlyNumber = list.page == 2 && !list.spouse && row == 0;
+                const bool onlyNumber = list.page == lines::Page2::kPage && !list.spouse && row == 0;
                 if (hasValue && !hasDonee)
                     add(Severity::Error, "gift-without-donee",
                         itemName(list, row, s_) + " has a value of " + dollars(amountOf(value)) +
@@ -277,19 +280,21 @@ private:
     // Each person's direct skips in the order Schedule D, Part 1 takes them:
     // page 2, then continuation copies 0 and 1; copies 2 and 3 are never taken.
     void directSkips() {
-        constexpr int kScheduleDRows = 6 + 40;
+        const int kScheduleDRows = lines::ScheduleDPart1Rows(false).items + lines::ScheduleDPart1ContinuationRows(false).items;
+        // Schedule D takes the continuation copies before this one.
+        constexpr int kCopiesTaken = 2;
         for (const bool spouse : {false, true}) {
-            const int contPage = spouse ? 9 : 8;
+            const int contPage = lines::Continuation::ScheduleAPage(2, spouse);
             int taken = 0;
             for (const GiftList& list : giftLists()) {
                 if (list.part != 2 || list.spouse != spouse) continue;
                 for (int row = 0; row < list.rows; ++row) {
                     const int p = list.page, c = list.copy;
                     if (text(p, c, list.a(row)).empty() || text(p, c, list.b(row)).empty()) continue;
-                    const bool reaches = (p == 2 || c < 2) && ++taken <= kScheduleDRows;
+                    const bool reaches = (p == lines::Page2::kPage || c < kCopiesTaken) && ++taken <= kScheduleDRows;
                     if (reaches) continue;
                     const std::string why =
-                        p == contPage && c >= 2
+                        p == contPage && c >= kCopiesTaken
                             ? "it is on continuation page " + std::to_string(c + 1) +
                                   ", and Schedule D, Part 1 takes the direct skips of continuation pages 1 "
                                   "and 2 only"
@@ -307,16 +312,19 @@ private:
     }
 
     void continuationPages() {
-        for (int page = 6; page <= 11; ++page) {
-            const int total = continuationTotalLine(page);
-            std::vector<bool> inUse(4);
+        namespace cont = lines::Continuation;
+        for (const GiftList& first : giftLists()) {
+            if (first.page == lines::Page2::kPage || first.copy != 0) continue;
+            const int page = first.page;
+            const int total = cont::ScheduleATotal(first.part);
+            std::vector<bool> inUse(cont::kScheduleACopies);
             int count = 0;
-            for (int c = 0; c < 4; ++c) {
+            for (int c = 0; c < cont::kScheduleACopies; ++c) {
                 inUse[static_cast<size_t>(c)] = amount(page, c, total) > 0;
                 count += inUse[static_cast<size_t>(c)] ? 1 : 0;
             }
             int rank = 0;
-            for (int c = 0; c < 4; ++c) {
+            for (int c = 0; c < cont::kScheduleACopies; ++c) {
                 if (!inUse[static_cast<size_t>(c)]) continue;
                 ++rank;
                 if (rank != c + 1)
@@ -324,7 +332,7 @@ private:
                         PlaceName(page, c) + " is in use while an earlier copy is empty: its printed page number (" +
                             std::to_string(c + 1) + " of " + std::to_string(count) +
                             ") skips. Move its gifts to the empty copy before it.",
-                        page, c, 0);
+                        page, c, cont::PageNumber);
                 const auto numbered = [&](int line, int expected, const char* what) {
                     const std::string& v = text(page, c, line);
                     if (!s_.OvRide(page, c, line) || TrimTrailing(TrimLeading(v)) == std::to_string(expected)) return;
@@ -333,8 +341,8 @@ private:
                             std::to_string(expected) + " follows from the continuation pages in use.",
                         page, c, line);
                 };
-                numbered(0, rank, "page number");
-                numbered(1, count, "number of pages");
+                numbered(cont::PageNumber, rank, "page number");
+                numbered(cont::PageCount, count, "number of pages");
             }
         }
     }
@@ -376,36 +384,38 @@ private:
     // Each computed line of page 1 that should equal a line of a schedule.
     void carries() {
         struct Carry {
-            int line;
+            At line;
             const char* form;
-            int page;
-            int from;
+            At from;
             const char* schedule;
         };
         static constexpr Carry kCarries[] = {
-            {27, "Page 1, Part 2, line 1", 3, 90, "Schedule A, Part 4, line 11"},
-            {28, "Page 1, Part 2, line 2", 3, 77, "Schedule B, line 3"},
-            {42, "Page 1, Part 2, line 16", 5, 144, "Schedule D, Part 3, column H total"},
+            {P1::Part2Line1, "Page 1, Part 2, line 1", lines::Page3::Part4Line11, "Schedule A, Part 4, line 11"},
+            {P1::Part2Line2, "Page 1, Part 2, line 2", lines::Page3::ScheduleBLine3, "Schedule B, line 3"},
+            {P1::Part2Line16, "Page 1, Part 2, line 16", lines::Page5::Part3TotalH,
+             "Schedule D, Part 3, column H total"},
         };
         for (const Carry& k : kCarries) {
-            if (amount(1, k.line) == amount(k.page, k.from)) continue;
+            if (amount(k.line) == amount(k.from)) continue;
             add(Severity::Error, "does-not-carry",
-                std::string(k.form) + " (" + dollars(amount(1, k.line)) + ") does not equal " + k.schedule + " (" +
-                    dollars(amount(k.page, k.from)) + ").",
-                1, 0, k.line);
+                std::string(k.form) + " (" + dollars(amount(k.line)) + ") does not equal " + k.schedule + " (" +
+                    dollars(amount(k.from)) + ").",
+                k.line);
         }
-        const double credit = amount(4, 113);
-        if (s_.OvRide(1, 0, 33) && credit > 0 && amount(1, 33) != credit)
+        const double credit = amount(lines::Page4::ScheduleCLine5);
+        if (overridden(P1::Part2Line7) && credit > 0 && amount(P1::Part2Line7) != credit)
             add(Severity::Error, "does-not-carry",
-                "Page 1, Part 2, line 7 is overridden as " + dollars(amount(1, 33)) +
+                "Page 1, Part 2, line 7 is overridden as " + dollars(amount(P1::Part2Line7)) +
                     ", but Schedule C, line 5 gives " + dollars(credit) + ".",
-                1, 0, 33);
-        const int donees = s_.OvRide(1, 0, 10) ? doneeCount() : 0;
-        if (s_.OvRide(1, 0, 10) && amount(1, 10) != donees)
-            add(Severity::Warning, "donee-count-overridden",
-                "Line 10 (number of donees) is overridden as " + inQuotes(text(1, 10)) + "; Schedule A lists " +
-                    std::to_string(donees) + " different donee texts.",
-                1, 0, 10);
+                P1::Part2Line7);
+        if (overridden(P1::TotalDonees)) {
+            const int donees = doneeCount();
+            if (amount(P1::TotalDonees) != donees)
+                add(Severity::Warning, "donee-count-overridden",
+                    "Line 10 (number of donees) is overridden as " + inQuotes(text(P1::TotalDonees)) +
+                        "; Schedule A lists " + std::to_string(donees) + " different donee texts.",
+                    P1::TotalDonees);
+        }
     }
 
     // The count of distinct donee texts, as line 10 is computed.
@@ -452,40 +462,42 @@ private:
     }
 
     void ranges() {
-        const auto beyond = [&](int page, int line, const char* what) {
-            if (TrimLeading(text(page, line)) != "-1" || s_.OvRide(page, 0, line)) return;
+        // A tax the table cannot compute is written as -1.
+        const auto beyond = [&](At at, const std::string& what) {
+            if (TrimLeading(text(at)) != "-1" || overridden(at)) return;
             add(Severity::Error, "tax-beyond-range",
-                std::string(what) + " is beyond the range the tax table can compute, and reads -1. Check the "
-                                    "amounts it is computed from.",
-                page, 0, line);
+                what + " is beyond the range the tax table can compute, and reads -1. Check the amounts it is "
+                       "computed from.",
+                at);
         };
-        beyond(1, 30, "The tax on line 3 (page 1, Part 2, line 4)");
-        beyond(1, 31, "The tax on line 2 (page 1, Part 2, line 5)");
-        beyond(4, 113, "The applicable credit on Schedule C, line 5");
-        beyond(19, 6, "The worksheet\xE2\x80\x99s tax in the opening row");
-        for (int k = 0; k < 24; ++k)
-            for (const int line : {17 + 12 * k, 18 + 12 * k, 23 + 12 * k})
-                beyond(19, line, ("A tax of the worksheet, row " + std::to_string(k + 1)).c_str());
+        beyond(P1::Part2Line4, "The tax on line 3 (page 1, Part 2, line 4)");
+        beyond(P1::Part2Line5, "The tax on line 2 (page 1, Part 2, line 5)");
+        beyond(lines::Page4::ScheduleCLine5, "The applicable credit on Schedule C, line 5");
+        namespace ws = lines::Worksheet;
+        const int wsPage = lines::Page19::kPage;
+        beyond({wsPage, ws::Line(ws::F, ws::kOpening)}, "The worksheet\xE2\x80\x99s tax in the opening row");
+        for (int k = 0; k < ws::kRows; ++k)
+            for (const ws::Column col : {ws::E, ws::F, ws::K})
+                beyond({wsPage, ws::Line(col, k)}, "A tax of the worksheet, row " + std::to_string(k + 1));
 
         struct NonNegative {
-            int page;
-            int line;
+            At at;
             const char* name;
         };
         static constexpr NonNegative kNonNegative[] = {
-            {1, 29, "Page 1, Part 2, line 3 (total taxable gifts)"},
-            {1, 30, "Page 1, Part 2, line 4"},
-            {1, 31, "Page 1, Part 2, line 5"},
-            {1, 32, "Page 1, Part 2, line 6"},
-            {3, 80, "Schedule A, Part 4, line 3"},
-            {3, 88, "Schedule A, Part 4, line 9"},
+            {P1::Part2Line3, "Page 1, Part 2, line 3 (total taxable gifts)"},
+            {P1::Part2Line4, "Page 1, Part 2, line 4"},
+            {P1::Part2Line5, "Page 1, Part 2, line 5"},
+            {P1::Part2Line6, "Page 1, Part 2, line 6"},
+            {lines::Page3::Part4Line3, "Schedule A, Part 4, line 3"},
+            {lines::Page3::Part4Line9, "Schedule A, Part 4, line 9"},
         };
         for (const NonNegative& n : kNonNegative) {
-            if (amount(n.page, n.line) >= 0 || text(n.page, n.line) == "-1") continue;
+            if (amount(n.at) >= 0 || text(n.at) == "-1") continue;
             add(Severity::Error, "negative-amount",
-                std::string(n.name) + " is negative (" + inQuotes(text(n.page, n.line)) +
+                std::string(n.name) + " is negative (" + inQuotes(text(n.at)) +
                     "); the form expects no negative amount there. Check the entries it comes from.",
-                n.page, 0, n.line);
+                n.at);
         }
     }
 
@@ -493,7 +505,7 @@ private:
     // counted as two donees.
     void doneeNames() {
         // An overridden line 10 is the preparer's own count.
-        if (s_.OvRide(1, 0, 10)) return;
+        if (overridden(P1::TotalDonees)) return;
         std::map<std::string, std::string> byName;  // folded name -> the first donee text with it
         for (const GiftList& list : giftLists())
             for (int row = 0; row < list.rows; ++row) {
@@ -515,34 +527,36 @@ private:
     }
 
     void scheduleC() {
-        bool used = false;
-        int firstUsed = 48;
-        for (int line = 103; line >= 48; --line)
-            if (!isBlank(text(4, line))) {
-                used = true;
-                firstUsed = line;
-            }
-        const bool yes = marked(1, 49);
+        const lines::DsueList& rows = lines::ScheduleCRows;
+        const int first = rows.a(0), last = rows.a(rows.items) - 1;
+        int firstUsed = -1;
+        for (int line = first; line <= last && firstUsed < 0; ++line)
+            if (!isBlank(text(rows.page, 0, line))) firstUsed = line;
+        const bool used = firstUsed >= 0;
+        const bool yes = marked(P1::Line19Yes);
         if (used && !yes)
             add(Severity::Error, "schedule-c-without-line-19",
-                "Schedule C has entries, but line 19 on page 1 (DSUE amount applied) is not Yes.", 4, 0, firstUsed);
+                "Schedule C has entries, but line 19 on page 1 (DSUE amount applied) is not Yes.", rows.page, 0,
+                firstUsed);
         if (yes && !used)
             add(Severity::Error, "line-19-without-schedule-c",
-                "Line 19 on page 1 is Yes (DSUE amount applied), but Schedule C is empty.", 1, 0, 49);
+                "Line 19 on page 1 is Yes (DSUE amount applied), but Schedule C is empty.", P1::Line19Yes);
     }
 
     void worksheet() {
-        for (int k = 0; k < 24; ++k) {
-            const int year = 13 + 12 * k;
-            if (!isBlank(text(19, year))) continue;
-            if (isBlank(text(19, year + 1)) && isBlank(text(19, year + 7))) continue;
+        namespace ws = lines::Worksheet;
+        const int page = lines::Page19::kPage;
+        for (int k = 0; k < ws::kRows; ++k) {
+            if (!isBlank(text(page, 0, ws::Line(ws::A, k)))) continue;
+            if (isBlank(text(page, 0, ws::Line(ws::B, k))) && isBlank(text(page, 0, ws::Line(ws::H, k)))) continue;
             add(Severity::Error, "worksheet-year-missing",
                 "Worksheet for Schedule B, row " + std::to_string(k + 1) +
                     " has amounts but no period (column A); its basic exclusion cannot be found.",
-                19, 0, year);
+                page, 0, ws::Line(ws::A, k));
         }
     }
 
+    // Every entered amount the computation reads.
     void enteredAmounts() {
         const auto check = [&](int page, int copy, int line) {
             const std::string& v = text(page, copy, line);
@@ -553,24 +567,25 @@ private:
                     " is not an amount; the computation counts it as zero. Enter digits only, such as 12,500.",
                 page, copy, line);
         };
+        const auto checkAt = [&](At at) { check(at.page, 0, at.line); };
         for (const GiftList& list : giftLists())
             for (int row = 0; row < list.rows; ++row) check(list.page, list.copy, list.value(row));
-        for (const int line : {39, 44}) check(1, 0, line);
-        for (int k = 0; k < 12; ++k)
-            for (int col = 4; col <= 6; ++col) check(3, 0, col + 5 * k);
-        for (const int line : {82, 83, 86}) check(3, 0, line);
-        for (int k = 0; k < 6; ++k) {
-            check(4, 0, 4 * k + 2);
-            check(4, 0, 26 + 4 * k);
+        for (const At at : {P1::Part2Line13, P1::Part2Line18, lines::Page3::Part4Line4, lines::Page3::Part4Line5,
+                            lines::Page3::Part4Line7, lines::Page19::OpeningGifts})
+            checkAt(at);
+        const lines::PriorPeriodList& b = lines::ScheduleBRows;
+        for (int k = 0; k < b.items; ++k)
+            for (const int line : {b.C(k), b.D(k), b.E(k)}) check(b.page, 0, line);
+        for (int r = 0; r < lines::ScheduleCRows.items; ++r)
+            check(lines::ScheduleCRows.page, 0, lines::ScheduleCRows.E(r));
+        for (const bool spouse : {false, true}) {
+            for (const lines::TransferList& rows :
+                 {lines::ScheduleDPart1Rows(spouse), lines::ScheduleDPart1ContinuationRows(spouse)})
+                for (int k = 0; k < rows.items; ++k) check(rows.page, 0, rows.C(k));
         }
-        for (int r = 0; r < 7; ++r) check(4, 0, 55 + 8 * r);
-        for (const int page : {13, 14})
-            for (int r = 0; r < 40; ++r) check(page, 0, 5 * r + 5);
-        check(19, 0, 2);
-        for (int k = 0; k < 24; ++k) {
-            check(19, 0, 14 + 12 * k);
-            check(19, 0, 20 + 12 * k);
-        }
+        namespace ws = lines::Worksheet;
+        for (int k = 0; k < ws::kRows; ++k)
+            for (const ws::Column col : {ws::B, ws::H}) check(lines::Page19::kPage, 0, ws::Line(col, k));
     }
 
     const TAnswer& s_;
