@@ -10,7 +10,7 @@
 #include "answers/Misc.h"
 #include "calc/Calc.h"
 #include "calc/CaseFold.h"
-#include "calc/Driver.h"
+#include "returns/Settle.h"
 #include "errors/ErrorReport.h"
 #include "print/FitText.h"
 #include "print/FormSelect.h"
@@ -433,32 +433,43 @@ private:
 
     // What each overridden line would read without the overrides.
     void overrides() {
-        bool any = false;
-        for (int p = 1; p < kPageCount && !any; ++p)
-            for (int c = 0; c <= PageLastCopy[p] && !any; ++c)
-                for (const TAObj& o : s_.List(p, c).Obj) any = any || o.OvRide;
-        if (!any) return;
+        struct Address {
+            int page, copy, line;
+        };
+        std::vector<Address> overriddenLines;
+        for (int p = 1; p < kPageCount; ++p)
+            for (int c = 0; c <= PageLastCopy[p]; ++c) {
+                const AnswerList& list = s_.List(p, c);
+                for (int l = 0; l < list.Count(); ++l)
+                    if (list.Obj[static_cast<size_t>(l)].OvRide) overriddenLines.push_back({p, c, l});
+            }
+        if (overriddenLines.empty()) return;
         TAnswer plain;
         for (int p = 0; p < kPageCount; ++p)
             for (int c = 0; c <= PageLastCopy[p]; ++c) {
                 plain.List(p, c) = s_.List(p, c);
                 for (TAObj& o : plain.List(p, c).Obj) o.OvRide = false;
             }
-        CalculateUntilStable(plain);
-        for (int p = 1; p < kPageCount; ++p)
-            for (int c = 0; c <= PageLastCopy[p]; ++c) {
-                const AnswerList& list = s_.List(p, c);
-                for (int l = 0; l < list.Count(); ++l) {
-                    if (!list.Obj[static_cast<size_t>(l)].OvRide) continue;
-                    const std::string& mine = list.Text[static_cast<size_t>(l)];
-                    const std::string& computed = plain.Text(p, c, l);
-                    if (mine == computed) continue;
-                    add(Severity::Note, "overridden",
-                        PlaceName(p, c) + ": overridden as " + inQuotes(mine) + "; the computation gives " +
-                            (computed.empty() ? std::string("nothing") : inQuotes(computed)) + ".",
-                        p, c, l);
-                }
-            }
+        // The store is settled, so the copy differs only where the overrides
+        // reach; passes run until the overridden lines read the same twice.
+        std::vector<std::string> previous;
+        for (int pass = 0; pass < kSettleMaxPasses; ++pass) {
+            plain.Calculate();
+            std::vector<std::string> now;
+            now.reserve(overriddenLines.size());
+            for (const Address& a : overriddenLines) now.push_back(plain.Text(a.page, a.copy, a.line));
+            if (pass > 0 && now == previous) break;
+            previous = std::move(now);
+        }
+        for (const Address& a : overriddenLines) {
+            const std::string& mine = s_.Text(a.page, a.copy, a.line);
+            const std::string& computed = plain.Text(a.page, a.copy, a.line);
+            if (mine == computed) continue;
+            add(Severity::Note, "overridden",
+                PlaceName(a.page, a.copy) + ": overridden as " + inQuotes(mine) + "; the computation gives " +
+                    (computed.empty() ? std::string("nothing") : inQuotes(computed)) + ".",
+                a.page, a.copy, a.line);
+        }
     }
 
     void ranges() {
