@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "FullReturn.h"
 #include "answers/Answers.h"
 #include "calc/Calc.h"
 #include "calc/Driver.h"
-#include "FullReturn.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDockWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>

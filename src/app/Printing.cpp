@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "app/FormSelect.h"
-#include "app/ReviewPane.h"
 #include "app/Main.h"
+#include "app/ReviewPane.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "platform/FileDialogs.h"

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
@@ -13,8 +14,8 @@
 
 #include "app/Main.h"
 #include "app/PageRules.h"
-#include "print/FileNoCase.h"
 #include "platform/Services.h"
+#include "print/FileNoCase.h"
 
 namespace tessel::app {
 
@@ -69,7 +70,8 @@ int lineOf(const platform::PageControl& c) {
 
 ReviewPane::ReviewPane(TfrmMain& window) : QDockWidget(QStringLiteral("Review"), &window), window_(window) {
     setObjectName(QStringLiteral("dockReview"));
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("lstReview"));
     list_->setWordWrap(true);
@@ -85,7 +87,8 @@ const PrintedFields* ReviewPane::printedFields() {
     if (!printedRead_ && !window_.RtfFolder.isEmpty()) {
         printedRead_ = true;
         try {
-            printed_ = ReadPrintedFields({platform::ToPath(window_.RtfFolder), platform::ToPath(window_.DatFolder)});
+            printed_ =
+                ReadPrintedFields({platform::ToPath(window_.RtfFolder), platform::ToPath(window_.DatFolder)});
         } catch (const std::exception&) {
             // Without the templates the texts cannot be fitted; the other
             // checks still run, and printing itself will say what is missing.
@@ -113,10 +116,11 @@ void ReviewPane::refresh() {
     list_->clear();
     for (size_t i = 0; i < findings_.size(); ++i) {
         const Finding& f = findings_[i];
-        auto* item = new QListWidgetItem(severityIcon(style(), f.severity), QString::fromStdString(f.text), list_);
+        auto* item =
+            new QListWidgetItem(severityIcon(style(), f.severity), QString::fromStdString(f.text), list_);
         item->setData(kFindingRole, static_cast<int>(i));
-        item->setToolTip(QString::fromStdString(PlaceName(f.page, f.copy) + ", line " + std::to_string(f.line) +
-                                                " [" + f.id + "]"));
+        item->setToolTip(QString::fromStdString(PlaceName(f.page, f.copy) + ", line " +
+                                                std::to_string(f.line) + " [" + f.id + "]"));
     }
     if (keepRow >= 0 && list_->count() > 0) list_->setCurrentRow(std::min(keepRow, list_->count() - 1));
 
@@ -194,7 +198,25 @@ ReviewPane* InstallReviewPane(TfrmMain& window) {
             // After the page buttons, before the override slot.
             int at = row->count();
             for (int i = 0; i < row->count(); ++i)
-                if (row->itemAt(i)->widget() && row->itemAt(i)->widget()->objectName() == QLatin1String("cbtnNext"))
+                if (row->itemAt(i)->widget() &&
+                    row->itemAt(i)->widget()->objectName() == QLatin1String("cbtnNext"))
+                    at = i + 1;
+            row->insertWidget(at, b);
+        }
+    }
+
+    // The caption row under the toolbar names the button.
+    if (QWidget* captions = window.findChild<QWidget*>(QStringLiteral("pnlCaptionButtonBar"))) {
+        if (auto* row = qobject_cast<QBoxLayout*>(captions->layout())) {
+            auto* b = new QPushButton(QStringLiteral("Review"), captions);
+            b->setObjectName(QStringLiteral("cbtnSmlReview"));
+            b->setFlat(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            QObject::connect(b, &QPushButton::clicked, toggle, &QAction::trigger);
+            int at = row->count();
+            for (int i = 0; i < row->count(); ++i)
+                if (row->itemAt(i)->widget() &&
+                    row->itemAt(i)->widget()->objectName() == QLatin1String("cbtnSmlNext"))
                     at = i + 1;
             row->insertWidget(at, b);
         }

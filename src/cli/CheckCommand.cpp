@@ -49,19 +49,20 @@ int usageError(const std::string& message) {
 std::string findingLine(const std::string& file, const Finding& f) {
     std::string out = file + ":" + std::to_string(f.page);
     if (f.copy != 0) out += "[" + std::to_string(f.copy) + "]";
-    return out + ":" + std::to_string(f.line) + ": " + SeverityName(f.severity) + ": " + f.text + " [" + f.id +
-           "]\n";
+    return out + ":" + std::to_string(f.line) + ": " + SeverityName(f.severity) + ": " + f.text + " [" +
+           f.id + "]\n";
 }
 
 std::string findingsJson(const std::string& file, const std::vector<Finding>& findings) {
-    std::string out = "  {\"file\": " + JsonString(file) + ", \"errors\": " + std::to_string(CountErrors(findings)) +
-                      ", \"findings\": [";
+    std::string out = "  {\"file\": " + JsonString(file) +
+                      ", \"errors\": " + std::to_string(CountErrors(findings)) + ", \"findings\": [";
     for (size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];
         out += i == 0 ? "\n    " : ",\n    ";
-        out += "{\"severity\": \"" + std::string(SeverityName(f.severity)) + "\", \"id\": " + JsonString(f.id) +
-               ", \"page\": " + std::to_string(f.page) + ", \"copy\": " + std::to_string(f.copy) +
-               ", \"line\": " + std::to_string(f.line) + ", \"text\": " + JsonString(f.text) + "}";
+        out += "{\"severity\": \"" + std::string(SeverityName(f.severity)) +
+               "\", \"id\": " + JsonString(f.id) + ", \"page\": " + std::to_string(f.page) +
+               ", \"copy\": " + std::to_string(f.copy) + ", \"line\": " + std::to_string(f.line) +
+               ", \"text\": " + JsonString(f.text) + "}";
     }
     return out + (findings.empty() ? "]}" : "\n  ]}");
 }
@@ -92,7 +93,8 @@ Checked checkOne(const std::string& file, const PrintedFields* printed, bool jso
             why = e.what();
         }
         if (!read) {
-            findings.push_back({Severity::Error, "unreadable", "The return could not be read: " + why + ".", 0, 0, 0});
+            findings.push_back(
+                {Severity::Error, "unreadable", "The return could not be read: " + why + ".", 0, 0, 0});
         } else {
             SettleReturn(store);
             ReviewOptions options;
@@ -193,7 +195,8 @@ int CheckCommand(const Args& args) {
         } else if (a == "--jobs") {
             if (i + 1 >= args.size()) return usageError("--jobs needs a number");
             const std::string& n = args[++i];
-            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1)
+            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(n) < 1)
                 return usageError("--jobs needs a number from 1");
             jobs = std::stoi(n);
         } else if (a == "-h" || a == "--help") {

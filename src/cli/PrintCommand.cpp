@@ -80,7 +80,6 @@ std::optional<PrintSelection> parsePageList(const std::string& list, std::string
     return selection;
 }
 
-
 // Converts the document to `pdf`: the file written with -o, or else a
 // temporary copy named after the PDF.
 int writePdf(const fs::path& soffice, const std::string& output, const std::string& pdf) {

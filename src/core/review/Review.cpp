@@ -10,11 +10,11 @@
 #include "answers/Misc.h"
 #include "calc/Calc.h"
 #include "calc/CaseFold.h"
-#include "returns/Settle.h"
 #include "errors/ErrorReport.h"
 #include "print/FitText.h"
 #include "print/FormSelect.h"
 #include "print/MarkerFormat.h"
+#include "returns/Settle.h"
 
 namespace tessel {
 
@@ -156,8 +156,9 @@ private:
     static std::string itemName(const GiftList& list, int row, const TAnswer& s) {
         std::string where = "Schedule A, Part " + std::to_string(list.part);
         if (list.spouse) where += " (spouse\xE2\x80\x99s gifts)";
-        if (list.page != 2) where += ", continuation page " + std::to_string(list.copy + 1) + ", row " +
-                                     std::to_string(row + 1);
+        if (list.page != 2)
+            where +=
+                ", continuation page " + std::to_string(list.copy + 1) + ", row " + std::to_string(row + 1);
         const std::string& number = s.Text(list.page, list.copy, list.a(row));
         if (!isBlank(number)) return where + ", item " + TrimTrailing(TrimLeading(number));
         if (list.page == 2) where += ", item line " + std::to_string(row + 1);
@@ -178,9 +179,9 @@ private:
             else if (c != '-' && c != ' ')
                 other = true;
         }
-        const bool zeroGroup = digits.size() == 9 && (digits.compare(0, 3, "000") == 0 ||
-                                                       digits.compare(3, 2, "00") == 0 ||
-                                                       digits.compare(5, 4, "0000") == 0);
+        const bool zeroGroup =
+            digits.size() == 9 && (digits.compare(0, 3, "000") == 0 || digits.compare(3, 2, "00") == 0 ||
+                                   digits.compare(5, 4, "0000") == 0);
         if (other || digits.size() != 9 || zeroGroup)
             add(Severity::Error, invalidId,
                 std::string(who) + " social security number " + inQuotes(v) +
@@ -190,7 +191,8 @@ private:
 
     void identification() {
         if (isBlank(text(P1::DonorFirstName)) || isBlank(text(P1::DonorLastName)))
-            add(Severity::Error, "donor-name-missing", "The donor\xE2\x80\x99s name (lines 1 and 2) is incomplete.",
+            add(Severity::Error, "donor-name-missing",
+                "The donor\xE2\x80\x99s name (lines 1 and 2) is incomplete.",
                 isBlank(text(P1::DonorFirstName)) ? P1::DonorFirstName : P1::DonorLastName);
         ssn(P1::DonorSsn, "The donor\xE2\x80\x99s", "donor-ssn-missing", "donor-ssn-invalid");
         if (isBlank(text(P1::DonorAddress)) || isBlank(text(P1::CityStateZip)))
@@ -200,9 +202,11 @@ private:
         if (consent()) {
             if (isBlank(text(P1::SpouseName)))
                 add(Severity::Error, "spouse-name-missing",
-                    "Line 12 is Yes (gifts split), but the consenting spouse\xE2\x80\x99s name (line 13) is missing.",
+                    "Line 12 is Yes (gifts split), but the consenting spouse\xE2\x80\x99s name (line 13) is "
+                    "missing.",
                     P1::SpouseName);
-            ssn(P1::SpouseSsn, "The consenting spouse\xE2\x80\x99s", "spouse-ssn-missing", "spouse-ssn-invalid");
+            ssn(P1::SpouseSsn, "The consenting spouse\xE2\x80\x99s", "spouse-ssn-missing",
+                "spouse-ssn-invalid");
         }
     }
 
@@ -217,19 +221,23 @@ private:
                 if (!consent())
                     add(Severity::Error, "split-without-consent",
                         itemName(list, row, s_) +
-                            " is marked as a split gift, but line 12 (consent to split gifts) on page 1 is not "
-                            "Yes. Answer line 12 Yes with the spouse\xE2\x80\x99s consent, or clear the split mark.",
+                            " is marked as a split gift, but line 12 (consent to split gifts) on page 1 is "
+                            "not "
+                            "Yes. Answer line 12 Yes with the spouse\xE2\x80\x99s consent, or clear the "
+                            "split mark.",
                         list.page, list.copy, list.split(row));
             }
         }
         if (!consent()) return;
         if (!anySplit)
             add(Severity::Warning, "consent-without-split",
-                "Line 12 is Yes (gifts split), but no gift on Schedule A is marked as split.", P1::Line12ConsentYes);
+                "Line 12 is Yes (gifts split), but no gift on Schedule A is marked as split.",
+                P1::Line12ConsentYes);
         if (marked(P1::Line15No) && !marked(P1::Line16Married) && !marked(P1::Line16Divorced) &&
             !marked(P1::Line16Widowed))
             add(Severity::Error, "marital-status-missing",
-                "Line 15 is No: line 16 must say whether you married, divorced or were widowed during the year, "
+                "Line 15 is No: line 16 must say whether you married, divorced or were widowed during the "
+                "year, "
                 "and when.",
                 P1::Line16Married);
     }
@@ -257,9 +265,11 @@ private:
                         p, c, list.value(row));
                 if (hasDonee && !hasNumber && !onlyNumber)
                     add(Severity::Warning, "item-number-missing",
-                        itemName(list, row, s_) + " has no item number (column A): its donee is not counted on "
-                                                  "line 10" +
-                            (list.part == 2 ? std::string(" and it does not reach Schedule D") : std::string()) +
+                        itemName(list, row, s_) +
+                            " has no item number (column A): its donee is not counted on "
+                            "line 10" +
+                            (list.part == 2 ? std::string(" and it does not reach Schedule D")
+                                            : std::string()) +
                             ".",
                         p, c, list.a(row));
                 if (!isBlank(date)) {
@@ -270,8 +280,8 @@ private:
                                 " is not a date in 2019 (M/D/2019); this return reports 2019 gifts only.",
                             p, c, list.date(row));
                 } else if (hasValue || hasDonee) {
-                    add(Severity::Warning, "gift-date-missing", itemName(list, row, s_) + " has no date of gift.",
-                        p, c, list.date(row));
+                    add(Severity::Warning, "gift-date-missing",
+                        itemName(list, row, s_) + " has no date of gift.", p, c, list.date(row));
                 }
             }
         }
@@ -280,7 +290,8 @@ private:
     // Each person's direct skips in the order Schedule D, Part 1 takes them:
     // page 2, then continuation copies 0 and 1; copies 2 and 3 are never taken.
     void directSkips() {
-        const int kScheduleDRows = lines::ScheduleDPart1Rows(false).items + lines::ScheduleDPart1ContinuationRows(false).items;
+        const int kScheduleDRows =
+            lines::ScheduleDPart1Rows(false).items + lines::ScheduleDPart1ContinuationRows(false).items;
         // Schedule D takes the continuation copies before this one.
         constexpr int kCopiesTaken = 2;
         for (const bool spouse : {false, true}) {
@@ -291,14 +302,16 @@ private:
                 for (int row = 0; row < list.rows; ++row) {
                     const int p = list.page, c = list.copy;
                     if (text(p, c, list.a(row)).empty() || text(p, c, list.b(row)).empty()) continue;
-                    const bool reaches = (p == lines::Page2::kPage || c < kCopiesTaken) && ++taken <= kScheduleDRows;
+                    const bool reaches =
+                        (p == lines::Page2::kPage || c < kCopiesTaken) && ++taken <= kScheduleDRows;
                     if (reaches) continue;
                     const std::string why =
                         p == contPage && c >= kCopiesTaken
                             ? "it is on continuation page " + std::to_string(c + 1) +
                                   ", and Schedule D, Part 1 takes the direct skips of continuation pages 1 "
                                   "and 2 only"
-                            : "Schedule D, Part 1 and its continuation page hold the first 46 direct skips of "
+                            : "Schedule D, Part 1 and its continuation page hold the first 46 direct skips "
+                              "of "
                               "each person only";
                     add(Severity::Error, "skip-not-on-schedule-d",
                         "Direct skip " + itemName(list, row, s_) + " (" +
@@ -329,13 +342,15 @@ private:
                 ++rank;
                 if (rank != c + 1)
                     add(Severity::Error, "continuation-gap",
-                        PlaceName(page, c) + " is in use while an earlier copy is empty: its printed page number (" +
+                        PlaceName(page, c) +
+                            " is in use while an earlier copy is empty: its printed page number (" +
                             std::to_string(c + 1) + " of " + std::to_string(count) +
                             ") skips. Move its gifts to the empty copy before it.",
                         page, c, cont::PageNumber);
                 const auto numbered = [&](int line, int expected, const char* what) {
                     const std::string& v = text(page, c, line);
-                    if (!s_.OvRide(page, c, line) || TrimTrailing(TrimLeading(v)) == std::to_string(expected)) return;
+                    if (!s_.OvRide(page, c, line) || TrimTrailing(TrimLeading(v)) == std::to_string(expected))
+                        return;
                     add(Severity::Warning, "continuation-number-overridden",
                         PlaceName(page, c) + ": the " + what + " is overridden as " + inQuotes(v) + ", but " +
                             std::to_string(expected) + " follows from the continuation pages in use.",
@@ -390,7 +405,8 @@ private:
             const char* schedule;
         };
         static constexpr Carry kCarries[] = {
-            {P1::Part2Line1, "Page 1, Part 2, line 1", lines::Page3::Part4Line11, "Schedule A, Part 4, line 11"},
+            {P1::Part2Line1, "Page 1, Part 2, line 1", lines::Page3::Part4Line11,
+             "Schedule A, Part 4, line 11"},
             {P1::Part2Line2, "Page 1, Part 2, line 2", lines::Page3::ScheduleBLine3, "Schedule B, line 3"},
             {P1::Part2Line16, "Page 1, Part 2, line 16", lines::Page5::Part3TotalH,
              "Schedule D, Part 3, column H total"},
@@ -398,8 +414,8 @@ private:
         for (const Carry& k : kCarries) {
             if (amount(k.line) == amount(k.from)) continue;
             add(Severity::Error, "does-not-carry",
-                std::string(k.form) + " (" + dollars(amount(k.line)) + ") does not equal " + k.schedule + " (" +
-                    dollars(amount(k.from)) + ").",
+                std::string(k.form) + " (" + dollars(amount(k.line)) + ") does not equal " + k.schedule +
+                    " (" + dollars(amount(k.from)) + ").",
                 k.line);
         }
         const double credit = amount(lines::Page4::ScheduleCLine5);
@@ -477,8 +493,9 @@ private:
         const auto beyond = [&](At at, const std::string& what) {
             if (TrimLeading(text(at)) != "-1" || overridden(at)) return;
             add(Severity::Error, "tax-beyond-range",
-                what + " is beyond the range the tax table can compute, and reads -1. Check the amounts it is "
-                       "computed from.",
+                what +
+                    " is beyond the range the tax table can compute, and reads -1. Check the amounts it is "
+                    "computed from.",
                 at);
         };
         beyond(P1::Part2Line4, "The tax on line 3 (page 1, Part 2, line 4)");
@@ -547,8 +564,8 @@ private:
         const bool yes = marked(P1::Line19Yes);
         if (used && !yes)
             add(Severity::Error, "schedule-c-without-line-19",
-                "Schedule C has entries, but line 19 on page 1 (DSUE amount applied) is not Yes.", rows.page, 0,
-                firstUsed);
+                "Schedule C has entries, but line 19 on page 1 (DSUE amount applied) is not Yes.", rows.page,
+                0, firstUsed);
         if (yes && !used)
             add(Severity::Error, "line-19-without-schedule-c",
                 "Line 19 on page 1 is Yes (DSUE amount applied), but Schedule C is empty.", P1::Line19Yes);
@@ -559,7 +576,8 @@ private:
         const int page = lines::Page19::kPage;
         for (int k = 0; k < ws::kRows; ++k) {
             if (!isBlank(text(page, 0, ws::Line(ws::A, k)))) continue;
-            if (isBlank(text(page, 0, ws::Line(ws::B, k))) && isBlank(text(page, 0, ws::Line(ws::H, k)))) continue;
+            if (isBlank(text(page, 0, ws::Line(ws::B, k))) && isBlank(text(page, 0, ws::Line(ws::H, k))))
+                continue;
             add(Severity::Error, "worksheet-year-missing",
                 "Worksheet for Schedule B, row " + std::to_string(k + 1) +
                     " has amounts but no period (column A); its basic exclusion cannot be found.",
@@ -575,14 +593,15 @@ private:
             if (readAmount(v, value)) return;
             add(Severity::Error, "amount-unparsable",
                 PlaceName(page, copy) + ": " + inQuotes(v) +
-                    " is not an amount; the computation counts it as zero. Enter digits only, such as 12,500.",
+                    " is not an amount; the computation counts it as zero. Enter digits only, such as "
+                    "12,500.",
                 page, copy, line);
         };
         const auto checkAt = [&](At at) { check(at.page, 0, at.line); };
         for (const GiftList& list : giftLists())
             for (int row = 0; row < list.rows; ++row) check(list.page, list.copy, list.value(row));
-        for (const At at : {P1::Part2Line13, P1::Part2Line18, lines::Page3::Part4Line4, lines::Page3::Part4Line5,
-                            lines::Page3::Part4Line7, lines::Page19::OpeningGifts})
+        for (const At at : {P1::Part2Line13, P1::Part2Line18, lines::Page3::Part4Line4,
+                            lines::Page3::Part4Line5, lines::Page3::Part4Line7, lines::Page19::OpeningGifts})
             checkAt(at);
         const lines::PriorPeriodList& b = lines::ScheduleBRows;
         for (int k = 0; k < b.items; ++k)
@@ -624,8 +643,8 @@ std::vector<Finding> ReviewReturn(const TAnswer& store, const ReviewOptions& opt
 }
 
 int CountErrors(const std::vector<Finding>& findings) {
-    return static_cast<int>(
-        std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.severity == Severity::Error; }));
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                          [](const Finding& f) { return f.severity == Severity::Error; }));
 }
 
 std::string PlaceName(int page, int copy) {

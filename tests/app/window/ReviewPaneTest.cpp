@@ -86,7 +86,8 @@ private slots:
         TfrmMain& w = *h.window;
         identifyDonor();
         w.Recalculate(false);
-        QVERIFY2(pane->errorCount() == 0, qPrintable(pane->list()->count() ? pane->list()->item(0)->text() : ""));
+        QVERIFY2(pane->errorCount() == 0,
+                 qPrintable(pane->list()->count() ? pane->list()->item(0)->text() : ""));
         pane->hide();
 
         // A split mark without consent: the error appears and opens the pane.

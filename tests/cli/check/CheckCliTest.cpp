@@ -48,13 +48,15 @@ struct Fixture {
 
 const std::vector<Fixture>& fixtures() {
     static const std::vector<Fixture> list = {
-        {"split.rf9", [](TAnswer& s) { s.SetText(2, 0, 31, "X"); }, ":2:31: error: ", "[split-without-consent]"},
+        {"split.rf9", [](TAnswer& s) { s.SetText(2, 0, 31, "X"); },
+         ":2:31: error: ", "[split-without-consent]"},
         {"long-donee.rf9",
          [](TAnswer& s) {
-             s.SetText(2, 0, 4,
-                       "Jane Doe, daughter, 1,000 shares of common stock of Acme Widget Corporation of Delaware, "
-                       "CUSIP 000000000, held in street name at First National Brokerage, account 12345-678, "
-                       "transferred on the books of the company on March 1, 2019");
+             s.SetText(
+                 2, 0, 4,
+                 "Jane Doe, daughter, 1,000 shares of common stock of Acme Widget Corporation of Delaware, "
+                 "CUSIP 000000000, held in street name at First National Brokerage, account 12345-678, "
+                 "transferred on the books of the company on March 1, 2019");
          },
          ":2:4: error: ", "[text-too-long]"},
         {"skip.rf9",
@@ -163,12 +165,14 @@ TEST_F(CheckCli, JsonForMachines) {
     const std::string clean = "{\"file\": \"" + File("clean.rf9") + "\", \"errors\": 0, \"findings\": []}";
     const size_t first = output.find(clean);
     ASSERT_NE(first, std::string::npos) << output;
-    const size_t second = output.find("{\"file\": \"" + File("split.rf9") + "\", \"errors\": 1, \"findings\": [");
+    const size_t second =
+        output.find("{\"file\": \"" + File("split.rf9") + "\", \"errors\": 1, \"findings\": [");
     ASSERT_NE(second, std::string::npos) << output;
     EXPECT_LT(first, second);
-    EXPECT_NE(output.find("{\"severity\": \"error\", \"id\": \"split-without-consent\", \"page\": 2, \"copy\": 0, "
-                          "\"line\": 31, \"text\": \""),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("{\"severity\": \"error\", \"id\": \"split-without-consent\", \"page\": 2, \"copy\": 0, "
+                    "\"line\": 31, \"text\": \""),
+        std::string::npos)
         << output;
     EXPECT_EQ(output.front(), '[');
     EXPECT_EQ(output.substr(output.size() - 2), "]\n");

@@ -21,8 +21,8 @@ namespace tessel {
 namespace {
 
 const PrintedFields& printedFields() {
-    static const PrintedFields fields = ReadPrintedFields(
-        {FindFileNoCase(TESSEL_DATA_DIR, "RTF"), FindFileNoCase(TESSEL_DATA_DIR, "DAT")});
+    static const PrintedFields fields =
+        ReadPrintedFields({FindFileNoCase(TESSEL_DATA_DIR, "RTF"), FindFileNoCase(TESSEL_DATA_DIR, "DAT")});
     return fields;
 }
 
@@ -69,8 +69,8 @@ std::vector<Finding> review(TAnswer& s) {
 std::string describe(const std::vector<Finding>& findings) {
     std::string out;
     for (const Finding& f : findings)
-        out += "  " + std::string(SeverityName(f.severity)) + " " + f.id + " at " + std::to_string(f.page) + "[" +
-               std::to_string(f.copy) + "]:" + std::to_string(f.line) + ": " + f.text + "\n";
+        out += "  " + std::string(SeverityName(f.severity)) + " " + f.id + " at " + std::to_string(f.page) +
+               "[" + std::to_string(f.copy) + "]:" + std::to_string(f.line) + ": " + f.text + "\n";
     return out;
 }
 
@@ -104,24 +104,27 @@ TEST_P(ReviewFinds, TheFaultAtItsPlace) {
     c.fault(s);
     const auto findings = review(s);
     const bool found = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
-        return f.id == c.id && f.severity == c.severity && f.page == c.page && f.copy == c.copy && f.line == c.line;
+        return f.id == c.id && f.severity == c.severity && f.page == c.page && f.copy == c.copy &&
+               f.line == c.line;
     });
-    EXPECT_TRUE(found) << c.name << ": no " << SeverityName(c.severity) << " " << c.id << " at " << c.page << "["
-                       << c.copy << "]:" << c.line << "; found:\n"
+    EXPECT_TRUE(found) << c.name << ": no " << SeverityName(c.severity) << " " << c.id << " at " << c.page
+                       << "[" << c.copy << "]:" << c.line << "; found:\n"
                        << describe(findings);
     for (const Finding& f : findings) EXPECT_FALSE(f.text.empty()) << f.id;
 }
 
 const Case kCases[] = {
-    {"no last name", [](TAnswer& s) { s.SetText(1, 0, 1, ""); }, Severity::Error, "donor-name-missing", 1, 0, 1},
+    {"no last name", [](TAnswer& s) { s.SetText(1, 0, 1, ""); }, Severity::Error, "donor-name-missing", 1, 0,
+     1},
     {"no SSN", [](TAnswer& s) { s.SetText(1, 0, 2, " "); }, Severity::Error, "donor-ssn-missing", 1, 0, 2},
-    {"SSN of 8 digits", [](TAnswer& s) { s.SetText(1, 0, 2, "123-45-678"); }, Severity::Error, "donor-ssn-invalid",
-     1, 0, 2},
+    {"SSN of 8 digits", [](TAnswer& s) { s.SetText(1, 0, 2, "123-45-678"); }, Severity::Error,
+     "donor-ssn-invalid", 1, 0, 2},
     {"SSN group of zeros", [](TAnswer& s) { s.SetText(1, 0, 2, "123-00-6789"); }, Severity::Error,
      "donor-ssn-invalid", 1, 0, 2},
     {"SSN with a letter", [](TAnswer& s) { s.SetText(1, 0, 2, "123-45-678O"); }, Severity::Error,
      "donor-ssn-invalid", 1, 0, 2},
-    {"no city", [](TAnswer& s) { s.SetText(1, 0, 5, ""); }, Severity::Error, "donor-address-missing", 1, 0, 5},
+    {"no city", [](TAnswer& s) { s.SetText(1, 0, 5, ""); }, Severity::Error, "donor-address-missing", 1, 0,
+     5},
     {"split without consent", [](TAnswer& s) { s.SetText(2, 0, 31, "X"); }, Severity::Error,
      "split-without-consent", 2, 0, 31},
     {"split on a continuation page without consent",
@@ -176,14 +179,14 @@ const Case kCases[] = {
          s.SetText(2, 0, 14, "5,000");
      },
      Severity::Warning, "item-number-missing", 2, 0, 10},
-    {"gift dated 2018", [](TAnswer& s) { s.SetText(2, 0, 6, "12/31/2018"); }, Severity::Error, "gift-date-not-2019",
-     2, 0, 6},
+    {"gift dated 2018", [](TAnswer& s) { s.SetText(2, 0, 6, "12/31/2018"); }, Severity::Error,
+     "gift-date-not-2019", 2, 0, 6},
     {"gift date not a date", [](TAnswer& s) { s.SetText(2, 0, 6, "2/30/2019"); }, Severity::Error,
      "gift-date-not-2019", 2, 0, 6},
     {"amount with a letter", [](TAnswer& s) { s.SetText(2, 0, 7, "20,000x"); }, Severity::Error,
      "amount-unparsable", 2, 0, 7},
-    {"direct skip on the third continuation page", [](TAnswer& s) { directSkip(s, 8, 2, 0, 5); }, Severity::Error,
-     "skip-not-on-schedule-d", 8, 2, 2},
+    {"direct skip on the third continuation page", [](TAnswer& s) { directSkip(s, 8, 2, 0, 5); },
+     Severity::Error, "skip-not-on-schedule-d", 8, 2, 2},
     {"the donor's 47th direct skip",
      [](TAnswer& s) {
          int n = 1;
@@ -215,10 +218,10 @@ const Case kCases[] = {
      "text-too-long", 2, 0, 4},
     {"amount beyond the printed columns", [](TAnswer& s) { s.SetText(2, 0, 7, "99,999,999,999,999"); },
      Severity::Error, "amount-too-large", 2, 0, 7},
-    {"tax beyond the table's range", [](TAnswer& s) { s.SetText(2, 0, 7, "99,999,999,999,999"); }, Severity::Error,
-     "tax-beyond-range", 1, 0, 30},
-    {"deductions beyond the included gifts", [](TAnswer& s) { s.SetText(3, 0, 86, "50,000"); }, Severity::Error,
-     "negative-amount", 3, 0, 88},
+    {"tax beyond the table's range", [](TAnswer& s) { s.SetText(2, 0, 7, "99,999,999,999,999"); },
+     Severity::Error, "tax-beyond-range", 1, 0, 30},
+    {"deductions beyond the included gifts", [](TAnswer& s) { s.SetText(3, 0, 86, "50,000"); },
+     Severity::Error, "negative-amount", 3, 0, 88},
     {"annual exclusions overridden beyond the gifts",
      [](TAnswer& s) {
          s.SetText(3, 0, 79, "30,000");
@@ -237,7 +240,8 @@ const Case kCases[] = {
          s.SetOvRide(1, 0, 33, true);
      },
      Severity::Note, "overridden", 1, 0, 33},
-    {"number of donees overridden", [](TAnswer& s) {
+    {"number of donees overridden",
+     [](TAnswer& s) {
          s.SetText(1, 0, 10, "3");
          s.SetOvRide(1, 0, 10, true);
      },
@@ -254,8 +258,8 @@ const Case kCases[] = {
      "schedule-c-without-line-19", 4, 0, 50},
     {"line 19 Yes and Schedule C empty", [](TAnswer& s) { s.SetText(1, 0, 49, "X"); }, Severity::Error,
      "line-19-without-schedule-c", 1, 0, 49},
-    {"worksheet row without its period", [](TAnswer& s) { s.SetText(19, 0, 14 + 12, "100,000"); }, Severity::Error,
-     "worksheet-year-missing", 19, 0, 13 + 12},
+    {"worksheet row without its period", [](TAnswer& s) { s.SetText(19, 0, 14 + 12, "100,000"); },
+     Severity::Error, "worksheet-year-missing", 19, 0, 13 + 12},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReviewFinds, ::testing::ValuesIn(kCases),
@@ -295,7 +299,8 @@ TEST(Review, TooLongTextTellsHowMuchToRemove) {
     const std::string longText = "Jane Doe, daughter, 100 shares of " + std::string(300, 'M');
     s.SetText(2, 0, 4, longText);
     const auto findings = review(s);
-    const auto it = std::find_if(findings.begin(), findings.end(), [](const Finding& f) { return f.id == "text-too-long"; });
+    const auto it = std::find_if(findings.begin(), findings.end(),
+                                 [](const Finding& f) { return f.id == "text-too-long"; });
     ASSERT_NE(it, findings.end()) << describe(findings);
     const size_t at = it->text.find("Shorten it by ");
     ASSERT_NE(at, std::string::npos) << it->text;
@@ -344,7 +349,8 @@ TEST(Review, ReportsNothingAndLeavesTheReturnAlone) {
     EXPECT_TRUE(rec.reports().empty());
     EXPECT_EQ(s.Text(1, 0, 33) + "|" + s.Text(1, 0, 38) + "|" + s.Text(2, 0, 7), before);
     EXPECT_TRUE(s.OvRide(1, 0, 33));
-    EXPECT_EQ(CountErrors(findings), 2) << describe(findings);  // the junk amount and the credit that does not carry
+    EXPECT_EQ(CountErrors(findings), 2)
+        << describe(findings);  // the junk amount and the credit that does not carry
 }
 
 TEST(Review, SampleReturnHasNoErrors) {
