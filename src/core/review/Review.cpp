@@ -74,6 +74,25 @@ std::string inQuotes(std::string_view text) {
     return "\"" + flat + (cut < whole.size() ? "\xE2\x80\xA6" : "") + "\"";
 }
 
+constexpr int kTaxYear = 2019;
+
+// Whether a date of gift can be a date of the tax year. A short date must be
+// a real day of the year; other texts ("Various", "March 1, 2019") pass
+// unless they name another year.
+bool dateIn2019(std::string_view text) {
+    int year = 0, month = 0, day = 0;
+    if (ReadsAsDate(text, year, month, day)) return year == kTaxYear;
+    // Digits and separators only, yet no day of the calendar: 2/30/2019, 3/1.
+    if (text.find_first_not_of("0123456789/-. ") == std::string_view::npos) return false;
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end - i == 4 && text.substr(i, 4) != std::to_string(kTaxYear)) return false;
+        i = end == i ? i + 1 : end;
+    }
+    return true;
+}
+
 // A Schedule A gift list: the four items of page 2 or the forty rows of one
 // continuation copy.
 struct GiftList {
@@ -273,8 +292,7 @@ private:
                             ".",
                         p, c, list.a(row));
                 if (!isBlank(date)) {
-                    int year = 0, month = 0, day = 0;
-                    if (!ReadsAsDate(date, year, month, day) || year != 2019)
+                    if (!dateIn2019(date))
                         add(Severity::Error, "gift-date-not-2019",
                             itemName(list, row, s_) + ": the date of gift " + inQuotes(date) +
                                 " is not a date in 2019 (M/D/2019); this return reports 2019 gifts only.",

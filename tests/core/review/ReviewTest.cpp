@@ -183,6 +183,8 @@ const Case kCases[] = {
      "gift-date-not-2019", 2, 0, 6},
     {"gift date not a date", [](TAnswer& s) { s.SetText(2, 0, 6, "2/30/2019"); }, Severity::Error,
      "gift-date-not-2019", 2, 0, 6},
+    {"gift date in words of another year", [](TAnswer& s) { s.SetText(2, 0, 6, "March 1, 2018"); },
+     Severity::Error, "gift-date-not-2019", 2, 0, 6},
     {"amount with a letter", [](TAnswer& s) { s.SetText(2, 0, 7, "20,000x"); }, Severity::Error,
      "amount-unparsable", 2, 0, 7},
     {"direct skip on the third continuation page", [](TAnswer& s) { directSkip(s, 8, 2, 0, 5); },
@@ -272,15 +274,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReviewFinds, ::testing::ValuesIn(kCases),
 
 TEST(Review, NoFalseAlarmsOnWhatTheChecksAllow) {
     // Each entry is sound: an empty copy after a used one, a split gift with
-    // consent, the same donee twice with the same text, a direct skip on the
-    // second continuation copy.
+    // consent, the same donee twice with the same text, "Various" for the
+    // dates of several gifts, a direct skip on the second continuation copy.
     TAnswer s;
     fillComplete(s);
     consent(s);
     s.SetText(2, 0, 31, "X");
     s.SetText(2, 0, 10, "2");
     s.SetText(2, 0, 11, "jane doe, daughter, cash");
-    s.SetText(2, 0, 13, "5/1/2019");
+    s.SetText(2, 0, 13, "Various");
     s.SetText(2, 0, 14, "5,000");
     s.SetText(2, 0, 32, "X");
     s.SetText(1, 0, 20, "X");  // married all year
