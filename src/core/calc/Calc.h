@@ -30,6 +30,20 @@ extern double PriorGiftsTotal;
 // Puts every work total back to zero, as at program start (tests only).
 void ResetCalcWorkTotalsForTesting();
 
+// Keeps the work totals while it lives and puts them back when it ends, so
+// that passes over another store (the review's copy of a return without its
+// overrides) leave the return's next pass the totals of its own last pass.
+class KeepCalcWorkTotals {
+public:
+    KeepCalcWorkTotals();
+    ~KeepCalcWorkTotals();
+    KeepCalcWorkTotals(const KeepCalcWorkTotals&) = delete;
+    KeepCalcWorkTotals& operator=(const KeepCalcWorkTotals&) = delete;
+
+private:
+    std::array<double, 12> saved_;
+};
+
 // The 2019 gift tax rate table: lower bound, upper bound, tax on the lower
 // bound, rate on the excess.
 extern const std::array<std::array<double, 4>, 12> GiftTaxTable;

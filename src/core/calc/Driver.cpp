@@ -30,6 +30,26 @@ void ResetCalcWorkTotalsForTesting() {
     PriorCreditTotal = PriorGiftsTotal = 0;
 }
 
+namespace {
+
+std::array<double*, 12> workTotals() {
+    return {&Part1Total,       &Part1DonorTotal,        &Part2Total,     &Part2DonorTotal, &Part3Total,
+            &Part3DonorTotal,  &SpecificExemptionTotal, &SchBContCTotal, &SchBContDTotal,  &SchBContETotal,
+            &PriorCreditTotal, &PriorGiftsTotal};
+}
+
+}  // namespace
+
+KeepCalcWorkTotals::KeepCalcWorkTotals() {
+    const auto totals = workTotals();
+    for (size_t i = 0; i < totals.size(); ++i) saved_[i] = *totals[i];
+}
+
+KeepCalcWorkTotals::~KeepCalcWorkTotals() {
+    const auto totals = workTotals();
+    for (size_t i = 0; i < totals.size(); ++i) *totals[i] = saved_[i];
+}
+
 // There is no dependency tracking: the order is the schedule. Steps that
 // read a result computed later in the pass see the previous pass's value,
 // and a second pass brings everything up to date. Only CalcTtls, Calc1 and

@@ -478,6 +478,7 @@ private:
                     if (list.Obj[static_cast<size_t>(l)].OvRide) overriddenLines.push_back({p, c, l});
             }
         if (overriddenLines.empty()) return;
+        const KeepCalcWorkTotals keep;
         TAnswer plain;
         for (int p = 0; p < kPageCount; ++p)
             for (int c = 0; c <= PageLastCopy[p]; ++c) {

@@ -355,6 +355,24 @@ TEST(Review, ReportsNothingAndLeavesTheReturnAlone) {
         << describe(findings);  // the junk amount and the credit that does not carry
 }
 
+TEST(Review, TheCopyWithoutOverridesLeavesTheNextPassAlone) {
+    // The worksheet's credit reaches Schedule B one pass later through the
+    // calculation's work totals; the review's passes over its copy without
+    // the override must not hand their credit to the return's next pass.
+    TAnswer s;
+    fillComplete(s);
+    s.SetText(19, 0, 13, "1998");
+    s.SetText(19, 0, 14, "2,000,000");
+    s.SetText(19, 0, 23, "0");  // column K: no credit for the period
+    s.SetOvRide(19, 0, 23, true);
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    const std::string note = s.Text(3, 0, 72);  // says whether column C comes from the worksheet
+    ASSERT_FALSE(ReviewReturn(s).empty());
+    s.Calculate();
+    EXPECT_EQ(s.Text(3, 0, 72), note);
+}
+
 TEST(Review, SampleReturnHasNoErrors) {
     TAnswer s;
     {
