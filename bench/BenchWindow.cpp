@@ -95,6 +95,25 @@ void BM_FieldExit(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldExit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Leaving a field whose amount changed: the return settles, so totals that a
+// pass computes before the rows they sum take a second (or third) pass.
+void BM_FieldExitSettlesAnEdit(benchmark::State& state) {
+    Window w;
+    QLineEdit* field = w.inputField();
+    if (!field) {
+        state.SkipWithError("no input field on the page");
+        return;
+    }
+    bool odd = false;
+    for (auto _ : state) {
+        field->setText(odd ? QStringLiteral("1,000") : QStringLiteral("2,000"));
+        odd = !odd;
+        w.window.CalcOnExit(field);
+    }
+    state.SetLabel("page " + std::to_string(setup().page));
+}
+BENCHMARK(BM_FieldExitSettlesAnEdit)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The parts of the cycle: storing and refilling the page alone.
 void BM_StoreAndRefill(benchmark::State& state) {
     Window w;

@@ -16,6 +16,7 @@
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
+#include "returns/Settle.h"
 
 namespace tessel::app {
 
@@ -139,10 +140,10 @@ void TfrmMain::StoreAnswers(QWidget* container) {
 void TfrmMain::Recalculate(bool StoreFirst) {
     if (StoreFirst && CurrentPage != -1) StoreAnswers(pnlMainForm_);
     if (AnswerStore) {
-        // One pass per recalculation: a line that reads a result computed
-        // later in the pass catches up at the next field exit or page display.
+        // Passes until nothing changes: a line that reads a result computed
+        // later in a pass is up to date before the page (or the paper) shows it.
         platform::BusyCursorScope busy(*services_.cursor);
-        AnswerStore->Calculate();
+        SettleReturn(*AnswerStore);
     }
     ShowAnswers(pnlMainForm_);
     if (hooks.afterCalculate) hooks.afterCalculate();

@@ -8,6 +8,7 @@
 #include "answers/Misc.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
+#include "returns/Settle.h"
 
 namespace tessel::app {
 
@@ -359,7 +360,7 @@ void FileCommands::ImportLastYear() {
         const bool readOk = ReadLastYearFile(bytes, *AnswerStore, *chosen);
         const std::string name = RemoveExtension(namePart(*chosen));
         host_.setCurrentFile(AddTrailingDelimiter(host_.lastYearFolder()) + name + ".rf8");
-        AnswerStore->Calculate();
+        SettleReturn(*AnswerStore);
 
         bool keepUnsaved = false;
         if (!AnswerStore->ErrFlag) {

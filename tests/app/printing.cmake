@@ -7,7 +7,8 @@ set_target_properties(tessel_printing_test_support PROPERTIES AUTOMOC ON AUTOUIC
 target_include_directories(tessel_printing_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR}/printing)
 target_link_libraries(tessel_printing_test_support PUBLIC tessel_app Qt6::Test PRIVATE tessel_warnings)
 target_compile_definitions(tessel_printing_test_support PUBLIC
-  TESSEL_FIXTURE_LAYOUTS="${PROJECT_SOURCE_DIR}/tests/fixtures/layouts")
+  TESSEL_FIXTURE_LAYOUTS="${PROJECT_SOURCE_DIR}/tests/fixtures/layouts"
+  TESSEL_BUILD_PSF="${CMAKE_BINARY_DIR}/PSF")
 
 foreach(name IN ITEMS FormSelectTest PrintJobTest WordProcessorTest)
   add_executable(test_printing_${name} ${CMAKE_CURRENT_LIST_DIR}/printing/${name}.cpp)

@@ -5,7 +5,8 @@ target_link_libraries(tessel_window_test_support PUBLIC tessel_app Qt6::Test PRI
 target_include_directories(tessel_window_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR}/window)
 target_compile_definitions(tessel_window_test_support PUBLIC
   TESSEL_FIXTURE_LAYOUTS="${PROJECT_SOURCE_DIR}/tests/fixtures/layouts"
-  TESSEL_BUILD_PSF="${CMAKE_BINARY_DIR}/PSF")
+  TESSEL_BUILD_PSF="${CMAKE_BINARY_DIR}/PSF"
+  TESSEL_SAMPLE_RETURN="${PROJECT_SOURCE_DIR}/examples/sample.rf9")
 
 foreach(name IN LISTS TESSEL_WINDOW_TESTS)
   add_executable(test_window_${name} ${CMAKE_CURRENT_LIST_DIR}/window/${name}.cpp)

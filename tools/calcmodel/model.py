@@ -113,8 +113,14 @@ CATALOG = {
 }
 
 
+# Reports that have a message of their own rather than their number's.
+CODE_CATALOG = {
+    18040: ("1804-The gift tax on this amount is beyond what Tessel computes: ", True),
+}
+
+
 def compose(code: int, extra: str = "") -> str:
-    msg = CATALOG.get(code // 10)
+    msg = CODE_CATALOG.get(code) or CATALOG.get(code // 10)
     if msg is None:
         return f"Unidentified error -  {code // 10}"
     return msg[0] + extra if msg[1] else msg[0]
@@ -297,7 +303,7 @@ def get_tax(amount: float, reports: Reports) -> int:
     tax = _ext(Fraction(base) + prod)
     t = round(tax)  # Fraction rounds half to even
     if not -2**31 <= t <= 2**31 - 1:
-        reports.report(18040)
+        reports.report(18040, whole_amount_text(amount))
         return -1
     return int(t)
 
@@ -345,8 +351,8 @@ class Calculator:
         self.S = store
         self.reports = reports if reports is not None else Reports()
         self.P = Parsers(self.reports)
-        self.tot = dict(Part1Total=0.0, Part1DonorTotal=0.0, Part2Total=0.0, Part2DonorTotal=0.0,
-                        Part3Total=0.0, Part3DonorTotal=0.0, SpecificExemptionTotal=0.0,
+        self.tot = dict(Part1Total=0.0, Part2Total=0.0,
+                        Part3Total=0.0, SpecificExemptionTotal=0.0,
                         SchBContCTotal=0.0, SchBContDTotal=0.0, SchBContETotal=0.0,
                         PriorCreditTotal=0.0, PriorGiftsTotal=0.0)
         self.flags = dict(SchedA1Cont=False, SchedA1SCont=False, SchedA2Cont=False,
@@ -403,21 +409,18 @@ class Calculator:
         for k in self.flags:
             self.flags[k] = False
         parts = [
-            # total, donor total, donor H lines, spouse H lines, donor page, spouse page, flags
-            ("Part1Total", "Part1DonorTotal", [9 + 7 * i for i in range(4)],
+            # total, donor H lines, spouse H lines, donor page, spouse page, flags
+            ("Part1Total", [9 + 7 * i for i in range(4)],
              [44 + 7 * i for i in range(4)], 6, 7, "SchedA1Cont", "SchedA1SCont"),
-            ("Part2Total", "Part2DonorTotal", [82 + 8 * i for i in range(4)],
+            ("Part2Total", [82 + 8 * i for i in range(4)],
              [122 + 8 * i for i in range(4)], 8, 9, "SchedA2Cont", "SchedA2SCont"),
-            ("Part3Total", "Part3DonorTotal", [164 + 8 * i for i in range(4)],
+            ("Part3Total", [164 + 8 * i for i in range(4)],
              [204 + 8 * i for i in range(4)], 10, 11, "SchedA3Cont", "SchedA3SCont"),
         ]
-        for tot, dtot, dl, sl, dp, sp, df, sf in parts:
+        for tot, dl, sl, dp, sp, df, sf in parts:
             self.tot[tot] = 0.0
-            self.tot[dtot] = 0.0
             for l in dl:
-                v = self.W(2, 0, l)
-                self.tot[tot] += v
-                self.tot[dtot] += v
+                self.tot[tot] += self.W(2, 0, l)
             for l in sl:
                 self.tot[tot] += self.W(2, 0, l)
             hl = (lambda j: 8 + 7 * j) if dp == 6 else (lambda j: 9 + 8 * j)
@@ -425,7 +428,6 @@ class Calculator:
                 for j in range(40):
                     v = self.W(dp, c, hl(j))
                     self.tot[tot] += v
-                    self.tot[dtot] += v
                     if v > 0:
                         self.flags[df] = True
             for c in range(4):
@@ -682,7 +684,7 @@ class Calculator:
     # Calc3 --------------------------------------------------------------------
     def calc3(self):
         t = self.tot
-        self.put(3, 0, 78, whole_amount_text(t["Part1DonorTotal"] + t["Part2DonorTotal"] + t["Part3DonorTotal"]))
+        self.put(3, 0, 78, whole_amount_text(t["Part1Total"] + t["Part2Total"] + t["Part3Total"]))
         if not self.ovr(3, 0, 79):
             e = self.I(1, 0, 10) * 15000.0
             if e > self.W(3, 0, 78):

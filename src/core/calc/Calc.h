@@ -15,11 +15,8 @@ namespace tessel {
 // from one pass to the next (also when another return is opened), which is
 // what gives the pass its documented one-pass lags.
 extern double Part1Total;
-extern double Part1DonorTotal;
 extern double Part2Total;
-extern double Part2DonorTotal;
 extern double Part3Total;
-extern double Part3DonorTotal;
 extern double SpecificExemptionTotal;
 extern double SchBContCTotal;
 extern double SchBContDTotal;
@@ -35,13 +32,14 @@ void ResetCalcWorkTotalsForTesting();
 // overrides) leave the return's next pass the totals of its own last pass.
 class KeepCalcWorkTotals {
 public:
+    static constexpr size_t kCount = 9;  // the work totals above
     KeepCalcWorkTotals();
     ~KeepCalcWorkTotals();
     KeepCalcWorkTotals(const KeepCalcWorkTotals&) = delete;
     KeepCalcWorkTotals& operator=(const KeepCalcWorkTotals&) = delete;
 
 private:
-    std::array<double, 12> saved_;
+    std::array<double, kCount> saved_;
 };
 
 // The 2019 gift tax rate table: lower bound, upper bound, tax on the lower

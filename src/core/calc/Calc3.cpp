@@ -17,8 +17,9 @@ constexpr double kWorksheetThreshold = 500000;
 
 void scheduleAPart4(TAnswer& s) {
     using namespace lines::Page3;
-    // Only the donor's own gifts; the spouse's lists do not enter line 1.
-    Put(s, Part4Line1, WholeAmountText(Part1DonorTotal + Part2DonorTotal + Part3DonorTotal));
+    // The Part totals of page 2, spouse's lists included: with gift splitting
+    // each spouse is the donor of half of every gift.
+    Put(s, Part4Line1, WholeAmountText(Part1Total + Part2Total + Part3Total));
     if (!Overridden(s, Part4Line2)) {
         double exclusions = I(s, lines::Page1::TotalDonees) * kAnnualExclusion;
         if (exclusions > W(s, Part4Line1)) exclusions = W(s, Part4Line1);

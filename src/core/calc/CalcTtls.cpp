@@ -12,17 +12,12 @@ using calc::W;
 
 // Totals are accumulated in place, so a failure part-way leaves them as far as
 // they got; a later Part's totals keep the previous pass's values.
-void sumPart(TAnswer& s, int part, double& total, double& donorTotal, bool& donorFlag, bool& spouseFlag) {
+void sumPart(TAnswer& s, int part, double& total, bool& donorFlag, bool& spouseFlag) {
     using lines::GiftList;
     constexpr int kCopies = lines::Continuation::kScheduleACopies;
     total = 0;
-    donorTotal = 0;
     const GiftList donor = lines::Page2Gifts(part, false);
-    for (int i = 0; i < donor.items; ++i) {
-        const double h = W(s, donor.page, 0, donor.H(i));
-        total += h;
-        donorTotal += h;
-    }
+    for (int i = 0; i < donor.items; ++i) total += W(s, donor.page, 0, donor.H(i));
     const GiftList spouse = lines::Page2Gifts(part, true);
     for (int i = 0; i < spouse.items; ++i) total += W(s, spouse.page, 0, spouse.H(i));
     const GiftList donorCont = lines::ContinuationGifts(part, false);
@@ -30,7 +25,6 @@ void sumPart(TAnswer& s, int part, double& total, double& donorTotal, bool& dono
         for (int j = 0; j < donorCont.items; ++j) {
             const double h = W(s, donorCont.page, copy, donorCont.H(j));
             total += h;
-            donorTotal += h;
             if (h > 0) donorFlag = true;
         }
     }
@@ -51,9 +45,9 @@ void CalcTtls(TAnswer& s) {
         s.SchedA1Cont = s.SchedA1SCont = false;
         s.SchedA2Cont = s.SchedA2SCont = false;
         s.SchedA3Cont = s.SchedA3SCont = false;
-        sumPart(s, 1, Part1Total, Part1DonorTotal, s.SchedA1Cont, s.SchedA1SCont);
-        sumPart(s, 2, Part2Total, Part2DonorTotal, s.SchedA2Cont, s.SchedA2SCont);
-        sumPart(s, 3, Part3Total, Part3DonorTotal, s.SchedA3Cont, s.SchedA3SCont);
+        sumPart(s, 1, Part1Total, s.SchedA1Cont, s.SchedA1SCont);
+        sumPart(s, 2, Part2Total, s.SchedA2Cont, s.SchedA2SCont);
+        sumPart(s, 3, Part3Total, s.SchedA3Cont, s.SchedA3SCont);
         SpecificExemptionTotal = 0;
         const lines::PriorPeriodList& rows = lines::ScheduleBRows;
         for (int k = 0; k < rows.items; ++k) SpecificExemptionTotal += W(s, rows.page, 0, rows.D(k));

@@ -9,11 +9,8 @@
 namespace tessel {
 
 double Part1Total = 0;
-double Part1DonorTotal = 0;
 double Part2Total = 0;
-double Part2DonorTotal = 0;
 double Part3Total = 0;
-double Part3DonorTotal = 0;
 double SpecificExemptionTotal = 0;
 double SchBContCTotal = 0;
 double SchBContDTotal = 0;
@@ -22,9 +19,9 @@ double PriorCreditTotal = 0;
 double PriorGiftsTotal = 0;
 
 void ResetCalcWorkTotalsForTesting() {
-    Part1Total = Part1DonorTotal = 0;
-    Part2Total = Part2DonorTotal = 0;
-    Part3Total = Part3DonorTotal = 0;
+    Part1Total = 0;
+    Part2Total = 0;
+    Part3Total = 0;
     SpecificExemptionTotal = 0;
     SchBContCTotal = SchBContDTotal = SchBContETotal = 0;
     PriorCreditTotal = PriorGiftsTotal = 0;
@@ -32,10 +29,9 @@ void ResetCalcWorkTotalsForTesting() {
 
 namespace {
 
-std::array<double*, 12> workTotals() {
-    return {&Part1Total,       &Part1DonorTotal,        &Part2Total,     &Part2DonorTotal, &Part3Total,
-            &Part3DonorTotal,  &SpecificExemptionTotal, &SchBContCTotal, &SchBContDTotal,  &SchBContETotal,
-            &PriorCreditTotal, &PriorGiftsTotal};
+std::array<double*, KeepCalcWorkTotals::kCount> workTotals() {
+    return {&Part1Total,     &Part2Total,     &Part3Total,       &SpecificExemptionTotal, &SchBContCTotal,
+            &SchBContDTotal, &SchBContETotal, &PriorCreditTotal, &PriorGiftsTotal};
 }
 
 }  // namespace

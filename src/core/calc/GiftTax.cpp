@@ -57,13 +57,13 @@ int TAnswer::GetTax(double TaxableEstate) {
     // A tax that does not fit the result (or no number at all) is a failure,
     // never a wrapped-around value.
     if (!std::isfinite(tax)) {
-        ReportError(18040);
+        ReportError(18040, WholeAmountText(TaxableEstate));
         return -1;
     }
     const long double rounded = roundHalfEven(tax);
     if (rounded < static_cast<long double>(std::numeric_limits<int32_t>::min()) ||
         rounded > static_cast<long double>(std::numeric_limits<int32_t>::max())) {
-        ReportError(18040);
+        ReportError(18040, WholeAmountText(TaxableEstate));
         return -1;
     }
     return static_cast<int>(rounded);

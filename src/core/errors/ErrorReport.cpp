@@ -54,6 +54,17 @@ constexpr CatalogEntry kCatalog[] = {
     {3302, true, "3302-An error occurred when Tessel attempted to open the file: "},
 };
 
+// Reports whose place needs a message of its own rather than its number's.
+constexpr CatalogEntry kCodeCatalog[] = {
+    {18040, true, "1804-The gift tax on this amount is beyond what Tessel computes: "},
+};
+
+const CatalogEntry* findCode(int code) {
+    for (const auto& e : kCodeCatalog)
+        if (e.number == code) return &e;
+    return nullptr;
+}
+
 const CatalogEntry* find(int number) {
     for (const auto& e : kCatalog)
         if (e.number == number) return &e;
@@ -90,7 +101,9 @@ ErrorReport ComposeReport(int code, const std::string& extra) {
     const bool help = r.messageNo >= 3000 && r.messageNo <= 3799;
     r.caption = help ? "Help On This Item" : "Error Dialog";
     r.beep = !help;
-    if (const CatalogEntry* e = find(r.messageNo)) {
+    const CatalogEntry* e = findCode(code);
+    if (!e) e = find(r.messageNo);
+    if (e) {
         r.message = e->text;
         if (e->takesExtra) r.message += extra;
     } else {

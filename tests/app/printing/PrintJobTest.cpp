@@ -161,6 +161,41 @@ private slots:
         QVERIFY(ReadBytes(h.tempFolder() + "/send_temp.rtf").find("[P1] Typed Name") != std::string::npos);
     }
 
+    // Printing straight from a changed amount, without leaving its field,
+    // prints a settled return: the totals and page 1 follow the new amount.
+    void printsTheSettledReturnOfAnAmountBeingEdited() {
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+        PrintingHarness h;
+        TfrmMain& w = h.create();
+        w.PsfFolder = psf;
+        const QString data = h.dir.path() + QStringLiteral("/data");
+        tessel::test::WriteTemplates(data, {1, 2}, [](int page) {
+            return page == 1 ? std::string(" L1=/*27/") : std::string(" F=/*7/ H=/*9/ T=/*74/");
+        });
+        h.show();
+        w.ShowPageTag(200);
+        auto* donee = w.pagePanel()->findChild<QLineEdit*>("edtL4");  // column B, first gift
+        auto* f = w.pagePanel()->findChild<QLineEdit*>("edtL7");      // its column F
+        QVERIFY(donee && f);
+        for (auto [field, text] : {std::pair{donee, "Jane Doe, daughter"}, std::pair{f, "50000"}}) {
+            field->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        QCOMPARE(w.pagePanel()->findChild<QLineEdit*>("edtL74")->text(), QStringLiteral("50,000"));
+
+        f->setFocus(Qt::MouseFocusReason);
+        f->selectAll();
+        QTest::keyClicks(f, "80,000");
+        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1", "cbxForm709_2"}); });
+        start(w, "Ctrl+P");
+        QVERIFY(h.ran);
+        const std::string doc = ReadBytes(h.tempFolder() + "/send_temp.rtf");
+        QVERIFY2(inOrder(doc, {"[P1] L1=65,000", "[P2] F=80,000", "H=80,000", "T=80,000"}), doc.c_str());
+        QVERIFY(h.reports.codes().empty());
+    }
+
     void cancelChangesNothing_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Close") << "Cancelbtn1";

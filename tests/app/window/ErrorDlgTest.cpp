@@ -38,11 +38,9 @@ private slots:
                                             << "Error Dialog"
                                             << "Unidentified error -  1138" << 1;
         QTest::newRow("1804 from 18040")
-            << 18040 << ""
+            << 18040 << "12,000,000,000"
             << "Error Dialog"
-            << "1804-An error occurred when Tessel attempted to create an answer "
-               "structure for the file to be opened. "
-            << 1;
+            << "1804-The gift tax on this amount is beyond what Tessel computes: 12,000,000,000" << 1;
         QTest::newRow("1804 from 18043")
             << 18043 << ""
             << "Error Dialog"

@@ -8,7 +8,10 @@
 
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
+#include "answers/Misc.h"
 #include "app/PageRules.h"
+#include "calc/Driver.h"
+#include "files/ClientFile.h"
 #include "platform/LayoutBuilder.h"
 
 using tessel::app::TfrmMain;
@@ -77,10 +80,9 @@ private slots:
         QVERIFY(h.reports.empty());
     }
 
-    // One recalculation is one pass of the computation, whose totals step runs
-    // before the items it sums: a gift reaches the Part's total at the next
-    // recalculation (the next field exit, page display or Refresh).
-    void aGiftReachesItsTotalAtTheNextRecalculation() {
+    // Leaving a field settles the return: a gift reaches its Part's total
+    // and page 1 at once, although the totals step runs before the items it sums.
+    void aGiftReachesEveryTotalAtItsFieldExit() {
         const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
         if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
 
@@ -91,12 +93,42 @@ private slots:
         QLineEdit* f = h.edit("edtL7");  // column F of the first donor gift of Part 1
         QVERIFY(f);
         h.typeAndTab(f, "10000");
-        QCOMPARE(h.edit("edtL9")->text(), QStringLiteral("10,000"));  // its column H
-        QCOMPARE(h.edit("edtL74")->text(), QString());                // the Part 1 total, not yet
-        h.focus(f);
-        QTest::keyClick(f, Qt::Key_Tab);
-        QCOMPARE(h.edit("edtL74")->text(), QStringLiteral("10,000"));
+        QCOMPARE(h.edit("edtL9")->text(), QStringLiteral("10,000"));   // its column H
+        QCOMPARE(h.edit("edtL74")->text(), QStringLiteral("10,000"));  // the Part 1 total
+        QCOMPARE(tessel::AnswerStore->Text(3, 0, 78), std::string("10,000"));  // Part 4, line 1
+        QCOMPARE(tessel::AnswerStore->Text(1, 0, 27), std::string("10,000"));  // page 1, line 1
         QVERIFY(h.reports.empty());
+    }
+
+    // A return opened from the command line shows page 1 as the settled
+    // computation has it, not one pass into it.
+    void theStartFileShowsItsSettledPageOne() {
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({QStringLiteral(TESSEL_SAMPLE_RETURN)}, psf);
+        TfrmMain& w = h.show();
+        QCOMPARE(w.CurrentPage, 1);
+
+        tessel::TAnswer settled;
+        QVERIFY(tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, settled, "sample.rf9"));
+        tessel::CalculateUntilStable(settled, 10);
+        int amounts = 0;
+        for (const auto& c : w.page().controls) {
+            if (c.cls != ControlClass::Edit || c.tag / 1000 != 4) continue;  // amount fields
+            const int line = c.tag % 1000;
+            const std::string shown = static_cast<QLineEdit*>(c.widget)->text().toStdString();
+            // The field shows the amount in its display form (2912200 as 2,912,200).
+            QVERIFY2(tessel::Str2Float_0(shown) == tessel::Str2Float_0(settled.Text(1, 0, line)),
+                     qPrintable(QStringLiteral("line %1: %2 shown, %3 settled")
+                                    .arg(line)
+                                    .arg(QString::fromStdString(shown), QString::fromStdString(settled.Text(1, 0, line)))));
+            ++amounts;
+        }
+        QVERIFY(amounts > 10);
+        QVERIFY(settled.Text(1, 0, 27) != "0");
+        QCOMPARE(h.edit("edtL27")->text().toStdString(), settled.Text(1, 0, 27));
     }
 };
 

@@ -137,6 +137,23 @@ TEST_F(CalcCli, CalcWritesEveryReportToStandardErrorInOrder) {
     EXPECT_TRUE(fs::exists(path("out.rf9")));
 }
 
+// A tax beyond what the table computes keeps its -1 on the tax line and says
+// which amount it was, not a message about opening files.
+TEST_F(CalcCli, CalcNamesTheAmountWhoseTaxIsBeyondRange) {
+    const auto in = writeReturn("huge.rf9", [](TAnswer& s) { s.SetText(2, 0, 7, "12,000,000,000"); });
+    const Outcome r =
+        run("calc " + quote(in.string()) + " " + quote(path("out.rf9").string()) + " --passes 3");
+    EXPECT_EQ(r.status, 0);
+    const auto result = readBack(path("out.rf9"));
+    EXPECT_EQ(result->Text(1, 0, 27), "12,000,000,000");
+    EXPECT_EQ(result->Text(1, 0, 30), "-1");
+    const auto reported = lines(r.err);
+    ASSERT_FALSE(reported.empty());
+    for (const auto& line : reported)
+        EXPECT_EQ(line, "error 18040: 1804-The gift tax on this amount is beyond what Tessel computes: "
+                        "12,000,000,000");
+}
+
 TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
     const Outcome missing =
         run("calc " + quote(path("none.rf9").string()) + " " + quote(path("out.rf9").string()));

@@ -2,6 +2,7 @@
 // work totals that outlive a store, and running until nothing changes.
 #include "CalcTestSupport.h"
 #include "calc/Driver.h"
+#include "returns/Settle.h"
 
 using namespace tessel;
 using tessel::test::CalcTest;
@@ -186,6 +187,26 @@ TEST_F(CalcTest, CalculateUntilStableStopsAtThePassThatChangesNothing) {
     Set(2, 7, "50,000");
     EXPECT_EQ(CalculateUntilStable(store, 1), 1);
     EXPECT_EQ(CalculateUntilStable(store, 0), 0);
+}
+
+// A settle shows the user each distinct report once, in the order first met,
+// where the passes themselves report a junk entry on every pass.
+TEST_F(CalcTest, SettleReturnHandsOnEachDistinctReportOnce) {
+    Set(2, 7, "lots");     // column F of a gift: read for G and for H on every pass
+    Set(1, 44, "unpaid");  // page 1, read twice a pass
+    Set(2, 14, "some");    // a second gift's junk
+    Set(2, 4, "Son");
+    const int passes = SettleReturn(store);
+    EXPECT_GE(passes, 2);
+    ASSERT_EQ(rec.codes(), (std::vector<int>{21192, 21192, 21192}));
+    EXPECT_EQ(rec.reports()[0].extra, "lots");
+    EXPECT_EQ(rec.reports()[1].extra, "some");
+    EXPECT_EQ(rec.reports()[2].extra, "unpaid");
+
+    // The same return reports the same once more at the next settle.
+    rec.clear();
+    SettleReturn(store);
+    EXPECT_EQ(rec.codes().size(), 3u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Schedule A: the split of every gift, the continuation pages and their
 // numbering, and the Part totals with their one-pass lag.
 #include "CalcTestSupport.h"
+#include "answers/Misc.h"
 
 using namespace tessel;
 using tessel::test::CalcTest;
@@ -90,7 +91,7 @@ TEST_F(CalcTest, PartTotalsLagOnePassBehindColumnH) {
     EXPECT_EQ(T(1, 30), "1800");
 }
 
-TEST_F(CalcTest, PartTotalsTakeSpouseAndEveryContinuationCopyButLineOneOnlyTheDonor) {
+TEST_F(CalcTest, PartTotalsTakeSpouseAndEveryContinuationCopy) {
     Set(2, 7, "1");       // part 1 donor item
     Set(2, 42, "10");     // part 1 spouse item
     Set(6, 6, "100", 3);  // page 6 copy 3 row 0
@@ -107,16 +108,48 @@ TEST_F(CalcTest, PartTotalsTakeSpouseAndEveryContinuationCopyButLineOneOnlyTheDo
     EXPECT_EQ(T(2, 74), "1,111");
     EXPECT_EQ(T(2, 156), "22,220");
     EXPECT_EQ(T(2, 238), "333,300");
-    EXPECT_DOUBLE_EQ(Part1DonorTotal, 101);
-    EXPECT_DOUBLE_EQ(Part2DonorTotal, 2020);
-    EXPECT_DOUBLE_EQ(Part3DonorTotal, 30300);
-    EXPECT_EQ(T(3, 78), "32,421");
+    EXPECT_EQ(T(3, 78), "356,631");
     EXPECT_EQ(T(6, 296, 3), "100");
     EXPECT_EQ(T(8, 325, 2), "2,000");
     EXPECT_EQ(T(2, 73), "Including Continuation Page(s)");
     EXPECT_EQ(T(2, 155), "Including Continuation Page(s)");
     EXPECT_EQ(T(2, 237), "Including Continuation Page(s)");
 }
+
+// Part 4 line 1 is the sum of the three Part totals printed on page 2, the
+// lists of gifts made by the spouse included.
+struct LineOneCase {
+    const char* name;
+    std::vector<std::tuple<int, int, int, const char*>> entries;  // page, copy, column F line, amount
+    const char* line1;
+};
+
+class LineOneTest : public CalcTest, public ::testing::WithParamInterface<LineOneCase> {};
+
+TEST_P(LineOneTest, AddsThePartTotalsOfPageTwo) {
+    for (const auto& [page, copy, line, amount] : GetParam().entries) Set(page, line, amount, copy);
+    Pass(2);
+    EXPECT_EQ(T(3, 78), GetParam().line1);
+    const auto w = [this](int page, int line) { return Str2Float_0(T(page, line)); };
+    EXPECT_DOUBLE_EQ(w(3, 78), w(2, 74) + w(2, 156) + w(2, 238));
+    EXPECT_TRUE(rec.codes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, LineOneTest,
+    ::testing::Values(
+        LineOneCase{"DonorOnly", {{2, 0, 7, "1,000"}, {2, 0, 88, "2,000"}, {2, 0, 162, "3,000"}}, "6,000"},
+        LineOneCase{"SpouseOnly", {{2, 0, 42, "100"}, {2, 0, 128, "200"}, {2, 0, 202, "300"}}, "600"},
+        LineOneCase{"Both", {{2, 0, 7, "1,000"}, {2, 0, 42, "100"}, {2, 0, 210, "50"}}, "1,150"},
+        LineOneCase{"ContinuationRowsOfBoth",
+                    {{6, 1, 6 + 7 * 2, "10"},
+                     {7, 3, 6 + 7 * 39, "20"},
+                     {8, 0, 7, "30"},
+                     {9, 2, 7 + 8 * 5, "40"},
+                     {10, 1, 7 + 8, "50"},
+                     {11, 0, 7, "60"}},
+                    "210"}),
+    [](const ::testing::TestParamInfo<LineOneCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CalcTest, ContinuationLabelFollowsPositiveRowsWithTheFlagsLag) {
     Set(9, 7, "500", 3);    // Part 2 spouse continuation, copy 3 row 0

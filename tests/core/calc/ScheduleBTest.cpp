@@ -37,9 +37,9 @@ TEST_F(CalcTest, AnUnparsableNumberOfDoneesCountsAsNoneAndIsReported) {
     EXPECT_EQ(T(3, 79), "0");
 }
 
-TEST_F(CalcTest, ScheduleAPartFourUsesTheDonorsTotalsAndDeductions) {
+TEST_F(CalcTest, ScheduleAPartFourUsesThePartTotalsAndDeductions) {
     Set(2, 80, "500,000");  // Part 2 donor item 0
-    Set(2, 42, "77");       // a spouse gift stays out of line 1
+    Set(2, 42, "77");       // a gift made by the spouse, half of it the donor's: in line 1
     Set(3, 82, "200,000");
     Set(3, 83, "15,000");
     Set(3, 86, "400,000");
@@ -47,14 +47,14 @@ TEST_F(CalcTest, ScheduleAPartFourUsesTheDonorsTotalsAndDeductions) {
     Set(2, 76, "Grandchild");
     Pass(3);
     EXPECT_EQ(T(1, 10), "1");
-    EXPECT_EQ(T(3, 78), "500,000");
+    EXPECT_EQ(T(3, 78), "500,077");
     EXPECT_EQ(T(3, 79), "15,000");
-    EXPECT_EQ(T(3, 80), "485,000");
+    EXPECT_EQ(T(3, 80), "485,077");
     EXPECT_EQ(T(3, 84), "185,000");
     EXPECT_EQ(T(3, 87), "585,000");
-    EXPECT_EQ(T(3, 88), "-100,000");  // not floored
-    EXPECT_EQ(T(3, 89), "160,000");   // Schedule D, Part 3 tax
-    EXPECT_EQ(T(3, 90), "60,000");
+    EXPECT_EQ(T(3, 88), "-99,923");  // not floored
+    EXPECT_EQ(T(3, 89), "160,000");  // Schedule D, Part 3 tax
+    EXPECT_EQ(T(3, 90), "60,077");
 }
 
 struct ScheduleBCase {
