@@ -160,14 +160,19 @@ void ReviewPane::goTo(const Finding& f) {
     } catch (const std::exception&) {
         return;  // the window has shown why
     }
+    // The field that takes the focus; a computed line that cannot is at least
+    // scrolled into view.
+    QWidget* shown = nullptr;
     for (const platform::PageControl& c : window_.page().controls) {
         if (!c.widget || lineOf(c) != finding.line) continue;
         QWidget* w = c.widget;
+        if (!shown) shown = w;
         if (w->focusPolicy() == Qt::NoFocus || !w->isEnabled()) continue;
         window_.scrollBox()->ensureWidgetVisible(w);
         w->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (shown) window_.scrollBox()->ensureWidgetVisible(shown);
 }
 
 ReviewPane* InstallReviewPane(TfrmMain& window) {
