@@ -46,9 +46,9 @@ bool isBlank(std::string_view text) {
 // text does not parse (the computation then counts it as zero).
 bool readAmount(std::string_view text, double& value) {
     value = 0;
-    const std::string cleaned = RemoveCommasAndSigns(text);
-    if (cleaned.empty()) return true;
-    if (TryParseReal(cleaned, value)) return true;
+    if (text.empty()) return true;
+    // As the computation reads it: "$" or a blank alone is no number either.
+    if (TryParseReal(RemoveCommasAndSigns(text), value)) return true;
     value = 0;
     return false;
 }

@@ -187,6 +187,8 @@ const Case kCases[] = {
      Severity::Error, "gift-date-not-2019", 2, 0, 6},
     {"amount with a letter", [](TAnswer& s) { s.SetText(2, 0, 7, "20,000x"); }, Severity::Error,
      "amount-unparsable", 2, 0, 7},
+    {"a dollar sign alone", [](TAnswer& s) { s.SetText(3, 0, 86, "$"); }, Severity::Error,
+     "amount-unparsable", 3, 0, 86},
     {"direct skip on the third continuation page", [](TAnswer& s) { directSkip(s, 8, 2, 0, 5); },
      Severity::Error, "skip-not-on-schedule-d", 8, 2, 2},
     {"the donor's 47th direct skip",
