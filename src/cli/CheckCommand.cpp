@@ -1,15 +1,15 @@
 // tessel19-cli check: the return review without a window. Each return is
 // read, settled and reviewed; the findings are printed like a compiler's
-// diagnostics, or as JSON. Many returns are checked side by side, one process
-// per return (the calculation keeps its work totals in the process), and
-// their findings printed in the order the files were named.
+// diagnostics, or as JSON. Many returns are checked side by side by worker
+// processes, one per processor (the calculation keeps its work totals in the
+// process, so threads would share them), and their findings printed in the
+// order the files were named.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -112,10 +112,13 @@ Checked checkOne(const std::string& file, const PrintedFields* printed, bool jso
     return c;
 }
 
-// A return being checked in a child process: its output comes through a pipe.
-struct Child {
+// A worker process checking a share of the returns: its results come
+// through a pipe, each as "E LENGTH\n" + output (E: 1 when the return has
+// errors), in the order of its share.
+struct Worker {
     pid_t pid = -1;
     int out = -1;
+    std::vector<std::string> files;
 };
 
 bool writeAll(int fd, const std::string& text) {
@@ -129,53 +132,78 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-std::optional<Child> start(const std::string& file, const PrintedFields* printed, bool json) {
+bool start(Worker& worker, const PrintedFields* printed, bool json) {
     int fds[2];
-    if (::pipe(fds) != 0) return std::nullopt;
+    if (::pipe(fds) != 0) return false;
     std::cout.flush();
     std::cerr.flush();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return std::nullopt;
+        return false;
     }
     if (pid == 0) {
         ::close(fds[0]);
-        int status = 3;
-        try {
-            const Checked c = checkOne(file, printed, json);
-            status = writeAll(fds[1], c.output) ? (c.errors ? 1 : 0) : 3;
-        } catch (const std::exception& e) {
-            std::cerr << "tessel19-cli check: " << file << ": " << e.what() << std::endl;
+        int status = 0;
+        for (const std::string& file : worker.files) {
+            try {
+                const Checked c = checkOne(file, printed, json);
+                const std::string record =
+                    (c.errors ? "1 " : "0 ") + std::to_string(c.output.size()) + "\n" + c.output;
+                if (!writeAll(fds[1], record)) {
+                    status = 3;
+                    break;
+                }
+            } catch (const std::exception& e) {
+                std::cerr << "tessel19-cli check: " << file << ": " << e.what() << std::endl;
+                status = 3;
+                break;
+            }
         }
         ::close(fds[1]);
         std::cerr.flush();
         ::_exit(status);
     }
     ::close(fds[1]);
-    return Child{pid, fds[0]};
+    worker.pid = pid;
+    worker.out = fds[0];
+    return true;
 }
 
-// The child's output and whether its return has errors; a child that failed
-// counts as a return with an error.
-Checked finish(const Child& child, const std::string& file) {
-    Checked c;
+// The worker's results in order. A return it did not finish counts as one
+// with an error, and is told on standard error.
+std::vector<Checked> finish(const Worker& worker) {
+    std::string bytes;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(child.out, buffer, sizeof buffer);
+        const ssize_t n = ::read(worker.out, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        c.output.append(buffer, static_cast<size_t>(n));
+        bytes.append(buffer, static_cast<size_t>(n));
     }
-    ::close(child.out);
+    ::close(worker.out);
     int status = 0;
-    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 3;
-    c.errors = code != 0;
-    if (code > 1) std::cerr << "tessel19-cli check: the check of '" << file << "' failed\n";
-    return c;
+    std::vector<Checked> results;
+    size_t at = 0;
+    while (results.size() < worker.files.size()) {
+        const size_t newline = bytes.find('\n', at);
+        if (newline == std::string::npos || newline < at + 3) break;
+        Checked c;
+        c.errors = bytes[at] == '1';
+        const size_t length = std::stoul(bytes.substr(at + 2, newline - at - 2));
+        if (newline + 1 + length > bytes.size()) break;
+        c.output = bytes.substr(newline + 1, length);
+        results.push_back(std::move(c));
+        at = newline + 1 + length;
+    }
+    for (size_t i = results.size(); i < worker.files.size(); ++i) {
+        std::cerr << "tessel19-cli check: the check of '" << worker.files[i] << "' failed\n";
+        results.push_back({std::string(), true});
+    }
+    return results;
 }
 
 }  // namespace
@@ -233,29 +261,22 @@ int CheckCommand(const Args& args) {
             std::cout << c.output;
         }
     };
-    if (files.size() == 1 || jobs == 1) {
+    const size_t workers = std::min(files.size(), static_cast<size_t>(jobs));
+    if (workers <= 1) {
         for (const std::string& f : files) emit(checkOne(f, fields, json));
     } else {
-        std::deque<std::pair<Child, std::string>> running;
-        size_t next = 0;
-        while (next < files.size() || !running.empty()) {
-            while (next < files.size() && running.size() < static_cast<size_t>(jobs)) {
-                const std::optional<Child> child = start(files[next], fields, json);
-                if (!child) {
-                    // No process to spare: check it here, after those started.
-                    while (!running.empty()) {
-                        emit(finish(running.front().first, running.front().second));
-                        running.pop_front();
-                    }
-                    emit(checkOne(files[next], fields, json));
-                } else {
-                    running.emplace_back(*child, files[next]);
-                }
-                ++next;
-            }
-            if (!running.empty()) {
-                emit(finish(running.front().first, running.front().second));
-                running.pop_front();
+        // Each worker takes a run of consecutive files, so that reading the
+        // workers one after the other gives the results in the order named.
+        std::vector<Worker> pool(workers);
+        for (size_t i = 0; i < files.size(); ++i) pool[i * workers / files.size()].files.push_back(files[i]);
+        std::vector<bool> started(workers);
+        for (size_t w = 0; w < workers; ++w) started[w] = start(pool[w], fields, json);
+        for (size_t w = 0; w < workers; ++w) {
+            if (started[w]) {
+                for (const Checked& c : finish(pool[w])) emit(c);
+            } else {
+                // No process to spare: this share is checked here.
+                for (const std::string& f : pool[w].files) emit(checkOne(f, fields, json));
             }
         }
     }
