@@ -310,7 +310,7 @@ private:
     void directSkips() {
         const int kScheduleDRows =
             lines::ScheduleDPart1Rows(false).items + lines::ScheduleDPart1ContinuationRows(false).items;
-        // Schedule D takes the continuation copies before this one.
+        // Schedule D takes the direct skips of the first two continuation copies.
         constexpr int kCopiesTaken = 2;
         for (const bool spouse : {false, true}) {
             const int contPage = lines::Continuation::ScheduleAPage(2, spouse);
@@ -328,9 +328,8 @@ private:
                             ? "it is on continuation page " + std::to_string(c + 1) +
                                   ", and Schedule D, Part 1 takes the direct skips of continuation pages 1 "
                                   "and 2 only"
-                            : "Schedule D, Part 1 and its continuation page hold the first 46 direct skips "
-                              "of "
-                              "each person only";
+                            : "Schedule D, Part 1 and its continuation page hold the first " +
+                                  std::to_string(kScheduleDRows) + " direct skips of each person only";
                     add(Severity::Error, "skip-not-on-schedule-d",
                         "Direct skip " + itemName(list, row, s_) + " (" +
                             dollars(amountOf(text(p, c, list.net(row)))) +
