@@ -7,3 +7,9 @@ if(TARGET tessel_app)
     TESSEL_FIXTURE_LAYOUTS="${PROJECT_SOURCE_DIR}/tests/fixtures/layouts"
     TESSEL_SAMPLE_RETURN="${PROJECT_SOURCE_DIR}/examples/sample.rf9")
 endif()
+
+# Start-up: process start to the first page shown (offscreen), as tessel19 starts.
+if(TARGET tessel_app)
+  add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/BenchStartup.cpp)
+  target_link_libraries(bench_startup PRIVATE tessel_app tessel_warnings benchmark::benchmark)
+endif()

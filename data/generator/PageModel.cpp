@@ -121,6 +121,10 @@ bool LooksLikeMarker(const std::string& text) {
     return false;
 }
 
+bool IsAmountField(const Field& f) {
+    return f.ctl == Ctl::Edit && (f.kind == 4 || f.marker == '$' || f.marker == '+');
+}
+
 int FieldTag(const Field& f) {
     switch (f.ctl) {
         case Ctl::Edit:

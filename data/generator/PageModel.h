@@ -162,6 +162,8 @@ struct Table {
     int screenRow = 28;       // screen height of a data row
     int screenFont = 12;      // font size of the fields on screen
     int printRowMin = 0;      // least print height of a data row, twips
+    bool printNarrow = false; // printed in the narrow face, for tables of many amount columns
+    int printPad = 40;        // cell padding left and right in print, twips
     std::optional<Help> help;
     int helpCol = -1;  // column whose heading carries the help button
 };
@@ -183,6 +185,7 @@ struct Item {
 
 struct PageDef {
     int page = 0;
+    int screenWidth = 1000;  // screen units across the sheet (a wide worksheet scrolls)
     int screenHeight = 1800;
     int firstFocusTag = -1;
     int printSize = 14;      // captions in print, half-points
@@ -204,6 +207,13 @@ void CheckPage(const PageDef& page);
 
 // The tag a field's control carries on screen.
 int FieldTag(const Field& f);
+
+// The largest amount the form can carry, which every amount field must show whole.
+inline constexpr const char* kLargestAmount = "999,999,999,999";
+
+// A field that shows a whole-dollar amount (a count such as the number of
+// donees is not one).
+bool IsAmountField(const Field& f);
 
 // True when `text` holds "/" followed by a marker kind character.
 bool LooksLikeMarker(const std::string& text);

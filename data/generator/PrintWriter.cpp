@@ -19,6 +19,8 @@ constexpr int kMarginTB = 504;
 constexpr int kPad = 40;  // cell padding left and right
 // Room kept for the two small paragraphs that open and close a body.
 constexpr int kSlack = 140;
+// Arial Narrow (font 2) runs at this share of Arial's widths.
+constexpr double kNarrow = 0.82;
 
 // Colour table entries (colour 1 is the override colour the print engine uses).
 constexpr int kBlack = 2;
@@ -117,6 +119,20 @@ private:
     std::string body_;
     int height_ = 0;
     std::map<int, Record> records_;
+    int pad_ = kPad;  // cell padding of the rows being written
+    int font_ = 0;    // font of the rows being written (2: narrow)
+
+    // An amount field must show the largest amount whole; a narrower box
+    // would wrap or cut the figure on paper.
+    void checkAmount(const Field& f, int size, double widthTw) const {
+        if (!IsAmountField(f)) return;
+        const double need = TextEm(kLargestAmount, false) * emTw(size) * (font_ == 2 ? kNarrow : 1.0);
+        if (need > widthTw)
+            throw std::runtime_error("page " + std::to_string(page_.page) + ", line " + std::to_string(f.line) +
+                                     ": the amount field is " + std::to_string(std::lround(widthTw)) +
+                                     " twips wide in print, \"" + kLargestAmount + "\" needs " +
+                                     std::to_string(std::lround(need)));
+    }
 
     void record(const Field& f, int size, int left, double widthTw) {
         Record r;
@@ -129,8 +145,9 @@ private:
     }
 
     void row(const std::vector<Cell>& cells, int height) {
-        body_ += "\\trowd\\trgaph40\\trleft0\\trrh-" + std::to_string(height) +
-                 "\\trpaddl40\\trpaddr40\\trpaddfl3\\trpaddfr3\n";
+        const std::string pad = std::to_string(pad_);
+        body_ += "\\trowd\\trgaph" + pad + "\\trleft0\\trrh-" + std::to_string(height) + "\\trpaddl" + pad +
+                 "\\trpaddr" + pad + "\\trpaddfl3\\trpaddfr3\n";
         for (const Cell& c : cells) {
             body_ += c.valign == 't' ? "\\clvertalt" : c.valign == 'b' ? "\\clvertalb" : "\\clvertalc";
             if (c.borders & kT)
@@ -143,7 +160,8 @@ private:
             body_ += "\\cellx" + std::to_string(c.right) + "\n";
         }
         for (const Cell& c : cells)
-            body_ += "\\pard\\intbl\\q" + std::string(1, c.align) + "\\plain\\f0" + fs(page_.printSize) +
+            body_ += "\\pard\\intbl\\q" + std::string(1, c.align) + "\\plain\\f" + std::to_string(font_) +
+                     fs(page_.printSize) +
                      c.rtf + "\\cell\n";
         body_ += "\\row\n";
         height_ += height;
@@ -195,6 +213,7 @@ private:
                 continue;
             }
             double w = s.width > 0 ? tw(s.width) : width;
+            checkAmount(f, valueSize, s.width > 0 ? tw(s.width) - 2 * pad_ : width);
             if (fieldCount == 1 && s.width == 0) w = width * widthFactor;
             if (f.ctl == Ctl::Label) {
                 // A computed note reads as a remark, set off from the caption.
@@ -203,7 +222,7 @@ private:
                 out += fs(valueSize) + marker(f) + fs(size);
             }
             afterControl = true;
-            record(f, f.ctl == Ctl::Label ? size : valueSize, left, w - (s.width > 0 ? 2 * kPad : 0));
+            record(f, f.ctl == Ctl::Label ? size : valueSize, left, w - (s.width > 0 ? 2 * pad_ : 0));
             const int digits =
                 static_cast<int>((s.width > 0 ? tw(s.width) : width * 0.5) / (0.556 * emTw(size)));
             para += " " + std::string(static_cast<size_t>(std::max(1, digits)), '0');
@@ -262,10 +281,13 @@ private:
         std::vector<Cell> top(2);
         top[0] = {tw(500), "Form 709 (2019) \\endash  Attachment", kB, 0, 'l', 'b', false, true};
         if (h.pageNo.valid()) {
-            top[1].rtf = "Continuation page " + fs(16) + marker(h.pageNo) + fs(14) + " of " + fs(16) +
-                         marker(h.pageCount) + fs(14);
-            record(h.pageNo, 16, tw(500), 0);
-            record(h.pageCount, 16, tw(500), 0);
+            // The print job drops the group of a copy that has no numbers
+            // (a copy not in use), so that no lone "of" is left.
+            top[1].rtf = "{\\tslif" + std::to_string(h.pageNo.line) + "\\tslif" +
+                         std::to_string(h.pageCount.line) + " Continuation page " + marker(h.pageNo) + " of " +
+                         marker(h.pageCount) + "}";
+            record(h.pageNo, page_.printSize, tw(500), 0);
+            record(h.pageCount, page_.printSize, tw(500), 0);
         }
         top[1].right = kWidth;
         top[1].borders = kB;
@@ -326,28 +348,36 @@ private:
                 break;
         }
         std::vector<std::string> text;
-        const std::string content = flow(l.flow, size, page_.valueSize, numR, capR - numR, 1.0, &text);
+        // Values inside a caption (item numbers, dates) print in the caption's size.
+        const std::string content = flow(l.flow, size, size, numR, capR - numR, 1.0, &text);
         const int n = lines(text, capR - numR, size);
         const bool boxes = l.yes.valid() || l.amount.valid();
         int height = n * lineTw(size) + 50;
         if (boxes || l.col == Col::Outer || l.col == Col::Inner)
-            height = std::max(height, page_.printLineMin);
+            height = std::max(height, page_.printLineMin + (n > 1 ? 60 : 0));  // air above a long caption
         for (const Seg& s : l.flow)
             if (s.field.valid() && s.field.ctl == Ctl::Check)
                 height = std::max(height, n * lineTw(size) + 80);
         std::vector<Cell> cells;
-        // Beside an amount box the caption sits on the box's bottom line, as on the form.
+        // Beside an amount box the caption ends on the box's bottom line, as
+        // on the form. The line number hangs in front of the caption's first
+        // line, in its size, wherever the word processor breaks the lines.
         const bool amountRow = l.col == Col::Outer || l.col == Col::Inner;
         const char capAlign = amountRow ? 'b' : n > 1 ? 't' : 'c';
-        if (!l.num.empty())
-            cells.push_back({numR, "{\\b " + esc(l.num) + "}", 0, 0, 'l', n > 1 ? 't' : capAlign});
-        cells.push_back({capR, content, 0, 0, 'l', capAlign});
+        std::string caption = content;
+        if (!l.num.empty()) {
+            const std::string indent = std::to_string(numR);
+            caption = "\\li" + indent + "\\fi-" + indent + "\\tx" + indent + fs(size) + "{\\b " + esc(l.num) +
+                      "}\\tab " + content;
+        }
+        cells.push_back({capR, caption, 0, 0, 'l', capAlign});
         auto amountCells = [&](int b, int c) {
             cells.push_back({tw(b), "{\\b " + esc(l.num) + "}", kBox, 0, 'c', 'b'});
             std::string v;
             if (l.amount.valid()) {
                 v = fs(page_.valueSize) + marker(l.amount);
                 record(l.amount, page_.valueSize, tw(b), tw(c) - tw(b) - 2 * kPad);
+                checkAmount(l.amount, page_.valueSize, tw(c) - tw(b) - 2 * kPad);
             }
             cells.push_back({tw(c), v, kBox, 0, l.amount.amount ? 'r' : 'l', 'b'});
         };
@@ -435,6 +465,14 @@ private:
     }
 
     void block(const Table& t) {
+        pad_ = t.printPad;
+        font_ = t.printNarrow ? 2 : 0;
+        table(t);
+        pad_ = kPad;
+        font_ = 0;
+    }
+
+    void table(const Table& t) {
         // The printed columns, stretched across the sheet.
         std::vector<int> cols;
         int total = 0;
@@ -525,7 +563,7 @@ private:
         const double factor = printLines > 1 ? printLines * 0.85 : 1.0;  // 0 (a total row) counts as one line
         std::vector<std::string> text;
         const int size = c.amount && t.printAmountSize > 0 ? t.printAmountSize : t.printSize;
-        cell.rtf = flow(fl, size, size, x0, x1 - x0 - 2 * kPad, factor, &text);
+        cell.rtf = flow(fl, size, size, x0, x1 - x0 - 2 * pad_, factor, &text);
         return cell;
     }
 
@@ -548,7 +586,8 @@ private:
 const std::string& TemplateHead() {
     static const std::string head =
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\uc1\n"
-        "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Wingdings;}}\n"
+        "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Wingdings;}"
+        "{\\f2\\fswiss\\fcharset0 Arial Narrow;}}\n"
         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue0;\\red255\\green255\\blue255;"
         "\\red191\\green191\\blue191;\\red230\\green230\\blue230;}\n"
         "{\\info{\\title Form 709 (2019)}{\\author Tessel_19}}\n"

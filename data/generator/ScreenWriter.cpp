@@ -1,6 +1,7 @@
 #include "ScreenWriter.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -12,17 +13,16 @@ namespace tessel::pagegen {
 
 namespace {
 
-// The sheet is 1000 units wide; the form's content spans kX0 to kX1.
+// The form's content spans kX0 to the sheet's width less kX0.
 constexpr int kX0 = 16;
-constexpr int kX1 = 984;
 constexpr int kEditH = 22;
 constexpr int kCheck = 18;
 // The screen's sans font runs somewhat wider than Arial.
 constexpr double kWide = 1.2;
-
-int xu(double u) {
-    return kX0 + static_cast<int>(std::lround(u * (kX1 - kX0) / 1000.0));
-}
+// Figures in the widest common screen face (DejaVu Sans) against Arial's.
+constexpr double kWideDigits = 1.15;
+// An edit field's frame and inner margins, left and right together.
+constexpr int kEditPad = 8;
 
 int textPx(const std::string& text, int size, bool bold) {
     return static_cast<int>(std::ceil(TextEm(text, bold) * size * kWide));
@@ -31,6 +31,48 @@ int textPx(const std::string& text, int size, bool bold) {
 int lineHeight(int size) {
     return static_cast<int>(std::lround(size * 1.3));
 }
+
+// The first sentence of a caption as the page shows it, without the
+// pointing arrows and runs of blanks: what a screen reader says for a field.
+std::string Sentence(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\u25B6") == 0) {
+            i += 2;
+            continue;
+        }
+        const char c = text[i];
+        if ((c == ' ' || c == '\n') && (out.empty() || out.back() == ' ')) continue;
+        out += c == '\n' ? ' ' : c;
+    }
+    // The first full stop that ends a word of four letters or more ends the
+    // sentence ("col." and "no." are abbreviations).
+    for (size_t stop = out.find(". "); stop != std::string::npos; stop = out.find(". ", stop + 1)) {
+        size_t word = stop;
+        while (word > 0 && out[word - 1] != ' ' && out[word - 1] != '(') --word;
+        if (stop - word > 3) {
+            out.erase(stop);
+            break;
+        }
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.' || out.back() == ':')) out.pop_back();
+    size_t lead = 0;
+    while (lead < out.size() && (out[lead] == ',' || out[lead] == ' ')) ++lead;
+    return out.substr(lead);
+}
+
+// The text of a flow (its fields left out).
+std::string Caption(const Flow& flow) {
+    std::string text;
+    for (const Seg& s : flow)
+        if (!s.field.valid() && !s.lineBreak) text += s.text + " ";
+    return Sentence(text);
+}
+
+// Properties the writer keeps for itself while it works: the name a control
+// is to have and the Part it stands in. Only the final name is written.
+constexpr const char* kNameKey = "#name";
+constexpr const char* kPartKey = "#part";
 
 // One object of the component stream.
 struct Obj {
@@ -79,6 +121,11 @@ public:
     Screen(const PageDef& page, bool strict)
         : page_(page), strict_(strict), root_("pnlPage" + std::to_string(page.page), "TLayout") {}
 
+    // Units across the form (0 to 1000) to screen units.
+    int xu(double u) const {
+        return kX0 + static_cast<int>(std::lround(u * (page_.screenWidth - 2 * kX0) / 1000.0));
+    }
+
     std::string run() {
         for (const Item& item : page_.items) {
             std::visit([&](const auto& b) { block(b, item.help); }, item.block);
@@ -88,8 +135,9 @@ public:
             throw std::runtime_error("page " + std::to_string(page_.page) + ": the screen layout needs " +
                                      std::to_string(y_ + 16) + " units, more than its height " +
                                      std::to_string(page_.screenHeight));
+        distinctNames();
         Obj root("pnlPage" + std::to_string(page_.page), "TLayout");
-        root.num("Width", 1000).num("Height", height).raw("Fill.Color", "claWhite");
+        root.num("Width", page_.screenWidth).num("Height", height).raw("Fill.Color", "claWhite");
         root.children = std::move(root_.children);
         std::string out;
         serialize(root, 0, out);
@@ -102,8 +150,78 @@ private:
     Obj root_;
     int y_ = 10;
     int seq_ = 0;
+    // What a screen reader calls the fields being emitted: the line number
+    // and caption as the page shows them ("Line 10, Enter the total ...").
+    std::string fieldName_;
+    std::string checkSuffix_;  // ", Yes" / ", No" for the Yes/No columns
+    std::string part_;         // the heading above ("Part 2"), to tell equal names apart
+    // Fields that share a line with others are named by the words before them.
+    std::map<const Field*, std::string> inlineNames_;
+
+    std::string inlinePrefix_;  // set while inlineNames_ applies
+
+    void nameInline(const Flow& flow, const std::string& prefix) {
+        inlineNames_.clear();
+        inlinePrefix_.clear();
+        int fields = 0;
+        for (const Seg& s : flow) fields += s.field.valid();
+        if (fields < 2) return;
+        inlinePrefix_ = prefix.empty() ? std::string(" ") : prefix;
+        std::string before;
+        for (const Seg& s : flow) {
+            if (!s.field.valid()) {
+                if (!s.lineBreak) before += s.text + " ";
+                continue;
+            }
+            const std::string words = Sentence(before);
+            if (!words.empty()) inlineNames_[&s.field] = prefix + words;
+            before.clear();
+        }
+    }
+
+    std::string nameOf(const Field& f) const {
+        const auto it = inlineNames_.find(&f);
+        if (it != inlineNames_.end()) return it->second;
+        return fieldName_.empty() ? "Line " + std::to_string(f.line) : fieldName_;
+    }
 
     std::string next(const char* prefix) { return prefix + std::to_string(++seq_); }
+
+    // Fields of different Parts may share a line number and caption ("Line
+    // 1" of Part 4 and of Schedule B): such names get their Part in front,
+    // and any that still clash their place on the page.
+    void distinctNames() {
+        auto prop = [](Obj& o, const char* key) -> std::string* {
+            for (auto& [k, v] : o.props)
+                if (k == key) return &v;
+            return nullptr;
+        };
+        std::vector<Obj*> named;
+        std::vector<std::string> names;
+        for (Obj& o : root_.children)
+            if (const std::string* n = prop(o, kNameKey)) {
+                named.push_back(&o);
+                names.push_back(*n);
+            }
+        auto count = [](const std::vector<std::string>& all, const std::string& name) {
+            return std::count(all.begin(), all.end(), name);
+        };
+        std::vector<std::string> final = names;
+        for (size_t i = 0; i < named.size(); ++i) {
+            const std::string& part = *prop(*named[i], kPartKey);
+            if (count(names, names[i]) > 1 && !part.empty() && names[i].rfind(part, 0) != 0)
+                final[i] = part + ", " + names[i];
+        }
+        for (size_t i = 0; i < named.size(); ++i) {
+            const auto same = std::count(final.begin(), final.begin() + static_cast<std::ptrdiff_t>(i), final[i]);
+            std::string name = same > 0 ? final[i] + " (" + std::to_string(same + 1) + ")" : final[i];
+            auto& props = named[i]->props;
+            props.erase(std::remove_if(props.begin(), props.end(),
+                                       [](const auto& p) { return p.first == kNameKey || p.first == kPartKey; }),
+                        props.end());
+            props.emplace_back("AccessibleName", QuoteLayoutString(name));
+        }
+    }
 
     void add(Obj o) { root_.children.push_back(std::move(o)); }
 
@@ -150,10 +268,21 @@ private:
 
     void field(const Field& f, int x, int y, int w, int h, int size = 12) {
         const std::string line = std::to_string(f.line);
+        // At 100 % an amount field shows the largest amount whole.
+        if (IsAmountField(f)) {
+            const int need =
+                static_cast<int>(std::ceil(TextEm(kLargestAmount, false) * kWideDigits * size)) + kEditPad;
+            if (need > w)
+                throw std::runtime_error("page " + std::to_string(page_.page) + ", line " + line +
+                                         ": the amount field is " + std::to_string(w) +
+                                         " units wide on screen, \"" + kLargestAmount + "\" needs " +
+                                         std::to_string(need));
+        }
         switch (f.ctl) {
             case Ctl::Edit: {
                 Obj o("edtL" + line, "TEdit");
                 o.num("Tag", FieldTag(f)).at(x, y, w, h).num("Font.Size", size);
+                o.raw(kNameKey, nameOf(f)).raw(kPartKey, part_);
                 if (f.amount) o.raw("TextAlign", "Trailing");
                 if (f.role == Role::Guarded) o.str("StyleLookup", "editoverrideable");
                 if (f.role == Role::Computed) {
@@ -168,6 +297,16 @@ private:
             case Ctl::Check: {
                 Obj o("cbxL" + line, "TCheckBox");
                 o.num("Tag", FieldTag(f)).at(x, y, w, h).str("Text", f.caption).num("Font.Size", size);
+                // A check box is known by its caption; a bare one by its line.
+                std::string name;
+                if (f.caption.empty())
+                    name = nameOf(f) + checkSuffix_;
+                else if (!inlinePrefix_.empty())  // one of several boxes on the line
+                    name = Sentence(inlinePrefix_ + f.caption);
+                else
+                    name = fieldName_.empty() ? f.caption : fieldName_ + ", " + f.caption;
+                o.raw(kNameKey, name);
+                o.raw(kPartKey, part_);
                 if (f.role == Role::Guarded) o.str("StyleLookup", "checkboxoverrideable");
                 add(std::move(o));
                 break;
@@ -281,7 +420,7 @@ private:
                 w = checkWidth(f, fieldSize);
                 h = kCheck + 2;
             } else {
-                w = static_cast<int>(std::lround((s.width > 0 ? s.width : 150) * (kX1 - kX0) / 1000.0));
+                w = xu(s.width > 0 ? s.width : 150) - kX0;
             }
             if (x + w > right && x > left) newline();
             Placed p;
@@ -304,6 +443,7 @@ private:
     void helpButton(const Help& help, int x, int y) {
         Obj b("btnHelp" + help.name, "TButton");
         b.at(x, y, 22, 20).str("Text", "?").num("Font.Size", 12).raw("Font.Style", "[fsBold]");
+        b.raw(kNameKey, "Help: " + (fieldName_.empty() ? help.name : fieldName_)).raw(kPartKey, part_);
         b.str("Hint", "Help: click to show or hide");
         const int w = 380;
         std::vector<std::pair<std::string, int>> paras;
@@ -367,12 +507,16 @@ private:
 
     void block(const ContHead& h, const std::optional<Help>& help) {
         const int top = y_;
+        fieldName_ = "Continuation page";
         label(xu(0), top, 300, 22, "Form 709 (2019) \u2014 Attachment", 12);
         if (h.pageNo.valid()) {
             const int right = xu(1000);
-            field(h.pageCount, right - 44, top, 44, kEditH);
             label(right - 70, top, 24, 22, "of", 12, false, "Center");
+            fieldName_ = "Continuation page number";
             field(h.pageNo, right - 114, top, 44, kEditH);
+            fieldName_ = "Number of continuation pages";
+            field(h.pageCount, right - 44, top, 44, kEditH);
+            fieldName_ = "Continuation page";
             label(right - 250, top, 134, 22, "Continuation page", 12, false, "Trailing");
         }
         hline(xu(0), top + 26, xu(1000) - xu(0), 3);
@@ -394,6 +538,8 @@ private:
 
     void block(const Heading& h, const std::optional<Help>& help) {
         const int top = y_ + 6;
+        part_ = h.tag;
+        fieldName_ = h.tag + ", " + Sentence(h.title);
         hline(xu(0), top, xu(1000) - xu(0), h.schedule ? 3 : 2);
         int right = xu(1000);
         if (help) {
@@ -419,6 +565,8 @@ private:
 
     void block(const Line& l, const std::optional<Help>& help) {
         const int top = y_;
+        fieldName_ = l.num.empty() ? Caption(l.flow) : "Line " + l.num + ", " + Caption(l.flow);
+        nameInline(l.flow, l.num.empty() ? std::string() : "Line " + l.num + ", ");
         int capRight = xu(1000);
         switch (l.col) {
             case Col::None:
@@ -441,7 +589,8 @@ private:
         auto placed = layout(l.flow, capLeft, top + 2, capRight, size, &height);
         const int rowH = std::max(l.col == Col::None ? 20 : 28, height + 6);
         if (l.col == Col::Inner) rect(xu(770), top, xu(1000) - xu(770), rowH, "claWhitesmoke", nullptr);
-        if (!l.num.empty()) label(xu(0), top + 2, capLeft - xu(0) - 2, 22, l.num, 12, true);
+        // The number stands on the caption's first line, in its size.
+        if (!l.num.empty()) label(xu(0), top + 2, capLeft - xu(0) - 2, 22, l.num, size, true);
         emit(placed);
         if (help) helpButton(*help, capRight + 4, top + 3);
         auto amountBox = [&](int a, int b, int c) {
@@ -451,13 +600,18 @@ private:
         if (l.col == Col::Outer && (l.amount.valid() || !l.num.empty())) amountBox(770, 810, 1000);
         if (l.col == Col::Inner) amountBox(560, 600, 765);
         if (l.col == Col::YesNo) {
+            checkSuffix_ = ", Yes";
             if (l.yes.valid())
                 field(l.yes, (xu(900) + xu(950)) / 2 - kCheck / 2, top + 4, kCheck + 2, kCheck + 2);
+            checkSuffix_ = ", No";
             if (l.no.valid())
                 field(l.no, (xu(950) + xu(1000)) / 2 - kCheck / 2, top + 4, kCheck + 2, kCheck + 2);
+            checkSuffix_.clear();
         }
         if (l.col != Col::None) hline(xu(0), top + rowH - 1, xu(1000) - xu(0), 1, "claGainsboro");
         y_ = top + rowH;
+        inlineNames_.clear();
+        inlinePrefix_.clear();
     }
 
     void block(const YesNoHead&, const std::optional<Help>&) {
@@ -504,7 +658,12 @@ private:
             if (!cap.empty())
                 label(laid[i].x0 + 4, top + 3, laid[i].x1 - laid[i].x0 - 8, laid[i].capH + 2, cap, 11, false,
                       "Leading", true);
+            fieldName_ = box.num.empty() ? Sentence(box.caption) : "Line " + box.num + ", " + Sentence(box.caption);
+            if (fieldName_.empty()) fieldName_ = Sentence(b.label);
+            nameInline(box.content, fieldName_.empty() ? std::string() : fieldName_ + ", ");
             emit(laid[i].placed);
+            inlineNames_.clear();
+            inlinePrefix_.clear();
         }
         y_ = top + height;
     }
@@ -517,6 +676,7 @@ private:
             xs.push_back(xu(cum));
         }
         const int n = static_cast<int>(t.cols.size());
+        fieldName_.clear();
         // Column headings.
         int headH = 30;
         for (int i = 0; i < n; ++i) {
@@ -532,7 +692,11 @@ private:
             label(xs[i] + 1, top + 1, w - 2, 15, c.letter, 11, true, "Center");
             if (!c.head.empty())
                 label(xs[i] + 3, top + 16, w - 6, headH - 18, c.head, 10, false, "Center", true);
-            if (i == t.helpCol && t.help) helpButton(*t.help, xs[i + 1] - 23, top + 2);
+            if (i == t.helpCol && t.help) {
+                fieldName_ = "Column " + c.letter;
+                helpButton(*t.help, xs[i + 1] - 23, top + 2);
+                fieldName_.clear();
+            }
         }
         // Row heights first, so that the frame goes under the fields.
         std::vector<int> heights;
@@ -567,6 +731,7 @@ private:
             r = e;
         }
         y = top + headH;
+        int dataRow = 0;
         for (size_t r = 0; r < t.rows.size(); ++r) {
             const Row& row = t.rows[r];
             const int h = heights[r];
@@ -578,15 +743,26 @@ private:
                 label(xs[0] + 6, y + 1, xs[n] - xs[0] - 12, h - 2, text, 12, true, "Leading", false, nullptr,
                       true);
             } else if (row.kind == Row::Kind::Total) {
+                fieldName_ = Caption(row.text);
+                nameInline(row.text, fieldName_ + ", ");
                 emit(totals[r]);
+                inlineNames_.clear();
+                inlinePrefix_.clear();
                 for (size_t c = 0; c < row.cells.size(); ++c) {
                     const int col = row.span + static_cast<int>(c);
+                    fieldName_ = Caption(row.text) + ", column " + t.cols[static_cast<size_t>(col)].letter;
                     cell(row.cells[c], xs[col], xs[col + 1], y, h, t.screenFont);
                 }
                 vline(xs[row.span], y, h);
             } else {
-                for (int c = 0; c < n && c < static_cast<int>(row.cells.size()); ++c)
+                ++dataRow;
+                for (int c = 0; c < n && c < static_cast<int>(row.cells.size()); ++c) {
+                    const Column& col = t.cols[static_cast<size_t>(c)];
+                    fieldName_ = "Row " + std::to_string(dataRow) +
+                                 (col.letter.empty() ? std::string() : ", column " + col.letter) +
+                                 (col.head.empty() ? std::string() : ", " + Sentence(col.head));
                     cell(row.cells[c], xs[c], xs[c + 1], y, h, t.screenFont);
+                }
             }
             y += h;
         }

@@ -183,7 +183,7 @@ PageDef Page1() {
     sign.boxes = {{"", "Signature of donor", {}, 380},
                   {"", "Date", {F(Date(SignatureDate))}, 180},
                   {"",
-                   "May the IRS discuss this return with the preparer shown below? See instructions",
+                   "May the IRS discuss this return with the preparer shown below (see instructions)?",
                    {F(Check(DiscussYes, "Yes")), F(Check(DiscussNo, "No"))},
                    350}};
     p.add(sign);

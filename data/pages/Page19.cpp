@@ -13,6 +13,9 @@ namespace ws = lines::Worksheet;
 PageDef Page19() {
     PageDef p;
     p.page = 19;
+    // Thirteen amount columns that each show the largest amount: wider than
+    // the other pages, so the worksheet scrolls sideways at 100 %.
+    p.screenWidth = 1530;
     p.screenHeight = 1500;
     p.firstFocusTag = 4003;
     p.printSize = 14;
@@ -46,21 +49,24 @@ PageDef Page19() {
 
     Table t;
     t.cols = {
-        {"A", "Period (year or quarter)", 58},
-        {"B", "Taxable gifts for current period", 72, true},
-        {"C", "Taxable gifts for prior periods", 72, true},
-        {"D", "Cumulative taxable gifts including current period", 72, true},
-        {"E", "Tax on gifts for prior periods", 72, true},
-        {"F", "Tax on cumulative gifts including current period", 72, true},
-        {"G", "Tax on gifts for current period", 72, true},
-        {"H", "Used DSUE amount from predeceased spouse(s) and Restored Exclusion Amount", 72, true},
-        {"I", "Basic exclusion amount for year of gift", 72, true},
-        {"J", "Applicable exclusion amount", 72, true},
-        {"K", "Applicable credit amount (based on amount in column J)", 72, true},
-        {"L", "Applicable credit amount used in prior periods", 72, true},
-        {"M", "Available credit in current period", 72, true},
-        {"N", "Credit allowable", 78, true},
+        {"A", "Period", 48},
+        {"B", "Taxable Gifts for Current Period", 73, true},
+        {"C", "Taxable Gifts for Prior Periods", 73, true},
+        {"D", "Cumulative Taxable Gifts Including Current Period", 73, true},
+        {"E", "Tax on Gifts for Prior Periods", 73, true},
+        {"F", "Tax on Cumulative Gifts Including Current Period", 73, true},
+        {"G", "Tax on Gifts for Current Period", 73, true},
+        {"H", "Used DSUE Amount From Predeceased Spouse(s) and Restored Exclusion Amount", 73, true},
+        {"I", "Basic Exclusion Amount for Year of Gift", 73, true},
+        {"J", "Applicable Exclusion Amount", 73, true},
+        {"K", "Applicable Credit Amount (Based on Amount in Column J)", 73, true},
+        {"L", "Applicable Credit Amount Used in Prior Periods", 73, true},
+        {"M", "Available Credit in Current Period", 73, true},
+        {"N", "Credit Allowable", 76, true},
     };
+    // Narrow figures with little padding let the largest amount print whole.
+    t.printNarrow = true;
+    t.printPad = 20;
     t.printSize = 12;
     t.printHeadSize = 11;
     t.screenRow = 30;
@@ -87,8 +93,8 @@ PageDef Page19() {
     }
     Row total;
     total.kind = Row::Kind::Total;
-    total.text = {B("Total applicable credit used in prior periods"),
-                  T(" (enter the total of column N on Schedule B, line 1, column C)")};
+    total.text = {B("Total Applicable Credit Used in Prior Periods"),
+                  T(" (Enter the Total of Column N on Schedule B, Line 1, Column C)")};
     total.span = 13;
     total.cells = {{F(Calc(lines::Page19::TotalN))}};
     t.rows.push_back(total);

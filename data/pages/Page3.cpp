@@ -191,7 +191,7 @@ PageDef Page3() {
     t.helpCol = 2;
     p.add(t);
     Line more;
-    more.flow = {T("(If more space is needed, use the Schedule B continuation page.)")};
+    more.flow = {T("(If more space is needed, attach additional statements.)")};
     more.size = 12;
     p.add(more);
     return p;

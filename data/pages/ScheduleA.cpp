@@ -35,15 +35,15 @@ const char* const kSpouse =
 
 std::vector<Column> columns(int part) {
     return {
-        {"A", "Item number", 52},
-        {"B", kColumnB, 298},
-        {"C", kParts[part].columnC, 55, false, false, part == 1},
-        {"D", "Donor\u2019s adjusted basis of gift", 105, true},
+        {"A", "Item number", 46},
+        {"B", kColumnB, 308},
+        {"C", kParts[part].columnC, 50, false, false, part == 1},
+        {"D", "Donor\u2019s adjusted basis of gift", 114, true},
         {"E", "Date of gift", 95},
-        {"F", "Value at date of gift", 110, true},
+        {"F", "Value at date of gift", 114, true},
         {"", "Split gift", 45, false, true},
-        {"G", "For split gifts, enter 1/2 of column F", 110, true},
-        {"H", "Net transfer (subtract col. G from col. F)", 130, true},
+        {"G", "For split gifts, enter 1/2 of column F", 114, true},
+        {"H", "Net transfer (subtract col. G from col. F)", 114, true},
     };
 }
 
@@ -136,6 +136,9 @@ PageDef Page2() {
             p.add(h);
         Table t;
         t.cols = columns(part);
+        // An 11-unit font lets the amount columns show the largest amount
+        // and leaves column B its room for the descriptions.
+        t.screenFont = 11;
         t.printLines = 2;
         t.printSize = 14;
         t.printHeadSize = 12;
@@ -150,7 +153,7 @@ PageDef Page2() {
         p.add(t);
     }
     Line more;
-    more.flow = {T("(If more space is needed, use the continuation pages of this Part.)")};
+    more.flow = {T("(If more space is needed, attach additional statements.)")};
     more.size = 12;
     p.add(more);
     return p;
@@ -187,6 +190,7 @@ PageDef ScheduleAContinuation(int page) {
     t.printAmountSize = 14;
     t.printHeadSize = 12;
     t.screenRow = 30;
+    t.screenFont = 11;
     t.printRowMin = 300;
     for (int j = 0; j < gifts.items; ++j) t.rows.push_back(gift(gifts, j, false));
     t.rows.push_back(

@@ -46,8 +46,8 @@ std::vector<Column> part1Columns() {
     return {
         {"A", "Item No. (from Schedule A, Part 2, col. A)", 250},
         {"B", "Value (from Schedule A, Part 2, col. H)", 250, true},
-        {"C", "Nontaxable portion of transfer", 250, true},
-        {"D", "Net transfer (subtract col. C from col. B)", 250, true},
+        {"C", "Nontaxable Portion of Transfer", 250, true},
+        {"D", "Net Transfer (subtract col. C from col. B)", 250, true},
     };
 }
 
@@ -123,12 +123,12 @@ PageDef Page4() {
                      "received from prior spouses. Complete Schedule A before beginning Schedule C.")}));
     Table c;
     c.cols = {
-        {"A", "Name of deceased spouse (dates of death after December 31, 2010 only)", 250},
-        {"B", "Date of death", 100},
-        {"C", "Portability election made?", 120},
-        {"D", "If \u201CYes,\u201D DSUE amount received from spouse", 160, true},
-        {"E", "DSUE amount applied by donor to lifetime gifts (list current and prior gifts)", 160, true},
-        {"F", "Date of gift(s) (enter as mm/dd/yy for Part 1 and as yyyy for Part 2)", 210},
+        {"A", "Name of Deceased Spouse (dates of death after December 31, 2010 only)", 250},
+        {"B", "Date of Death", 100},
+        {"C", "Portability Election Made?", 120},
+        {"D", "If \u201CYes,\u201D DSUE Amount Received From Spouse", 160, true},
+        {"E", "DSUE Amount Applied by Donor to Lifetime Gifts (list current and prior gifts)", 160, true},
+        {"F", "Date of Gift(s) (enter as mm/dd/yy for Part 1 and as yyyy for Part 2)", 210},
     };
     c.printSize = 14;
     c.printHeadSize = 12;
@@ -181,7 +181,7 @@ PageDef Page4() {
         for (int k = 0; k < rows.items; ++k) d.rows.push_back(part1Row(rows, k));
     }
     p.add(d);
-    p.add(paragraph({T("(If more space is needed, use the Schedule D, Part 1 continuation pages.)")}));
+    p.add(paragraph({T("(If more space is needed, attach additional statements.)")}));
     return p;
 }
 
@@ -253,7 +253,7 @@ PageDef Page5() {
     t.help = allocationHelp();
     t.helpCol = 2;
     p.add(t);
-    p.add(paragraph({T("(If more space is needed, use the Schedule D, Part 3 continuation pages.)")}));
+    p.add(paragraph({T("(If more space is needed, attach additional statements.)")}));
     return p;
 }
 

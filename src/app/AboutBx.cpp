@@ -8,6 +8,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "answers/Misc.h"
@@ -123,34 +124,71 @@ std::string helpPage(const std::string& programFolder, const std::string& page) 
 }
 }  // namespace
 
-void TableofContentsClick(platform::Shell& shell, const std::string& programFolder) {
-    shell.open(helpPage(programFolder, "default.htm"));
-}
-
-void TutorialClick(platform::Shell& shell, const std::string& programFolder) {
-    shell.open(helpPage(programFolder, std::string("basic_info") + PathDelimiter + "tutorial.htm"));
-}
-
-void ReportShellResult(int result, platform::FileDialogs& dialogs) {
+void ReportShellResult(int result, platform::FileDialogs& dialogs, const std::string& target) {
     const std::string text = platform::ShellResultText(result);
-    if (!text.empty()) dialogs.warning(text);
+    if (text.empty()) return;
+    dialogs.warning(target.empty() ? text : text + "\n\n" + target);
+}
+
+void TableofContentsClick(platform::Shell& shell, platform::FileDialogs& dialogs,
+                          const std::string& programFolder) {
+    const std::string page = helpPage(programFolder, "default.htm");
+    ReportShellResult(shell.open(page), dialogs, page);
+}
+
+void TutorialClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder) {
+    const std::string page = helpPage(programFolder, std::string("basic_info") + PathDelimiter + "tutorial.htm");
+    ReportShellResult(shell.open(page), dialogs, page);
 }
 
 void ManualClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder) {
-    ReportShellResult(shell.open(kManualFileName, programFolder), dialogs);
+    ReportShellResult(shell.open(kManualFileName, programFolder), dialogs,
+                      AddTrailingDelimiter(programFolder) + kManualFileName);
 }
 
+namespace {
+
+bool holdsPdf(const std::string& folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(std::filesystem::path(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (ext == ".pdf" && it->is_regular_file(ec)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void PDFClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
-              const std::string& pdfFolder) {
+              const std::string& pdfFolder, const std::string& clientFolder) {
+    // An empty folder of publications opened nothing useful; start where
+    // there is something to open.
+    std::string start;
+    for (const std::string& folder : {pdfFolder, programFolder, clientFolder})
+        if (holdsPdf(folder)) {
+            start = folder;
+            break;
+        }
+    if (start.empty()) {
+        std::string where = "\n" + pdfFolder + "\n" + programFolder;
+        if (!clientFolder.empty()) where += "\n" + clientFolder;
+        dialogs.warning("There are no PDF documents to open yet: these folders hold none:" + where +
+                        "\n\nPDF files you make with File > Export PDF are written to the client files "
+                        "folder unless you choose another.");
+        return;
+    }
     platform::FileDialogOptions o;
     o.fileName = "*.PDF";
-    o.initialDir = AddTrailingDelimiter(pdfFolder);
+    o.initialDir = AddTrailingDelimiter(start);
     o.defaultExt = "PDF";
     o.title = "Open IRS Publication Dialog";
     o.helpContext = 202;
     const auto chosen = dialogs.openFile(o);
     if (!chosen) return;
-    ReportShellResult(shell.open(*chosen, programFolder), dialogs);
+    ReportShellResult(shell.open(*chosen, programFolder), dialogs, *chosen);
 }
 
 }  // namespace tessel::app

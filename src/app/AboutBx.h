@@ -51,21 +51,26 @@ private:
 // Shows the About box modally.
 void AboutBoxClick(QWidget* owner);
 
-// The help pages lie in `programFolder`/help; their results are not looked at.
+// The help pages lie in `programFolder`/help. A page that cannot be opened
+// (missing, or nothing on the desktop to show it) is reported by name.
 std::string HelpFolder(const std::string& programFolder);
-void TableofContentsClick(platform::Shell& shell, const std::string& programFolder);
-void TutorialClick(platform::Shell& shell, const std::string& programFolder);
+void TableofContentsClick(platform::Shell& shell, platform::FileDialogs& dialogs,
+                          const std::string& programFolder);
+void TutorialClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder);
 
 // Opens "tessel_19.pdf" with the program folder as the working folder; a
-// failure shows its reason in a warning box.
+// failure shows its reason and the file in a warning box.
 void ManualClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder);
 
-// Lets the user choose a publication in `pdfFolder` and opens it.
+// Lets the user choose a PDF document and opens it. The dialog starts in the
+// first of these folders that holds one: the publications (`pdfFolder`),
+// the manual's (`programFolder`), the client files' (`clientFolder`, where
+// Export PDF writes); when none does, a message says so and names them.
 void PDFClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
-              const std::string& pdfFolder);
+              const std::string& pdfFolder, const std::string& clientFolder = {});
 
 // The warning box for a failed "open": shown only for the results that have
-// a text.
-void ReportShellResult(int result, platform::FileDialogs& dialogs);
+// a text, followed by the file that could not be opened when one is given.
+void ReportShellResult(int result, platform::FileDialogs& dialogs, const std::string& target = {});
 
 }  // namespace tessel::app

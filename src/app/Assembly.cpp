@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 
 #include "answers/Misc.h"
@@ -115,12 +116,16 @@ void WindowFiles::SetWindowMagnificationClick() {
     // then sized for it, the panel with some room below the page.
     window_.ScalePagePanel(magnification);
     window_.WindowMagnification = magnification;
-    window_.resize(m.windowWidth, window_.height());
+    const QSizeF screen = window_.services().screen->size();
+    // The frame the desktop draws around the window counts as well.
+    const int frame = window_.frameGeometry().width() - window_.width();
+    window_.resize(WindowWidthOnScreen(m.windowWidth, screen.width() - frame), window_.height());
     QWidget* panel = window_.pagePanel();
     panel->resize(panel->width(), static_cast<int>(m.pagePanelHeight));
-    const QSizeF screen = window_.services().screen->size();
-    window_.move(static_cast<int>(screen.width() - window_.width()) / 2,
-                 static_cast<int>(screen.height() - window_.height()) / 2);
+    // Centred, and never with its menus or caption off the screen.
+    const QRect outer = window_.frameGeometry();
+    window_.move(std::max(0, static_cast<int>(screen.width() - outer.width()) / 2),
+                 std::max(0, static_cast<int>(screen.height() - outer.height()) / 2));
 }
 
 void WindowFiles::ShrinkFontOnClick() {
@@ -245,15 +250,17 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     window.setCommandHandler(Command::InsertToday, [w](QObject*) { w->InsertTodayClick(); });
 
     window.setCommandHandler(Command::HelpContents, [w, &window](QObject*) {
-        TableofContentsClick(w->shell(), ss(window.ProgramFolder));
+        TableofContentsClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));
     });
-    window.setCommandHandler(Command::Tutorial,
-                             [w, &window](QObject*) { TutorialClick(w->shell(), ss(window.ProgramFolder)); });
+    window.setCommandHandler(Command::Tutorial, [w, &window](QObject*) {
+        TutorialClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));
+    });
     window.setCommandHandler(Command::Manual, [w, &window](QObject*) {
         ManualClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));
     });
     window.setCommandHandler(Command::PdfResources, [w, &window](QObject*) {
-        PDFClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), ss(window.PdfFolder));
+        PDFClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), ss(window.PdfFolder),
+                 ss(window.ClientFolder));
     });
     window.setCommandHandler(Command::About, [&window](QObject*) { AboutBoxClick(&window); });
     return w;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 #include "app/StyleBook.h"
@@ -47,12 +48,26 @@ QString TfrmErrorDlg::message() const {
     return ui_->MessageLbl->text();
 }
 
+void TfrmErrorDlg::addChoice(const QString& text) {
+    auto* button = new QPushButton(text, ui_->cbtnOk->parentWidget());
+    button->setObjectName(QStringLiteral("cbtnChoice"));
+    button->setStyleSheet(ui_->cbtnOk->styleSheet());
+    const QRect ok = ui_->cbtnOk->geometry();
+    button->setGeometry(ok.translated(-(ok.width() + 16), 0));
+    connect(button, &QPushButton::clicked, this, [this] { done(Choice); });
+    // Ok keeps the focus: Enter alone never takes the choice.
+    setTabOrder(button, ui_->cbtnOk);
+    ui_->cbtnOk->setDefault(true);
+    ui_->cbtnOk->setFocus();
+}
+
 ErrorReporter InstallErrorDialog(std::shared_ptr<platform::Sound> sound,
                                  std::shared_ptr<platform::MessageBoxes> messages) {
     return SetErrorReporter([sound, messages](const ErrorReport& r) {
         TfrmErrorDlg dialog(r.code, QString::fromStdString(r.extra), *sound, *messages,
                             QApplication::activeWindow());
-        dialog.exec();
+        if (!r.choice.empty()) dialog.addChoice(QString::fromStdString(r.choice));
+        if (dialog.exec() == TfrmErrorDlg::Choice && r.chosen) *r.chosen = true;
     });
 }
 

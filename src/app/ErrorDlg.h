@@ -19,7 +19,8 @@ class TfrmErrorDlg : public QDialog {
 
 public:
     // The results: "Ok" accepts, "?" closes with Help; nobody reads which.
-    enum Result { Ok = QDialog::Accepted, Help = 2 };
+    // A report that offers a choice has a third button, closing with Choice.
+    enum Result { Ok = QDialog::Accepted, Help = 2, Choice = 3 };
 
     // Create1: a code without extra text.
     TfrmErrorDlg(int code, platform::Sound& sound, platform::MessageBoxes& messages,
@@ -36,6 +37,9 @@ public:
 
     // The text of MessageLbl.
     QString message() const;
+
+    // Adds the button `cbtnChoice` with `text` beside "Ok".
+    void addChoice(const QString& text);
 
 private:
     std::unique_ptr<Ui::TfrmErrorDlg> ui_;

@@ -16,6 +16,7 @@
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
+#include "print/PrtSend.h"
 #include "returns/Settle.h"
 
 namespace tessel::app {
@@ -44,6 +45,9 @@ void setText(QLineEdit* e, const QString& text) {
     if (e->text() == text) return;
     const QSignalBlocker block(e);
     e->setText(text);
+    // setText leaves the cursor after the last character, which scrolls a
+    // long entry to its end; a field the user is not in shows its start.
+    if (!e->hasFocus()) e->setCursorPosition(0);
 }
 
 }  // namespace
@@ -76,6 +80,10 @@ void TfrmMain::ShowAnswers(QWidget* container) {
                 auto* e = static_cast<QLineEdit*>(w);
                 if (const auto text = ShowEditText(store, page, copy, c.tag))
                     setText(e, QString::fromStdString(*text));
+                // An empty donor line of a continuation page prints page 1's
+                // donor; the field shows that as a greyed hint.
+                const QString hint = QString::fromStdString(ContinuationDonorText(store, page, FieldLine(c.tag)));
+                if (e->placeholderText() != hint) e->setPlaceholderText(hint);
                 if (isEditOverride(platform::StyleOf(e))) {
                     const bool on = store.OvRide(page, copy, FieldLine(c.tag));
                     platform::SetStyle(e, on ? kEditOverridden : kEditOverrideable);

@@ -22,11 +22,10 @@ QString upper(const std::string& s) {
     return QString::fromStdString(s).toUpper();
 }
 
-// The whole file, or FileError naming the file and the reason.
+// The whole client file (only a regular file, of a client file's size at
+// most), or FileError naming the file and the reason.
 std::string readWholeFile(const std::string& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) throw FileError("Cannot open file \"" + path + "\": it is a folder");
-    return ReadFileBytes(path);
+    return ReadFileBytes(path, kClientFileMaxBytes);
 }
 
 bool fileExists(const std::string& path) {
@@ -135,9 +134,9 @@ bool FileCommands::askSave(const char* question, bool storePageFirst) {
     return !host_.modified();
 }
 
-FileCommands::NewResult FileCommands::freshStore() {
-    // The default file is read before the store is replaced, so that a file
-    // that cannot even be opened leaves the return as it was.
+std::unique_ptr<TAnswer> FileCommands::startingStore(NewResult& result) {
+    // The default file is read into a store of its own, so that a default
+    // file that cannot be opened or read leaves the return as it was.
     const std::string defaultFile = DefaultFilePath();
     std::string bytes;
     const bool haveDefault = fileExists(defaultFile);
@@ -146,18 +145,62 @@ FileCommands::NewResult FileCommands::freshStore() {
             bytes = readWholeFile(defaultFile);
         } catch (const std::exception& e) {
             dialogs_.error(e.what());
-            return NewResult::NotOpened;
+            result = NewResult::NotOpened;
+            return nullptr;
         }
     }
-    AnswerStore.reset();
-    AnswerStore = std::make_unique<TAnswer>();
-    if (haveDefault && !ReadClientFile(bytes, *AnswerStore, kDefaultFileName)) {
+    auto store = std::make_unique<TAnswer>();
+    if (haveDefault && !ReadClientFile(bytes, *store, kDefaultFileName)) {
         ReportError(11340, kDefaultFileName);
-        return NewResult::ReadFailed;
+        result = NewResult::ReadFailed;
+        return nullptr;
     }
+    result = NewResult::Done;
+    return store;
+}
+
+FileCommands::NewResult FileCommands::freshStore() {
+    NewResult result = NewResult::Done;
+    std::unique_ptr<TAnswer> store = startingStore(result);
+    if (!store) return result;
+    AnswerStore = std::move(store);
     host_.setCurrentFile("");
     host_.setModified(false);
     return NewResult::Done;
+}
+
+FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& bytes, TAnswer& store,
+                                                           const std::string& path) {
+    // The reader's report is held back and shown with the offer.
+    std::vector<ErrorReport> held;
+    ErrorReporter previous = SetErrorReporter([&held](const ErrorReport& r) { held.push_back(r); });
+    bool read = false;
+    try {
+        read = ReadClientFile(bytes, store, path);
+    } catch (...) {
+        SetErrorReporter(std::move(previous));
+        throw;
+    }
+    SetErrorReporter(std::move(previous));
+    bool recover = false;
+    for (const ErrorReport& r : held) {
+        if (!read && r.code == 33020)
+            recover = ReportErrorWithChoice(r.code, r.extra, kRecoverChoice);
+        else
+            ReportError(r.code, r.extra);
+    }
+    if (read) return ReadResult::Read;
+    return recover ? ReadResult::Recovered : ReadResult::Refused;
+}
+
+void FileCommands::installRecovered(std::unique_ptr<TAnswer> store) {
+    AnswerStore = std::move(store);
+    host_.setCurrentFile("");
+    host_.setModified(true);
+    host_.setCurrentPage(-1, -1);
+    host_.showPage1();
+    host_.recalculate(false);
+    host_.updateMenuItems();
 }
 
 FileCommands::NewResult FileCommands::newReturn(bool leaveFieldAndAsk) {
@@ -202,14 +245,24 @@ void FileCommands::OpenClick() {
         return;
     }
 
-    host_.setModified(false);
-    if (freshStore() == NewResult::NotOpened) return;
-    host_.setCurrentFile(path);
-    if (!ReadClientFile(bytes, *AnswerStore, path)) {
-        // A fresh return instead; the field was left and the question asked.
-        newReturn(false);
-        return;
+    // The file is read into a store of its own: a damaged file leaves the
+    // return, its name and Modified as they were, unless the user recovers
+    // what could be read as a new return.
+    NewResult started = NewResult::Done;
+    std::unique_ptr<TAnswer> store = startingStore(started);
+    if (!store) return;
+    switch (readOrOfferRecovery(bytes, *store, path)) {
+        case ReadResult::Refused:
+            return;
+        case ReadResult::Recovered:
+            installRecovered(std::move(store));
+            return;
+        case ReadResult::Read:
+            break;
     }
+    AnswerStore = std::move(store);
+    host_.setModified(false);
+    host_.setCurrentFile(path);
     if (!IsRecentFile(path)) {
         std::vector<std::string> files = host_.recentFiles();
         files.insert(files.begin(), path);
@@ -246,13 +299,29 @@ void FileCommands::SaveFile() {
     saveFile();
 }
 
+std::string ProposedSaveName(const TAnswer& store) {
+    for (int line : {11, 1}) {
+        std::string name = store.Text(1, 0, line);
+        for (char& c : name)
+            if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos ||
+                static_cast<unsigned char>(c) < 0x20)
+                c = ' ';
+        name = TrimTrailing(TrimLeading(name));
+        // A name typed with its extension keeps just one.
+        if (name.size() >= 4 && upper(name.substr(name.size() - 4)) == QStringLiteral(".RF9"))
+            name = TrimTrailing(name.substr(0, name.size() - 4));
+        if (!name.empty()) return name + ".rf9";
+    }
+    return "Untitled.rf9";
+}
+
 bool FileCommands::saveAs() {
     host_.leaveField();
 
     FileDialogOptions o;
     o.title = "File|Save As Dialog";
     o.fileName = host_.currentFile();
-    if (o.fileName.empty()) o.fileName = AnswerStore->Text(1, 0, 11) + ".rf9";
+    if (o.fileName.empty()) o.fileName = ProposedSaveName(*AnswerStore);
     o.initialDir = AddTrailingDelimiter(host_.clientFolder());
     o.helpContext = 204;
     o.filter = "Tessel_19 Files|*.rf9";
@@ -321,16 +390,24 @@ void FileCommands::ReOpenClick(int tag) {
         ReportError(11533);
         return;
     }
+    wait.restore();
+    // A damaged file leaves the return as it was, unless the user recovers
+    // what could be read as a new return.
+    switch (readOrOfferRecovery(bytes, *fresh, path)) {
+        case ReadResult::Refused:
+            ReportError(1154);
+            return;
+        case ReadResult::Recovered:
+            installRecovered(std::move(fresh));
+            return;
+        case ReadResult::Read:
+            break;
+    }
     host_.setCurrentFile(path);
     AnswerStore = std::move(fresh);
-    const bool ok = ReadClientFile(bytes, *AnswerStore, path);
-    if (ok) host_.setModified(false);
-    // After a failed read the store holds what was read; the page on screen
-    // belonged to the return that was replaced, so page 1 is shown either way.
+    host_.setModified(false);
     host_.setCurrentPage(-1, -1);
     host_.showPage1();
-    wait.restore();
-    if (!ok) ReportError(1154);
 }
 
 void FileCommands::ImportLastYear() {
@@ -414,9 +491,22 @@ void FileCommands::LoadStartFile(const std::string& argument) {
     if (!argument.empty() && upper(argument) != QStringLiteral("UNTITLED.RF9")) {
         try {
             const std::string bytes = readWholeFile(argument);
-            if (!ReadClientFile(bytes, *AnswerStore, argument)) {
-                ReportError(11340, argument);
-                host_.setCurrentFile("");
+            auto store = std::make_unique<TAnswer>();
+            switch (readOrOfferRecovery(bytes, *store, argument)) {
+                case ReadResult::Read:
+                    AnswerStore = std::move(store);
+                    break;
+                case ReadResult::Recovered:
+                    // A new untitled return with unsaved changes.
+                    AnswerStore = std::move(store);
+                    host_.setCurrentFile("");
+                    host_.setModified(true);
+                    break;
+                case ReadResult::Refused:
+                    // The window opens with an empty return and no file name.
+                    ReportError(11340, argument);
+                    host_.setCurrentFile("");
+                    break;
             }
         } catch (const std::exception& e) {
             // The window still opens, with an empty return and no file name.

@@ -7,10 +7,16 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "answers/Answers.h"
 #include "platform/FileDialogs.h"
+
+namespace tessel {
+class TAnswer;
+}
 
 namespace tessel::app {
 
@@ -20,6 +26,8 @@ inline constexpr const char* kImportQuestion =
 inline constexpr const char* kDefaultFileName = "default.rf9";
 inline constexpr const char* kUntitledFile = "Untitled.rf9";
 inline constexpr int kRecentFileItems = 5;
+// The button of the damaged-file message that opens what could be read.
+inline constexpr const char* kRecoverChoice = "Recover";
 
 // What the File menu's recent-file items show: the separator HX_Line and the
 // items HX0 to HX4 (Tags 0 to 4).
@@ -43,6 +51,12 @@ bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string
 // A file name that counts as no name at all: empty or "UNTITLED.RF9" in any
 // letter case. Saving such a return asks for a name.
 bool IsUntitled(const std::string& currentFile);
+
+// The name Save As proposes for a return without a file: the name entered
+// for it on page 1 (line 11), else the donor's last name (line 1), else
+// "Untitled", with ".rf9"; characters that cannot stand in a file name
+// become blanks.
+std::string ProposedSaveName(const TAnswer& store);
 
 // What the file commands need from the main window.
 class FileCommandHost {
@@ -110,6 +124,9 @@ public:
 
 private:
     enum class NewResult { Done, Cancelled, ReadFailed, NotOpened };
+    // How a client file was read: whole, only in part because the user chose
+    // to recover what could be read of a damaged file, or not at all.
+    enum class ReadResult { Read, Recovered, Refused };
 
     // The save question; true when the command goes on.
     bool askSave(const char* question, bool storePageFirst);
@@ -117,6 +134,18 @@ private:
     NewResult newReturn(bool leaveFieldAndAsk);
     // The core of New: a fresh store holding the default file's answers.
     NewResult freshStore();
+    // The store New starts from, without touching the current one: empty, or
+    // holding the default file's answers. Null (and `result` says why) when
+    // the default file cannot be opened or read.
+    std::unique_ptr<TAnswer> startingStore(NewResult& result);
+    // Reads a client file into `store`. A damaged file is reported (33020)
+    // in a message box that also offers "Recover": what could be read then
+    // becomes a new untitled return, so that no later Save writes it over
+    // the damaged file.
+    ReadResult readOrOfferRecovery(const std::string& bytes, TAnswer& store, const std::string& path);
+    // Makes the recovered store the return: untitled, with unsaved changes,
+    // page 1 shown and recomputed.
+    void installRecovered(std::unique_ptr<TAnswer> store);
     // Writes CurrentFile; false (with the failure shown) when it could not.
     bool writeCurrentFile();
     // SaveFile; true when the file was written.

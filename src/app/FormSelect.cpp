@@ -64,6 +64,10 @@ void TfrmSelectedForms::setReviewErrors(int count, std::function<void()> show) {
     });
 }
 
+void TfrmSelectedForms::setCommandCaption(const QString& caption) {
+    ui_->cbtnOk->setText(caption);
+}
+
 QCheckBox* TfrmSelectedForms::checkBox(const QString& name) const {
     return findChild<QCheckBox*>(name);
 }

@@ -41,6 +41,9 @@ public:
     // whatever the count.
     void setReviewErrors(int count, std::function<void()> show);
 
+    // The caption of the button that starts the job ("Preview/Print", or
+    // "Export PDF…" when the dialog was opened for Export PDF).
+    void setCommandCaption(const QString& caption);
     // A check box by name, e.g. "cbxScheduleA_2_Spouse_3".
     QCheckBox* checkBox(const QString& name) const;
 

@@ -32,7 +32,7 @@
 #include "answers/Answers.h"
 #include "answers/Misc.h"
 #include "app/PageRules.h"
-#include "app/StyleBook.h"
+#include "app/WindowScale.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/Layout.h"
@@ -107,10 +107,14 @@ TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
     if (!services_.builder) services_.builder = platform::QtLayoutBuilder();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tessel_19"));
-    setStyleSheet(StyleBook());
+    // The style book is given to the page controls that carry a style name
+    // (DecorateControls), not to the window: a style sheet on the window
+    // would send every control of every page through the slower style sheet
+    // drawing, which showed in the start-up and in each page change.
     buildWindow();
     buildMenus();
     buildTree();
+    nameForScreenReaders();
     for (int c = static_cast<int>(Command::New); c <= static_cast<int>(Command::PdfResources); ++c)
         enableCommandItems(static_cast<Command>(c));
     for (QAction* a : findChildren<QAction*>())
@@ -315,8 +319,48 @@ void TfrmMain::buildToolBars() {
     bindCommand(Command::Print, button(QStringLiteral("cbtnSmlPrint")));
 
     // Until a page is shown there is nothing to step through or refresh.
-    for (const char* name : {"cbtnPrior", "cbtnSmlPrior", "cbtnNext", "cbtnSmlNext", "cbtnRefresh"})
+    for (const char* name :
+         {"cbtnPrior", "cbtnSmlPrior", "cbtnNext", "cbtnSmlNext", "cbtnRefresh", "cbtnSmlRefresh"})
         button(QString::fromLatin1(name))->hide();
+    alignToolbarCaptions();
+}
+
+// What a screen reader announces for the window's own parts; the page
+// controls bring their names from the layout.
+void TfrmMain::nameForScreenReaders() {
+    TreeView1_->setAccessibleName(QStringLiteral("Pages of the return"));
+    VertScrollBox1_->setAccessibleName(QStringLiteral("Form page"));
+    pnlToolBar_->setAccessibleName(QStringLiteral("Toolbar"));
+    pnlCaptionButtonBar_->setAccessibleName(QStringLiteral("Toolbar captions"));
+    for (auto* b : pnlToolBar_->findChildren<QToolButton*>())
+        if (!b->toolTip().isEmpty()) b->setAccessibleName(b->toolTip());
+}
+
+// Each caption of the caption bar sits under its own icon: a button and its
+// caption share one width, the two rows the same margins and spacing, and a
+// pair is shown or hidden together. The override buttons and their two
+// captions share the slot they slide into.
+void TfrmMain::alignToolbarCaptions() {
+    static_cast<QHBoxLayout*>(pnlCaptionButtonBar_->layout())->setSpacing(pnlToolBar_->layout()->spacing());
+    const std::pair<const char*, const char*> pairs[] = {
+        {"cbtnNew", "cbtnSmlNew"},         {"cbtnOpen", "cbtnSmlOpen"},   {"cbtnSave", "cbtnSmlSave"},
+        {"cbtnPrint", "cbtnSmlPrint"},     {"cbtnRefresh", "cbtnSmlRefresh"}, {"cbtnExit", "cbtnSmlExit"},
+        {"cbtnPrior", "cbtnSmlPrior"},     {"cbtnNext", "cbtnSmlNext"},
+    };
+    for (const auto& [iconName, captionName] : pairs) {
+        QAbstractButton* icon = button(QString::fromLatin1(iconName));
+        QAbstractButton* caption = button(QString::fromLatin1(captionName));
+        const int width = std::max(icon->sizeHint().width(), caption->sizeHint().width());
+        icon->setFixedWidth(width);
+        caption->setFixedWidth(width);
+    }
+    QAbstractButton* smlOverride = button(QStringLiteral("cbtnSmlOverride"));
+    QAbstractButton* smlCancel = button(QStringLiteral("cbtnSmlCancelOverride"));
+    const int width = std::max({cbtnOverride_->sizeHint().width(), cbtnCancelOverride_->sizeHint().width(),
+                                smlOverride->sizeHint().width(), smlCancel->sizeHint().width()});
+    for (QWidget* w : std::initializer_list<QWidget*>{cbtnOverride_, cbtnCancelOverride_, smlOverride, smlCancel})
+        w->setFixedWidth(width);
+    overrideSlot_->setFixedSize(width, overrideSlot_->height());
 }
 
 QAction* TfrmMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
@@ -748,7 +792,8 @@ void TfrmMain::FormShow() {
         const ScreenFit fit = ScreenWidthRule(W);
         treeScale_ = fit.treeScale;
         const int treeWidth = static_cast<int>(std::lround(fit.treeWidth * fit.treeScale));
-        if (fit.magnification) WindowMagnification = *fit.magnification;
+        // Only very wide screens keep the stored scale, within its bounds.
+        WindowMagnification = fit.magnification ? *fit.magnification : BoundedMagnification(WindowMagnification);
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {
@@ -771,6 +816,9 @@ void TfrmMain::FormShow() {
             showFailure(e);
             return;
         }
+        // Without a window manager nobody activates the window, and its
+        // first field would not get the keys typed.
+        activateWindow();
         BasePageWidth = page_.layoutSize.width() > 0
                             ? page_.layoutSize.width()
                             : static_cast<int>(pnlMainForm_->width() / WindowMagnification);
@@ -807,13 +855,11 @@ bool TfrmMain::KeyDown(QWidget* receiver, QKeyEvent* event) {
         vbar->setValue(vbar->value() + (key == Qt::Key_PageUp ? -half : half));
         return true;
     }
-    // Every other key counts as a change, except Tab, which only moves on.
-    // The fields are refilled with their signals blocked, so the standard
-    // handling that follows cannot change Modified behind the user's back.
-    // A key that runs a command of the window (Ctrl+S, F1, ...) goes to the
-    // command without passing here: it is no edit, and a return saved by
-    // Ctrl+S must not be marked changed again afterwards.
-    if (key != Qt::Key_Tab && key != Qt::Key_Backtab) Modified = true;
+    // A key by itself is no change: arrows, Home, modifiers and the
+    // shortcuts of commands change nothing, and counting them made the
+    // window ask to save returns that were never touched. The fields report
+    // what really changes their content (ControlChange); they are refilled
+    // with their signals blocked, so only the user's edits count.
     return false;
 }
 
@@ -833,6 +879,7 @@ void TfrmMain::UpdateMenuItems(QObject*) {
     if (CurrentPage == -1) return;
     setWindowTitle(QString::fromStdString(WindowCaption(CurrentFile.toStdString(), CurrentPage)));
     button(QStringLiteral("cbtnRefresh"))->show();
+    button(QStringLiteral("cbtnSmlRefresh"))->show();
     setNavigationButtons(PriorPageTag(CurrentPage, CurrentCopy) >= 0,
                          NextPageTag(CurrentPage, CurrentCopy) >= 0);
 }

@@ -198,6 +198,8 @@ private:
 
     void buildWindow();
     void buildToolBars();
+    void alignToolbarCaptions();
+    void nameForScreenReaders();
     void buildMenus();
     void buildTree();
     void buildDisplayMenu(QMenu* menu);
@@ -257,6 +259,7 @@ private:
     bool closed_ = false;
     double treeScale_ = 1.0;
     KeyPreview* keyPreview_ = nullptr;
+    std::vector<QTreeWidgetItem*> openedForPage_;  // tree headings opened by SelectTreeItem
 };
 
 }  // namespace tessel::app

@@ -15,12 +15,16 @@
 #include <QSequentialAnimationGroup>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "answers/Answers.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
+#include "app/StyleBook.h"
+#include "app/WindowScale.h"
 #include "errors/ErrorReport.h"
 #include "files/Layout.h"
 
@@ -34,6 +38,34 @@ constexpr char kOverrideOnDoubleClick[] = "overrideOnDoubleClick";
 
 bool isHelpButton(const QWidget* w) {
     return w->objectName().contains(QLatin1String("HELP"), Qt::CaseInsensitive);
+}
+
+// Tab follows the form's reading order: top to bottom, and left to right
+// among the controls of one row (whose middles lie within the row's first
+// control), whatever order the layout file gives them in.
+void setReadingTabOrder(const std::vector<platform::PageControl>& controls, QWidget* panel) {
+    struct Placed {
+        QWidget* w;
+        QRect r;
+    };
+    std::vector<Placed> fields;
+    for (const platform::PageControl& c : controls)
+        if (c.widget->focusPolicy() & Qt::TabFocus)
+            fields.push_back({c.widget, QRect(c.widget->mapTo(panel, QPoint(0, 0)), c.widget->size())});
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const Placed& a, const Placed& b) { return a.r.top() < b.r.top(); });
+    std::vector<QWidget*> order;
+    for (size_t i = 0; i < fields.size();) {
+        const int bottom = fields[i].r.bottom();
+        size_t end = i + 1;
+        while (end < fields.size() && fields[end].r.center().y() <= bottom) ++end;
+        std::stable_sort(fields.begin() + static_cast<std::ptrdiff_t>(i),
+                         fields.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Placed& a, const Placed& b) { return a.r.left() < b.r.left(); });
+        for (size_t k = i; k < end; ++k) order.push_back(fields[k].w);
+        i = end;
+    }
+    for (size_t k = 1; k < order.size(); ++k) QWidget::setTabOrder(order[k - 1], order[k]);
 }
 
 }  // namespace
@@ -95,6 +127,7 @@ void TfrmMain::LoadPage(int tag) {
             size.height() > 0 ? static_cast<int>(std::lround(size.height() * WindowMagnification))
                               : pnlMainForm_->height());
         DecorateControls(pnlMainForm_);
+        setReadingTabOrder(page_.controls, pnlMainForm_);
         Recalculate(false);
         pnlMainForm_->show();
         FocusByTag(first, pnlMainForm_);
@@ -150,6 +183,7 @@ void TfrmMain::DecorateControls(QWidget* container) {
     for (const platform::PageControl& c : page_.controls) {
         QWidget* w = c.widget;
         if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
+        if (!platform::StyleOf(w).isEmpty()) w->setStyleSheet(StyleBook());
         switch (c.cls) {
             case ControlClass::Label:
                 if (shrink != 0) {
@@ -217,17 +251,35 @@ void TfrmMain::FocusByTag(int tag, QWidget* container) {
         if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
         if (w->focusPolicy() == Qt::NoFocus || !w->isEnabled() || !w->isVisibleTo(pnlMainForm_)) continue;
         w->setFocus(Qt::OtherFocusReason);
+        // A window that is not active yet (at start-up, or without a window
+        // manager) only notes the focus for later and the field is not
+        // entered: the override commands on offer must follow it all the same.
+        if (!w->hasFocus()) ScrollOnEnter(w);
         return;
     }
 }
 
 void TfrmMain::SelectTreeItem(int page) {
     const std::string name = TreeItemName(page, CurrentCopy);
-    if (name.empty()) return;
-    if (QTreeWidgetItem* it = treeItem(QString::fromStdString(name))) {
-        TreeView1_->setCurrentItem(it);
-        TreeView1_->scrollToItem(it);
+    QTreeWidgetItem* it = name.empty() ? nullptr : treeItem(QString::fromStdString(name));
+    // Headings opened only to show an earlier page's item are closed again,
+    // so the tree keeps to its size and its top items stay in view.
+    for (QTreeWidgetItem* opened : std::exchange(openedForPage_, {})) {
+        bool holdsItem = false;
+        for (QTreeWidgetItem* p = it; p && !holdsItem; p = p->parent()) holdsItem = p == opened;
+        if (holdsItem)
+            openedForPage_.push_back(opened);
+        else
+            opened->setExpanded(false);
     }
+    if (!it) return;
+    for (QTreeWidgetItem* p = it->parent(); p; p = p->parent()) {
+        if (p->isExpanded()) continue;
+        p->setExpanded(true);
+        openedForPage_.push_back(p);
+    }
+    TreeView1_->setCurrentItem(it);
+    TreeView1_->scrollToItem(it);
 }
 
 void TfrmMain::ScrollOnEnter(QWidget* sender) {
@@ -255,7 +307,7 @@ void TfrmMain::CalloutDispatch(QWidget* sender) {
 
 void TfrmMain::ScalePagePanel(double magnification) {
     if (!(magnification > 0)) return;
-    WindowMagnification = magnification;
+    WindowMagnification = BoundedMagnification(magnification);
     if (CurrentPage == -1) return;
     StoreAnswers(pnlMainForm_);
     LoadPage(PageCopyTag(CurrentPage, CurrentCopy));
@@ -295,8 +347,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         // A menu opening or the window losing the focus is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            (cls == ControlClass::Edit || cls == ControlClass::CheckBox))
+            (cls == ControlClass::Edit || cls == ControlClass::CheckBox)) {
             guarded([&] { CalcOnExit(w); });
+            // The field left shows its text from the first character again.
+            if (cls == ControlClass::Edit) static_cast<QLineEdit*>(w)->setCursorPosition(0);
+        }
     } else if (w->property(kOverrideOnDoubleClick).toBool()) {
         guarded([&] { OverrideClick(w); });
     }

@@ -241,7 +241,9 @@ std::string FileNamePart(const std::string& path) {
 
 std::string WindowCaption(const std::string& currentFile, int page) {
     const char* title = page >= 0 && page < kPageCount ? PageTitle[page] : "";
-    return "Tessel_19: " + FileNamePart(currentFile) + " - " + title;
+    // A return without a file reads like one started from the default file.
+    const std::string name = FileNamePart(currentFile);
+    return "Tessel_19: " + (name.empty() ? std::string("Untitled.rf9") : name) + " - " + title;
 }
 
 bool IsUntitledName(const std::string& name) {

@@ -82,7 +82,8 @@ struct ScreenFit {
 };
 ScreenFit ScreenWidthRule(double screenWidth);
 
-// "Tessel_19: " + file name of `currentFile` + " - " + the page's title.
+// "Tessel_19: " + file name of `currentFile` + " - " + the page's title; a
+// return without a file name is "Untitled.rf9".
 std::string WindowCaption(const std::string& currentFile, int page);
 // The file name part of a path, without its folders.
 std::string FileNamePart(const std::string& path);

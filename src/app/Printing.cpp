@@ -4,9 +4,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QDir>
 #include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
 #include <filesystem>
 
+#include "app/FileCommands.h"
 #include "app/FormSelect.h"
 #include "app/Main.h"
 #include "app/ReviewPane.h"
@@ -14,6 +18,7 @@
 #include "files/ClientFile.h"
 #include "platform/FileDialogs.h"
 #include "platform/Services.h"
+#include "platform/Shell.h"
 #include "platform/WordProcessor.h"
 #include "print/PrtSend.h"
 #include "ui_Progress.h"
@@ -39,17 +44,20 @@ QString withDelimiter(const QString& path) {
 
 PrintingServices DesktopPrintingServices(QWidget* dialogParent) {
     return {std::make_shared<platform::DesktopWordProcessor>(),
-            std::make_shared<platform::QtFileDialogs>(dialogParent)};
+            std::make_shared<platform::QtFileDialogs>(dialogParent), std::make_shared<platform::DesktopShell>()};
+}
+
+std::optional<QString> WordProgramFor(const platform::WordProcessor& wordProcessor, const WordChoice& choice) {
+    if (!(choice.WordFound || choice.ForceWord) || choice.ForceWordPad) return std::nullopt;
+    return choice.WordProgramPath.isEmpty() ? wordProcessor.defaultWordProgram() : choice.WordProgramPath;
 }
 
 int LaunchWordProcessor(platform::WordProcessor& wordProcessor, const WordChoice& choice, const QString& file,
                         const QString& folder) {
     const QString name = QFileInfo(file).fileName();
     int result;
-    if ((choice.WordFound || choice.ForceWord) && !choice.ForceWordPad) {
-        const QString program =
-            choice.WordProgramPath.isEmpty() ? wordProcessor.defaultWordProgram() : choice.WordProgramPath;
-        result = wordProcessor.startWord(program, name, folder);
+    if (const std::optional<QString> program = WordProgramFor(wordProcessor, choice)) {
+        result = wordProcessor.startWord(*program, name, folder);
     } else {
         if (!wordProcessor.setWordPadMargins()) ReportError(21400);
         result = wordProcessor.startWordPad(name, folder);
@@ -77,6 +85,12 @@ QString TfrmProgress::label() const {
 void TfrmProgress::setBar(int position) {
     ui_->ProgressBar1->setValue(position);
     // The search that follows keeps the event loop away; show the step now.
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmProgress::setBusy() {
+    ui_->ProgressBar1->setRange(0, 0);
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -118,11 +132,13 @@ void Printing::addExportPdfItem() {
     file->insertAction(before, exportPdf_);
 }
 
-std::optional<QString> Printing::makeDocument(bool printing, const std::function<bool()>& beforeBuild) {
+std::optional<QString> Printing::makeDocument(bool printing, const std::function<bool()>& beforeBuild,
+                                              const QString& commandCaption) {
     if (!AnswerStore) return std::nullopt;
     PrintSelection selection{};
     {
         TfrmSelectedForms dialog(*AnswerStore, &window_);
+        if (!commandCaption.isEmpty()) dialog.setCommandCaption(commandCaption);
         if (ReviewPane* pane = FindReviewPane(window_)) {
             pane->refresh();
             dialog.setReviewErrors(pane->errorCount(), [pane] { pane->showPane(); });
@@ -139,10 +155,13 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     // The print shows every entry, also the one still being typed.
     window_.Recalculate(true);
 
+    // The documents carry Social Security numbers: their folder is the
+    // user's own and closed to others (0700), the documents 0600.
     const QString temp = window_.TempFolder;
-    if (temp.isEmpty() || !window_.services().folders->makeFolder(temp)) {
-        warn(QStringLiteral("The temporary files folder \"") + temp +
-             QStringLiteral("\" cannot be created; nothing was printed."));
+    const std::string unfit = temp.isEmpty() ? std::string("no folder is set") : PreparePrivateFolder(toPath(temp));
+    if (!unfit.empty()) {
+        warn(QStringLiteral("The temporary files folder \"") + temp + QStringLiteral("\" cannot be used (") +
+             QString::fromStdString(unfit) + QStringLiteral("); nothing was printed."));
         return std::nullopt;
     }
     std::optional<std::filesystem::path> file;
@@ -168,20 +187,61 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
 void Printing::PrintSelectedForms() {
     if (QAction* invisible = window_.invisibleItem()) invisible->setProperty("tag", 0);
     const std::optional<QString> file = makeDocument(true, {});
-    if (!file) return;
-    LaunchWordProcessor(*services_.wordProcessor,
-                        {window_.WordFound, window_.ForceWord, window_.ForceWordPad, window_.WordProgramPath},
-                        *file, withDelimiter(window_.TempFolder));
+    if (file) openInWordProcessor(*file);
 }
 
 void Printing::SendToWordProcessor(QObject* sender) {
     // Menu items, buttons and tree items (no sender) start the job.
     if (sender && !qobject_cast<QAction*>(sender) && !qobject_cast<QAbstractButton*>(sender)) return;
     const std::optional<QString> file = makeDocument(false, {});
-    if (!file) return;
-    LaunchWordProcessor(*services_.wordProcessor,
-                        {window_.WordFound, window_.ForceWord, window_.ForceWordPad, window_.WordProgramPath},
-                        *file, withDelimiter(window_.TempFolder));
+    if (file) openInWordProcessor(*file);
+}
+
+void Printing::openInWordProcessor(const QString& file) {
+    const WordChoice choice{window_.WordFound, window_.ForceWord, window_.ForceWordPad, window_.WordProgramPath};
+    const std::optional<QString> word = WordProgramFor(*services_.wordProcessor, choice);
+    if (word && !services_.wordProcessor->showsWindow(*word)) {
+        const QString where = QDir::toNativeSeparators(file);
+        showWritten(QStringLiteral("Document written to ") + where, file);
+        warn(QStringLiteral("LibreOffice (") + *word +
+             QStringLiteral(") is installed without its window, so it cannot show the document.\n\n"
+                            "The document was written to:\n") +
+             where +
+             QStringLiteral("\n\nOpen it from there with a word processor (the Open button in the status bar "
+                            "hands it to the desktop's program for such files), or install LibreOffice "
+                            "with its window (on Debian and Ubuntu: libreoffice-writer with libreoffice-gtk3)."));
+        return;
+    }
+    LaunchWordProcessor(*services_.wordProcessor, choice, file, withDelimiter(window_.TempFolder));
+}
+
+void Printing::showWritten(const QString& message, const QString& file) {
+    QStatusBar* bar = window_.statusBar();
+    written_ = file;
+    if (services_.shell && !openWritten_) {
+        openWritten_ = new QPushButton(QStringLiteral("Open"), bar);
+        openWritten_->setObjectName(QStringLiteral("btnOpenWritten"));
+        showFolder_ = new QPushButton(QStringLiteral("Show in folder"), bar);
+        showFolder_->setObjectName(QStringLiteral("btnShowWrittenFolder"));
+        for (QPushButton* b : {openWritten_, showFolder_}) {
+            b->setFlat(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            bar->addPermanentWidget(b);
+        }
+        auto open = [this](const QString& target) {
+            const int result = services_.shell->open(target.toStdString());
+            if (result <= 32) {
+                const std::string reason = platform::ShellResultText(result);
+                warn(QString::fromStdString(reason.empty() ? std::string("It could not be opened.") : reason) +
+                     QStringLiteral("\n\n") + target);
+            }
+        };
+        connect(openWritten_, &QPushButton::clicked, this, [this, open] { open(written_); });
+        connect(showFolder_, &QPushButton::clicked, this,
+                [this, open] { open(QFileInfo(written_).absolutePath()); });
+    }
+    bar->showMessage(message);
+    bar->show();
 }
 
 void Printing::ExportPdfClick() {
@@ -199,8 +259,9 @@ void Printing::ExportPdfClick() {
         options.filter = "PDF Files|*.pdf";
         options.defaultExt = "pdf";
         options.initialDir = window_.ClientFolder.toStdString();
-        const QString base = window_.CurrentFile.isEmpty()
-                                 ? QStringLiteral("Untitled")
+        // A return without a file is named as Save As would name it.
+        const QString base = IsUntitled(window_.CurrentFile.toStdString())
+                                 ? QFileInfo(QString::fromStdString(ProposedSaveName(*AnswerStore))).completeBaseName()
                                  : QFileInfo(window_.CurrentFile).completeBaseName();
         options.fileName = (base + QStringLiteral(".pdf")).toStdString();
         const std::optional<std::string> chosen = services_.fileDialogs->saveFile(options);
@@ -208,14 +269,31 @@ void Printing::ExportPdfClick() {
         pdf = QString::fromStdString(*chosen);
         return true;
     };
-    const std::optional<QString> file = makeDocument(true, askWhere);
+    const std::optional<QString> file = makeDocument(true, askWhere, QStringLiteral("Export PDF\u2026"));
     if (!file) return;
     platform::PdfConversion result;
     {
+        // LibreOffice takes seconds: a window says what is going on, and the
+        // main window keeps drawing meanwhile.
+        TfrmProgress progress(&window_);
+        progress.setObjectName(QStringLiteral("frmExportProgress"));
+        progress.setWindowTitle(QStringLiteral("Export PDF"));
+        progress.setLabel(QStringLiteral("Making the PDF with LibreOffice\u2026"));
+        progress.setModal(true);
+        progress.show();
+        progress.setBusy();
+        progress_ = &progress;
         platform::BusyCursorScope busy(*window_.services().cursor);
-        result = converter.convertToPdf(*file, pdf, window_.WordProgramPath);
+        result = converter.convertToPdf(*file, pdf, window_.WordProgramPath, [] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        progress_ = nullptr;
     }
-    if (!result.ok) warn(result.message);
+    if (!result.ok) {
+        warn(result.message);
+        return;
+    }
+    showWritten(QStringLiteral("PDF written to ") + QDir::toNativeSeparators(pdf), pdf);
 }
 
 void Printing::ForceWordClick(QObject* sender) {

@@ -16,9 +16,11 @@ class TfrmProgress;
 }
 
 class QAction;
+class QPushButton;
 
 namespace tessel::platform {
 class FileDialogs;
+class Shell;
 class WordProcessor;
 }  // namespace tessel::platform
 
@@ -35,6 +37,9 @@ inline constexpr const char* kDidNotFindWord = "Did not find Word installation."
 struct PrintingServices {
     std::shared_ptr<platform::WordProcessor> wordProcessor;
     std::shared_ptr<platform::FileDialogs> fileDialogs;  // the save dialog of Export PDF
+    // Opens a written document or its folder from the status bar (none: the
+    // status bar offers no buttons).
+    std::shared_ptr<platform::Shell> shell;
 };
 
 // The desktop's word processors and file dialogs (over `dialogParent`).
@@ -47,6 +52,9 @@ struct WordChoice {
     bool ForceWordPad = false;
     QString WordProgramPath;
 };
+
+// The program started as Word for `choice`; nothing when WordPad is chosen.
+std::optional<QString> WordProgramFor(const platform::WordProcessor& wordProcessor, const WordChoice& choice);
 
 // Opens `file`, which lies in `folder`, in the chosen word processor: Word
 // when it was found at start or is forced, unless WordPad is forced (then
@@ -66,6 +74,8 @@ public:
     QString label() const;
     // Moves the bar and repaints the window at once.
     void setBar(int position);
+    // A bar that only shows the work goes on (its end is not known).
+    void setBusy();
     int bar() const;
 
 private:
@@ -89,7 +99,12 @@ public:
     void FindWordClick();
 
     QAction* exportPdfAction() const { return exportPdf_; }
-    // The Find Word window while the search runs (tests look at it).
+    // The status bar's buttons for the last document written: open it, and
+    // show its folder (null until one was written).
+    QPushButton* openButton() const { return openWritten_; }
+    QPushButton* folderButton() const { return showFolder_; }
+    // The Find Word window while the search runs, or the Export PDF window
+    // while LibreOffice works (tests look at it).
     TfrmProgress* progressWindow() const { return progress_; }
     // Runs at each step of the Find Word search with the bar position.
     std::function<void(int bar)> onSearchStep;
@@ -98,7 +113,14 @@ private:
     // The selection dialog, then (after `beforeBuild` agrees) the
     // recalculation and the document written to TempFolder. Gives the file,
     // or nothing when the job ended (the user was told why).
-    std::optional<QString> makeDocument(bool printing, const std::function<bool()>& beforeBuild);
+    std::optional<QString> makeDocument(bool printing, const std::function<bool()>& beforeBuild,
+                                        const QString& commandCaption = {});
+    // Print and Send Selected: the document to the word processor, unless
+    // that would show nothing; then the user is told where it is.
+    void openInWordProcessor(const QString& file);
+    // The status bar says where `file` was written, with Open and Show in
+    // folder buttons.
+    void showWritten(const QString& message, const QString& file);
     void addExportPdfItem();
     void warn(const QString& text);
 
@@ -106,6 +128,9 @@ private:
     PrintingServices services_;
     QAction* exportPdf_ = nullptr;
     TfrmProgress* progress_ = nullptr;
+    QPushButton* openWritten_ = nullptr;
+    QPushButton* showFolder_ = nullptr;
+    QString written_;
 };
 
 // Registers the printing commands, the Word detection at start-up and the

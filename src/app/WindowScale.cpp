@@ -16,7 +16,9 @@ TfrmWindowScale::TfrmWindowScale(double magnification, QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::TfrmWindowScale>()) {
     ui_->setupUi(this);
     setFixedSize(411, 212);
-    value_ = std::isfinite(magnification) ? std::clamp(magnification, 0.0, 2.0) : 1.0;
+    ui_->TrackBar1->setRange(static_cast<int>(std::lround(kMinMagnification * kSteps)),
+                             static_cast<int>(std::lround(kMaxMagnification * kSteps)));
+    value_ = BoundedMagnification(magnification);
     {
         const QSignalBlocker block(ui_->TrackBar1);
         ui_->TrackBar1->setValue(static_cast<int>(std::lround(value_ * kSteps)));
@@ -34,6 +36,14 @@ TfrmWindowScale::~TfrmWindowScale() = default;
 
 void TfrmWindowScale::showValue() {
     ui_->lblValue->setText(QString::number(std::lround(value_ * 100)) + "%");
+}
+
+double BoundedMagnification(double magnification) {
+    return std::isfinite(magnification) ? std::clamp(magnification, kMinMagnification, kMaxMagnification) : 1.0;
+}
+
+int WindowWidthOnScreen(int windowWidth, double screenWidth) {
+    return screenWidth >= 1 ? std::min(windowWidth, static_cast<int>(screenWidth)) : windowWidth;
 }
 
 int PageHeightFor(int currentPage) {

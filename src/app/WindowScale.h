@@ -1,5 +1,5 @@
-// Set Window Magnification: a slider from 0 to 2 for the scale of the page
-// panel, and the window geometry that follows from the chosen scale.
+// Set Window Magnification: a slider from 50 % to 200 % for the scale of the
+// page panel, and the window geometry that follows from the chosen scale.
 #pragma once
 
 #include <QDialog>
@@ -11,13 +11,20 @@ class TfrmWindowScale;
 
 namespace tessel::app {
 
+// The page stays readable between these scales; below half size its text
+// cannot be read, and at 0 the page disappears.
+inline constexpr double kMinMagnification = 0.5;
+inline constexpr double kMaxMagnification = 2.0;
+// A scale within those bounds (1 for a value that is not a number).
+double BoundedMagnification(double magnification);
+
 class TfrmWindowScale : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmWindowScale(double magnification, QWidget* owner = nullptr);
     ~TfrmWindowScale() override;
 
-    // The slider's value, 0 to 2.
+    // The slider's value, 0.5 to 2.
     double value() const { return value_; }
 
     Ui::TfrmWindowScale* ui() const { return ui_.get(); }
@@ -38,6 +45,8 @@ struct MagnifiedWindow {
 };
 MagnifiedWindow MagnifiedWindowFor(double treeWidth, int basePageWidth, int currentPage,
                                    double magnification);
+// The window never grows past the screen: a wider page scrolls instead.
+int WindowWidthOnScreen(int windowWidth, double screenWidth);
 
 // Shows the dialog modally; on Ok stores the slider's value in
 // `magnification` and returns true. Cancel changes nothing.

@@ -8,6 +8,8 @@ list(APPEND TESSEL_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SmallDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Assembly.h
   ${CMAKE_CURRENT_LIST_DIR}/Assembly.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Program.h
+  ${CMAKE_CURRENT_LIST_DIR}/Program.cpp
 )
 # The dialogs' Designer files live with the other layouts.
 list(APPEND CMAKE_AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/layouts)

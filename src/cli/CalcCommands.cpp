@@ -20,17 +20,6 @@ namespace {
 
 constexpr int kSummaryMaxPasses = 5;
 
-// Reads a client file into the store. A file that cannot be opened is said
-// on standard error; one that cannot be read has been reported by the reader.
-bool readInput(const std::string& path, TAnswer& store) {
-    try {
-        return ReadClientFileAt(path, store, path);
-    } catch (const FileError& e) {
-        std::cerr << "tessel19-cli: " << e.what() << std::endl;
-        return false;
-    }
-}
-
 std::optional<int> parseCount(const std::string& text) {
     int32_t n = 0;
     if (!TryParseInt(text, n) || n < 0) return std::nullopt;
@@ -39,11 +28,31 @@ std::optional<int> parseCount(const std::string& text) {
 
 }  // namespace
 
+bool ReadInput(const std::string& path, TAnswer& store, bool recover) {
+    try {
+        if (ReadClientFileAt(path, store, path)) return true;
+    } catch (const FileError& e) {
+        std::cerr << "tessel19-cli: " << e.what() << std::endl;
+        return false;
+    }
+    if (!recover) {
+        std::cerr << "tessel19-cli: '" << path
+                  << "' is damaged; nothing done (--recover goes on with what could be read)" << std::endl;
+        return false;
+    }
+    std::cerr << "tessel19-cli: recovered what could be read of '" << path
+              << "'; the entries after the damage are empty" << std::endl;
+    return true;
+}
+
 int CalcCommand(const Args& args) {
     std::vector<std::string> files;
     int passes = 1;
+    bool recover = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--passes") {
+        if (args[i] == "--recover") {
+            recover = true;
+        } else if (args[i] == "--passes") {
             const auto n = i + 1 < args.size() ? parseCount(args[i + 1]) : std::nullopt;
             if (!n) {
                 std::cerr << "tessel19-cli: --passes needs a whole number of passes (0 or more)\n";
@@ -59,12 +68,12 @@ int CalcCommand(const Args& args) {
         }
     }
     if (files.size() != 2) {
-        std::cerr << "usage: tessel19-cli calc IN.rf9 OUT.rf9 [--passes N]\n";
+        std::cerr << "usage: tessel19-cli calc IN.rf9 OUT.rf9 [--passes N] [--recover]\n";
         return 2;
     }
 
     TAnswer store;
-    if (!readInput(files[0], store)) return 1;
+    if (!ReadInput(files[0], store, recover)) return 1;
     for (int pass = 0; pass < passes; ++pass) store.Calculate();
     try {
         SaveClientFileAtomically(files[1], store);
@@ -355,9 +364,12 @@ void printJson(std::ostream& out, const TAnswer& store, const std::string& file,
 int SummaryCommand(const Args& args) {
     std::vector<std::string> files;
     bool json = false;
+    bool recover = false;
     for (const auto& a : args) {
         if (a == "--json") {
             json = true;
+        } else if (a == "--recover") {
+            recover = true;
         } else if (a.size() > 1 && a[0] == '-') {
             std::cerr << "tessel19-cli: unknown option '" << a << "' for summary\n";
             return 2;
@@ -366,11 +378,11 @@ int SummaryCommand(const Args& args) {
         }
     }
     if (files.size() != 1) {
-        std::cerr << "usage: tessel19-cli summary IN.rf9 [--json]\n";
+        std::cerr << "usage: tessel19-cli summary IN.rf9 [--json] [--recover]\n";
         return 2;
     }
     TAnswer store;
-    if (!readInput(files[0], store)) return 1;
+    if (!ReadInput(files[0], store, recover)) return 1;
     const int passes = CalculateUntilStable(store, kSummaryMaxPasses);
     std::ostringstream out;
     if (json)

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "files/SafeFile.h"
+
 extern char** environ;
 
 namespace tessel::cli {
@@ -28,6 +30,8 @@ namespace fs = std::filesystem;
 
 // The longest a conversion may take before it is given up.
 constexpr auto kTimeout = std::chrono::minutes(3);
+// Far more than all pages of a return make.
+constexpr std::size_t kPdfMaxBytes = 256u << 20;
 
 bool isProgram(const fs::path& p) {
     std::error_code ec;
@@ -200,10 +204,12 @@ bool ConvertToPdf(const fs::path& soffice, const fs::path& document, const fs::p
         error = "LibreOffice did not make the PDF" + (log.empty() ? std::string() : ":\n" + log);
         return false;
     }
-    // Copied rather than renamed: the temporary folder may be on another file system.
-    fs::copy_file(made, pdf, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = "cannot write \"" + pdf.string() + "\": " + ec.message();
+    // Copied rather than renamed (the temporary folder may be on another
+    // file system), through a safe save: a new PDF is private to the user.
+    try {
+        WriteFileAtomically(pdf, ReadFileBytes(made, kPdfMaxBytes), 0600);
+    } catch (const FileError& e) {
+        error = e.what();
         return false;
     }
     return true;

@@ -2,8 +2,11 @@
 // recomputed until it settles, and the selected pages are filled from the
 // installed templates and written as one rich-text document, and converted
 // to PDF by LibreOffice when asked.
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -26,7 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|none|LIST]\n"
-    "                          [--data DIR] [--soffice PROG]\n"
+    "                          [--data DIR] [--soffice PROG] [--recover]\n"
     "  -o OUT.rtf     the rich-text document\n"
     "  --pdf OUT.pdf  the same document as PDF, made by LibreOffice (which must be installed)\n"
     "  --soffice PROG the LibreOffice program for --pdf (default: the installed one)\n"
@@ -34,7 +37,8 @@ constexpr const char* kUsage =
     "  --pages all    every page\n"
     "  --pages LIST   page copies separated by commas, each PAGE or PAGE:COPY with the\n"
     "                 answer copy (0 = first page), e.g. 1,2,6:1,3\n"
-    "  --data DIR     the folder holding RTF/ and DAT/ (default: the installed data)\n";
+    "  --data DIR     the folder holding RTF/ and DAT/ (default: the installed data)\n"
+    "  --recover      print what can be read of a damaged return instead of stopping\n";
 
 int usageError(const std::string& message) {
     std::cerr << "tessel19-cli print: " << message << "\n" << kUsage;
@@ -87,8 +91,15 @@ int writePdf(const fs::path& soffice, const std::string& output, const std::stri
     fs::path document = output;
     fs::path temporary;
     if (output.empty()) {
-        temporary = fs::temp_directory_path(ec) / ("tessel19-print-" + std::to_string(::getpid()));
-        fs::create_directories(temporary, ec);
+        // A folder of our own (0700, a name nobody can take first): the
+        // document carries Social Security numbers.
+        std::string pattern = (fs::temp_directory_path(ec) / "tessel19-print-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::cerr << "tessel19-cli print: no temporary folder could be made: " << std::strerror(errno)
+                      << "\n";
+            return 1;
+        }
+        temporary = pattern;
         document = temporary / fs::path(pdf).filename().replace_extension(".rtf");
         try {
             WritePrintDocument(document, ProgramPrintEngine().PrintDocument);
@@ -120,6 +131,7 @@ fs::path InstalledDataFolder() {
 
 int PrintCommand(const Args& args) {
     std::string input, output, pages = "auto", data, pdf, soffice;
+    bool recover = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -137,6 +149,8 @@ int PrintCommand(const Args& args) {
             if (!value(pdf)) return usageError("--pdf needs a file name");
         } else if (a == "--soffice") {
             if (!value(soffice)) return usageError("--soffice needs a program");
+        } else if (a == "--recover") {
+            recover = true;
         } else if (!a.empty() && a[0] == '-') {
             return usageError("unknown option '" + a + "'");
         } else if (input.empty()) {
@@ -173,8 +187,8 @@ int PrintCommand(const Args& args) {
     const PrintFolders folders{FindFileNoCase(dataFolder, "RTF"), FindFileNoCase(dataFolder, "DAT")};
 
     TAnswer store;
-    if (!ReadClientFileAt(input, store, input)) {
-        std::cerr << "tessel19-cli print: the return '" << input << "' could not be read; nothing written\n";
+    if (!ReadInput(input, store, recover)) {
+        std::cerr << "tessel19-cli print: nothing written\n";
         return 1;
     }
     CalculateUntilStable(store);

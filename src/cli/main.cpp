@@ -1,5 +1,8 @@
 // tessel19-cli: the core's commands without a window. Reports go to standard
 // error as "error CODE: MESSAGE", one per line, in the order they happen.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -10,24 +13,28 @@ namespace {
 
 void usage() {
     std::cerr << "usage:\n"
-                 "  tessel19-cli calc IN.rf9 OUT.rf9 [--passes N]\n"
-                 "  tessel19-cli summary IN.rf9 [--json]\n"
-                 "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG]\n"
-                 "  tessel19-cli check FILE... [--json] [--data DIR] [--jobs N]\n";
+                 "  tessel19-cli calc IN.rf9 OUT.rf9 [--passes N] [--recover]\n"
+                 "  tessel19-cli summary IN.rf9 [--json] [--recover]\n"
+                 "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG] [--recover]\n"
+                 "  tessel19-cli check FILE... [--json] [--data DIR] [--jobs N]\n"
+                 "A damaged return (one that ends early or holds lines that do not belong there) stops\n"
+                 "the command with exit status 1; --recover goes on with what could be read.\n";
 }
 
-}  // namespace
+// Output that could not be written (a full disk, a closed pipe) makes the
+// run a failure, also when it went to standard output.
+int finish(int status) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int err = errno;
+    if (flushed && !std::cout.fail() && !std::ferror(stdout)) return status;
+    std::cerr << "tessel19-cli: standard output could not be written"
+              << (err ? std::string(": ") + std::strerror(err) : std::string()) << std::endl;
+    return 1;
+}
 
-int main(int argc, char** argv) {
-    tessel::SetErrorReporter([](const tessel::ErrorReport& r) {
-        std::cerr << "error " << r.code << ": " << r.message << std::endl;
-    });
-    if (argc < 2) {
-        usage();
-        return 2;
-    }
-    const std::string command = argv[1];
-    const tessel::cli::Args args(argv + 2, argv + argc);
+int run(const std::string& command, const tessel::cli::Args& args) {
     try {
         if (command == "calc") return tessel::cli::CalcCommand(args);
         if (command == "summary") return tessel::cli::SummaryCommand(args);
@@ -44,4 +51,17 @@ int main(int argc, char** argv) {
     std::cerr << "tessel19-cli: unknown command '" << command << "'\n";
     usage();
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tessel::SetErrorReporter([](const tessel::ErrorReport& r) {
+        std::cerr << "error " << r.code << ": " << r.message << std::endl;
+    });
+    if (argc < 2) {
+        usage();
+        return 2;
+    }
+    return finish(run(argv[1], tessel::cli::Args(argv + 2, argv + argc)));
 }

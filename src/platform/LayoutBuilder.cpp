@@ -182,6 +182,8 @@ private:
         if (o.find("StyleLookup"))
             w->setProperty(kStyleProperty, QString::fromStdString(o.string("StyleLookup")).toUpper());
         if (o.find("Hint")) w->setToolTip(QString::fromStdString(o.string("Hint")));
+        // What a screen reader announces: the line and caption the page shows.
+        if (o.find("AccessibleName")) w->setAccessibleName(QString::fromStdString(o.string("AccessibleName")));
         if (!o.flag("Enabled", true)) w->setEnabled(false);
         if (!o.flag("TabStop", true) && w->focusPolicy() != Qt::NoFocus) w->setFocusPolicy(Qt::ClickFocus);
         if (!o.flag("Visible", true)) w->hide();
@@ -256,7 +258,7 @@ private:
         setFontOf(e, o);
         e->setAlignment(horizontal(o.string("TextAlign")) | Qt::AlignVCenter);
         if (o.find("MaxLength")) {
-            const int n = static_cast<int>(o.number("MaxLength", 0));
+            const int n = o.integer("MaxLength", 0);
             if (n > 0) e->setMaxLength(n);
         }
         if (o.find("TextPrompt")) e->setPlaceholderText(QString::fromStdString(o.string("TextPrompt")));

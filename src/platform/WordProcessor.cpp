@@ -1,6 +1,7 @@
 #include "platform/WordProcessor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "files/SafeFile.h"
+#include "platform/Services.h"
 #include "platform/Shell.h"
 
 #ifdef _WIN32
@@ -23,6 +26,8 @@ namespace {
 
 // The longest a conversion may take before it is given up.
 constexpr int kPdfTimeoutMs = 180000;
+// Far more than all pages of a return make.
+constexpr std::size_t kPdfMaxBytes = 256u << 20;
 
 QString withDelimiter(const QString& path) {
     return path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator()) ? path
@@ -143,6 +148,10 @@ QString SearchForFile(const QString& folder, const QString& name) {
 
 QString WordProcessor::searchForFile(const QString& folder, const QString& name) {
     return SearchForFile(folder, name);
+}
+
+bool WordProcessor::showsWindow(const QString&) const {
+    return true;
 }
 
 // ----- The desktop --------------------------------------------------------------
@@ -269,8 +278,21 @@ bool DesktopWordProcessor::canConvertToPdf() const {
     return !converterProgram({}).isEmpty();
 }
 
+bool DesktopWordProcessor::showsWindow(const QString& program) const {
+    if (!isLibreOffice(program)) return true;
+    const QString resolved =
+        program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    // The program folder, through the links in bin/; wrappers (snap,
+    // flatpak) that lead elsewhere are taken to show their window.
+    const QDir folder = QFileInfo(QFileInfo(resolved).canonicalFilePath()).absoluteDir();
+    if (folder.entryList({QStringLiteral("soffice.bin"), QStringLiteral("soffice.exe")}, QDir::Files).isEmpty())
+        return true;
+    return !folder.entryList({QStringLiteral("libvclplug_*"), QStringLiteral("vclplug_*")}, QDir::Files).isEmpty();
+}
+
 PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const QString& pdf,
-                                                 const QString& preferredProgram) {
+                                                 const QString& preferredProgram,
+                                                 const std::function<void()>& whileWaiting) {
     const QString program = converterProgram(preferredProgram);
     if (program.isEmpty())
         return {false, QStringLiteral("LibreOffice is not installed, and it is needed to make PDF files. "
@@ -296,7 +318,12 @@ PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const 
     process.start(program, arguments);
     if (!process.waitForStarted())
         return {false, QStringLiteral("LibreOffice (") + program + QStringLiteral(") could not be started.")};
-    if (!process.waitForFinished(kPdfTimeoutMs)) {
+    QElapsedTimer waited;
+    waited.start();
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(40) &&
+           waited.elapsed() < kPdfTimeoutMs)
+        if (whileWaiting) whileWaiting();
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
         return {false, QStringLiteral("LibreOffice took too long to make the PDF; nothing was written.")};
@@ -308,13 +335,13 @@ PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const 
         return {false, QStringLiteral("LibreOffice did not make the PDF.") +
                            (output.isEmpty() ? QString() : QStringLiteral("\n\n") + output)};
     }
-    if (QFileInfo::exists(pdf) && !QFile::remove(pdf))
-        return {false, QStringLiteral("The PDF could not be written: \"") + pdf +
-                           QStringLiteral("\" exists and cannot be replaced.")};
-    QFile result(made);
-    if (!result.rename(pdf))
-        return {false, QStringLiteral("The PDF could not be written to \"") + pdf + QStringLiteral("\": ") +
-                           result.errorString()};
+    // A safe save: an old PDF is replaced in one step or not at all, and a
+    // new one is private to the user (it carries Social Security numbers).
+    try {
+        WriteFileAtomically(ToPath(pdf), ReadFileBytes(ToPath(made), kPdfMaxBytes), 0600);
+    } catch (const FileError& e) {
+        return {false, QStringLiteral("The PDF could not be written. ") + QString::fromStdString(e.what())};
+    }
     return {true, {}};
 }
 
@@ -340,8 +367,10 @@ QString FakeWordProcessor::searchForFile(const QString& folder, const QString& n
     return WordProcessor::searchForFile(folder, name);
 }
 
-PdfConversion FakeWordProcessor::convertToPdf(const QString& document, const QString& pdf, const QString&) {
+PdfConversion FakeWordProcessor::convertToPdf(const QString& document, const QString& pdf, const QString&,
+                                              const std::function<void()>& whileWaiting) {
     if (!converter) return {false, QStringLiteral("LibreOffice is not installed.")};
+    if (whileWaiting) whileWaiting();
     conversions.push_back({document, pdf});
     QFile out(pdf);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {false, out.errorString()};

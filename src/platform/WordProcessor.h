@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,10 +55,18 @@ public:
     // Whether a program that converts documents to PDF is installed.
     virtual bool canConvertToPdf() const = 0;
     // Converts the rich-text document to the PDF file `pdf` (replacing it),
-    // waiting until the conversion has ended. `preferredProgram` is a Word
-    // program found by Find Word; it is used when it is a LibreOffice.
+    // waiting until the conversion has ended; `whileWaiting` runs every few
+    // hundredths of a second meanwhile. `preferredProgram` is a Word program
+    // found by Find Word; it is used when it is a LibreOffice.
     virtual PdfConversion convertToPdf(const QString& document, const QString& pdf,
-                                       const QString& preferredProgram = {}) = 0;
+                                       const QString& preferredProgram = {},
+                                       const std::function<void()>& whileWaiting = {}) = 0;
+
+    // Whether `program`, started as Word, shows the document in a window: a
+    // LibreOffice installed without its window (the headless package, no
+    // interface plug-in in its program folder) takes the document and shows
+    // nothing.
+    virtual bool showsWindow(const QString& program) const;
 };
 
 // The search behind Find Word: lists `folder`, and for each entry in the
@@ -82,8 +91,9 @@ public:
     QStringList wordSearchFolders() const override;
     QString wordFileName() const override;
     bool canConvertToPdf() const override;
-    PdfConversion convertToPdf(const QString& document, const QString& pdf,
-                               const QString& preferredProgram = {}) override;
+    PdfConversion convertToPdf(const QString& document, const QString& pdf, const QString& preferredProgram = {},
+                               const std::function<void()>& whileWaiting = {}) override;
+    bool showsWindow(const QString& program) const override;
 
     // The fixed locations of Word that exist, in the order they are tested.
     QStringList installedWordPrograms() const;
@@ -133,10 +143,12 @@ public:
     QStringList wordSearchFolders() const override { return searchFolders; }
     QString wordFileName() const override { return fileName; }
     QString searchForFile(const QString& folder, const QString& name) override;
+    bool windowless = false;  // Word is a LibreOffice without its window
     bool canConvertToPdf() const override { return converter; }
     // Writes a small stand-in PDF file when `converter` is set.
-    PdfConversion convertToPdf(const QString& document, const QString& pdf,
-                               const QString& preferredProgram = {}) override;
+    PdfConversion convertToPdf(const QString& document, const QString& pdf, const QString& preferredProgram = {},
+                               const std::function<void()>& whileWaiting = {}) override;
+    bool showsWindow(const QString&) const override { return !windowless; }
 };
 
 }  // namespace tessel::platform

@@ -107,7 +107,7 @@ TEST(ClientFile, LfOnlyAndOtherHeadersReadTheSame) {
     // Header wording and program name are not checked.
     lf.replace(0, 9, "Something");
     const size_t h = lf.find("***** Page 3; Cont 0");
-    lf.replace(h, 20, "whatever header text");
+    lf.replace(h, 20, "*****whatever header text 9");
     TAnswer a, b;
     ASSERT_TRUE(ReadClientFile(crlf, a, "a"));
     ASSERT_TRUE(ReadClientFile(lf, b, "b"));
@@ -147,7 +147,8 @@ TEST(ClientFile, OverrideLines) {
         bool ok;
         bool flag;
     } cases[] = {{"0", true, false}, {"1", true, true}, {"2", true, true}, {"-1", true, true},
-                 {"  1  ", true, true}, {"1 trailing", true, true}, {"x", false, false}, {"1.5", false, false}};
+                 {"  1  ", true, true}, {"1 trailing", true, true}, {"x", false, false}, {"1.5", false, false},
+                 {"", false, false}};
     for (const auto& c : cases) {
         std::string bytes = markedFile();
         // Override line of P1:1 (line 0 of page 1 is marked "1" by markedFile).
@@ -164,7 +165,11 @@ TEST(ClientFile, OverrideLines) {
             EXPECT_TRUE(rec.reports().empty());
         } else {
             ASSERT_EQ(rec.codes(), std::vector<int>{33020});
-            EXPECT_EQ(rec.reports()[0].extra, "/x/smith.rf9");
+            const std::string found = *c.line ? std::string("\"") + c.line + "\"" : "an empty line";
+            EXPECT_EQ(rec.reports()[0].extra,
+                      "/x/smith.rf9: line 10: expected the override flag (0 or 1) of line 1 of page 1, copy 0, "
+                      "found " +
+                          found);
             EXPECT_EQ(store.Text(1, 0, 1), "1.0.1") << "entries before the failure keep their values";
             EXPECT_EQ(store.Text(2, 0, 0), "before") << "entries after it are untouched";
             EXPECT_DOUBLE_EQ(store.VersionNo, 23.09) << "version left unchanged";
@@ -172,36 +177,104 @@ TEST(ClientFile, OverrideLines) {
     }
 }
 
-TEST(ClientFile, ShortAndBrokenFiles) {
+namespace {
+
+// The 1-based number of the line that starts at or holds byte `pos`.
+int lineAt(const std::string& bytes, size_t pos) {
+    return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(pos), '\n'));
+}
+
+}  // namespace
+
+TEST(ClientFile, DamagedFilesAreRefusedNamingTheLineAtFault) {
     const std::string full = markedFile();
-    const size_t cut = full.find("***** Page 12; Cont 3") + 40;
+    const size_t header62 = full.find("***** Page 6; Cont 2");
+    const size_t inEntry = full.find("12.3.17\r\n") + 4;       // inside an entry text
+    const size_t betweenCrLf = full.find("12.3.17\r\n") + 8;  // after its CR, before its LF
+    std::string noStars = full;
+    noStars.replace(header62, 5, "-----");
+    std::string oldLong = markedFile(23.02, 401);  // the version says 201 entries on pages 13 and 14
+    const size_t header1301 = oldLong.find("13.0.201\r\n");
     const struct {
         std::string bytes;
-        bool ok;
+        std::string detail;  // empty: the file reads
         const char* what;
     } cases[] = {
-        {"", false, "empty file"},
-        {"Tessel_19\r\n", false, "no version"},
-        {"Tessel_19\r\nabc\r\n", false, "non-numeric version"},
-        {"Tessel_19\r\n 2.30900000000000E+0001\r\n", true, "only the two header lines"},
-        {full.substr(0, cut), true, "cut in the middle of page 12"},
-        {std::string(5'000'000, 'x'), false, "one huge line"},
-        {"Tessel_19\n23.09\n" + std::string(3'000'000, 'y'), true, "huge entry, then the end"},
+        {"", "line 1: the file is empty", "empty file"},
+        {"Tessel_19\r\n", "line 2: file ends before the version number", "no version"},
+        {"Tessel_19\r\nabc\r\n", "line 2: expected the version number, found \"abc\"", "non-numeric version"},
+        {"Tessel_19\r\n 2.30900000000000E+0001\r\n", "line 3: file ends before page 0, copy 0",
+         "only the two first lines"},
+        {full.substr(0, header62),
+         "line " + std::to_string(lineAt(full, header62)) + ": file ends before page 6, copy 2",
+         "cut at a header"},
+        {full.substr(0, inEntry),
+         "line " + std::to_string(lineAt(full, inEntry) + 1) +
+             ": file ends before the override flag of line 17 of page 12, copy 3",
+         "cut inside a line"},
+        {full.substr(0, betweenCrLf),
+         "line " + std::to_string(lineAt(full, inEntry) + 1) +
+             ": file ends before the override flag of line 17 of page 12, copy 3",
+         "cut between CR and LF"},
+        {noStars,
+         "line " + std::to_string(lineAt(full, header62)) +
+             ": expected the header of page 6, copy 2 (a line beginning with \"*****\"), found \"----- Page 6; "
+             "Cont 2\"",
+         "header position holding something else"},
+        {oldLong,
+         "line " + std::to_string(lineAt(oldLong, header1301)) +
+             ": expected the header of page 13, copy 1 (a line beginning with \"*****\"), found \"13.0.201\"",
+         "an old version with this year's long pages"},
+        {full + "extra\r\n",
+         "line " + std::to_string(kClientFileLines + 1) + ": expected the end of the file after " +
+             std::to_string(kClientFileLines) + " lines, found \"extra\"",
+         "a line past the end"},
+        {full + "\r\n\r\n\n", "", "empty lines past the end"},
+        {full.substr(0, full.size() - 1), "", "only the last LF missing: nothing lost"},
+        {std::string(5'000'000, 'x'), "line 2: file ends before the version number", "one huge line"},
+        {"Tessel_19\n23.09\n***** 0\n" + std::string(3'000'000, 'y'),
+         "line 5: file ends before the override flag of line 0 of page 0, copy 0", "huge entry, then the end"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TAnswer store;
         store.SetText(19, 3, 5, "old");
         store.SetOvRide(19, 3, 5, true);
         test::ReportRecorder rec;
-        EXPECT_EQ(ReadClientFile(c.bytes, store, "name"), c.ok) << c.what;
-        if (c.ok) {
-            EXPECT_TRUE(rec.reports().empty()) << c.what;
-            EXPECT_EQ(store.Text(19, 3, 5), "") << c.what << ": past the end entries read as empty";
-            EXPECT_FALSE(store.OvRide(19, 3, 5)) << c.what;
+        EXPECT_EQ(ReadClientFile(c.bytes, store, "/d/name.rf9"), c.detail.empty());
+        if (c.detail.empty()) {
+            EXPECT_TRUE(rec.reports().empty());
+            EXPECT_EQ(store.Text(19, 3, 5), "19.3.5");
         } else {
-            EXPECT_EQ(rec.codes(), std::vector<int>{33020}) << c.what;
+            ASSERT_EQ(rec.codes(), std::vector<int>{33020});
+            EXPECT_EQ(rec.reports()[0].extra, "/d/name.rf9: " + c.detail);
+            EXPECT_EQ(rec.reports()[0].message,
+                      "3302-An error occurred when Tessel attempted to open the file: /d/name.rf9: " + c.detail);
+            EXPECT_EQ(store.Text(19, 3, 5), c.what == std::string("a line past the end") ? "19.3.5" : "old")
+                << "what was not reached stays as it was";
         }
     }
+    EXPECT_EQ(ClientFileLineCount(false), kClientFileLines);
+    EXPECT_EQ(ClientFileLineCount(true), 123538);
+}
+
+TEST(ClientFile, EveryTruncationIsRefused) {
+    const std::string full = markedFile();
+    std::mt19937 rng(13);
+    for (int round = 0; round < 60; ++round) {
+        const size_t cut = rng() % (full.size() - 1);
+        TAnswer store;
+        test::ReportRecorder rec;
+        EXPECT_FALSE(ReadClientFile(full.substr(0, cut), store, "t")) << "cut at " << cut;
+        EXPECT_EQ(rec.codes(), std::vector<int>{33020}) << "cut at " << cut;
+    }
+    // Last year's file is checked against its own (short) layout.
+    const std::string lastYear = markedFile(23.09, 201);
+    TAnswer store;
+    test::ReportRecorder rec;
+    EXPECT_TRUE(ReadLastYearFile(lastYear, store, "l"));
+    EXPECT_FALSE(ReadLastYearFile(lastYear.substr(0, lastYear.size() / 2), store, "l"));
+    EXPECT_FALSE(ReadLastYearFile(full, store, "l")) << "this year's layout is not last year's";
 }
 
 TEST(ClientFile, RandomBytesNeverCrash) {

@@ -94,3 +94,26 @@ TEST(MessageCatalog, ReportErrorHandsTheComposedReportToTheInstalledReporter) {
     EXPECT_EQ(rec.reports()[1].code, 11010);
     EXPECT_EQ(rec.reports()[1].extra, "");
 }
+
+TEST(MessageCatalog, AChoiceIsTakenOnlyWhenTheReporterTakesIt) {
+    for (const bool take : {false, true}) {
+        test::ReportRecorder rec;
+        rec.takeChoice = take;
+        EXPECT_EQ(ReportErrorWithChoice(33020, "/d/x.rf9: line 3: file ends before page 0, copy 0", "Recover"),
+                  take);
+        ASSERT_EQ(rec.codes(), std::vector<int>{33020});
+        EXPECT_EQ(rec.reports()[0].choice, "Recover");
+        EXPECT_EQ(rec.reports()[0].message,
+                  "3302-An error occurred when Tessel attempted to open the file: /d/x.rf9: line 3: file ends "
+                  "before page 0, copy 0");
+    }
+    // Plain reports offer nothing; standard error never chooses.
+    test::ReportRecorder rec;
+    ReportError(33020, "x");
+    EXPECT_EQ(rec.reports()[0].choice, "");
+    SetErrorReporter({});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ReportErrorWithChoice(33020, "x", "Recover"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "error 33020: 3302-An error occurred when Tessel attempted to open the file: x\n");
+}

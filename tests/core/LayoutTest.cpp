@@ -80,6 +80,19 @@ TEST(LayoutParser, ErrorsNameTheFileAndLine) {
     }
 }
 
+TEST(LayoutParser, WholeNumbersBeyondIntOrWithFractionsGiveTheFallback) {
+    const struct {
+        const char* value;
+        int tag;
+    } cases[] = {{"2009", 2009},      {"-5", -5}, {"2147483647", 2147483647}, {"2147483648", 0},
+                 {"149E12", 0},       {"-3E10", 0}, {"2.5", 0},             {"'12'", 0}};
+    for (const auto& c : cases) {
+        const auto roots = ParseLayout(std::string("object e: TEdit\n  Tag = ") + c.value + "\nend\n", "t.psf");
+        EXPECT_EQ(roots[0].tag(), c.tag) << c.value;
+        EXPECT_EQ(roots[0].integer("Tag", -1), c.tag == 0 ? -1 : c.tag) << c.value;
+    }
+}
+
 TEST(LayoutParser, DeepNestingIsRefusedNotOverflowed) {
     std::string text;
     for (int i = 0; i < 100000; ++i) text += "object a: TPanel\n";

@@ -3,7 +3,10 @@
 namespace tessel::test {
 
 ReportRecorder::ReportRecorder() {
-    previous_ = SetErrorReporter([this](const ErrorReport& r) { reports_.push_back(r); });
+    previous_ = SetErrorReporter([this](const ErrorReport& r) {
+        reports_.push_back(r);
+        if (takeChoice && r.chosen) *r.chosen = true;
+    });
 }
 
 ReportRecorder::~ReportRecorder() { SetErrorReporter(previous_); }

@@ -19,6 +19,9 @@ public:
     const std::vector<ErrorReport>& reports() const { return reports_; }
     std::vector<int> codes() const;
     void clear() { reports_.clear(); }
+    // When set, a report that offers a choice (ReportErrorWithChoice) is
+    // answered with it, as a user pressing that button.
+    bool takeChoice = false;
 
 private:
     std::vector<ErrorReport> reports_;

@@ -3,6 +3,7 @@ add_executable(test_core_foundation
   ${CMAKE_CURRENT_LIST_DIR}/MiscTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ErrorReportTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientFileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files/SafeFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TestSupport.cpp
 )

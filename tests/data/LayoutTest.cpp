@@ -49,7 +49,8 @@ protected:
 TEST_P(Layout, IsOneSheetOfThePagesHeight) {
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0].className, "TLayout");
-    EXPECT_EQ(roots[0].number("Width"), 1000);
+    // The form's width; a worksheet of many amount columns may be wider.
+    EXPECT_GE(roots[0].number("Width"), 1000);
     EXPECT_EQ(roots[0].number("Height"), ExpectationFor(page).screenHeight);
 }
 
@@ -157,11 +158,12 @@ TEST_P(Layout, GivesTheFirstFocusToAFieldThatCanTakeIt) {
 }
 
 TEST_P(Layout, KeepsEveryControlOnTheSheet) {
+    const int width = static_cast<int>(roots[0].number("Width"));
     const int height = static_cast<int>(roots[0].number("Height"));
     for (const PlacedControl& c : controls) {
         EXPECT_GE(c.x, 0) << c.obj->name;
         EXPECT_GE(c.y, 0) << c.obj->name;
-        EXPECT_LE(c.x + c.w, 1000) << c.obj->name;
+        EXPECT_LE(c.x + c.w, width) << c.obj->name;
         EXPECT_LE(c.y + c.h, height) << c.obj->name;
     }
 }

@@ -31,7 +31,8 @@ HEADS = [
 PAGES = [(1, 0), (2, 0), (6, 0), (6, 2), (8, 1), (3, 0), (12, 0), (4, 0), (13, 0), (5, 0), (16, 0)]
 
 WORDS = ["Name", "Line", "\\par", "\\b", "\\b0", "{\\i x}", "\\tab", "Total:", "a/b", "1/2",
-         "'", "}", "{", "x/", "/x12/", "\\fswiss", "\\fs", "'"]
+         "'", "}", "{", "x/", "/x12/", "\\fswiss", "\\fs", "'",
+         "{\\tslif0\\tslif1 page}", "{\\tslif282 {\\b x}\\}}", "{\\tslif205 ", "{\\tslif7"]
 
 
 def rand_marker(rng, page, lines_used):

@@ -130,6 +130,21 @@ CASES = {
                  (4, 0, 1): "four"},
         overrides=set(),
     ),
+    # Continuation pages carry the donor: an empty name or SSN prints page
+    # 1's, a typed one wins; the page-number group of a copy not in use goes
+    # whole (nested and escaped braces included), and a group naming a line
+    # the page does not have stays.
+    "continuation_donor": dict(
+        pages=[(1, 0), (6, 0), (6, 1), (12, 0)],
+        templates={1: HEAD + "\r\n\\fs20 /*0/|/*1/|/*2/\\par\r\n}\r\n",
+                   6: HEAD + "\r\n\\fs20 {\\tslif0\\tslif1 Continuation page /*0/ of /*1/}|"
+                   "{\\tslif1 nested {\\b one} \\} two}|{\\tslif999 no such line}|/*282/|/*283/\\par\r\n}\r\n",
+                   12: HEAD + "\r\n\\fs20 /*205/|/*206/\\par\r\n}\r\n"},
+        tabs={1: tab([0] * 3), 6: tab([0] * 284), 12: tab([0] * 207)},
+        answers={(1, 0, 0): "  Margaret A. ", (1, 0, 1): "Whitfield", (1, 0, 2): "987-65-4321",
+                 (6, 0, 6): "1000", (6, 0, 282): "Typed Name", (12, 0, 206): "111-22-3333"},
+        overrides=set(),
+    ),
 }
 
 

@@ -277,6 +277,74 @@ class LookupError_(Exception):
     pass
 
 
+# The donor's name and SSN lines of the continuation pages; empty, they print
+# page 1's donor.
+DONOR_LINES = {6: (282, 283), 7: (282, 283), 8: (322, 323), 9: (322, 323), 10: (322, 323),
+               11: (322, 323), 12: (205, 206), 13: (205, 206), 14: (205, 206), 15: (284, 285),
+               16: (284, 285)}
+
+
+def continuation_donor_text(store, page, line):
+    lines = DONOR_LINES.get(page)
+    if lines is None:
+        return ""
+
+    def p1(k):
+        return trim_both(store.get((1, 0, k), ("", False))[0])
+    if line == lines[1]:
+        return p1(2)
+    if line != lines[0]:
+        return ""
+    first, last = p1(0), p1(1)
+    return first + " " + last if first and last else first + last
+
+
+def printed_text(store, page, copy, line):
+    text = store.get((page, copy, line), ("", False))[0]
+    return text if text else continuation_donor_text(store, page, line)
+
+
+IF_RE = re.compile(r"\\tslif(\d{0,4})")
+
+
+def drop_groups_of_empty_lines(t, store, page, copy):
+    """A group opened by \\tslifN words goes when a line N it names prints nothing."""
+    p = 0
+    while True:
+        p = t.find("{\\tslif", p)
+        if p < 0:
+            return t
+        q = p + 1
+        keep = True
+        while True:
+            m = IF_RE.match(t, q)
+            if not m:
+                break
+            q = m.end()
+            if m.group(1) and int(m.group(1)) < PAGE_LINES[page] and \
+                    printed_text(store, page, copy, int(m.group(1))) == "":
+                keep = False
+        if keep:
+            p = q
+            continue
+        depth = 0
+        e = p
+        while e < len(t):
+            c = t[e]
+            if c == "\\":
+                e += 1
+            elif c == "{":
+                depth += 1
+            elif c == "}":
+                depth -= 1
+                if depth == 0:
+                    break
+            e += 1
+        if e >= len(t):
+            return t
+        t = t[:p] + t[e + 1:]
+
+
 class Engine:
     def __init__(self, store, ctx, printing=True):
         self.store = store  # (page, copy, line) -> (text, overridden)
@@ -424,6 +492,8 @@ class Engine:
         if line >= PAGE_LINES[page]:
             raise LookupError_("line %d of page %d" % (line, page))
         answer, ovr = self.store.get((page, copy, line), ("", False))
+        if answer == "":
+            answer = continuation_donor_text(self.store, page, line)
         ctx = self.ctx
         v = ""
         if kind in "*<":
@@ -489,7 +559,7 @@ class Engine:
         if widths is None:
             self.W = joined
             return joined
-        self.W = joined
+        self.W = drop_groups_of_empty_lines(joined, self.store, page, copy)
         self.substitute(page, copy, widths)
         return self.W
 

@@ -123,4 +123,12 @@ void ReportError(int code, const std::string& extra) {
     current()(ComposeReport(code & 0xFFFF, extra));
 }
 
+bool ReportErrorWithChoice(int code, const std::string& extra, const std::string& choice) {
+    ErrorReport r = ComposeReport(code & 0xFFFF, extra);
+    r.choice = choice;
+    r.chosen = std::make_shared<bool>(false);
+    current()(r);
+    return *r.chosen;
+}
+
 }  // namespace tessel

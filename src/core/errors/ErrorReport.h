@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tessel {
@@ -15,6 +16,10 @@ struct ErrorReport {
     std::string caption;        // "Help On This Item" or "Error Dialog"
     std::string message;        // catalog text (+ extra for the messages that take it)
     bool beep = true;
+    // A button offered besides "Ok" (for example "Recover"), or empty. A
+    // reporter that shows it sets *chosen when the user presses it.
+    std::string choice;
+    std::shared_ptr<bool> chosen;
 };
 
 // Catalog text of a message number, or nullptr when the catalog has none.
@@ -32,5 +37,10 @@ using ErrorReporter = std::function<void(const ErrorReport&)>;
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 
 void ReportError(int code, const std::string& extra = "");
+
+// Reports like ReportError and offers `choice` as a second button; true when
+// the user chose it. A reporter that shows no buttons (standard error) never
+// chooses.
+bool ReportErrorWithChoice(int code, const std::string& extra, const std::string& choice);
 
 }  // namespace tessel

@@ -1,22 +1,12 @@
 #include "files/ClientFile.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <random>
 
 #include "answers/Misc.h"
 #include "errors/ErrorReport.h"
 #include "files/Ansi.h"
 #include "files/PositionalReader.h"
-
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace tessel {
 
@@ -28,62 +18,110 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
-// An override line: an integer token (0 past the end of the file), then the
-// rest of its line is skipped. False when the token is not an integer.
-bool readIntegerLine(PositionalReader& in, int32_t& value) {
-    const std::string_view token = in.readToken();
-    if (token.empty()) {
-        value = 0;
-        return true;
-    }
-    if (!TryParseInt(token, value)) return false;
-    in.readLine();
-    return true;
+// A line as the message quotes it: the start of it, on one line.
+std::string shown(std::string_view line) {
+    if (line.empty()) return "an empty line";
+    constexpr size_t kShown = 40;
+    std::string text = AnsiToUtf8(line.substr(0, kShown));
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return "\"" + text + (line.size() > kShown ? "...\"" : "\"");
+}
+
+std::string copyName(int p, int c) {
+    return "page " + std::to_string(p) + ", copy " + std::to_string(c);
+}
+
+std::string entryName(int p, int c, int k) {
+    return "line " + std::to_string(k) + " of " + copyName(p, c);
+}
+
+// Reports a damaged file: the name, the line at fault and what was expected there.
+bool damaged(const std::string& name, int line, const std::string& what) {
+    ReportError(33020, name + ": line " + std::to_string(line) + ": " + what);
+    return false;
+}
+
+// An override line: a whole number after any blanks; the rest of the line
+// is not looked at. False when there is no whole number.
+bool parseFlag(std::string_view line, int32_t& value) {
+    size_t b = 0;
+    while (b < line.size() && (line[b] == ' ' || line[b] == '\t')) ++b;
+    size_t e = b;
+    while (e < line.size() && line[e] != ' ' && line[e] != '\t') ++e;
+    return e > b && TryParseInt(line.substr(b, e - b), value);
+}
+
+// Entries per copy of a page in the layout being read.
+int entriesOf(int p, bool shortPages) {
+    const int count = PageLastLine[p] + 1;
+    return (p == 13 || p == 14) && shortPages ? std::min(count, 201) : count;
 }
 
 bool readClient(std::string_view bytes, TAnswer& store, const std::string& name, bool lastYear) {
     PositionalReader in(bytes);
-    store.ProgramName = AnsiToUtf8(in.readLine());
-    std::string versionLine(in.readLine());
+    int lineNo = 0;  // the number of the line last read
+    std::string_view line;
+    const auto next = [&](std::string_view& out) {
+        if (in.atEnd()) return false;
+        out = in.readLine();
+        ++lineNo;
+        return true;
+    };
+
+    if (!next(line)) return damaged(name, 1, "the file is empty");
+    store.ProgramName = AnsiToUtf8(line);
+    if (!next(line)) return damaged(name, 2, "file ends before the version number");
     // The version is a real number, blanks around it allowed.
-    const size_t b = versionLine.find_first_not_of(" \t");
-    const size_t e = versionLine.find_last_not_of(" \t");
+    const size_t b = line.find_first_not_of(" \t");
+    const size_t e = line.find_last_not_of(" \t");
     double version = 0;
-    if (b == std::string::npos || !TryParseReal(std::string_view(versionLine).substr(b, e - b + 1), version)) {
-        ReportError(33020, name);
-        return false;
-    }
+    if (b == std::string_view::npos || !TryParseReal(line.substr(b, e - b + 1), version))
+        return damaged(name, 2, "expected the version number, found " + shown(line));
     // Files before version 23.03 hold 201 entries per copy of pages 13 and 14.
     const bool oldFile = std::trunc(static_cast<long double>(version) * 100.0L) < 2303.0L;
+    const bool shortPages = lastYear || oldFile;
+
     for (int p = 0; p < kPageCount; ++p) {
         for (int c = 0; c <= PageLastCopy[p]; ++c) {
-            in.readLine();  // header, content not checked
+            if (!next(line)) return damaged(name, lineNo + 1, "file ends before " + copyName(p, c));
+            // Only the position of a header counts, and that it is one.
+            if (line.substr(0, 5) != "*****")
+                return damaged(name, lineNo,
+                               "expected the header of " + copyName(p, c) +
+                                   " (a line beginning with \"*****\"), found " + shown(line));
             AnswerList& list = store.List(p, c);
-            int count = list.Count();
-            if ((p == 13 || p == 14) && (lastYear || oldFile)) count = std::min(count, 201);
+            const int count = std::min(entriesOf(p, shortPages), list.Count());
             for (int k = 0; k < count; ++k) {
-                const std::string_view text = in.readLine();
+                std::string_view text;
+                if (!next(text)) return damaged(name, lineNo + 1, "file ends before " + entryName(p, c, k));
                 std::string& slot = list.Text[static_cast<size_t>(k)];
                 if (isAscii(text))
                     slot.assign(text.data(), text.size());
                 else
                     slot = AnsiToUtf8(text);
                 int32_t flag = 0;
-                if (!readIntegerLine(in, flag)) {
-                    ReportError(33020, name);
-                    return false;
-                }
+                if (!next(line))
+                    return damaged(name, lineNo + 1,
+                                   "file ends before the override flag of " + entryName(p, c, k));
+                if (!parseFlag(line, flag))
+                    return damaged(name, lineNo,
+                                   "expected the override flag (0 or 1) of " + entryName(p, c, k) + ", found " +
+                                       shown(line));
                 list.Obj[static_cast<size_t>(k)].OvRide = flag != 0;
             }
         }
     }
+    // Empty lines may follow; anything else means the file is not what its
+    // version says.
+    while (next(line))
+        if (!line.empty())
+            return damaged(name, lineNo,
+                           "expected the end of the file after " + std::to_string(ClientFileLineCount(shortPages)) +
+                               " lines, found " + shown(line));
     store.VersionNo = version;
     return true;
 }
-
-std::string reasonOf(int err) { return std::strerror(err); }
-
-bool failAtomicWrites = false;
 
 }  // namespace
 
@@ -126,83 +164,18 @@ bool ReadLastYearFile(std::string_view bytes, TAnswer& store, const std::string&
     return readClient(bytes, store, name, true);
 }
 
-std::string ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("Cannot open file \"" + path.string() + "\": " + reasonOf(errno));
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::string bytes;
-    if (!ec && size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        in.read(bytes.data(), static_cast<std::streamsize>(size));
-        bytes.resize(static_cast<size_t>(in.gcount()));
-    } else {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (in.bad()) throw FileError("Cannot read file \"" + path.string() + "\": " + reasonOf(errno));
-    return bytes;
+int ClientFileLineCount(bool shortPages13And14) {
+    int lines = 2;
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c)
+            lines += 1 + 2 * entriesOf(p, shortPages13And14);
+    return lines;
 }
 
 bool ReadClientFileAt(const std::filesystem::path& path, TAnswer& store, const std::string& name,
                       bool lastYear) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw FileError("Cannot open file \"" + path.string() + "\": it is a folder");
-    const std::string bytes = ReadFileBytes(path);
+    const std::string bytes = ReadFileBytes(path, kClientFileMaxBytes);
     return lastYear ? ReadLastYearFile(bytes, store, name) : ReadClientFile(bytes, store, name);
-}
-
-void SetAtomicWriteFailureForTesting(bool fail) { failAtomicWrites = fail; }
-
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec))
-        throw FileError("Cannot save \"" + path.string() + "\": the folder \"" + dir.string() +
-                        "\" does not exist");
-    if (fs::is_directory(path, ec))
-        throw FileError("Cannot save \"" + path.string() + "\": a folder has that name");
-    std::random_device rd;
-    const fs::path tmp = dir / (path.filename().string() + ".saving-" + std::to_string(rd() % 1000000));
-    std::FILE* f = std::fopen(tmp.string().c_str(), "wb");
-    if (!f) throw FileError("Cannot save \"" + path.string() + "\": " + reasonOf(errno));
-    bool ok = false;
-    int err = 0;
-    if (failAtomicWrites) {
-        std::fwrite(bytes.data(), 1, bytes.size() / 2, f);
-        err = ENOSPC;
-    } else {
-        ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        err = ok ? 0 : errno;
-    }
-    if (ok && std::fflush(f) != 0) ok = false, err = errno;
-#if defined(_WIN32)
-    if (ok && _commit(_fileno(f)) != 0) ok = false, err = errno;
-#else
-    if (ok && fsync(fileno(f)) != 0) ok = false, err = errno;
-#endif
-    if (std::fclose(f) != 0 && ok) ok = false, err = errno;
-    if (!ok) {
-        fs::remove(tmp, ec);
-        throw FileError("Cannot save \"" + path.string() + "\": " + reasonOf(err));
-    }
-    // Keep the permissions of the file being replaced; a read-only target is
-    // refused rather than silently replaced.
-    if (fs::exists(path, ec)) {
-        const auto perms = fs::status(path, ec).permissions();
-        if ((perms & fs::perms::owner_write) == fs::perms::none) {
-            fs::remove(tmp, ec);
-            throw FileError("Cannot save \"" + path.string() + "\": the file is read-only");
-        }
-        fs::permissions(tmp, perms, ec);
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        std::error_code ignore;
-        fs::remove(tmp, ignore);
-        throw FileError("Cannot save \"" + path.string() + "\": " + ec.message());
-    }
 }
 
 bool SaveClientFileAtomically(const std::filesystem::path& path, TAnswer& store) {

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
 
 #include "files/Ansi.h"
+#include "files/SafeFile.h"
 
 namespace tessel {
 
@@ -15,14 +16,14 @@ constexpr std::array<std::string_view, 12> kClasses = {
     "TLayout", "TPanel",  "TRectangle", "TGroupBox",      "TLabel", "TEdit",
     "TMemo",   "TCheckBox", "TButton",  "TCalloutPanel", "TLine",  "TImage"};
 
-constexpr std::array<std::string_view, 34> kProperties = {
+constexpr std::array<std::string_view, 35> kProperties = {
     "Tag",          "StyleLookup",   "Position.X",      "Position.Y",   "Size.Width",
     "Size.Height",  "Width",         "Height",          "Text",         "Font.Family",
     "Font.Size",    "Font.Style",    "FontColor",       "TextAlign",    "VertTextAlign",
     "WordWrap",     "ReadOnly",      "Visible",         "Enabled",      "TabOrder",
     "TabStop",      "Hint",          "Fill.Color",      "Stroke.Color", "Stroke.Thickness",
     "Opacity",      "Align",         "LineType",        "MaxLength",    "CalloutPosition",
-    "Picture",      "XRadius",       "YRadius",         "TextPrompt"};
+    "Picture",      "XRadius",       "YRadius",         "TextPrompt",   "AccessibleName"};
 
 constexpr int kMaxDepth = 64;
 
@@ -306,6 +307,13 @@ double LayoutObject::number(std::string_view property, double fallback) const {
     return p && p->value.kind == LayoutValue::Kind::Number ? p->value.number : fallback;
 }
 
+int LayoutObject::integer(std::string_view property, int fallback) const {
+    const double v = number(property, fallback);
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) || v != std::trunc(v))
+        return fallback;
+    return static_cast<int>(v);
+}
+
 std::string LayoutObject::string(std::string_view property, std::string_view fallback) const {
     const LayoutProperty* p = find(property);
     if (p && (p->value.kind == LayoutValue::Kind::String || p->value.kind == LayoutValue::Kind::Identifier))
@@ -326,11 +334,13 @@ std::vector<LayoutObject> ParseLayout(std::string_view text, const std::string& 
 }
 
 std::vector<LayoutObject> ReadLayoutFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LayoutError(path.string(), 0, "cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseLayout(ss.str(), path.string());
+    std::string text;
+    try {
+        text = ReadFileBytes(path, kPageDataFileMaxBytes);
+    } catch (const FileError& e) {
+        throw LayoutError(path.string(), 0, e.what());
+    }
+    return ParseLayout(text, path.string());
 }
 
 std::string QuoteLayoutString(std::string_view utf8) {

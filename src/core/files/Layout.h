@@ -40,7 +40,10 @@ struct LayoutObject {
     double number(std::string_view property, double fallback = 0) const;
     std::string string(std::string_view property, std::string_view fallback = {}) const;
     bool flag(std::string_view property, bool fallback = false) const;
-    int tag() const { return static_cast<int>(number("Tag", 0)); }
+    // A whole number within int range; anything else (a fraction, 1E12)
+    // gives the fallback, so a damaged file cannot overflow a conversion.
+    int integer(std::string_view property, int fallback = 0) const;
+    int tag() const { return integer("Tag", 0); }
 };
 
 // A layout that cannot be read; what() says "FILE(LINE): reason".

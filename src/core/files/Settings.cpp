@@ -88,10 +88,37 @@ std::string SettingsBytes(const SettingsValues& values) {
 SettingsReadResult ParseSettings(std::string_view bytes, SettingsValues& values,
                                  const std::string& fileName) {
     PositionalReader in(bytes);
+    // Values that cannot be used fall back to their defaults; the user is
+    // told once, with all of them.
+    std::vector<std::string> unusable;
+    const auto finish = [&](SettingsReadResult r) {
+        if (unusable.empty()) return r;
+        std::string list;
+        for (size_t i = 0; i < unusable.size(); ++i) list += (i ? ", " : "") + unusable[i];
+        const std::string sentence = "These settings could not be used and keep their default values: " + list + ".";
+        if (r.status == SettingsReadResult::Status::Read) {
+            r.status = SettingsReadResult::Status::Corrected;
+            r.message = "The settings file \"" + fileName + "\" holds values out of range. " + sentence;
+        } else {
+            r.message += " " + sentence;
+        }
+        return r;
+    };
+    const auto note = [&](const char* what, std::string_view text) {
+        unusable.push_back(std::string(what) + " (\"" + AnsiToUtf8(text) + "\")");
+    };
 
-    for (std::string* folder : {&values.ClientFolder, &values.LastYearFolder, &values.TempFolder}) {
+    static constexpr const char* kFolderNames[] = {"the client file folder", "the folder of last year's files",
+                                                   "the temporary files folder"};
+    std::string* const kept[] = {&values.ClientFolder, &values.LastYearFolder, &values.TempFolder};
+    for (int i = 0; i < 3; ++i) {
         const std::string_view line = in.readLine();
-        if (!line.empty()) *folder = AnsiToUtf8(line);
+        if (line.empty()) continue;
+        std::string folder = AnsiToUtf8(line);
+        if (IsUsableFolderSetting(folder))
+            *kept[i] = std::move(folder);
+        else
+            note(kFolderNames[i], line);
     }
 
     {
@@ -99,10 +126,14 @@ SettingsReadResult ParseSettings(std::string_view bytes, SettingsValues& values,
         double magnification = 1.0;
         if (!token.empty()) {
             if (!TryParseReal(token, magnification))
-                return stopped(4, "the window magnification", token, fileName);
+                return finish(stopped(4, "the window magnification", token, fileName));
             in.readLine();  // the rest of the line
         }
-        values.WindowMagnification = magnification < 0.5 ? 1.0 : magnification;
+        if (!(magnification >= kMinMagnification && magnification <= kMaxMagnification)) {
+            note("the window magnification", token);
+            magnification = 1.0;
+        }
+        values.WindowMagnification = magnification;
     }
 
     for (bool* flag : {&values.ForceWord, &values.ForceWordPad}) {
@@ -115,21 +146,37 @@ SettingsReadResult ParseSettings(std::string_view bytes, SettingsValues& values,
     if (const std::string_view line = in.readLine(); !line.empty()) {
         double shrink = 0;
         if (!TryParseReal(trimBlanks(line), shrink))
-            return stopped(8, "the screen font reduction", line, fileName);
-        values.FontShrink = shrink;
+            return finish(stopped(8, "the screen font reduction", line, fileName));
+        if (shrink >= 0 && shrink <= kMaxFontShrink)
+            values.FontShrink = shrink;
+        else
+            note("the screen font reduction", line);
     }
 
     int32_t count = 0;
     if (const std::string_view token = in.readToken(); !token.empty()) {
-        if (!TryParseInt(token, count)) return stopped(9, "the number of recent files", token, fileName);
+        if (!TryParseInt(token, count))
+            return finish(stopped(9, "the number of recent files", token, fileName));
         in.readLine();
+        if (count < 0) {
+            note("the number of recent files", token);
+            count = 0;
+        }
     }
     // Only the lines that are there: a count larger than the file must not
     // fill the list with empty entries (or run for ever on a huge number).
     for (int32_t i = 0; i < count && !in.atEnd(); ++i)
         values.RecentFiles.push_back(AnsiToUtf8(in.readLine()));
 
-    return {};
+    return finish({});
+}
+
+bool IsUsableFolderSetting(const std::string& folder) {
+    const fs::path path(folder);
+    if (!path.is_absolute()) return false;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    return !fs::exists(st) || fs::is_directory(st);
 }
 
 SettingsReadResult ReadSettingsFile(const fs::path& path, SettingsValues& values) {
@@ -145,7 +192,7 @@ SettingsReadResult ReadSettingsFile(const fs::path& path, SettingsValues& values
     if (exists) {
         try {
             if (fs::is_directory(path, ec)) throw FileError("\"" + path.string() + "\" is a folder");
-            return ParseSettings(ReadFileBytes(path), values, path.string());
+            return ParseSettings(ReadFileBytes(path, kSettingsFileMaxBytes), values, path.string());
         } catch (const std::exception& e) {
             r.status = SettingsReadResult::Status::Failed;
             r.message = std::string("The settings file could not be read. ") + e.what() +

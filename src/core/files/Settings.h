@@ -45,23 +45,39 @@ std::string SettingsBytes(const SettingsValues& values);
 struct SettingsReadResult {
     enum class Status {
         Read,        // the whole file was read
+        Corrected,   // read to the end, but values that could not be used keep their defaults
         Created,     // there was none; it was written with the values held
         ReadPartly,  // the read stopped at a value it could not read
         Failed,      // the file could not be opened or created; values unchanged
     };
     Status status = Status::Read;
     int failedLine = 0;  // ReadPartly: the line (1-based) that stopped the read
-    // Empty for Read and Created; otherwise one sentence for the user naming
-    // the file and the reason.
+    // Empty for Read and Created; otherwise a message for the user naming
+    // the file and the reason, and the values that fell back to their
+    // defaults.
     std::string message;
 };
 
+// The ranges the dialogs offer; a value outside them in the file falls back
+// to its default.
+inline constexpr double kMinMagnification = 0.5;
+inline constexpr double kMaxMagnification = 2.0;
+inline constexpr double kMaxFontShrink = 3.0;
+
+// A folder line the program can use: an absolute path that is a folder or
+// does not exist yet.
+bool IsUsableFolderSetting(const std::string& folder);
+
 // Reads the bytes of a settings file over `values`, which hold the defaults.
 // A value that cannot be read stops the read: what was read before keeps its
-// new value, the rest keep theirs. `fileName` is used in the message.
+// new value, the rest keep theirs. A value out of range (magnification,
+// font reduction, a negative count) or a folder line that names no folder
+// keeps its default, and the result says which. `fileName` is used in the
+// message.
 SettingsReadResult ParseSettings(std::string_view bytes, SettingsValues& values, const std::string& fileName);
 
-// Reads the file at `path`; when it does not exist, creates its folder (with
+// Reads the file at `path` (at most kSettingsFileMaxBytes; only a regular
+// file); when it does not exist, creates its folder (with
 // any missing parents) and writes the values held. Never throws.
 SettingsReadResult ReadSettingsFile(const std::filesystem::path& path, SettingsValues& values);
 

@@ -130,8 +130,15 @@ std::string DateInWords(std::string_view text) {
     return std::string(kMonthNames[m - 1]) + " " + std::to_string(d) + ", " + year;
 }
 
-std::string PrintEngine::MarkerValueText(int page, int copy, int line, double width, char kind) const {
+std::string PrintEngine::PrintedText(int page, int copy, int line) const {
     const std::string& answer = Store->Text(page, copy, line);
+    return answer.empty() ? ContinuationDonorText(*Store, page, line) : answer;
+}
+
+std::string PrintEngine::MarkerValueText(int page, int copy, int line, double width, char kind) const {
+    const std::string& stored = Store->Text(page, copy, line);
+    const std::string donor = stored.empty() ? ContinuationDonorText(*Store, page, line) : std::string();
+    const std::string& answer = stored.empty() ? donor : stored;
     const bool overridden = Store->OvRide(page, copy, line);
     // Empty amounts print as nothing except on page 1 (and the unused 0 and 17).
     const bool zeroBlankPage = page != 0 && page != 1 && page != 17;

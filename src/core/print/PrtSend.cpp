@@ -27,7 +27,92 @@ void trimDocumentEnd(std::string& text, bool apostrophes) {
     }
 }
 
+// Without blanks and control characters at either end.
+std::string trimBlanks(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
+    return std::string(text.substr(b, e - b));
+}
+
 }  // namespace
+
+std::optional<DonorLines> ContinuationDonorLines(int page) {
+    switch (page) {
+        case 6:
+        case 7:
+            return DonorLines{282, 283};
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            return DonorLines{322, 323};
+        case 12:
+        case 13:
+        case 14:
+            return DonorLines{205, 206};
+        case 15:
+        case 16:
+            return DonorLines{284, 285};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string ContinuationDonorText(const TAnswer& store, int page, int line) {
+    const std::optional<DonorLines> donor = ContinuationDonorLines(page);
+    if (!donor) return {};
+    if (line == donor->ssn) return trimBlanks(store.Text(1, 0, 2));
+    if (line != donor->name) return {};
+    // Page 1 keeps the first name (with the middle initial) and the last name apart.
+    const std::string first = trimBlanks(store.Text(1, 0, 0));
+    const std::string last = trimBlanks(store.Text(1, 0, 1));
+    return first.empty() || last.empty() ? first + last : first + " " + last;
+}
+
+void PrintEngine::DropGroupsOfEmptyLines(int page, int copy) {
+    if (Store == nullptr || page < 0 || page >= kPageCount) return;
+    static constexpr std::string_view kOpen = "{\\tslif";
+    static constexpr std::string_view kWord = "\\tslif";
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t p = 0;
+    while ((p = WorkText.find(kOpen, p)) != std::string::npos) {
+        size_t q = p + 1;
+        bool keep = true;
+        while (WorkText.compare(q, kWord.size(), kWord) == 0) {
+            q += kWord.size();
+            int line = 0;
+            size_t digits = 0;
+            while (q < WorkText.size() && digit(WorkText[q]) && digits < 4) {
+                line = line * 10 + (WorkText[q++] - '0');
+                ++digits;
+            }
+            // A line the page does not have cannot be empty: only a named
+            // line of the page decides.
+            if (digits > 0 && line <= PageLastLine[page] && PrintedText(page, copy, line).empty()) keep = false;
+        }
+        if (keep) {
+            p = q;
+            continue;
+        }
+        // The group's end: the brace that balances its opening one; escaped
+        // braces ("\{", "\}") are text.
+        int depth = 0;
+        size_t e = p;
+        for (; e < WorkText.size(); ++e) {
+            const char c = WorkText[e];
+            if (c == '\\') {
+                ++e;
+            } else if (c == '{') {
+                ++depth;
+            } else if (c == '}' && --depth == 0) {
+                break;
+            }
+        }
+        if (e >= WorkText.size()) return;  // an unclosed group is left as it is
+        WorkText.erase(p, e + 1 - p);
+    }
+}
 
 bool PrintEngine::BuildPrintDocument(const std::filesystem::path& folder, const PrintSelection& selection) {
     if (!AnySelected(selection)) return false;

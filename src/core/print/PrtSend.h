@@ -107,6 +107,15 @@ public:
     // line `line`); reads CurrentFontSize, WingdingsFontRef and PrintingFlag.
     std::string MarkerValueText(int page, int copy, int line, double width, char kind) const;
 
+    // The text a line prints: its answer, or for an empty donor line of a
+    // continuation page, page 1's donor (see ContinuationDonorText).
+    std::string PrintedText(int page, int copy, int line) const;
+
+    // A group of WorkText that opens with "\tslifN" control words ("{\tslif0\tslif1 ...}")
+    // prints only when every line N it names prints something on the copy;
+    // otherwise the whole group goes. Word processors skip the control words.
+    void DropGroupsOfEmptyLines(int page, int copy);
+
     // Fills and joins the selected pages into PrintDocument: the first page
     // from `folder` with its whole template, every further one appended.
     // Returns false, changing nothing, when no row is selected.
@@ -126,6 +135,20 @@ private:
 
 // The program's one engine.
 PrintEngine& ProgramPrintEngine();
+
+// The lines of a continuation page that name the donor: name and SSN.
+struct DonorLines {
+    int name = -1;
+    int ssn = -1;
+};
+// The donor lines of `page`, or nothing for a page without them (page 1
+// itself, the worksheet, which computes its donor, and pages not printed).
+std::optional<DonorLines> ContinuationDonorLines(int page);
+// What an empty donor line of a continuation page stands for: page 1's donor,
+// first and last name for the name line, the SSN for the SSN line. Empty for
+// any other line. Nothing is stored: printing uses it for an empty answer,
+// and the window shows it as the empty field's hint.
+std::string ContinuationDonorText(const TAnswer& store, int page, int line);
 
 // The value for WingdingsFontRef: "\f" + the number of the font table entry
 // naming Wingdings + " ", or empty when the text has none.

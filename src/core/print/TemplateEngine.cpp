@@ -118,7 +118,7 @@ PrintEngine& ProgramPrintEngine() {
 void PrintEngine::LoadTemplate(const std::filesystem::path& file) {
     std::string bytes;
     try {
-        bytes = ReadFileBytes(file);
+        bytes = ReadFileBytes(file, kPageDataFileMaxBytes);
     } catch (const FileError& e) {
         throw PrintJobError(std::string("Cannot read the print template: ") + e.what());
     }
@@ -187,7 +187,7 @@ void PrintEngine::FillTemplatePage(int page, int copy) {
     const std::filesystem::path tabFile = FindFileNoCase(DatFolder, name);
     std::string bytes;
     try {
-        bytes = ReadFileBytes(tabFile);
+        bytes = ReadFileBytes(tabFile, kPageDataFileMaxBytes);
     } catch (const FileError& e) {
         throw PrintJobError(std::string("Cannot read the tab file of page ") + std::to_string(page) + ": " +
                             e.what());
@@ -197,6 +197,7 @@ void PrintEngine::FillTemplatePage(int page, int copy) {
         return;
     }
     WorkText = TemplateText();
+    DropGroupsOfEmptyLines(page, copy);
     SubstituteMarkers(page, copy, TabWidths);
     TemplateBuffer = splitLines(WorkText);
 }

@@ -8,10 +8,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
 #include "app/Assembly.h"
+#include "app/ErrorDlg.h"
 #include "app/Main.h"
 #include "app/Printing.h"
 #include "app/SmallDialogs.h"
@@ -108,7 +112,7 @@ public:
 
     TfrmMain& show(const QStringList& arguments = {}) {
         window = std::make_unique<TfrmMain>(fakes.services());
-        tessel::app::InstallPrinting(*window, {word, dialogs});
+        tessel::app::InstallPrinting(*window, {word, dialogs, shell});
         tessel::app::InstallFileCommands(*window, {dialogs, shell});
         window->FormCreate(arguments);
         window->PsfFolder = tessel::test::FixtureLayouts();
@@ -328,6 +332,70 @@ private slots:
         QCOMPARE(p.dialogs->unexpected, 0);
     }
 
+    void openingADamagedFile_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Ok keeps the return") << "cbtnOk";
+        QTest::newRow("Recover") << "cbtnChoice";
+    }
+
+    // A damaged client file opened through the File menu, with the real error
+    // dialog: the message names the whole path, Ok keeps the return on screen
+    // as it was, Recover opens what could be read as a new untitled return.
+    void openingADamagedFile() {
+        QFETCH(QString, button);
+        const bool recover = button == "cbtnChoice";
+
+        Program p;
+        const QString given = p.path("given.rf9");
+        tessel::test::WindowHarness::writeClientFile(given, {{61, "Given"}});
+        const QString damaged = p.path("Smith & Jones/damaged.rf9");
+        QDir().mkpath(QFileInfo(damaged).path());
+        tessel::test::WindowHarness::writeClientFile(damaged, {{61, "Damaged"}});
+        const std::string whole = tessel::ReadFileBytes(fsPath(damaged));
+        const std::string cut = whole.substr(0, whole.find("***** Page 5; Cont 0"));
+        QFile::remove(damaged);
+        {
+            QFile out(damaged);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(cut.data(), static_cast<qint64>(cut.size()));
+        }
+        TfrmMain& w = p.show({given});
+        p.type("edtName", "Changed");
+        const QString title = w.windowTitle();
+        const auto previous = tessel::app::InstallErrorDialog(p.fakes.sound, p.fakes.messages);
+        p.dialogs->questionAnswers.push_back(Answer::No);
+        p.dialogs->fileAnswers.push_back(damaged.toStdString());
+        QString message;
+        withModal([&] { p.item("mnuOpen")->trigger(); },
+                  [&](QWidget* dialog) {
+                      message = dialog->findChild<QLabel*>("MessageLbl")->text();
+                      QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+                  });
+        tessel::SetErrorReporter(previous);
+
+        QVERIFY2(message.startsWith("3302-An error occurred when Tessel attempted to open the file: " + damaged +
+                                    ": line "),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith("file ends before page 5, copy 0"), qPrintable(message));
+        QVERIFY(w.Modified);
+        QCOMPARE(QString::fromStdString(tessel::ReadFileBytes(fsPath(damaged))), QString::fromStdString(cut));
+        if (!recover) {
+            QCOMPARE(w.CurrentFile, given);
+            QCOMPARE(p.shown("edtName"), QStringLiteral("Changed"));
+            QCOMPARE(w.windowTitle(), title);
+            return;
+        }
+        QCOMPARE(w.CurrentFile, QString());
+        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(p.shown("edtName"), QStringLiteral("Damaged"));
+        QVERIFY(!w.RecentFiles.contains(damaged));
+        // Save asks for a name: the damaged file is not written over.
+        p.dialogs->fileAnswers.push_back(std::nullopt);
+        p.item("mnuSave")->trigger();
+        QCOMPARE(p.dialogs->callsOf("save").size(), size_t(1));
+        QCOMPARE(QString::fromStdString(tessel::ReadFileBytes(fsPath(damaged))), QString::fromStdString(cut));
+    }
+
     void reopenFromTheRecentFiles_data() {
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("name");
@@ -401,10 +469,14 @@ private slots:
 
     void magnificationAndFontDialogs() {
         Program p;
+        p.fakes.screen->value = QSizeF(1600, 1000);
         TfrmMain& w = p.show();
         QCOMPARE(w.BasePageWidth, 1000);
         const int tree = w.treeView()->width();
+        const QRect screen(0, 0, 1600, 1000);
 
+        // 150 %: the page is wider than the screen leaves room for; the
+        // window stays on the screen (menus included) and the page scrolls.
         withModal([&] { p.item("mnuWinMag")->trigger(); },
                   [](QWidget* dialog) {
                       QCOMPARE(dialog->windowTitle(), QStringLiteral("Set Window Magnification"));
@@ -412,12 +484,38 @@ private slots:
                       QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                   });
         QCOMPARE(w.WindowMagnification, 1.5);
-        QCOMPARE(w.width(), tree + 1500 + 24);
+        QVERIFY(tree + 1500 + 24 > screen.width());
+        QVERIFY2(screen.contains(w.frameGeometry()), qPrintable(QStringLiteral("window at %1,%2 size %3x%4")
+                                                                    .arg(w.frameGeometry().x())
+                                                                    .arg(w.frameGeometry().y())
+                                                                    .arg(w.frameGeometry().width())
+                                                                    .arg(w.frameGeometry().height())));
+        QVERIFY(screen.contains(w.menuBar()->mapTo(&w, QPoint(0, 0)) + w.pos()));
         // Page 1 is 2350 high; the panel gets a tenth more.
         QCOMPARE(w.pagePanel()->height(), 3877);
         QCOMPARE(w.pagePanel()->width(), 1500);
+        QVERIFY(w.scrollBox()->horizontalScrollBar()->maximum() > 0);
         QCOMPARE(w.CurrentPage, 1);
         QVERIFY(p.edit("edtName"));
+
+        // The slider keeps to the readable range: the far ends are 50 % and 200 %.
+        const std::pair<Qt::Key, double> ends[] = {{Qt::Key_Home, 0.5}, {Qt::Key_End, 2.0}};
+        for (const auto& [key, scale] : ends) {
+            withModal([&] { p.item("mnuWinMag")->trigger(); },
+                      [key = key](QWidget* dialog) {
+                          auto* slider = dialog->findChild<QSlider*>("TrackBar1");
+                          slider->setFocus();
+                          QTest::keyClick(slider, key);
+                          QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+                      });
+            QCOMPARE(w.WindowMagnification, scale);
+            QVERIFY(screen.contains(w.frameGeometry()));
+        }
+        // A stored scale out of range does not blank the page.
+        w.ScalePagePanel(0.01);
+        QCOMPARE(w.WindowMagnification, 0.5);
+        QCOMPARE(w.pagePanel()->width(), 500);
+        w.ScalePagePanel(1.5);
 
         // Cancel changes nothing.
         withModal([&] { p.item("mnuWinMag")->trigger(); },
@@ -526,9 +624,8 @@ private slots:
         QCOMPARE(p.shown("edtName"), inserted ? today : QString());
         if (auto* memo = qobject_cast<QPlainTextEdit*>(c)) QCOMPARE(memo->toPlainText(), QString());
         if (auto* box = qobject_cast<QCheckBox*>(c)) QVERIFY(!box->isChecked());
-        // A key counts as a change whatever it does; the menu only when it
-        // changed the field.
-        if (!byKey) QCOMPARE(w.Modified, inserted);
+        // Only a date really put into a field is a change, by key or by menu.
+        QCOMPARE(w.Modified, inserted);
         if (!inserted) return;
         QVERIFY(w.Modified);
         // Leaving the field stores the date like anything typed.
@@ -543,24 +640,28 @@ private slots:
         QTest::addColumn<QString>("opened");     // relative to the program folder; "" nothing
         QTest::addColumn<QString>("warning");
 
+        // Warnings name the file that could not be opened ("%1" is the program folder).
         QTest::newRow("manual missing") << "mnuManual" << false << ""
                                         << "tessel_19.pdf"
-                                        << "The specified file was not found.";
+                                        << "The specified file was not found.\n\n%1tessel_19.pdf";
         QTest::newRow("manual") << "mnuManual" << true << ""
                                 << "tessel_19.pdf"
                                 << "";
-        QTest::newRow("table of contents") << "mnuTableOfContents" << false << ""
-                                           << "help/default.htm"
-                                           << "";
-        QTest::newRow("tutorial") << "mnuTutorial" << false << ""
-                                  << "help/basic_info/tutorial.htm"
-                                  << "";
+        QTest::newRow("table of contents missing") << "mnuTableOfContents" << false << ""
+                                                   << "help/default.htm"
+                                                   << "The specified path was not found.\n\n%1help/default.htm";
+        QTest::newRow("tutorial missing") << "mnuTutorial" << false << ""
+                                          << "help/basic_info/tutorial.htm"
+                                          << "The specified path was not found.\n\n%1help/basic_info/tutorial.htm";
         QTest::newRow("publication") << "mnuPdfResources" << false << "PDF/p709.pdf"
                                      << "PDF/p709.pdf"
                                      << "";
-        QTest::newRow("publications cancelled") << "mnuPdfResources" << false << ""
+        QTest::newRow("publications cancelled") << "mnuPdfResources" << true << ""
                                                 << ""
                                                 << "";
+        QTest::newRow("no PDF anywhere") << "mnuPdfResources" << false << ""
+                                         << ""
+                                         << "There are no PDF documents to open yet";
     }
 
     void helpMenu() {
@@ -576,7 +677,8 @@ private slots:
         QDir().mkpath(program + "PDF");
         if (manualInstalled) QVERIFY(QFile(program + "tessel_19.pdf").open(QIODevice::WriteOnly));
         if (!pdfChosen.isEmpty()) QVERIFY(QFile(program + pdfChosen).open(QIODevice::WriteOnly));
-        if (item == "mnuPdfResources")
+        // The dialog opens only where there is a PDF to choose.
+        if (item == "mnuPdfResources" && (manualInstalled || !pdfChosen.isEmpty()))
             p.dialogs->fileAnswers.push_back(
                 pdfChosen.isEmpty() ? std::nullopt : std::optional((program + pdfChosen).toStdString()));
         p.item(item.toLatin1().constData())->trigger();
@@ -590,7 +692,9 @@ private slots:
         }
         const auto warnings = p.dialogs->callsOf("warning");
         QCOMPARE(warnings.size(), size_t(warning.isEmpty() ? 0 : 1));
-        if (!warning.isEmpty()) QCOMPARE(QString::fromStdString(warnings[0].text), warning);
+        if (!warning.isEmpty())
+            QVERIFY2(QString::fromStdString(warnings[0].text).startsWith(warning.arg(program)),
+                     warnings[0].text.c_str());
         QCOMPARE(p.dialogs->unexpected, 0);
     }
 

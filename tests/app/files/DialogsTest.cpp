@@ -52,8 +52,10 @@ void DialogsTest::windowScaleShowsAndReturnsTheSlider() {
         TfrmWindowScale dialog(1.0);
         dialog.show();
         QCOMPARE(dialog.ui()->lblValue->text(), QString("100%"));
+        // Below half size the page cannot be read: the slider stops there.
         QTest::keyClick(dialog.ui()->TrackBar1, Qt::Key_Home);
-        QCOMPARE(dialog.ui()->lblValue->text(), QString("0%"));
+        QCOMPARE(dialog.ui()->lblValue->text(), QString("50%"));
+        QCOMPARE(dialog.value(), 0.5);
         QTest::mouseClick(dialog.ui()->btnCancel, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
@@ -246,41 +248,68 @@ void DialogsTest::helpAndManualOpenThroughTheShell() {
     FakeShell shell;
     FakeFileDialogs dialogs;
 
-    // The manual is missing.
+    // The manual is missing: the reason, and which file.
+    const std::string manual = folder + "tessel_19.pdf";
     ManualClick(shell, dialogs, folder);
     QCOMPARE(shell.calls.at(0).target, std::string("tessel_19.pdf"));
     QCOMPARE(shell.calls.at(0).workingFolder, folder);
-    QCOMPARE(dialogs.callsOf("warning").at(0).text, std::string("The specified file was not found."));
+    QCOMPARE(dialogs.callsOf("warning").at(0).text, "The specified file was not found.\n\n" + manual);
 
     // There, but nothing opens PDF files; then there and opened.
     writeText(program.path() / "tessel_19.pdf", "%PDF-1.4");
     shell.result = platform::kShellNoAssociation;
     ManualClick(shell, dialogs, folder);
     QCOMPARE(dialogs.callsOf("warning").at(1).text,
-             std::string("There is no application associated with the given filename extension."));
+             "There is no application associated with the given filename extension.\n\n" + manual);
     shell.result = platform::kShellOpened;
     ManualClick(shell, dialogs, folder);
     QCOMPARE(dialogs.callsOf("warning").size(), size_t(2));
 
-    // The help pages report nothing, even when missing.
-    TableofContentsClick(shell, folder);
-    TutorialClick(shell, folder);
+    // A help page that is missing is named too.
+    TableofContentsClick(shell, dialogs, folder);
+    TutorialClick(shell, dialogs, folder);
     QCOMPARE(shell.calls.at(3).target, folder + "help/default.htm");
     QCOMPARE(shell.calls.at(4).target, folder + "help/basic_info/tutorial.htm");
-    QCOMPARE(dialogs.callsOf("warning").size(), size_t(2));
+    QCOMPARE(dialogs.callsOf("warning").size(), size_t(4));
+    QCOMPARE(dialogs.callsOf("warning").at(2).text,
+             "The specified path was not found.\n\n" + folder + "help/default.htm");
+    // No program to show a page that is there.
+    fs::create_directories(program.path() / "help");
+    writeText(program.path() / "help" / "default.htm", "<html></html>");
+    shell.result = platform::kShellNoAssociation;
+    TableofContentsClick(shell, dialogs, folder);
+    QCOMPARE(dialogs.callsOf("warning").at(4).text,
+             "There is no application associated with the given filename extension.\n\n" + folder +
+                 "help/default.htm");
+    shell.result = platform::kShellOpened;
 
-    // PDF Resources: cancelled opens nothing; a choice opens it.
+    // PDF Resources starts in a folder that holds a PDF: the publications
+    // when there are any, else the manual's folder (the program's).
+    const std::string pdf = folder + "PDF";
+    fs::create_directories(program.path() / "PDF");
     dialogs.fileAnswers = {std::nullopt, program.str("PDF/p709.pdf")};
-    PDFClick(shell, dialogs, folder, folder + "PDF");
-    QCOMPARE(shell.calls.size(), size_t(5));
-    const auto open = dialogs.callsOf("open").at(0).options;
+    PDFClick(shell, dialogs, folder, pdf, folder + "Files");
+    QCOMPARE(shell.calls.size(), size_t(6));  // cancelled: nothing opened
+    auto open = dialogs.callsOf("open").at(0).options;
     QCOMPARE(open.title, std::string("Open IRS Publication Dialog"));
     QCOMPARE(open.fileName, std::string("*.PDF"));
-    QCOMPARE(open.initialDir, folder + "PDF/");
+    QCOMPARE(open.initialDir, folder);
     QCOMPARE(open.defaultExt, std::string("PDF"));
-    PDFClick(shell, dialogs, folder, folder + "PDF");
-    QCOMPARE(shell.calls.size(), size_t(6));
-    QCOMPARE(dialogs.callsOf("warning").at(2).text, std::string("The specified path was not found."));
+    writeText(program.path() / "PDF" / "p709.PDF", "%PDF-1.4");
+    PDFClick(shell, dialogs, folder, pdf, folder + "Files");
+    QCOMPARE(dialogs.callsOf("open").at(1).options.initialDir, pdf + "/");
+    QCOMPARE(shell.calls.size(), size_t(7));
+    QCOMPARE(dialogs.callsOf("warning").at(5).text,
+             "The specified file was not found.\n\n" + program.str("PDF/p709.pdf"));
+
+    // Nothing anywhere: said, with the folders looked in, and no dialog.
+    TempFolder empty;
+    const size_t opens = dialogs.callsOf("open").size();
+    PDFClick(shell, dialogs, empty.str(), empty.str("PDF"), empty.str("Files"));
+    QCOMPARE(dialogs.callsOf("open").size(), opens);
+    const std::string said = dialogs.callsOf("warning").back().text;
+    QVERIFY(said.find("no PDF documents") != std::string::npos);
+    QVERIFY(said.find(empty.str("PDF")) != std::string::npos);
 
     for (int code : {0, 1, 4, 33, 42}) QVERIFY(platform::ShellResultText(code).empty());
 }

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -104,6 +105,26 @@ std::string clientFile(const std::string& donor) {
     return ClientFileBytes(store);
 }
 
+// Last year's file (pages 13 and 14 hold 201 entries a copy) whose donor
+// (P1:11) is `donor`.
+std::string lastYearFile(const std::string& donor) {
+    std::string out = "Tessel_18\r\n 2.30900000000000E+0001\r\n";
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c) {
+            out += "***** Page " + std::to_string(p) + "; Cont " + std::to_string(c) + "\r\n";
+            const int n = (p == 13 || p == 14) ? 201 : PageLastLine[p] + 1;
+            for (int k = 0; k < n; ++k) out += (p == 1 && k == 11 ? donor : std::string()) + "\r\n0\r\n";
+        }
+    return out;
+}
+
+// A client file cut short in the middle of page 5: the donor (P1:11) was
+// written before the cut.
+std::string cutFile(const std::string& donor) {
+    const std::string whole = clientFile(donor);
+    return whole.substr(0, whole.find("***** Page 5; Cont 0") + 40);
+}
+
 // A file that fails to read: the first override line is not a number.
 const std::string kBadFile = "Tessel_19\r\n 2.30900000000000E+0001\r\n***** Page 0; Cont 0\r\nx\r\nx\r\n";
 
@@ -190,6 +211,7 @@ void FileCommandsTest::newWithAnUnreadableDefaultFileKeepsNameAndFlag() {
     QVERIFY(f->host.Modified);
     QVERIFY(!f->host.logged("showPage1"));
     QCOMPARE(f->host.CurrentPage, 2);
+    QCOMPARE(donor(), std::string("Current Donor"));  // the return itself is kept too
 }
 
 void FileCommandsTest::saveQuestionCancelOrUnsavedYesEndsTheCommand() {
@@ -248,22 +270,64 @@ void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     QCOMPARE(tail, (std::vector<std::string>{"setCurrentPage(-1,-1)", "showPage1", "recalculate(false)"}));
 }
 
-void FileCommandsTest::openOfABadFileFallsBackToNew() {
-    const std::string path = f->client("bad.rf9");
-    writeText(path, kBadFile);
+void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("recover");
+    QTest::newRow("damaged, Ok") << "cut" << false;
+    QTest::newRow("damaged, Recover") << "cut" << true;
+    QTest::newRow("not a client file, Ok") << "text" << false;
+    QTest::newRow("empty, Ok") << "empty" << false;
+}
+
+void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
+    QFETCH(QString, file);
+    QFETCH(bool, recover);
+    // A folder whose name holds blanks and slashes: the message shows it whole.
+    const std::string folder = f->client("Smith & Jones/2019 returns");
+    fs::create_directories(folder);
+    const std::string path = folder + "/damaged.rf9";
+    const std::string bytes = file == "cut"    ? cutFile("Damaged Donor")
+                              : file == "text" ? std::string("Dear Sir,\r\nplease find enclosed\r\n")
+                                               : std::string();
+    writeText(path, bytes);
     f->writeDefault(clientFile("Default Donor"));
     f->host.CurrentFile = f->client("smith.rf9");
+    f->host.Modified = true;
+    f->host.CurrentPage = 3;
+    f->settings.RecentFiles = {f->client("smith.rf9")};
+    f->dialogs.questionAnswers = {Answer::No};
     f->dialogs.fileAnswers = {path};
+    f->reports.takeChoice = recover;
+    TAnswer* before = AnswerStore.get();
 
     f->commands.OpenClick();
 
     QCOMPARE(f->reports.codes(), std::vector<int>{33020});
-    QCOMPARE(donor(), std::string("Default Donor"));
+    const tessel::ErrorReport& r = f->reports.reports()[0];
+    QCOMPARE(r.choice, std::string("Recover"));
+    QVERIFY2(r.message.find("open the file: " + path + ": line ") != std::string::npos, r.message.c_str());
+    QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{f->client("smith.rf9")});
+    QCOMPARE(readText(path), bytes);
+    if (!recover) {
+        QCOMPARE(AnswerStore.get(), before);
+        QCOMPARE(donor(), std::string("Current Donor"));
+        QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
+        QVERIFY(f->host.Modified);
+        QCOMPARE(f->host.CurrentPage, 3);
+        QVERIFY(!f->host.logged("showPage1"));
+        return;
+    }
+    // What could be read, as a new untitled return with unsaved changes:
+    // Save asks for a name instead of writing over the damaged file.
+    QCOMPARE(donor(), std::string("Damaged Donor"));
+    QCOMPARE(AnswerStore->Text(19, 0, 1), std::string());
     QCOMPARE(f->host.CurrentFile, std::string());
-    QVERIFY(!f->host.Modified);
-    QVERIFY(f->settings.RecentFiles.empty());
+    QVERIFY(f->host.Modified);
     QVERIFY(f->host.logged("showPage1"));
-    QCOMPARE(std::count(f->host.log.begin(), f->host.log.end(), "leaveField"), 1);
+    f->dialogs.fileAnswers = {std::nullopt};
+    f->commands.SaveFile();
+    QCOMPARE(f->dialogs.callsOf("save").size(), size_t(1));
+    QCOMPARE(readText(path), bytes);
 }
 
 void FileCommandsTest::openOfAFileThatCannotBeOpenedChangesNothing() {
@@ -323,16 +387,43 @@ void FileCommandsTest::recentListOrderAndTrimming() {
 
 void FileCommandsTest::saveOnAnUntitledReturnAsksForAName_data() {
     QTest::addColumn<QString>("currentFile");
+    QTest::addColumn<QString>("proposedName");  // page 1, line 11
+    QTest::addColumn<QString>("lastName");      // page 1, line 1
     QTest::addColumn<QString>("offeredName");
     QTest::newRow("after the default file") << "Untitled.rf9"
+                                            << "Current Donor"
+                                            << "Jones"
                                             << "Untitled.rf9";
     QTest::newRow("after New") << ""
+                               << "Current Donor"
+                               << "Jones"
                                << "Current Donor.rf9";
+    // Never a bare ".rf9".
+    QTest::newRow("no proposed name: the donor's last name") << ""
+                                                             << "  "
+                                                             << "O'Brien "
+                                                             << "O'Brien.rf9";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << ""
+                             << "Untitled.rf9";
+    QTest::newRow("characters a file name cannot hold") << ""
+                                                        << "Smith/Jones: 2019"
+                                                        << ""
+                                                        << "Smith Jones  2019.rf9";
+    QTest::newRow("typed with its extension") << ""
+                                              << "Smith.RF9"
+                                              << ""
+                                              << "Smith.rf9";
 }
 
 void FileCommandsTest::saveOnAnUntitledReturnAsksForAName() {
     QFETCH(QString, currentFile);
+    QFETCH(QString, proposedName);
+    QFETCH(QString, lastName);
     QFETCH(QString, offeredName);
+    AnswerStore->SetText(1, 0, 11, proposedName.toStdString());
+    AnswerStore->SetText(1, 0, 1, lastName.toStdString());
     f->host.CurrentFile = currentFile.toStdString();
     f->host.Modified = true;
     f->host.CurrentPage = 2;
@@ -473,11 +564,26 @@ void FileCommandsTest::reopen() {
     QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
     QVERIFY(f->host.Modified);
 
-    // A file that cannot be read: 1154; what was read stays and the file keeps its name.
+    // A file that cannot be read: 33020 (offering Recover), then 1154; the
+    // return, its name and the flag stay.
     f->dialogs.questionAnswers = {Answer::No};
     f->commands.ReOpenClick(1);
     QCOMPARE(f->reports.codes(), (std::vector<int>{33020, 1154}));
-    QCOMPARE(f->host.CurrentFile, bad);
+    QCOMPARE(f->reports.reports()[0].choice, std::string("Recover"));
+    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
+    QVERIFY(f->host.Modified);
+    QCOMPARE(f->host.CurrentPage, 2);
+
+    // Recovered: what could be read, untitled and unsaved.
+    f->reports.clear();
+    f->reports.takeChoice = true;
+    f->dialogs.questionAnswers = {Answer::No};
+    f->commands.ReOpenClick(1);
+    f->reports.takeChoice = false;
+    QCOMPARE(f->reports.codes(), std::vector<int>{33020});
+    QVERIFY(AnswerStore.get() != before);
+    QCOMPARE(f->host.CurrentFile, std::string());
     QVERIFY(f->host.Modified);
     QCOMPARE(f->host.CurrentPage, 1);
 
@@ -490,15 +596,12 @@ void FileCommandsTest::reopen() {
     QVERIFY(!f->host.Modified);
     QCOMPARE(f->host.log, (std::vector<std::string>{"setCurrentPage(-1,-1)", "showPage1"}));
     QCOMPARE(f->settings.RecentFiles, (std::vector<std::string>{gone, bad, good}));
-    QCOMPARE(f->dialogs.callsOf("question").size(), size_t(2));
+    QCOMPARE(f->dialogs.callsOf("question").size(), size_t(3));
 }
 
 void FileCommandsTest::importWritesThisYearsFile() {
-    // A last year's file that ends after page 1 still reads (the rest is empty).
-    std::string lastYear = clientFile("Smith");
-    lastYear.resize(lastYear.find("***** Page 2; Cont 0"));
     const std::string source = f->settings.LastYearFolder + "/smith.rf8";
-    writeText(source, lastYear);
+    writeText(source, lastYearFile("Smith"));
     f->host.CurrentFile = f->client("jones.rf9");
     f->dialogs.fileAnswers = {source};
 
@@ -520,13 +623,25 @@ void FileCommandsTest::importWritesThisYearsFile() {
     QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{target});
     QVERIFY(!f->host.Modified);
     QVERIFY(f->host.logged("loadPage(100)"));
+
+    // A last year's file that ends early is reported; what it held stays on
+    // screen, untitled and unsaved, and nothing is written.
+    std::string cut = lastYearFile("Cut Short");
+    cut.resize(cut.find("***** Page 2; Cont 0"));
+    const std::string cutSource = f->settings.LastYearFolder + "/short.rf8";
+    writeText(cutSource, cut);
+    f->dialogs.fileAnswers = {cutSource};
+    f->commands.ImportLastYear();
+    QCOMPARE(f->reports.codes(), std::vector<int>{33020});
+    QCOMPARE(donor(), std::string("Cut Short"));
+    QVERIFY(!fs::exists(f->client("short.rf9")));
+    QCOMPARE(f->host.CurrentFile, std::string("Untitled.rf9"));
+    QVERIFY(f->host.Modified);
 }
 
 void FileCommandsTest::importOverAnExistingClientFileAsks() {
-    std::string lastYear = clientFile("Smith");
-    lastYear.resize(lastYear.find("***** Page 2; Cont 0"));
     const std::string source = f->settings.LastYearFolder + "/smith.rf8";
-    writeText(source, lastYear);
+    writeText(source, lastYearFile("Smith"));
     writeText(f->client("smith.rf9"), clientFile("This Year"));
     f->host.Modified = true;
     // No to saving before the import, No to New's own question, No to replacing.
@@ -592,18 +707,25 @@ void FileCommandsTest::startFile_data() {
     QTest::addColumn<QString>("donorName");
     QTest::addColumn<int>("report");
     QTest::addColumn<int>("errors");
+    QTest::addColumn<bool>("recover");
     QTest::newRow("no argument, no default") << "" << false << ""
-                                             << "" << 0 << 0;
+                                             << "" << 0 << 0 << false;
     QTest::newRow("no argument, default") << "" << true << "Untitled.rf9"
-                                          << "Default Donor" << 0 << 0;
+                                          << "Default Donor" << 0 << 0 << false;
     QTest::newRow("UNTITLED.RF9 counts as none") << "untitled.RF9" << true << "Untitled.rf9"
-                                                 << "Default Donor" << 0 << 0;
+                                                 << "Default Donor" << 0 << 0 << false;
     QTest::newRow("a client file") << "@good.rf9" << true << "@good.rf9"
-                                   << "Good" << 0 << 0;
+                                   << "Good" << 0 << 0 << false;
     QTest::newRow("a bad client file") << "@bad.rf9" << true << ""
-                                       << "" << 11340 << 0;
+                                       << "" << 11340 << 0 << false;
+    QTest::newRow("a damaged client file, Ok") << "@cut.rf9" << true << ""
+                                               << "" << 11340 << 0 << false;
+    QTest::newRow("a damaged client file, Recover") << "@cut.rf9" << true << ""
+                                                    << "Cut" << 0 << 0 << true;
     QTest::newRow("a missing client file") << "@gone.rf9" << true << ""
-                                           << "" << 0 << 1;
+                                           << "" << 0 << 1 << false;
+    QTest::newRow("a pipe") << "@pipe.rf9" << true << ""
+                            << "" << 0 << 1 << false;
 }
 
 void FileCommandsTest::startFile() {
@@ -613,21 +735,29 @@ void FileCommandsTest::startFile() {
     QFETCH(QString, donorName);
     QFETCH(int, report);
     QFETCH(int, errors);
+    QFETCH(bool, recover);
     const auto expand = [](const QString& s) {
         return s.startsWith('@') ? f->client(s.mid(1).toStdString()) : s.toStdString();
     };
     writeText(f->client("good.rf9"), clientFile("Good"));
     writeText(f->client("bad.rf9"), kBadFile);
+    writeText(f->client("cut.rf9"), cutFile("Cut"));
+    QCOMPARE(::mkfifo(f->client("pipe.rf9").c_str(), 0600), 0);
     if (withDefault) f->writeDefault(clientFile("Default Donor"));
     AnswerStore = std::make_unique<TAnswer>();
+    f->reports.takeChoice = recover;
 
+    // A pipe must not keep the window from appearing: it is refused at once.
     f->commands.LoadStartFile(expand(argument));
 
     QCOMPARE(f->host.CurrentFile, expand(currentFile));
     QCOMPARE(donor(), donorName.toStdString());
     if (report)
         QCOMPARE(f->reports.codes(), (std::vector<int>{33020, report}));
+    else if (recover)
+        QCOMPARE(f->reports.codes(), std::vector<int>{33020});
     else
         QVERIFY(f->reports.codes().empty());
+    QCOMPARE(f->host.Modified, recover);
     QCOMPARE(f->dialogs.callsOf("error").size(), size_t(errors));
 }

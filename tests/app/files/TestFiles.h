@@ -38,7 +38,8 @@ private slots:
     void newWithAnUnreadableDefaultFileKeepsNameAndFlag();
     void saveQuestionCancelOrUnsavedYesEndsTheCommand();
     void openReadsTheFileAndPutsItOnTop();
-    void openOfABadFileFallsBackToNew();
+    void openOfADamagedFileKeepsTheReturnOrRecovers_data();
+    void openOfADamagedFileKeepsTheReturnOrRecovers();
     void openOfAFileThatCannotBeOpenedChangesNothing();
     void recentListOrderAndTrimming();
     void saveOnAnUntitledReturnAsksForAName_data();

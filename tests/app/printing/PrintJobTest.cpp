@@ -11,7 +11,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStatusBar>
+#include <QTimer>
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <QTreeWidget>
 
 #include "PrintingTestSupport.h"
@@ -87,6 +91,11 @@ private slots:
         QVERIFY(h.ran);
 
         QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});
+        // The printed return carries Social Security numbers: only the user may read it.
+        namespace fs = std::filesystem;
+        QVERIFY(fs::status(h.tempFolder().toStdString()).permissions() == fs::perms::owner_all);
+        QVERIFY(fs::status((h.tempFolder() + "/send_temp.rtf").toStdString()).permissions() ==
+                (fs::perms::owner_read | fs::perms::owner_write));
         const std::string doc = ReadBytes(h.tempFolder() + "/send_temp.rtf");
         QVERIFY2(inOrder(doc, {"{\\rtf1", "[P1]", "\\page ", "[P2]", "\\page ", "[P6] Gift two", "\\page ",
                                "[P6] Gift four", "\\page ", "[P3]", "\\page ", "[P16]"}),
@@ -315,12 +324,39 @@ private slots:
         PrintingHarness h;
         h.word->converter = true;
         TfrmMain& w = h.show();
+        AnswerStore->SetText(1, 0, 1, "Smith");  // the donor's last name
         const QString pdf = h.dir.path() + "/Smith 2019.pdf";
         h.fileDialogs->fileAnswers.push_back(pdf.toStdString());
-        h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1", "cbxForm709_3"}); });
+        QString command;
+        h.whenSelectionOpens([&command](TfrmSelectedForms& d) {
+            command = d.findChild<QPushButton*>("cbtnOk")->text();
+            SelectOnly(d, {"cbxForm709_1", "cbxForm709_3"});
+        });
+        // While LibreOffice works a window says so.
+        QString progress;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* p = h.printing->progressWindow(); p && p->isVisible()) progress = p->label();
+        });
+        watch.start();
         start(w, "mnuExportPdf");
+        watch.stop();
         QVERIFY(h.ran);
+        QCOMPARE(command, QStringLiteral("Export PDF\u2026"));
+        QVERIFY2(progress.contains("LibreOffice"), qPrintable(progress));
+        QVERIFY(!h.printing->progressWindow());
+        // Done: the status bar says where, and offers to open it or its folder.
+        QVERIFY(w.statusBar()->currentMessage().contains(QDir::toNativeSeparators(pdf)));
+        QVERIFY(h.printing->openButton()->isVisible() && h.printing->folderButton()->isVisible());
+        QTest::mouseClick(h.printing->openButton(), Qt::LeftButton);
+        QTest::mouseClick(h.printing->folderButton(), Qt::LeftButton);
+        QCOMPARE(h.shell->calls.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(h.shell->calls[0].target), pdf);
+        QCOMPARE(QString::fromStdString(h.shell->calls[1].target), h.dir.path());
         QCOMPARE(h.fileDialogs->callsOf("save").size(), size_t(1));
+        // A return without a file: named after the donor, as Save As would.
+        QCOMPARE(h.fileDialogs->callsOf("save")[0].options.fileName, std::string("Smith.pdf"));
         QCOMPARE(h.word->conversions.size(), size_t(1));
         QCOMPARE(h.word->conversions[0].document, h.tempFolder() + "/send_temp.rtf");
         QCOMPARE(h.word->conversions[0].pdf, pdf);
@@ -328,6 +364,31 @@ private slots:
         QVERIFY(QFileInfo::exists(pdf));
         QVERIFY(h.word->starts.empty());
         QVERIFY(h.fakes.messages->warnings.isEmpty());
+    }
+
+    // Print keeps its own caption; LibreOffice without its window is not
+    // handed a document it would not show: the user learns where it is.
+    void printWithLibreOfficeWithoutItsWindow() {
+        PrintingHarness h;
+        h.word->detected = true;
+        h.word->windowless = true;
+        TfrmMain& w = h.show();
+        QString command;
+        h.whenSelectionOpens([&command](TfrmSelectedForms& d) {
+            command = d.findChild<QPushButton*>("cbtnOk")->text();
+            SelectOnly(d, {"cbxForm709_1"});
+        });
+        start(w, "mnuPrint");
+        QCOMPARE(command, QStringLiteral("Preview/Print"));
+        QVERIFY(h.word->starts.empty());
+        const QString file = QDir::toNativeSeparators(h.tempFolder() + "/send_temp.rtf");
+        QCOMPARE(h.fakes.messages->warnings.size(), 1);
+        QVERIFY2(h.fakes.messages->warnings[0].contains("without its window") &&
+                     h.fakes.messages->warnings[0].contains(file),
+                 qPrintable(h.fakes.messages->warnings[0]));
+        QVERIFY(w.statusBar()->currentMessage().contains(file));
+        QVERIFY(h.reports.codes().empty());
+        QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});
     }
 
     void exportPdfEndsEarly_data() {

@@ -64,7 +64,8 @@ QList<int> RecordReports::codeList() const {
 PrintingHarness::PrintingHarness()
     : fakes(dir.path()),
       word(std::make_shared<platform::FakeWordProcessor>()),
-      fileDialogs(std::make_shared<platform::FakeFileDialogs>()) {}
+      fileDialogs(std::make_shared<platform::FakeFileDialogs>()),
+      shell(std::make_shared<platform::FakeShell>()) {}
 
 PrintingHarness::~PrintingHarness() {
     window.reset();
@@ -73,7 +74,7 @@ PrintingHarness::~PrintingHarness() {
 
 app::TfrmMain& PrintingHarness::create() {
     window = std::make_unique<app::TfrmMain>(fakes.services());
-    printing = app::InstallPrinting(*window, {word, fileDialogs});
+    printing = app::InstallPrinting(*window, {word, fileDialogs, shell});
     window->FormCreate({});
     window->PsfFolder = QStringLiteral(TESSEL_FIXTURE_LAYOUTS);
     const QString data = dir.path() + QStringLiteral("/data");

@@ -19,6 +19,7 @@
 #include "errors/ErrorReport.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialogs.h"
+#include "platform/Shell.h"
 #include "platform/WordProcessor.h"
 
 namespace tessel::test {
@@ -58,6 +59,7 @@ public:
     platform::FakeServices fakes;
     std::shared_ptr<platform::FakeWordProcessor> word;
     std::shared_ptr<platform::FakeFileDialogs> fileDialogs;
+    std::shared_ptr<platform::FakeShell> shell;
     std::unique_ptr<app::TfrmMain> window;
     app::Printing* printing = nullptr;
     RecordReports reports;

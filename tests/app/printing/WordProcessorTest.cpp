@@ -296,6 +296,39 @@ private slots:
 
     // The real launch: the program gets the document's name as its one
     // argument and runs in the document's folder; failures give the codes.
+#ifndef _WIN32
+    // LibreOffice installed without its window (no interface plug-in in its
+    // program folder) would take the document and show nothing.
+    void showsWindow_data() {
+        QTest::addColumn<QStringList>("files");  // of the installation, below the test's root
+        QTest::addColumn<QString>("program");    // relative to the root
+        QTest::addColumn<bool>("shows");
+        const QStringList core{"lib/libreoffice/program/soffice", "lib/libreoffice/program/soffice.bin"};
+        QTest::newRow("with its window") << (core + QStringList{"lib/libreoffice/program/libvclplug_gtk3lo.so"})
+                                         << "lib/libreoffice/program/soffice" << true;
+        QTest::newRow("only the X11 plug-in") << (core + QStringList{"lib/libreoffice/program/libvclplug_genlo.so"})
+                                              << "lib/libreoffice/program/soffice" << true;
+        QTest::newRow("headless") << core << "lib/libreoffice/program/soffice" << false;
+        QTest::newRow("headless, through a link in bin") << core << "bin/soffice" << false;
+        QTest::newRow("a wrapper script") << QStringList{"snap/bin/libreoffice"} << "snap/bin/libreoffice" << true;
+        QTest::newRow("not LibreOffice") << QStringList{"bin/winword"} << "bin/winword" << true;
+    }
+
+    void showsWindow() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, program);
+        QFETCH(bool, shows);
+        QTemporaryDir dir;
+        for (const QString& f : files) touch(dir.path(), f);
+        if (program.startsWith("bin/soffice")) {
+            QDir().mkpath(dir.filePath("bin"));
+            QVERIFY(QFile::link(dir.filePath("lib/libreoffice/program/soffice"), dir.filePath(program)));
+        }
+        DesktopWordProcessor word(dir.path());
+        QCOMPARE(word.showsWindow(dir.filePath(program)), shows);
+    }
+#endif
+
     void startWord() {
         QTemporaryDir dir;
         const QString folder = dir.path() + "/Tessel_19/";

@@ -139,6 +139,56 @@ private slots:
         QCOMPARE(sound->beeps, 1);
         QVERIFY(!QApplication::activeModalWidget());
     }
+
+    void damagedFileOffersRecover_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("Recover") << "cbtnChoice" << true;
+        QTest::newRow("Ok") << "cbtnOk" << false;
+        QTest::newRow("?") << "cbtnHelp" << false;
+    }
+
+    // A damaged client file: the message names the whole path and the line,
+    // all of it visible, and offers Recover in the same box.
+    void damagedFileOffersRecover() {
+        QFETCH(QString, button);
+        QFETCH(bool, chosen);
+        auto sound = std::make_shared<tessel::platform::FakeSound>();
+        auto boxes = std::make_shared<tessel::platform::FakeMessageBoxes>();
+        const auto previous = tessel::app::InstallErrorDialog(sound, boxes);
+        const std::string extra =
+            "/home/preparer/Documents/Tessel_19/Files/Smith & Jones family returns/2019/"
+            "smith-jones-gifts-to-grandchildren.rf9: line 3227: file ends before page 6, copy 2";
+        QString shown, choiceText;
+        bool fits = false, okFocused = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TfrmErrorDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shown = dialog->message();
+            auto* label = dialog->findChild<QLabel*>("MessageLbl");
+            fits = label->heightForWidth(label->width()) <= label->height();
+            auto* choice = dialog->findChild<QPushButton*>("cbtnChoice");
+            QVERIFY(choice);
+            choiceText = choice->text();
+            QVERIFY(choice->isVisible());
+            QVERIFY(!choice->geometry().intersects(dialog->findChild<QPushButton*>("cbtnOk")->geometry()));
+            okFocused = dialog->focusWidget() == dialog->findChild<QPushButton*>("cbtnOk");
+            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        const bool result = tessel::ReportErrorWithChoice(33020, extra, "Recover");
+        tessel::SetErrorReporter(previous);
+        QCOMPARE(result, chosen);
+        QCOMPARE(shown, QStringLiteral("3302-An error occurred when Tessel attempted to open the file: ") +
+                            QString::fromStdString(extra));
+        QVERIFY2(fits, "the whole message is visible");
+        QCOMPARE(choiceText, QStringLiteral("Recover"));
+        QVERIFY(okFocused);
+        QCOMPARE(sound->beeps, 0);
+
+        // Other reports have no such button.
+        tessel::app::TfrmErrorDlg plain(33020, QString::fromStdString(extra), *sound, *boxes);
+        QVERIFY(!plain.findChild<QPushButton*>("cbtnChoice"));
+    }
 };
 
 QTEST_MAIN(ErrorDlgTest)

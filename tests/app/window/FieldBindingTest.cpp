@@ -95,7 +95,8 @@ private slots:
         QVERIFY(QApplication::focusWidget() != e);
         QCOMPARE(e->text(), shown);
         QCOMPARE(answer(page, 0, line), stored);
-        QVERIFY(w.Modified);
+        // Deleting in a field that was empty changes nothing.
+        QCOMPARE(w.Modified, !typed.isEmpty());
         QVERIFY(h.reports.empty());
         // Showing the page again gives the same text.
         w.ShowPageTag(page * 100);

@@ -4,6 +4,7 @@
 #include <QAbstractAnimation>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -112,7 +113,9 @@ private slots:
         for (int c : h.reportCodes()) got << c;
         QCOMPARE(got, codes);
         // The caption names the file (without folders) and page 1.
-        const QString fileName = currentFile == "file" ? QStringLiteral("smith.rf9") : currentFile;
+        const QString fileName = currentFile == "file"   ? QStringLiteral("smith.rf9")
+                                 : currentFile.isEmpty() ? QStringLiteral("Untitled.rf9")
+                                                         : currentFile;
         QCOMPARE(w.windowTitle(), "Tessel_19: " + fileName + " - Form 709 Page 1");
         QCOMPARE(h.edit("edtName")->text(), name);
         QVERIFY(QDir(clientFolder).exists());
@@ -194,7 +197,7 @@ private slots:
             // tvwForm709 and tvwPage1 both show page 1, which selects tvwPage1.
             QCOMPARE(selectedTreeItem(w), name == "tvwForm709" ? QStringLiteral("tvwPage1") : name);
             QCOMPARE(w.windowTitle(),
-                     QStringLiteral("Tessel_19:  - ") + QString::fromLatin1(tessel::PageTitle[tag / 100]));
+                     QStringLiteral("Tessel_19: Untitled.rf9 - ") + QString::fromLatin1(tessel::PageTitle[tag / 100]));
         }
         QCOMPARE(pages, 36);
         QVERIFY(h.fakes.messages->warnings.isEmpty());
@@ -343,20 +346,23 @@ private slots:
         QTest::keyClick(name, Qt::Key_PageUp);
         QCOMPARE(bar->value(), 0);
         QVERIFY(!w.Modified);
-        // Ctrl+End and Ctrl+Home go to the ends; the Ctrl key pressed on its
-        // own counts as a key like any other.
+        // Ctrl+End and Ctrl+Home go to the ends.
         QTest::keyClick(name, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(bar->value(), bar->maximum());
         QTest::keyClick(name, Qt::Key_PageDown, Qt::ShiftModifier);
         QCOMPARE(bar->value(), bar->maximum());
         QTest::keyClick(name, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(bar->value(), 0);
-        QVERIFY(w.Modified);
-        w.Modified = false;
+        QVERIFY(!w.Modified);
 
-        // Enter moves to the next field (and recomputes), Tab too; neither is a change.
+        // Enter moves to the next field (and recomputes), Tab too; neither is a
+        // change. The help button beside the name comes next in its row, and
+        // Enter moves on from it without opening its help.
         QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnHelpName"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), h.edit("edtAmount"));
+        QVERIFY(!w.pagePanel()->findChild<QWidget*>("cpnHelpName1")->isVisible());
         QCOMPARE(h.edit("edtAmount")->text(), QStringLiteral("0.00"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), h.edit("edtPercent"));
@@ -364,10 +370,6 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), h.edit("edtAmount"));
         w.Modified = false;
-
-        // Any other key counts as a change, an arrow key included.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-        QVERIFY(w.Modified);
 
         // A key that runs a command of the window is the command, not an
         // edit: the return saved by Ctrl+S stays saved.
@@ -392,6 +394,88 @@ private slots:
         QVERIFY(!w.Modified);
         QTest::keyClick(tree, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(bar->value(), 0);
+    }
+
+    // Only a key that changes a field's content marks the return changed;
+    // moving, modifier keys and the shortcuts of commands change nothing.
+    void keysAndModified_data() {
+        QTest::addColumn<QString>("field");  // starts holding "Smith", the cursor at its end
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("text");  // the field's text afterwards ("" for the check box)
+
+        const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+        const QString name = QStringLiteral("edtName");
+        QTest::newRow("left arrow") << name << int(Qt::Key_Left) << none << false << false << "Smith";
+        QTest::newRow("up arrow") << name << int(Qt::Key_Up) << none << false << false << "Smith";
+        QTest::newRow("home") << name << int(Qt::Key_Home) << none << false << false << "Smith";
+        QTest::newRow("end") << name << int(Qt::Key_End) << none << false << false << "Smith";
+        QTest::newRow("page down") << name << int(Qt::Key_PageDown) << none << false << false << "Smith";
+        QTest::newRow("shift alone") << name << int(Qt::Key_Shift) << shift << false << false << "Smith";
+        QTest::newRow("control alone") << name << int(Qt::Key_Control) << ctrl << false << false << "Smith";
+        QTest::newRow("alt alone") << name << int(Qt::Key_Alt) << int(Qt::AltModifier) << false << false
+                                   << "Smith";
+        QTest::newRow("Ctrl+O") << name << int(Qt::Key_O) << ctrl << false << false << "Smith";
+        QTest::newRow("Ctrl+C") << name << int(Qt::Key_C) << ctrl << true << false << "Smith";
+        QTest::newRow("F1") << name << int(Qt::Key_F1) << none << false << false << "Smith";
+        QTest::newRow("escape") << name << int(Qt::Key_Escape) << none << false << false << "Smith";
+        QTest::newRow("insert") << name << int(Qt::Key_Insert) << none << false << false << "Smith";
+        QTest::newRow("delete at the end") << name << int(Qt::Key_Delete) << none << false << false << "Smith";
+        QTest::newRow("letter") << name << int(Qt::Key_A) << none << false << true << "Smitha";
+        QTest::newRow("backspace") << name << int(Qt::Key_Backspace) << none << false << true << "Smit";
+        QTest::newRow("delete a selection") << name << int(Qt::Key_Delete) << none << true << true << "";
+        QTest::newRow("cut") << name << int(Qt::Key_X) << ctrl << true << true << "";
+        QTest::newRow("paste") << name << int(Qt::Key_V) << ctrl << false << true << "SmithJones";
+        QTest::newRow("space on a check box") << "cbxPlain" << int(Qt::Key_Space) << none << false << true << "";
+        QTest::newRow("arrow on a check box") << "cbxPlain" << int(Qt::Key_Down) << none << false << false << "";
+    }
+
+    void keysAndModified() {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, selectAll);
+        QFETCH(bool, modified);
+        QFETCH(QString, text);
+
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        int opens = 0;
+        w.setCommandHandler(tessel::app::Command::Open, [&](QObject*) { ++opens; });
+        QApplication::clipboard()->setText(QStringLiteral("Jones"));
+        QLineEdit* name = h.edit("edtName");
+        h.typeAndTab(name, QStringLiteral("Smith"));
+        w.Modified = false;  // as after a save
+
+        QWidget* target = w.pagePanel()->findChild<QWidget*>(field);
+        QVERIFY(target);
+        h.focus(target);
+        if (auto* e = qobject_cast<QLineEdit*>(target)) {
+            e->end(false);
+            if (selectAll) e->selectAll();
+        }
+        QTest::keyClick(target, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        QCOMPARE(w.Modified, modified);
+        if (auto* e = qobject_cast<QLineEdit*>(target)) QCOMPARE(e->text(), text);
+        if (key == Qt::Key_O) QCOMPARE(opens, 1);
+    }
+
+    // Before the window is active (at start-up, or with no window manager to
+    // activate it) the first field already holds the focus for the keys to
+    // come, and the override commands on offer are those of that field.
+    void firstFieldBeforeActivation() {
+        WindowHarness h;
+        TfrmMain& w = h.create();
+        QVERIFY(w.button("cbtnSmlOverride")->isVisibleTo(&w));  // offered until a field is entered
+        w.show();  // no event handled yet: not active
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(h.edit("edtName")));
+        QVERIFY(!w.button("cbtnSmlOverride")->isVisibleTo(&w));
+        QVERIFY(!w.button("cbtnSmlCancelOverride")->isVisibleTo(&w));
+        QVERIFY(!w.action("popOverride")->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(h.edit("edtName")));
     }
 
     // The field far down the page is brought into view when it is entered.
@@ -500,7 +584,7 @@ private slots:
                  qPrintable(h.fakes.messages->warnings.first()));
         QCOMPARE(w.CurrentPage, 7);
         QVERIFY(w.page().controls.empty());
-        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19:  - Sched A, Part 1 Cont - Split"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9 - Sched A, Part 1 Cont - Split"));
         QVERIFY(w.Modified);
         QCOMPARE(h.fakes.cursor->depth, 0);
 
@@ -564,7 +648,7 @@ private slots:
         QVERIFY(h.fakes.messages->warnings.first().contains("page1.psf"));
         QVERIFY(h.reports.empty());
         QCOMPARE(w.CurrentPage, 1);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19:  - Form 709 Page 1"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9 - Form 709 Page 1"));
         QCOMPARE(h.fakes.cursor->depth, 0);
         w.PsfFolder = tessel::test::FixtureLayouts();
         w.action("mnuDspPage2")->trigger();

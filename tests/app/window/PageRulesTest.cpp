@@ -324,8 +324,9 @@ private slots:
     void captions() {
         QCOMPARE(QString::fromStdString(WindowCaption("/home/a/Returns/smith.rf9", 3)),
                  QStringLiteral("Tessel_19: smith.rf9 - Form 709 Schedules A & B"));
+        // A return without a file reads like an untitled one.
         QCOMPARE(QString::fromStdString(WindowCaption("", 1)),
-                 QStringLiteral("Tessel_19:  - Form 709 Page 1"));
+                 QStringLiteral("Tessel_19: Untitled.rf9 - Form 709 Page 1"));
         QCOMPARE(QString::fromStdString(WindowCaption("Untitled.rf9", 5)),
                  QStringLiteral("Tessel_19: Untitled.rf9 - RESERVED"));
         QVERIFY(IsUntitledName(""));

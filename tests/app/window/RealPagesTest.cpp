@@ -1,7 +1,11 @@
 // Every installed page layout (PSF/ beside the program in the build tree)
 // loads into the window, binds only lines of its page and has its first field;
 // and the recalculation as the user meets it on the real pages.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QTreeWidget>
 #include <QApplication>
+#include <QHash>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -9,6 +13,7 @@
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
 #include "answers/Misc.h"
+#include "app/Main.h"
 #include "app/PageRules.h"
 #include "calc/Driver.h"
 #include "files/ClientFile.h"
@@ -20,6 +25,16 @@ using tessel::test::WindowHarness;
 
 class RealPagesTest : public QObject {
     Q_OBJECT
+
+    // The controls of the page on screen that Tab can reach.
+    static QList<QWidget*> reachable(TfrmMain& w) {
+        QList<QWidget*> list;
+        for (const auto& c : w.page().controls)
+            if ((c.widget->focusPolicy() & Qt::TabFocus) && c.widget->isVisibleTo(w.pagePanel()) &&
+                c.widget->isEnabled())
+                list << c.widget;
+        return list;
+    }
 
 private slots:
     void everyPageLoads_data() {
@@ -80,6 +95,112 @@ private slots:
         QVERIFY(h.reports.empty());
     }
 
+    // What a screen reader announces for each control the user can reach:
+    // never nothing, and never the same for two controls of one page.
+    void accessibleNamesOnEveryPage_data() { everyPageLoads_data(); }
+
+    void accessibleNamesOnEveryPage() {
+        QFETCH(int, page);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(page * 100);
+        QHash<QString, QString> seen;  // name -> control
+        for (QWidget* c : reachable(w)) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+            QVERIFY(a);
+            const QString name = a->text(QAccessible::Name);
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(c->objectName() + " has no name"));
+            QVERIFY2(!seen.contains(name), qPrintable(c->objectName() + " and " + seen.value(name) +
+                                                      " are both called \"" + name + "\""));
+            seen.insert(name, c->objectName());
+        }
+        QVERIFY(!seen.isEmpty());
+        if (page == 1)
+            QCOMPARE(h.edit("edtL10")->accessibleName(),
+                     QStringLiteral("Line 10, Enter the total number of donees listed on Schedule A. Count each person "
+                                    "only once"));
+        QCOMPARE(w.treeView()->accessibleName(), QStringLiteral("Pages of the return"));
+        QCOMPARE(w.button("cbtnSave")->accessibleName(), QStringLiteral("Save"));
+    }
+
+    // Tab walks each page in the form's reading order: down the page, and
+    // left to right along a row.
+    void tabOrderFollowsReadingOrder_data() { everyPageLoads_data(); }
+
+    void tabOrderFollowsReadingOrder() {
+        QFETCH(int, page);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(page * 100);
+        const QList<QWidget*> fields = reachable(w);
+        QVERIFY(!fields.isEmpty());
+        // The chain as Tab follows it, from the first field back round to it.
+        QList<QWidget*> chain;
+        QWidget* at = fields.first();
+        do {
+            if (fields.contains(at) && !chain.contains(at)) chain << at;
+            at = at->nextInFocusChain();
+        } while (at && at != fields.first());
+        QCOMPARE(chain.size(), fields.size());
+        auto rect = [&w](QWidget* c) { return QRect(c->mapTo(w.pagePanel(), QPoint(0, 0)), c->size()); };
+        for (qsizetype i = 1; i < chain.size(); ++i) {
+            const QRect a = rect(chain[i - 1]), b = rect(chain[i]);
+            const bool sameRow = (b.center().y() >= a.top() && b.center().y() <= a.bottom()) ||
+                                 (a.center().y() >= b.top() && a.center().y() <= b.bottom());
+            const QString where = chain[i - 1]->objectName() + " then " + chain[i]->objectName();
+            if (sameRow)
+                QVERIFY2(b.left() > a.left(), qPrintable(where + ": right to left in a row"));
+            else
+                QVERIFY2(b.center().y() > a.center().y(), qPrintable(where + ": goes back up the page"));
+        }
+    }
+
+    // Column B of Schedule A holds the donee's name and address and more; a
+    // field the user is not in shows the beginning of it, also after typing.
+    void longColumnBShowsItsStart_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("page 2") << 200 << "edtL4";
+        QTest::newRow("Part 1 continuation") << 600 << "edtL3";
+        QTest::newRow("Part 2 spouse continuation") << 900 << "edtL3";
+    }
+
+    void longColumnBShowsItsStart() {
+        QFETCH(int, tag);
+        QFETCH(QString, field);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        const QString donee = QStringLiteral(
+            "Margaret Ellen Whitfield-Ramirez, 1428 Oak St., Evanston, IL 60201; daughter; cash for the "
+            "purchase of a house");
+        const int line = field.mid(4).toInt();
+        tessel::AnswerStore->SetText(tag / 100, tag % 100, line, donee.toStdString());
+        w.ShowPageTag(tag);
+        QLineEdit* b = h.edit(field.toLatin1().constData());
+        QVERIFY(b);
+        QCOMPARE(b->text(), donee);
+        QVERIFY(QApplication::focusWidget() != b);
+        auto showsStart = [b] { return b->cursorPosition() == 0 && b->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < b->width() / 4; };
+        QVERIFY(showsStart());
+
+        // Typed over and left: the start shows again.
+        h.typeAndTab(b, donee + QStringLiteral(" and a car"));
+        QVERIFY(QApplication::focusWidget() != b);
+        QVERIFY(showsStart());
+    }
+
     // Leaving a field settles the return: a gift reaches its Part's total
     // and page 1 at once, although the totals step runs before the items it sums.
     void aGiftReachesEveryTotalAtItsFieldExit() {
@@ -129,6 +250,68 @@ private slots:
         QVERIFY(amounts > 10);
         QVERIFY(settled.Text(1, 0, 27) != "0");
         QCOMPARE(h.edit("edtL27")->text().toStdString(), settled.Text(1, 0, 27));
+    }
+
+    // At 100 % every whole-amount field shows the largest amount the form can
+    // carry, in the font the window really uses.
+    void amountFieldsShowTheLargestAmount_data() { everyPageLoads_data(); }
+
+    void amountFieldsShowTheLargestAmount() {
+        QFETCH(int, page);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(page * 100);
+        const QString largest = QStringLiteral("999,999,999,999");
+        for (const auto& c : w.page().controls) {
+            if (c.cls != ControlClass::Edit || c.tag / 1000 != 4) continue;
+            auto* e = static_cast<QLineEdit*>(c.widget);
+            // The frame and the field's inner margins take 8 units in all.
+            const int room = e->width() - 8;
+            QVERIFY2(e->fontMetrics().horizontalAdvance(largest) <= room,
+                     qPrintable(QStringLiteral("%1 is %2 wide").arg(e->objectName()).arg(e->width())));
+        }
+    }
+
+    // An empty donor name or SSN on a continuation page shows page 1's donor
+    // greyed (as the field's hint), which is what it prints; a typed one wins,
+    // and the hint follows page 1.
+    void continuationPagesHintPageOnesDonor() {
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(100);
+        h.typeAndTab(h.edit("edtL0"), QStringLiteral("Margaret A."));
+        h.typeAndTab(h.edit("edtL1"), QStringLiteral("Whitfield"));
+        h.typeAndTab(h.edit("edtL2"), QStringLiteral("987-65-4321"));
+
+        w.ShowPageTag(800);  // Schedule A, Part 2 continued, first copy
+        QLineEdit* name = h.edit("edtL322");
+        QLineEdit* ssn = h.edit("edtL323");
+        QVERIFY(name && ssn);
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(name->placeholderText(), QStringLiteral("Margaret A. Whitfield"));
+        QCOMPARE(ssn->placeholderText(), QStringLiteral("987-65-4321"));
+
+        h.typeAndTab(name, QStringLiteral("Margaret Whitfield-Greene"));
+        QCOMPARE(name->text(), QStringLiteral("Margaret Whitfield-Greene"));
+        QCOMPARE(QString::fromStdString(tessel::AnswerStore->Text(8, 0, 322)),
+                 QStringLiteral("Margaret Whitfield-Greene"));
+        QVERIFY2(tessel::AnswerStore->Text(8, 0, 323).empty(), "the hint is not stored");
+
+        w.ShowPageTag(100);
+        h.typeAndTab(h.edit("edtL1"), QStringLiteral("Greene"));
+        w.ShowPageTag(1202);  // the Schedule B continuation page
+        QCOMPARE(h.edit("edtL205")->placeholderText(), QStringLiteral("Margaret A. Greene"));
+        QCOMPARE(h.edit("edtL205")->text(), QString());
+        QVERIFY2(h.edit("edtL2")->placeholderText().isEmpty(), "no hint on other lines");
+        QVERIFY(h.reports.empty());
     }
 };
 

@@ -2,6 +2,7 @@
 // core writer, the program run as a separate process, its files and output
 // read back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -169,10 +170,92 @@ TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
         run("calc " + quote(path("bad.rf9").string()) + " " + quote(path("out.rf9").string()));
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_EQ(lines(unreadable.err),
-              std::vector<std::string>{
+              (std::vector<std::string>{
                   "error 33020: 3302-An error occurred when Tessel attempted to open the file: " +
-                  path("bad.rf9").string()});
+                      path("bad.rf9").string() + ": line 2: expected the version number, found \"not a version\"",
+                  "tessel19-cli: '" + path("bad.rf9").string() +
+                      "' is damaged; nothing done (--recover goes on with what could be read)"}));
     EXPECT_FALSE(fs::exists(path("out.rf9")));
+}
+
+TEST_F(CalcCli, DamagedReturnsStopEveryCommandUnlessRecovered) {
+    TAnswer full;
+    oneGift(full);
+    full.SetText(7, 0, 4, "after the cut");
+    const std::string bytes = ClientFileBytes(full);
+    {
+        // Cut in the middle of page 6: the donor and the gift come before it.
+        std::ofstream cut(path("cut.rf9"), std::ios::binary);
+        cut << bytes.substr(0, bytes.find("***** Page 6; Cont 2") + 30);
+    }
+    const std::string in = quote(path("cut.rf9").string());
+    const std::string out = quote(path("out.rf9").string());
+    const struct {
+        std::string args;
+        int status;
+        bool wrote;
+    } cases[] = {
+        {"calc " + in + " " + out, 1, false},
+        {"summary " + in, 1, false},
+        {"calc " + in + " " + out + " --recover", 0, true},
+        {"summary --recover " + in, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        fs::remove(path("out.rf9"));
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const auto err = lines(r.err);
+        ASSERT_FALSE(err.empty());
+        EXPECT_NE(err[0].find("error 33020: "), std::string::npos) << err[0];
+        EXPECT_NE(err[0].find(path("cut.rf9").string() + ": line "), std::string::npos) << err[0];
+        EXPECT_NE(err[0].find("file ends before"), std::string::npos) << err[0];
+        EXPECT_NE(r.err.find(c.status ? "is damaged; nothing done" : "recovered what could be read"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(fs::exists(path("out.rf9")), c.wrote);
+        if (c.wrote) {
+            const auto recovered = readBack(path("out.rf9"));
+            EXPECT_EQ(recovered->Text(1, 0, 0), "Ann");
+            EXPECT_EQ(recovered->Text(7, 0, 4), "") << "after the cut: empty";
+        }
+        if (c.args.rfind("summary", 0) == 0) {
+            EXPECT_EQ(r.out.empty(), c.status != 0) << r.out;
+        }
+    }
+}
+
+TEST_F(CalcCli, OutputThatCannotBeWrittenFailsTheRun) {
+    const auto in = writeReturn("in.rf9", oneGift);
+    ASSERT_EQ(::mkfifo(path("fifo.rf9").c_str(), 0600), 0);
+    const struct {
+        std::string args;
+        const char* said;
+    } cases[] = {
+        {"summary " + quote(in.string()) + " --json >/dev/full", "standard output could not be written"},
+        {"summary " + quote(in.string()) + " >/dev/full", "standard output could not be written"},
+        {"calc " + quote(in.string()) + " /dev/null", "a device"},
+        {"calc " + quote(in.string()) + " " + quote(path("fifo.rf9").string()), "a pipe"},
+        // A pipe as the input is refused at once instead of waiting for a writer.
+        {"summary " + quote(path("fifo.rf9").string()), "a pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const fs::path err = path("stderr.txt");
+        const int raw = std::system((quote(TESSEL_CLI) + " " + c.args + " 2>" + quote(err.string())).c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+        EXPECT_NE(slurp(err).find(c.said), std::string::npos) << slurp(err);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null is left as it is";
+    EXPECT_TRUE(fs::is_fifo(path("fifo.rf9")));
+}
+
+TEST_F(CalcCli, NewOutputFilesArePrivate) {
+    const auto in = writeReturn("in.rf9", oneGift);
+    ASSERT_EQ(run("calc " + quote(in.string()) + " " + quote(path("new.rf9").string())).status, 0);
+    EXPECT_EQ(fs::status(path("new.rf9")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(CalcCli, CalcFailsWhenTheOutputCannotBeWritten) {

@@ -131,6 +131,24 @@ TEST_F(PrintCli, MissingReturnIsNamed) {
     EXPECT_FALSE(fs::exists(dir / "out.rtf"));
 }
 
+TEST_F(PrintCli, DamagedReturnPrintsOnlyWhenRecovered) {
+    const std::string bytes = readBytes(dir / "smith.rf9");
+    std::ofstream(dir / "cut.rf9", std::ios::binary) << bytes.substr(0, bytes.find("***** Page 7; Cont 0"));
+    const std::string cut = "'" + (dir / "cut.rf9").string() + "'";
+    EXPECT_EQ(Run(cut + " -o " + Out() + " --pages 1,6:1 " + Data()), 1);
+    EXPECT_NE(errors.find("file ends before page 7, copy 0"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("nothing written"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dir / "out.rtf"));
+
+    ASSERT_EQ(Run(cut + " -o " + Out() + " --pages 1,6:1 " + Data() + " --recover"), 0) << errors;
+    EXPECT_NE(errors.find("recovered what could be read"), std::string::npos) << errors;
+    const std::string document = readBytes(dir / "out.rtf");
+    EXPECT_NE(document.find("John"), std::string::npos);
+    EXPECT_NE(document.find("Second page gift"), std::string::npos) << "page 6 came before the cut";
+    EXPECT_EQ(fs::status(dir / "out.rtf").permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << "a printed return carries Social Security numbers";
+}
+
 // LibreOffice makes the PDF; these run only where it is installed.
 bool HaveLibreOffice() {
     return std::system(
@@ -143,6 +161,7 @@ TEST_F(PrintCli, PdfAlone) {
     const fs::path pdf = dir / "Smith & Jones.pdf";
     ASSERT_EQ(Run(In() + " --pages 1,2 " + Data() + " --pdf '" + pdf.string() + "'"), 0) << errors;
     EXPECT_EQ(readBytes(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(fs::status(pdf).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     // Only the PDF: no rich text left beside it.
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir))

@@ -7,6 +7,8 @@
 #include <functional>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "files/ClientFile.h"
 #include "files/Settings.h"
 
@@ -117,7 +119,7 @@ TEST(SettingsFile, ReadingRules) {
          SettingsReadResult::Status::Read, 0},
         {"magnification below one half becomes 1", "/a\r\n/b\r\n/c\r\n0.25\r\n", noChange,
          [](const SettingsValues& v) { EXPECT_EQ(v.WindowMagnification, 1.0); },
-         SettingsReadResult::Status::Read, 0},
+         SettingsReadResult::Status::Corrected, 0},
         {"magnification of one half is kept, rest of its line skipped",
          "/a\r\n/b\r\n/c\r\n0.5 junk\r\nTRUE\r\n", noChange,
          [](const SettingsValues& v) {
@@ -196,6 +198,7 @@ TEST(SettingsFile, ReadingRules) {
         SettingsValues v = defaults();
         c.before(v);
         const SettingsReadResult r = ParseSettings(c.bytes, v, "/cfg/tessel_19.ini");
+        EXPECT_EQ(r.message.empty(), c.status == SettingsReadResult::Status::Read) << r.message;
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.failedLine, c.failedLine);
         if (c.status == SettingsReadResult::Status::ReadPartly) {
@@ -203,6 +206,83 @@ TEST(SettingsFile, ReadingRules) {
             EXPECT_NE(r.message.find("line " + std::to_string(c.failedLine)), std::string::npos) << r.message;
         }
         c.check(v);
+    }
+}
+
+TEST(SettingsFile, ValuesThatCannotBeUsedFallBackWithOneMessage) {
+    TempDir dir;
+    writeBytes(dir.path() / "a-file", "x");
+    const std::string aFile = (dir.path() / "a-file").string();
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> named;  // what the message names; empty: no message
+        std::function<void(const SettingsValues&)> check;
+    } cases[] = {
+        {"largest values the dialogs offer",
+         "/a\r\n/b\r\n/c\r\n2\r\nFALSE\r\nFALSE\r\n\r\n3\r\n0\r\n", {},
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.WindowMagnification, 2.0);
+             EXPECT_EQ(v.FontShrink, 3.0);
+         }},
+        {"magnification and font reduction out of range",
+         "/a\r\n/b\r\n/c\r\n7.5\r\nTRUE\r\nFALSE\r\n\r\n-1\r\n1\r\n/r\r\n",
+         {"the window magnification (\"7.5\")", "the screen font reduction (\"-1\")"},
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.WindowMagnification, 1.0);
+             EXPECT_EQ(v.FontShrink, 0.0);
+             EXPECT_TRUE(v.ForceWord) << "the values after them are read";
+             EXPECT_EQ(v.RecentFiles, std::vector<std::string>{"/r"});
+         }},
+        {"huge magnification", "/a\r\n/b\r\n/c\r\n1e308\r\n", {"the window magnification (\"1e308\")"},
+         [](const SettingsValues& v) { EXPECT_EQ(v.WindowMagnification, 1.0); }},
+        {"font reduction beyond the list", "/a\r\n/b\r\n/c\r\n1\r\nFALSE\r\nFALSE\r\n\r\n 9.0E+0000\r\n",
+         {"the screen font reduction (\" 9.0E+0000\")"},
+         [](const SettingsValues& v) { EXPECT_EQ(v.FontShrink, 0.0); }},
+        {"negative count", "/a\r\n/b\r\n/c\r\n1\r\nFALSE\r\nFALSE\r\n\r\n0\r\n-3\r\n/r\r\n",
+         {"the number of recent files (\"-3\")"},
+         [](const SettingsValues& v) { EXPECT_TRUE(v.RecentFiles.empty()); }},
+        {"folder lines that name no folder", aFile + "\r\nrelative/files\r\nC:\\Harrow\\Temp\r\n1\r\n",
+         {"the client file folder (\"" + aFile + "\")", "the folder of last year's files (\"relative/files\")",
+          "the temporary files folder (\"C:\\Harrow\\Temp\")"},
+         [](const SettingsValues& v) {
+             EXPECT_EQ(v.ClientFolder, defaults().ClientFolder);
+             EXPECT_EQ(v.LastYearFolder, defaults().LastYearFolder);
+             EXPECT_EQ(v.TempFolder, defaults().TempFolder);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsValues v = defaults();
+        const SettingsReadResult r = ParseSettings(c.bytes, v, "/cfg/tessel_19.ini");
+        EXPECT_EQ(r.status, c.named.empty() ? SettingsReadResult::Status::Read : SettingsReadResult::Status::Corrected);
+        for (const std::string& n : c.named) EXPECT_NE(r.message.find(n), std::string::npos) << n << "\n" << r.message;
+        if (!c.named.empty()) {
+            EXPECT_NE(r.message.find("/cfg/tessel_19.ini"), std::string::npos) << r.message;
+        }
+        c.check(v);
+    }
+    // A value out of range before one that stops the read: both said in one message.
+    SettingsValues v = defaults();
+    const SettingsReadResult r = ParseSettings("/a\r\n/b\r\n/c\r\n9\r\nFALSE\r\nFALSE\r\n\r\nhalf\r\n", v, "f.ini");
+    EXPECT_EQ(r.status, SettingsReadResult::Status::ReadPartly);
+    EXPECT_NE(r.message.find("line 8"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("the window magnification (\"9\")"), std::string::npos) << r.message;
+}
+
+TEST(SettingsFile, OnlyARegularFileOfSensibleSizeIsRead) {
+    TempDir dir;
+    const fs::path big = dir.path() / "big.ini";
+    writeBytes(big, kDefaultFile + std::string((1 << 20), '\n'));
+    const fs::path fifo = dir.path() / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& p : {big, fifo, fs::path("/dev/zero")}) {
+        SettingsValues v = defaults();
+        v.ClientFolder = "/kept";
+        const SettingsReadResult r = ReadSettingsFile(p, v);
+        EXPECT_EQ(r.status, SettingsReadResult::Status::Failed) << p;
+        EXPECT_NE(r.message.find(p.string()), std::string::npos) << r.message;
+        EXPECT_EQ(v.ClientFolder, "/kept");
     }
 }
 

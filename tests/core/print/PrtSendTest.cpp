@@ -323,5 +323,106 @@ TEST(FindFileNoCase, ResolvesWithinTheFolder) {
     EXPECT_EQ(FindFileNoCase(temp.path() / "nowhere", "x"), temp.path() / "nowhere" / "x");
 }
 
+// Continuation pages print the donor of page 1 where their own name or SSN
+// is empty, and drop their page-number group when the copy has no numbers.
+class ContinuationDonor : public ::testing::Test {
+protected:
+    ContinuationDonor() {
+        folders = {data.path() / "RTF", data.path() / "DAT"};
+        std::filesystem::create_directories(folders.rtf);
+        std::filesystem::create_directories(folders.dat);
+        std::string tab;
+        for (int k = 0; k <= 330; ++k) tab += std::to_string(k) + " 0 0 0 0 0 0\r\n";
+        for (int page : {6, 8, 12, 15}) {
+            const auto lines = ContinuationDonorLines(page);
+            test::WriteBytes(folders.rtf / ("page" + std::to_string(page) + ".rtf"),
+                             kHead + "{\\tslif0\\tslif1 Continuation page /*0/ of /*1/}[/*" +
+                                 std::to_string(lines->name) + "/][/*" + std::to_string(lines->ssn) +
+                                 "/]\\par\r\n}\r\n");
+            test::WriteBytes(folders.dat / ("PAGE" + std::to_string(page) + ".DAT"), tab);
+        }
+        store.SetText(1, 0, 0, " Margaret A.");
+        store.SetText(1, 0, 1, "Whitfield ");
+        store.SetText(1, 0, 2, "987-65-4321");
+    }
+
+    // The printed text of one page copy, without its size control words.
+    std::string Printed(int page, int copy) {
+        EXPECT_TRUE(MakePrintDocument(engine, store, folders, Select({{page, copy}}), true));
+        std::string text = engine.PrintDocument.substr(kHead.size());
+        for (size_t p; (p = text.find("\\fs")) != std::string::npos;) {
+            size_t e = p + 3;
+            while (e < text.size() && text[e] >= '0' && text[e] <= '9') ++e;
+            if (e < text.size() && text[e] == ' ') ++e;
+            text.erase(p, e - p);
+        }
+        return text.substr(0, text.find("\\par"));
+    }
+
+    test::TempFolder data;
+    PrintFolders folders;
+    TAnswer store;
+    PrintEngine engine;
+};
+
+TEST_F(ContinuationDonor, EmptyLinesPrintPageOnesDonorAndTypedOnesWin) {
+    struct Case {
+        int page, copy;
+        const char* name;  // typed on the continuation copy
+        const char* ssn;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {6, 0, "", "", "[Margaret A. Whitfield][987-65-4321]"},
+        {8, 3, "", "", "[Margaret A. Whitfield][987-65-4321]"},
+        {12, 0, "Harold T. Greene", "", "[Harold T. Greene][987-65-4321]"},
+        {15, 0, "", "123-45-6789", "[Margaret A. Whitfield][123-45-6789]"},
+    };
+    for (const Case& c : cases) {
+        const auto lines = ContinuationDonorLines(c.page);
+        store.SetText(c.page, c.copy, lines->name, c.name);
+        store.SetText(c.page, c.copy, lines->ssn, c.ssn);
+        EXPECT_EQ(Printed(c.page, c.copy), c.printed) << "page " << c.page << " copy " << c.copy;
+        EXPECT_EQ(store.Text(c.page, c.copy, lines->name), c.name) << "nothing is stored";
+    }
+}
+
+TEST_F(ContinuationDonor, FollowsPageOneWhenItChanges) {
+    EXPECT_EQ(Printed(6, 1), "[Margaret A. Whitfield][987-65-4321]");
+    store.SetText(1, 0, 1, "Greene");
+    store.SetText(1, 0, 2, "");
+    EXPECT_EQ(Printed(6, 1), "[Margaret A. Greene][]");
+    store.SetText(1, 0, 0, "");
+    EXPECT_EQ(Printed(6, 1), "[Greene][]");
+}
+
+TEST_F(ContinuationDonor, PageNumbersPrintWholeOrNotAtAll) {
+    const std::string donor = "[Margaret A. Whitfield][987-65-4321]";
+    EXPECT_EQ(Printed(6, 2), donor) << "a copy not in use";
+    store.SetText(6, 2, 0, "3");
+    EXPECT_EQ(Printed(6, 2), donor) << "a number without the count";
+    store.SetText(6, 2, 1, "3");
+    EXPECT_EQ(Printed(6, 2), "{\\tslif0\\tslif1 Continuation page 3 of 3}" + donor);
+}
+
+TEST(ContinuationDonorLines, NameTheDonorBoxesOfEveryContinuationPage) {
+    TAnswer store;
+    store.SetText(1, 0, 0, "Ann");
+    store.SetText(1, 0, 1, "Lee");
+    store.SetText(1, 0, 2, "1");
+    for (int page = 0; page < kPageCount; ++page) {
+        const auto lines = ContinuationDonorLines(page);
+        const bool continuation = page >= 6 && page <= 16;
+        ASSERT_EQ(lines.has_value(), continuation) << page;
+        for (int line = 0; line <= PageLastLine[page]; ++line) {
+            const std::string expected = !continuation      ? ""
+                                         : line == lines->name ? "Ann Lee"
+                                         : line == lines->ssn  ? "1"
+                                                               : "";
+            ASSERT_EQ(ContinuationDonorText(store, page, line), expected) << page << ":" << line;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessel

@@ -1,1 +1,0 @@
-tessel_fuzz_target(fuzz_template FuzzTemplate.cpp)

@@ -1,0 +1,34 @@
+#include "app/Program.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "app/Assembly.h"
+#include "app/ErrorDlg.h"
+#include "app/Main.h"
+#include "app/Printing.h"
+#include "app/ReviewPane.h"
+
+namespace tessel::app {
+
+void SetUpApplication() {
+    // No display name: the desktop would append it to every caption, which
+    // already begins with the program's name.
+    QApplication::setApplicationName(QStringLiteral("Tessel_19"));
+    // One look on every desktop, as the page layouts are drawn for it.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+}
+
+std::unique_ptr<TfrmMain> StartMainWindow(const QStringList& arguments) {
+    const platform::Services services = platform::DesktopServices();
+    InstallErrorDialog(services.sound, services.messages);
+    auto window = std::make_unique<TfrmMain>(services);
+    InstallPrinting(*window, DesktopPrintingServices(window.get()));
+    InstallFileCommands(*window, DesktopFileCommandServices(window.get()));
+    InstallReviewPane(*window);
+    window->FormCreate(arguments);
+    window->show();
+    return window;
+}
+
+}  // namespace tessel::app
