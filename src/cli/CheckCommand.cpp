@@ -86,7 +86,7 @@ Checked checkOne(const std::string& file, const PrintedFields* printed, bool jso
         } restore{previous};
         TAnswer store;
         bool read = false;
-        std::string why = "it is not a client file of this program";
+        std::string why = "it is damaged, or not a client file of this program";
         try {
             read = ReadClientFileAt(file, store, file);
         } catch (const std::exception& e) {
