@@ -64,7 +64,8 @@ void BM_StartUpToFirstPage(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    screens.write(R"({"screens":[{"name":"s","x":0,"y":0,"width":1600,"height":1000,"logicalDpi":96,"dpr":1}]})");
+    screens.write(
+        R"({"screens":[{"name":"s","x":0,"y":0,"width":1600,"height":1000,"logicalDpi":96,"dpr":1}]})");
     screens.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"),

@@ -44,36 +44,36 @@ void checkFlowText(const PageDef& page, const Flow& flow) {
 
 }  // namespace
 
-Field Text(int line) {
+Field Text(LineNo line) {
     return make(line, Ctl::Edit, 1, Role::Entered, '*', false);
 }
-Field Date(int line) {
+Field Date(LineNo line) {
     return make(line, Ctl::Edit, 1, Role::Entered, '^', false);
 }
-Field Amount(int line) {
+Field Amount(LineNo line) {
     return make(line, Ctl::Edit, 4, Role::Entered, '$', true);
 }
-Field Check(int line, std::string caption) {
+Field Check(LineNo line, std::string caption) {
     Field f = make(line, Ctl::Check, 0, Role::Entered, '&', false);
     f.caption = std::move(caption);
     return f;
 }
-Field Calc(int line) {
+Field Calc(LineNo line) {
     return make(line, Ctl::Edit, 4, Role::Computed, '$', true);
 }
-Field CalcText(int line, char marker) {
+Field CalcText(LineNo line, char marker) {
     return make(line, Ctl::Edit, 1, Role::Computed, marker, false);
 }
-Field Guard(int line) {
+Field Guard(LineNo line) {
     return make(line, Ctl::Edit, 4, Role::Guarded, '$', true);
 }
-Field GuardNumber(int line) {
+Field GuardNumber(LineNo line) {
     return make(line, Ctl::Edit, 5, Role::Guarded, '#', true);
 }
-Field GuardText(int line) {
+Field GuardText(LineNo line) {
     return make(line, Ctl::Edit, 1, Role::Guarded, '*', false);
 }
-Field Note(int line) {
+Field Note(LineNo line) {
     return make(line, Ctl::Label, 0, Role::Computed, '*', false);
 }
 Field Focusable(Field f) {

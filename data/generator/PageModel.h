@@ -32,50 +32,30 @@ struct Field {
     bool valid() const { return line >= 0; }
 };
 
-// One field factory per meaning, so that a page definition reads like the form.
-Field Text(int line);                             // entered text
-Field Date(int line);                             // entered date, printed in words
-Field Amount(int line);                           // entered whole-dollar amount
-Field Check(int line, std::string caption = {});  // entered check box
-Field Calc(int line);                             // computed whole-dollar amount
-Field CalcText(int line, char marker = '*');      // computed text (item numbers, notes, rates)
-Field Guard(int line);                            // guarded whole-dollar amount
-Field GuardNumber(int line);                      // guarded whole number
-Field GuardText(int line);                        // guarded plain digits shown as text
-Field Note(int line);                             // computed text shown in a bound label
-Field Focusable(Field f);                         // read-only, but can take the focus
-Field ScreenOnly(Field f);                        // not printed
-Field Marker(Field f, char marker);               // another print marker kind
-Field Amountish(Field f);                         // right-aligned
+// An answer line of the page being defined, by number or by its name in
+// answers/Lines.h.
+struct LineNo {
+    int value;
+    constexpr LineNo(int line) : value(line) {}
+    constexpr LineNo(lines::At at) : value(at.line) {}
+    constexpr operator int() const { return value; }
+};
 
-// The same by the line's name; the page is the one being defined.
-inline Field Text(lines::At at) {
-    return Text(at.line);
-}
-inline Field Date(lines::At at) {
-    return Date(at.line);
-}
-inline Field Amount(lines::At at) {
-    return Amount(at.line);
-}
-inline Field Check(lines::At at, std::string caption = {}) {
-    return Check(at.line, std::move(caption));
-}
-inline Field Calc(lines::At at) {
-    return Calc(at.line);
-}
-inline Field CalcText(lines::At at, char marker = '*') {
-    return CalcText(at.line, marker);
-}
-inline Field Guard(lines::At at) {
-    return Guard(at.line);
-}
-inline Field GuardNumber(lines::At at) {
-    return GuardNumber(at.line);
-}
-inline Field Note(lines::At at) {
-    return Note(at.line);
-}
+// One field factory per meaning, so that a page definition reads like the form.
+Field Text(LineNo line);                             // entered text
+Field Date(LineNo line);                             // entered date, printed in words
+Field Amount(LineNo line);                           // entered whole-dollar amount
+Field Check(LineNo line, std::string caption = {});  // entered check box
+Field Calc(LineNo line);                             // computed whole-dollar amount
+Field CalcText(LineNo line, char marker = '*');      // computed text (item numbers, notes, rates)
+Field Guard(LineNo line);                            // guarded whole-dollar amount
+Field GuardNumber(LineNo line);                      // guarded whole number
+Field GuardText(LineNo line);                        // guarded plain digits shown as text
+Field Note(LineNo line);                             // computed text shown in a bound label
+Field Focusable(Field f);                            // read-only, but can take the focus
+Field ScreenOnly(Field f);                           // not printed
+Field Marker(Field f, char marker);                  // another print marker kind
+Field Amountish(Field f);                            // right-aligned
 
 // A run of a flow: static text, a forced line break, or a field.
 struct Seg {

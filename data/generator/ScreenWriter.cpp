@@ -1,8 +1,8 @@
 #include "ScreenWriter.h"
 
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -213,12 +213,14 @@ private:
                 final[i] = part + ", " + names[i];
         }
         for (size_t i = 0; i < named.size(); ++i) {
-            const auto same = std::count(final.begin(), final.begin() + static_cast<std::ptrdiff_t>(i), final[i]);
+            const auto same =
+                std::count(final.begin(), final.begin() + static_cast<std::ptrdiff_t>(i), final[i]);
             std::string name = same > 0 ? final[i] + " (" + std::to_string(same + 1) + ")" : final[i];
             auto& props = named[i]->props;
-            props.erase(std::remove_if(props.begin(), props.end(),
-                                       [](const auto& p) { return p.first == kNameKey || p.first == kPartKey; }),
-                        props.end());
+            props.erase(
+                std::remove_if(props.begin(), props.end(),
+                               [](const auto& p) { return p.first == kNameKey || p.first == kPartKey; }),
+                props.end());
             props.emplace_back("AccessibleName", QuoteLayoutString(name));
         }
     }
@@ -658,7 +660,8 @@ private:
             if (!cap.empty())
                 label(laid[i].x0 + 4, top + 3, laid[i].x1 - laid[i].x0 - 8, laid[i].capH + 2, cap, 11, false,
                       "Leading", true);
-            fieldName_ = box.num.empty() ? Sentence(box.caption) : "Line " + box.num + ", " + Sentence(box.caption);
+            fieldName_ =
+                box.num.empty() ? Sentence(box.caption) : "Line " + box.num + ", " + Sentence(box.caption);
             if (fieldName_.empty()) fieldName_ = Sentence(b.label);
             nameInline(box.content, fieldName_.empty() ? std::string() : fieldName_ + ", ");
             emit(laid[i].placed);

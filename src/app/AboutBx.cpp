@@ -137,7 +137,8 @@ void TableofContentsClick(platform::Shell& shell, platform::FileDialogs& dialogs
 }
 
 void TutorialClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder) {
-    const std::string page = helpPage(programFolder, std::string("basic_info") + PathDelimiter + "tutorial.htm");
+    const std::string page =
+        helpPage(programFolder, std::string("basic_info") + PathDelimiter + "tutorial.htm");
     ReportShellResult(shell.open(page), dialogs, page);
 }
 

@@ -16,6 +16,7 @@
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
+#include "app/ScopedRestore.h"
 #include "print/PrtSend.h"
 #include "returns/Settle.h"
 
@@ -159,38 +160,26 @@ void TfrmMain::Recalculate(bool StoreFirst) {
 
 void TfrmMain::RefreshFields() {
     if (CurrentPage == -1) return;
-    const bool keep = Modified;
-    try {
-        ShowAnswers(pnlMainForm_);
-    } catch (...) {
-        Modified = keep;
-        throw;
-    }
-    Modified = keep;
+    // Showing the answers is not an edit.
+    const ScopedRestore<bool> keepModified(Modified);
+    ShowAnswers(pnlMainForm_);
 }
 
 void TfrmMain::CalcOnExit(QWidget* sender) {
     if (CalcBusy) return;
-    CalcBusy = true;
-    try {
-        if (platform::ClassOf(sender) == ControlClass::Edit) {
-            auto* e = static_cast<QLineEdit*>(sender);
-            if (const auto text = ReformatOnExit(FieldKind(platform::TagOf(e)), e->text().toStdString()))
-                setText(e, QString::fromStdString(*text));
-        }
-        mnuInvisible_->setProperty("tag", 0);
-        CompleteCalc(mnuInvisible_);
-    } catch (...) {
-        CalcBusy = false;
-        throw;
+    const ScopedRestore<bool> busy(CalcBusy, true);
+    if (platform::ClassOf(sender) == ControlClass::Edit) {
+        auto* e = static_cast<QLineEdit*>(sender);
+        if (const auto text = ReformatOnExit(FieldKind(platform::TagOf(e)), e->text().toStdString()))
+            setText(e, QString::fromStdString(*text));
     }
-    CalcBusy = false;
+    CompleteCalc();
 }
 
-void TfrmMain::CompleteCalc(QObject* sender) {
+void TfrmMain::CompleteCalc() {
     if (!AnswerStore) return;
-    if (qobject_cast<QAction*>(sender) || qobject_cast<QAbstractButton*>(sender)) Recalculate(true);
-    UpdateMenuItems(sender);
+    Recalculate(true);
+    UpdateMenuItems(nullptr);
 }
 
 void TfrmMain::ControlChange() {
@@ -198,8 +187,7 @@ void TfrmMain::ControlChange() {
 }
 
 void TfrmMain::RefreshClick(QObject*) {
-    mnuInvisible_->setProperty("tag", 0);
-    CompleteCalc(mnuInvisible_);
+    CompleteCalc();
     if (CurrentPage == -1) return;
     ShowPageTag(PageCopyTag(CurrentPage, CurrentCopy));
 }
@@ -311,8 +299,7 @@ void TfrmMain::OverrideClick(QObject* sender) {
     action(QStringLiteral("mnuCancelOverride"))->setVisible(flag);
     action(QStringLiteral("MenuItem6"))->setVisible(true);
 
-    mnuInvisible_->setProperty("tag", 0);
-    CompleteCalc(mnuInvisible_);
+    CompleteCalc();
     RefreshFields();
     Modified = true;
     UpdateMenuItems(sender);

@@ -9,6 +9,7 @@
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "returns/Settle.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -151,7 +152,7 @@ std::unique_ptr<TAnswer> FileCommands::startingStore(NewResult& result) {
     }
     auto store = std::make_unique<TAnswer>();
     if (haveDefault && !ReadClientFile(bytes, *store, kDefaultFileName)) {
-        ReportError(11340, kDefaultFileName);
+        ReportError(codes::kStartFileUnreadable, kDefaultFileName);
         result = NewResult::ReadFailed;
         return nullptr;
     }
@@ -332,7 +333,7 @@ bool FileCommands::saveAs() {
         std::string path = *chosen;
         bool go = true;
         if (path.size() < 3 || upper(path.substr(path.size() - 3)) != QStringLiteral("RF9")) {
-            ReportError(11010);
+            ReportError(codes::kRenamedToRf9);
             // Only the name loses its extension: a dot in a folder name must
             // not cut the path short.
             const std::string name = namePart(path);
@@ -387,7 +388,7 @@ void FileCommands::ReOpenClick(int tag) {
         fresh = std::make_unique<TAnswer>();
     } catch (const std::exception&) {
         wait.restore();
-        ReportError(11533);
+        ReportError(codes::kNewStoreFailed);
         return;
     }
     wait.restore();
@@ -395,7 +396,7 @@ void FileCommands::ReOpenClick(int tag) {
     // what could be read as a new return.
     switch (readOrOfferRecovery(bytes, *fresh, path)) {
         case ReadResult::Refused:
-            ReportError(1154);
+            ReportError(codes::kOpenFailed);
             return;
         case ReadResult::Recovered:
             installRecovered(std::move(fresh));
@@ -472,7 +473,7 @@ void FileCommands::ImportLastYear() {
                 host_.setModified(true);
                 host_.updateMenuItems();
                 dialogs_.error(failure);
-                ReportError(11384, failure);
+                ReportError(codes::kSaveFailed, failure);
                 return;
             }
         }
@@ -482,7 +483,7 @@ void FileCommands::ImportLastYear() {
         wait.restore();
     } catch (const std::exception& e) {
         wait.restore();
-        ReportError(11384, e.what());
+        ReportError(codes::kSaveFailed, e.what());
     }
 }
 
@@ -504,7 +505,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
                     break;
                 case ReadResult::Refused:
                     // The window opens with an empty return and no file name.
-                    ReportError(11340, argument);
+                    ReportError(codes::kStartFileUnreadable, argument);
                     host_.setCurrentFile("");
                     break;
             }
@@ -520,7 +521,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
     try {
         const std::string bytes = readWholeFile(defaultFile);
         if (!ReadClientFile(bytes, *AnswerStore, kDefaultFileName)) {
-            ReportError(11340, kDefaultFileName);
+            ReportError(codes::kStartFileUnreadable, kDefaultFileName);
             return;
         }
         host_.setCurrentFile(kUntitledFile);

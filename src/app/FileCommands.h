@@ -84,7 +84,7 @@ public:
     virtual void storeAnswers() = 0;
     // Recalculate(StoreFirst).
     virtual void recalculate(bool storeFirst) = 0;
-    // The Tag 100 through mnuInvisible and DisplayAPage.
+    // The Tag 100 through ShowPageTag.
     virtual void showPage1() = 0;
     // LoadPage with a page copy Tag.
     virtual void loadPage(int tag) = 0;

@@ -36,6 +36,7 @@
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/Layout.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -343,9 +344,9 @@ void TfrmMain::nameForScreenReaders() {
 void TfrmMain::alignToolbarCaptions() {
     static_cast<QHBoxLayout*>(pnlCaptionButtonBar_->layout())->setSpacing(pnlToolBar_->layout()->spacing());
     const std::pair<const char*, const char*> pairs[] = {
-        {"cbtnNew", "cbtnSmlNew"},         {"cbtnOpen", "cbtnSmlOpen"},   {"cbtnSave", "cbtnSmlSave"},
-        {"cbtnPrint", "cbtnSmlPrint"},     {"cbtnRefresh", "cbtnSmlRefresh"}, {"cbtnExit", "cbtnSmlExit"},
-        {"cbtnPrior", "cbtnSmlPrior"},     {"cbtnNext", "cbtnSmlNext"},
+        {"cbtnNew", "cbtnSmlNew"},     {"cbtnOpen", "cbtnSmlOpen"},       {"cbtnSave", "cbtnSmlSave"},
+        {"cbtnPrint", "cbtnSmlPrint"}, {"cbtnRefresh", "cbtnSmlRefresh"}, {"cbtnExit", "cbtnSmlExit"},
+        {"cbtnPrior", "cbtnSmlPrior"}, {"cbtnNext", "cbtnSmlNext"},
     };
     for (const auto& [iconName, captionName] : pairs) {
         QAbstractButton* icon = button(QString::fromLatin1(iconName));
@@ -358,7 +359,8 @@ void TfrmMain::alignToolbarCaptions() {
     QAbstractButton* smlCancel = button(QStringLiteral("cbtnSmlCancelOverride"));
     const int width = std::max({cbtnOverride_->sizeHint().width(), cbtnCancelOverride_->sizeHint().width(),
                                 smlOverride->sizeHint().width(), smlCancel->sizeHint().width()});
-    for (QWidget* w : std::initializer_list<QWidget*>{cbtnOverride_, cbtnCancelOverride_, smlOverride, smlCancel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbtnOverride_, cbtnCancelOverride_, smlOverride, smlCancel})
         w->setFixedWidth(width);
     overrideSlot_->setFixedSize(width, overrideSlot_->height());
 }
@@ -470,8 +472,6 @@ void TfrmMain::buildMenus() {
     bindCommand(Command::Tutorial, addItem(help, "mnuTutorial", QStringLiteral("T&utorial")));
     bindCommand(Command::PdfResources, addItem(help, "mnuPdfResources", QStringLiteral("&PDF Resources")));
     bindCommand(Command::About, addItem(help, "mnuAbout", QStringLiteral("&About")));
-    mnuInvisible_ = addItem(help, "mnuInvisible", QString());
-    mnuInvisible_->setVisible(false);
 
     // The context menu of the tree, the page panel and the page's edit fields.
     popMain_ = new QMenu(this);
@@ -726,11 +726,11 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     TempFolder = folders.tempFolder();
     // The client files' folder is made on the first start.
     folders.makeFolder(ClientFolder);
-    const QString data = withDelimiter(ProgramFolder);
-    RtfFolder = data + QStringLiteral("RTF");
-    DatFolder = data + QStringLiteral("DAT");
-    PdfFolder = data + QStringLiteral("PDF");
-    PsfFolder = data + QStringLiteral("PSF");
+    const QString dataFolder = withDelimiter(ProgramFolder);
+    RtfFolder = dataFolder + QStringLiteral("RTF");
+    DatFolder = dataFolder + QStringLiteral("DAT");
+    PdfFolder = dataFolder + QStringLiteral("PDF");
+    PsfFolder = dataFolder + QStringLiteral("PSF");
     WordFound = hooks.detectWord ? hooks.detectWord() : false;
     AnswerStore = std::make_unique<TAnswer>();
     RecentFiles.clear();
@@ -754,7 +754,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
             ok = false;  // a file that cannot be opened is reported like one that cannot be read
         }
         if (!ok) {
-            ReportError(11340, CurrentFile.toStdString());
+            ReportError(codes::kStartFileUnreadable, CurrentFile.toStdString());
             CurrentFile.clear();
         }
         return;
@@ -769,7 +769,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
             ok = false;
         }
         if (!ok) {
-            ReportError(11340, "default.rf9");
+            ReportError(codes::kStartFileUnreadable, "default.rf9");
             return;
         }
         CurrentFile = QStringLiteral("Untitled.rf9");
@@ -793,11 +793,12 @@ void TfrmMain::FormShow() {
         treeScale_ = fit.treeScale;
         const int treeWidth = static_cast<int>(std::lround(fit.treeWidth * fit.treeScale));
         // Only very wide screens keep the stored scale, within its bounds.
-        WindowMagnification = fit.magnification ? *fit.magnification : BoundedMagnification(WindowMagnification);
+        WindowMagnification =
+            fit.magnification ? *fit.magnification : BoundedMagnification(WindowMagnification);
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {
-            ReportError(11080);
+            ReportError(codes::kWindowTooNarrow);
             setWindowState(windowState() | Qt::WindowMinimized);
         }
         QFont treeFont = TreeView1_->font();
@@ -823,7 +824,7 @@ void TfrmMain::FormShow() {
                             ? page_.layoutSize.width()
                             : static_cast<int>(pnlMainForm_->width() / WindowMagnification);
     } catch (const std::exception&) {
-        ReportError(16050, "FormShow");
+        ReportError(codes::kFormShowError, "FormShow");
     }
 }
 

@@ -127,11 +127,11 @@ public:
     void MinimizeClick();
 
     // ----- Pages --------------------------------------------------------------
-    // Shows the page copy named by the sender's Tag (a Display menu item or
-    // mnuInvisible, or a tree item): stores the page on screen first.
+    // Shows the page copy named by the sender's Tag (a Display menu item or a
+    // tree item): stores the page on screen first.
     void DisplayAPage(QAction* sender);
     void DisplayAPage(QTreeWidgetItem* sender);
-    // Sets mnuInvisible's Tag and shows that page copy through DisplayAPage.
+    // Shows the page copy of a Tag, as the tree and the page menu do.
     void ShowPageTag(int tag);
     // Shows page Tag / 100, copy Tag % 100 without storing the page on screen.
     // Throws when the layout cannot be read (after putting the window in order).
@@ -152,7 +152,7 @@ public:
     void Recalculate(bool StoreFirst);
     void RefreshFields();
     void CalcOnExit(QWidget* sender);
-    void CompleteCalc(QObject* sender);
+    void CompleteCalc();
     void ControlChange();
     void RefreshClick(QObject* sender);
     // Leaves the field being edited: its exit handler reformats it, stores the
@@ -174,7 +174,6 @@ public:
     QScrollArea* scrollBox() const { return VertScrollBox1_; }
     QTreeWidget* treeView() const { return TreeView1_; }
     QMenu* popupMenu() const { return popMain_; }
-    QAction* invisibleItem() const { return mnuInvisible_; }
     QAction* action(const QString& name) const;
     QAbstractButton* button(const QString& name) const;
     QTreeWidgetItem* treeItem(const QString& name) const;
@@ -245,7 +244,6 @@ private:
     QScrollArea* VertScrollBox1_ = nullptr;
     QWidget* pnlMainForm_ = nullptr;
     QMenu* popMain_ = nullptr;
-    QAction* mnuInvisible_ = nullptr;
     QToolButton* cbtnOverride_ = nullptr;
     QToolButton* cbtnCancelOverride_ = nullptr;
     QWidget* overrideSlot_ = nullptr;

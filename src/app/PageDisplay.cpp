@@ -27,6 +27,7 @@
 #include "app/WindowScale.h"
 #include "errors/ErrorReport.h"
 #include "files/Layout.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -71,8 +72,7 @@ void setReadingTabOrder(const std::vector<platform::PageControl>& controls, QWid
 }  // namespace
 
 void TfrmMain::ShowPageTag(int tag) {
-    mnuInvisible_->setProperty("tag", tag);
-    DisplayAPage(mnuInvisible_);
+    displayTag(tag, nullptr);
 }
 
 void TfrmMain::DisplayAPage(QAction* sender) {
@@ -172,7 +172,7 @@ void TfrmMain::ClearPage() {
         for (QWidget* w : children) delete w;
     } catch (...) {
         clearing_ = false;
-        ReportError(14010);
+        ReportError(codes::kClearPageError);
         return;
     }
     clearing_ = false;

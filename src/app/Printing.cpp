@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -22,6 +22,7 @@
 #include "platform/WordProcessor.h"
 #include "print/PrtSend.h"
 #include "ui_Progress.h"
+#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -44,10 +45,12 @@ QString withDelimiter(const QString& path) {
 
 PrintingServices DesktopPrintingServices(QWidget* dialogParent) {
     return {std::make_shared<platform::DesktopWordProcessor>(),
-            std::make_shared<platform::QtFileDialogs>(dialogParent), std::make_shared<platform::DesktopShell>()};
+            std::make_shared<platform::QtFileDialogs>(dialogParent),
+            std::make_shared<platform::DesktopShell>()};
 }
 
-std::optional<QString> WordProgramFor(const platform::WordProcessor& wordProcessor, const WordChoice& choice) {
+std::optional<QString> WordProgramFor(const platform::WordProcessor& wordProcessor,
+                                      const WordChoice& choice) {
     if (!(choice.WordFound || choice.ForceWord) || choice.ForceWordPad) return std::nullopt;
     return choice.WordProgramPath.isEmpty() ? wordProcessor.defaultWordProgram() : choice.WordProgramPath;
 }
@@ -59,10 +62,10 @@ int LaunchWordProcessor(platform::WordProcessor& wordProcessor, const WordChoice
     if (const std::optional<QString> program = WordProgramFor(wordProcessor, choice)) {
         result = wordProcessor.startWord(*program, name, folder);
     } else {
-        if (!wordProcessor.setWordPadMargins()) ReportError(21400);
+        if (!wordProcessor.setWordPadMargins()) ReportError(codes::kWordPadMargins);
         result = wordProcessor.startWordPad(name, folder);
     }
-    if (result <= 32) ReportError(11550);
+    if (result <= 32) ReportError(codes::kWordProcessorNotStarted);
     return result;
 }
 
@@ -185,7 +188,6 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
 }
 
 void Printing::PrintSelectedForms() {
-    if (QAction* invisible = window_.invisibleItem()) invisible->setProperty("tag", 0);
     const std::optional<QString> file = makeDocument(true, {});
     if (file) openInWordProcessor(*file);
 }
@@ -198,7 +200,8 @@ void Printing::SendToWordProcessor(QObject* sender) {
 }
 
 void Printing::openInWordProcessor(const QString& file) {
-    const WordChoice choice{window_.WordFound, window_.ForceWord, window_.ForceWordPad, window_.WordProgramPath};
+    const WordChoice choice{window_.WordFound, window_.ForceWord, window_.ForceWordPad,
+                            window_.WordProgramPath};
     const std::optional<QString> word = WordProgramFor(*services_.wordProcessor, choice);
     if (word && !services_.wordProcessor->showsWindow(*word)) {
         const QString where = QDir::toNativeSeparators(file);
@@ -207,12 +210,17 @@ void Printing::openInWordProcessor(const QString& file) {
              QStringLiteral(") is installed without its window, so it cannot show the document.\n\n"
                             "The document was written to:\n") +
              where +
-             QStringLiteral("\n\nOpen it from there with a word processor (the Open button in the status bar "
-                            "hands it to the desktop's program for such files), or install LibreOffice "
-                            "with its window (on Debian and Ubuntu: libreoffice-writer with libreoffice-gtk3)."));
+             QStringLiteral(
+                 "\n\nOpen it from there with a word processor (the Open button in the status bar "
+                 "hands it to the desktop's program for such files), or install LibreOffice "
+                 "with its window (on Debian and Ubuntu: libreoffice-writer with libreoffice-gtk3)."));
         return;
     }
-    LaunchWordProcessor(*services_.wordProcessor, choice, file, withDelimiter(window_.TempFolder));
+    // The word processor takes a while to appear; the status bar says
+    // meanwhile what was sent where.
+    if (LaunchWordProcessor(*services_.wordProcessor, choice, file, withDelimiter(window_.TempFolder)) > 32)
+        showWritten(QStringLiteral("Document sent to the word processor: ") + QDir::toNativeSeparators(file),
+                    file);
 }
 
 void Printing::showWritten(const QString& message, const QString& file) {
@@ -232,8 +240,9 @@ void Printing::showWritten(const QString& message, const QString& file) {
             const int result = services_.shell->open(target.toStdString());
             if (result <= 32) {
                 const std::string reason = platform::ShellResultText(result);
-                warn(QString::fromStdString(reason.empty() ? std::string("It could not be opened.") : reason) +
-                     QStringLiteral("\n\n") + target);
+                warn(
+                    QString::fromStdString(reason.empty() ? std::string("It could not be opened.") : reason) +
+                    QStringLiteral("\n\n") + target);
             }
         };
         connect(openWritten_, &QPushButton::clicked, this, [this, open] { open(written_); });
@@ -260,9 +269,10 @@ void Printing::ExportPdfClick() {
         options.defaultExt = "pdf";
         options.initialDir = window_.ClientFolder.toStdString();
         // A return without a file is named as Save As would name it.
-        const QString base = IsUntitled(window_.CurrentFile.toStdString())
-                                 ? QFileInfo(QString::fromStdString(ProposedSaveName(*AnswerStore))).completeBaseName()
-                                 : QFileInfo(window_.CurrentFile).completeBaseName();
+        const QString base =
+            IsUntitled(window_.CurrentFile.toStdString())
+                ? QFileInfo(QString::fromStdString(ProposedSaveName(*AnswerStore))).completeBaseName()
+                : QFileInfo(window_.CurrentFile).completeBaseName();
         options.fileName = (base + QStringLiteral(".pdf")).toStdString();
         const std::optional<std::string> chosen = services_.fileDialogs->saveFile(options);
         if (!chosen) return false;

@@ -39,7 +39,8 @@ void TfrmWindowScale::showValue() {
 }
 
 double BoundedMagnification(double magnification) {
-    return std::isfinite(magnification) ? std::clamp(magnification, kMinMagnification, kMaxMagnification) : 1.0;
+    return std::isfinite(magnification) ? std::clamp(magnification, kMinMagnification, kMaxMagnification)
+                                        : 1.0;
 }
 
 int WindowWidthOnScreen(int windowWidth, double screenWidth) {

@@ -1,7 +1,8 @@
 // Tessel_19: start the application, create the main window, run until it closes.
+#include "app/Main.h"
+
 #include <QApplication>
 
-#include "app/Main.h"
 #include "app/Program.h"
 
 int main(int argc, char** argv) {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "print/LibreOffice.h"
 #include "files/SafeFile.h"
 
 extern char** environ;
@@ -36,30 +37,6 @@ constexpr std::size_t kPdfMaxBytes = 256u << 20;
 bool isProgram(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
-}
-
-// Numbers in names compare by value: libreoffice24.2 is newer than libreoffice7.6.
-bool newerVersion(const std::string& a, const std::string& b) {
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const bool da = std::isdigit(static_cast<unsigned char>(a[i])) != 0;
-        const bool db = std::isdigit(static_cast<unsigned char>(b[j])) != 0;
-        if (da && db) {
-            size_t ei = i, ej = j;
-            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
-            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
-            const unsigned long long x = std::strtoull(a.substr(i, ei - i).c_str(), nullptr, 10);
-            const unsigned long long y = std::strtoull(b.substr(j, ej - j).c_str(), nullptr, 10);
-            if (x != y) return x > y;
-            i = ei;
-            j = ej;
-        } else {
-            if (a[i] != b[j]) return a[i] > b[j];
-            ++i;
-            ++j;
-        }
-    }
-    return a.size() - i > b.size() - j;
 }
 
 // A file: URL for a local path, with the characters a URL cannot hold escaped.
@@ -152,22 +129,10 @@ bool CanRun(const fs::path& program) {
 }
 
 fs::path FindSoffice() {
-    std::vector<fs::path> candidates = {"/usr/bin/soffice", "/usr/bin/libreoffice", "/usr/bin/lowriter",
-                                        "/usr/lib/libreoffice/program/soffice"};
-    std::vector<std::string> versions;
-    std::error_code ec;
-    for (fs::directory_iterator it("/opt", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind("libreoffice", 0) == 0) versions.push_back(name);
-    }
-    std::sort(versions.begin(), versions.end(), newerVersion);
-    for (const auto& v : versions) candidates.push_back(fs::path("/opt") / v / "program" / "soffice");
-    candidates.push_back("/snap/bin/libreoffice");
-    candidates.push_back("/var/lib/flatpak/exports/bin/org.libreoffice.LibreOffice");
-    for (const auto& c : candidates)
+    for (const std::string& c : LibreOfficeLocations())
         if (isProgram(c)) return c;
     if (const char* path = std::getenv("PATH")) {
-        for (const char* name : {"soffice", "libreoffice"}) {
+        for (const char* name : kLibreOfficeProgramNames) {
             std::istringstream dirs(path);
             std::string dir;
             while (std::getline(dirs, dir, ':'))

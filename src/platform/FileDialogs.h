@@ -81,41 +81,4 @@ private:
     int waitDepth_ = 0;
 };
 
-// Scripted answers for tests: each call takes the next answer of its kind
-// and is recorded. A call without a scripted answer cancels (or answers No)
-// and is counted in `unexpected`.
-class FakeFileDialogs : public FileDialogs {
-public:
-    struct Call {
-        std::string kind;           // "open", "save", "folder", "question", "yesno", "warning", "error"
-        FileDialogOptions options;  // file dialogs; title and initialDir for "folder"
-        std::string text;           // message boxes
-    };
-
-    std::deque<std::optional<std::string>> fileAnswers;  // open, save and folder dialogs in turn
-    std::deque<Answer> questionAnswers;
-    std::deque<bool> yesNoAnswers;
-
-    std::vector<Call> calls;
-    int unexpected = 0;
-    int waitDepth = 0;       // wait cursor "on" calls not yet matched by "off"
-    int waitCursorUses = 0;  // number of "on" calls
-
-    std::optional<std::string> openFile(const FileDialogOptions& options) override;
-    std::optional<std::string> saveFile(const FileDialogOptions& options) override;
-    std::optional<std::string> chooseFolder(const std::string& title,
-                                            const std::string& startFolder) override;
-    Answer askYesNoCancel(const std::string& text) override;
-    bool askYesNo(const std::string& text) override;
-    void warning(const std::string& text) override;
-    void error(const std::string& text) override;
-    void setWaitCursor(bool on) override;
-
-    // The calls of one kind, in order.
-    std::vector<Call> callsOf(const std::string& kind) const;
-
-private:
-    std::optional<std::string> nextFile(const std::string& kind, const FileDialogOptions& options);
-};
-
 }  // namespace tessel::platform

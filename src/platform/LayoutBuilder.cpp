@@ -183,7 +183,8 @@ private:
             w->setProperty(kStyleProperty, QString::fromStdString(o.string("StyleLookup")).toUpper());
         if (o.find("Hint")) w->setToolTip(QString::fromStdString(o.string("Hint")));
         // What a screen reader announces: the line and caption the page shows.
-        if (o.find("AccessibleName")) w->setAccessibleName(QString::fromStdString(o.string("AccessibleName")));
+        if (o.find("AccessibleName"))
+            w->setAccessibleName(QString::fromStdString(o.string("AccessibleName")));
         if (!o.flag("Enabled", true)) w->setEnabled(false);
         if (!o.flag("TabStop", true) && w->focusPolicy() != Qt::NoFocus) w->setFocusPolicy(Qt::ClickFocus);
         if (!o.flag("Visible", true)) w->hide();

@@ -92,13 +92,4 @@ int DesktopShell::open(const std::string& target, const std::string& workingFold
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? kShellOpened : kShellNoAssociation;
 }
 
-int FakeShell::open(const std::string& target, const std::string& workingFolder) {
-    calls.push_back({target, workingFolder});
-    if (!IsWebAddress(target)) {
-        std::string resolved;
-        if (const int failure = CheckLocalTarget(target, workingFolder, resolved)) return failure;
-    }
-    return result;
-}
-
 }  // namespace tessel::platform

@@ -35,20 +35,6 @@ public:
     int open(const std::string& target, const std::string& workingFolder = {}) override;
 };
 
-// Records what would have been opened. A local document that does not exist
-// gives the codes the desktop shell gives; otherwise `result`.
-class FakeShell : public Shell {
-public:
-    struct Call {
-        std::string target;
-        std::string workingFolder;
-    };
-    int result = kShellOpened;
-    std::vector<Call> calls;
-
-    int open(const std::string& target, const std::string& workingFolder = {}) override;
-};
-
 // The checks the shells share: whether a local target exists and can be read.
 // Returns 0 when it can be handed over, else the failure code. `resolved`
 // receives the absolute path of a local document.

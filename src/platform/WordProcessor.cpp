@@ -14,6 +14,7 @@
 #include "files/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
+#include "print/LibreOffice.h"
 
 #ifdef _WIN32
 #include <shellapi.h>
@@ -72,44 +73,11 @@ std::vector<Location> fixedLocations(const QString&) {
 
 #else
 
-// Compares names with version numbers in them, the numbers by value
-// ("libreoffice24.2" after "libreoffice7.6").
-int versionCompare(const QString& a, const QString& b) {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei].isDigit()) ++ei;
-            while (ej < b.size() && b[ej].isDigit()) ++ej;
-            const qulonglong x = a.mid(i, ei - i).toULongLong(), y = b.mid(j, ej - j).toULongLong();
-            if (x != y) return x < y ? -1 : 1;
-            i = ei;
-            j = ej;
-        } else {
-            if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
-            ++i;
-            ++j;
-        }
-    }
-    return (a.size() - i > 0) - (b.size() - j > 0);
-}
-
-// LibreOffice as the distributions, its own packages (one folder per
-// version under /opt, newest first), snap and flatpak install it.
+// LibreOffice where the CLI looks for it too (print/LibreOffice.h).
 std::vector<Location> fixedLocations(const QString& root) {
     std::vector<Location> list;
-    for (const char* f : {"/usr/bin/soffice", "/usr/bin/libreoffice", "/usr/bin/lowriter",
-                          "/usr/lib/libreoffice/program/soffice"})
-        list.push_back({root + QString::fromLatin1(f), false});
-    QStringList versions = QDir(root + QStringLiteral("/opt"))
-                               .entryList({QStringLiteral("libreoffice*")}, QDir::Dirs | QDir::Hidden);
-    std::sort(versions.begin(), versions.end(),
-              [](const QString& a, const QString& b) { return versionCompare(a, b) > 0; });
-    for (const QString& v : versions)
-        list.push_back({root + QStringLiteral("/opt/") + v + QStringLiteral("/program/soffice"), false});
-    for (const char* f :
-         {"/snap/bin/libreoffice", "/var/lib/flatpak/exports/bin/org.libreoffice.LibreOffice"})
-        list.push_back({root + QString::fromLatin1(f), false});
+    for (const std::string& path : LibreOfficeLocations(root.toStdString()))
+        list.push_back({QString::fromStdString(path), false});
     return list;
 }
 
@@ -267,7 +235,7 @@ QString DesktopWordProcessor::converterProgram(const QString& preferredProgram) 
         if (QFileInfo(QString::fromLatin1(p)).isFile()) return QString::fromLatin1(p);
 #endif
     if (!root_.isEmpty()) return {};  // a test's installation: nothing from the PATH
-    for (const char* name : {"soffice", "libreoffice"}) {
+    for (const char* name : kLibreOfficeProgramNames) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!found.isEmpty()) return found;
     }
@@ -285,9 +253,11 @@ bool DesktopWordProcessor::showsWindow(const QString& program) const {
     // The program folder, through the links in bin/; wrappers (snap,
     // flatpak) that lead elsewhere are taken to show their window.
     const QDir folder = QFileInfo(QFileInfo(resolved).canonicalFilePath()).absoluteDir();
-    if (folder.entryList({QStringLiteral("soffice.bin"), QStringLiteral("soffice.exe")}, QDir::Files).isEmpty())
+    if (folder.entryList({QStringLiteral("soffice.bin"), QStringLiteral("soffice.exe")}, QDir::Files)
+            .isEmpty())
         return true;
-    return !folder.entryList({QStringLiteral("libvclplug_*"), QStringLiteral("vclplug_*")}, QDir::Files).isEmpty();
+    return !folder.entryList({QStringLiteral("libvclplug_*"), QStringLiteral("vclplug_*")}, QDir::Files)
+                .isEmpty();
 }
 
 PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const QString& pdf,
@@ -342,39 +312,6 @@ PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const 
     } catch (const FileError& e) {
         return {false, QStringLiteral("The PDF could not be written. ") + QString::fromStdString(e.what())};
     }
-    return {true, {}};
-}
-
-// ----- The fake -------------------------------------------------------------------
-
-int FakeWordProcessor::startWord(const QString& program, const QString& name, const QString& folder) {
-    starts.push_back({QStringLiteral("word"), program, name, folder});
-    return result;
-}
-
-int FakeWordProcessor::startWordPad(const QString& name, const QString& folder) {
-    starts.push_back({QStringLiteral("wordpad"), {}, name, folder});
-    return result;
-}
-
-bool FakeWordProcessor::setWordPadMargins() {
-    ++marginWrites;
-    return marginsKeyPresent;
-}
-
-QString FakeWordProcessor::searchForFile(const QString& folder, const QString& name) {
-    searched << folder;
-    return WordProcessor::searchForFile(folder, name);
-}
-
-PdfConversion FakeWordProcessor::convertToPdf(const QString& document, const QString& pdf, const QString&,
-                                              const std::function<void()>& whileWaiting) {
-    if (!converter) return {false, QStringLiteral("LibreOffice is not installed.")};
-    if (whileWaiting) whileWaiting();
-    conversions.push_back({document, pdf});
-    QFile out(pdf);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {false, out.errorString()};
-    out.write("%PDF-1.4\n%fake\n");
     return {true, {}};
 }
 

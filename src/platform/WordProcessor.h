@@ -91,7 +91,8 @@ public:
     QStringList wordSearchFolders() const override;
     QString wordFileName() const override;
     bool canConvertToPdf() const override;
-    PdfConversion convertToPdf(const QString& document, const QString& pdf, const QString& preferredProgram = {},
+    PdfConversion convertToPdf(const QString& document, const QString& pdf,
+                               const QString& preferredProgram = {},
                                const std::function<void()>& whileWaiting = {}) override;
     bool showsWindow(const QString& program) const override;
 
@@ -105,50 +106,6 @@ private:
 
     QString root_;
     QString detected_;  // the first location found by detectWord
-};
-
-// Records what would have been started. `detected`, `marginsKeyPresent` and
-// `result` decide the answers; the search runs the real SearchForFile over
-// `searchFolders` and records each folder searched.
-class FakeWordProcessor : public WordProcessor {
-public:
-    struct Start {
-        QString kind;  // "word" or "wordpad"
-        QString program;
-        QString fileName;
-        QString folder;
-    };
-
-    bool detected = false;
-    QString defaultProgram = QStringLiteral("soffice");
-    int result = 42;  // kShellOpened
-    bool marginsKeyPresent = true;
-    int marginWrites = 0;  // setWordPadMargins calls
-    std::vector<Start> starts;
-    QStringList searchFolders;
-    QString fileName = QStringLiteral("soffice");
-    QStringList searched;  // folders given to searchForFile, in order
-    bool converter = false;
-    struct Conversion {
-        QString document;
-        QString pdf;
-    };
-    std::vector<Conversion> conversions;
-
-    bool detectWord() override { return detected; }
-    QString defaultWordProgram() const override { return defaultProgram; }
-    int startWord(const QString& program, const QString& name, const QString& folder) override;
-    int startWordPad(const QString& name, const QString& folder) override;
-    bool setWordPadMargins() override;
-    QStringList wordSearchFolders() const override { return searchFolders; }
-    QString wordFileName() const override { return fileName; }
-    QString searchForFile(const QString& folder, const QString& name) override;
-    bool windowless = false;  // Word is a LibreOffice without its window
-    bool canConvertToPdf() const override { return converter; }
-    // Writes a small stand-in PDF file when `converter` is set.
-    PdfConversion convertToPdf(const QString& document, const QString& pdf, const QString& preferredProgram = {},
-                               const std::function<void()>& whileWaiting = {}) override;
-    bool showsWindow(const QString&) const override { return !windowless; }
 };
 
 }  // namespace tessel::platform

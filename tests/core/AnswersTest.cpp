@@ -12,15 +12,10 @@ TEST(AnswerStore, FreshStoreHasTheCatalogShapeAndStartValues) {
     EXPECT_EQ(store.ProgramName, "Tessel_19");
     EXPECT_DOUBLE_EQ(store.VersionNo, 23.09);
     EXPECT_FALSE(store.ErrFlag);
-    EXPECT_FALSE(store.CalcActive);
     EXPECT_FALSE(store.SchedA1Cont || store.SchedA1SCont || store.SchedA2Cont || store.SchedA2SCont ||
                  store.SchedA3Cont || store.SchedA3SCont);
-    EXPECT_EQ(store.NoOfSchedB + store.NoOfUCPriorGifts + store.NoOfSchedC + store.NoOfSchedCS +
-                  store.NoOfSchedC3 + store.NoOfSchedC3S,
-              0);
     int lists = 0, answers = 0;
     for (int p = 0; p < kPageCount; ++p) {
-        EXPECT_EQ(store.PAnsw->PgCt[p], (p >= 6 && p <= 11) ? 1 : 0) << "page " << p;
         for (int c = 0; c < kMaxCopies; ++c) {
             const bool present = c <= PageLastCopy[p];
             ASSERT_EQ(store.PAnsw->Page[p][c] != nullptr, present) << p << "/" << c;
@@ -98,9 +93,9 @@ TEST(AnswerStore, OverrideOfOneCopyLeavesOtherCopiesAlone) {
 
 TEST(AnswerStore, FailedPageCopyIsReportedAndTheStoreStillBuilt) {
     test::ReportRecorder rec;
-    SetAnswerAllocationFailureForTesting(3);  // page 2's list
+    test::SetAnswerAllocationFailureForTesting(3);  // page 2's list
     TAnswer store;
-    SetAnswerAllocationFailureForTesting(0);
+    test::SetAnswerAllocationFailureForTesting(0);
     EXPECT_EQ(rec.codes(), std::vector<int>{18043});
     EXPECT_EQ(store.List(2, 0).Count(), 0);
     EXPECT_THROW(store.Text(2, 0, 0), AnswerAddressError);

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
-
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "TempDir.h"
 #include "TestSupport.h"
 #include "answers/Misc.h"
 #include "files/Ansi.h"
@@ -45,9 +44,7 @@ std::string markedFile(double version = 23.09, int entries1314 = 401) {
 
 using test::TempDir;
 
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using test::WriteBytes;
 
 }  // namespace
 
@@ -77,7 +74,9 @@ TEST(ClientFile, RoundTripKeepsTextsFlagsAndBlanks) {
     a.SetText(19, 24, 400, "last");
     a.SetText(2, 0, 4, "Muñoz – “quoted” €5");
     const std::string bytes = ClientFileBytes(a);
-    EXPECT_NE(bytes.find("Mu\xF1oz \x96 \x93quoted\x94 \x80" "5\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Mu\xF1oz \x96 \x93quoted\x94 \x80"
+                         "5\r\n"),
+              std::string::npos);
     TAnswer b;
     test::ReportRecorder rec;
     ASSERT_TRUE(ReadClientFile(bytes, b, "x"));
@@ -293,7 +292,7 @@ TEST(ClientFile, RandomBytesNeverCrash) {
 TEST(ClientFile, AtomicSaveReplacesOrLeavesTheOldFile) {
     TempDir dir;
     const fs::path file = dir.path() / "smith.rf9";
-    writeBytes(file, "old copy");
+    WriteBytes(file, "old copy");
     TAnswer store;
     store.SetText(1, 0, 0, "Jane");
 

@@ -212,7 +212,7 @@ TEST_P(Layout, HangsHelpTextsOnHelpButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Layout, ::testing::ValuesIn(InstalledPages()),
-                         [](const auto& info) { return "page" + std::to_string(info.param); });
+                         [](const auto& p) { return "page" + std::to_string(p.param); });
 
 }  // namespace
 }  // namespace tessel::test

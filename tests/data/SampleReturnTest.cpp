@@ -7,6 +7,7 @@
 
 #include "PageFiles.h"
 #include "SampleReturn.h"
+#include "TestSupport.h"
 #include "calc/Driver.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
@@ -15,17 +16,7 @@
 namespace tessel::test {
 namespace {
 
-class Reports {
-public:
-    Reports() {
-        previous_ = SetErrorReporter([this](const ErrorReport& r) { codes.push_back(r.code); });
-    }
-    ~Reports() { SetErrorReporter(previous_); }
-    std::vector<int> codes;
-
-private:
-    ErrorReporter previous_;
-};
+using Reports = ReportRecorder;
 
 std::string sampleBytes() {
     return ReadFileBytes(TESSEL_SAMPLE_FILE);
@@ -53,7 +44,7 @@ TEST(SampleReturn, IsAClientFileOfTheFullLength) {
     Reports reports;
     TAnswer store;
     EXPECT_TRUE(ReadClientFile(bytes, store, "sample.rf9"));
-    EXPECT_TRUE(reports.codes.empty());
+    EXPECT_TRUE(reports.codes().empty());
 }
 
 TEST(SampleReturn, IsWhatTheSampleProgramWrites) {
@@ -66,7 +57,7 @@ TEST(SampleReturn, IsWhatTheSampleProgramWrites) {
 TEST(SampleReturn, ReachesEveryPage) {
     Reports reports;
     auto store = openedSample();
-    EXPECT_TRUE(reports.codes.empty()) << "the sample does not compute cleanly";
+    EXPECT_TRUE(reports.codes().empty()) << "the sample does not compute cleanly";
     for (int page : InstalledPages()) {
         bool any = false;
         for (int line = 0; line <= PageLastLine[page] && !any; ++line)
@@ -93,7 +84,8 @@ TEST(SampleReturn, PrintsEveryPageWithoutStrayMarkers) {
     const PrintFolders folders{DataDir() / "RTF", DataDir() / "DAT"};
     ASSERT_TRUE(MakePrintDocument(engine, *store, folders, AllPrintSelection(), true));
     const std::string& doc = engine.PrintDocument;
-    EXPECT_TRUE(reports.codes.empty()) << "first report: " << (reports.codes.empty() ? 0 : reports.codes[0]);
+    EXPECT_TRUE(reports.codes().empty())
+        << "first report: " << (reports.codes().empty() ? 0 : reports.codes()[0]);
     std::smatch m;
     EXPECT_FALSE(std::regex_search(doc, m, std::regex("/[*<$#+%&@^][0-9]{1,3}/")))
         << "left over: " << m.str();

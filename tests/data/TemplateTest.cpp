@@ -236,7 +236,7 @@ TEST_P(Template, FitsOneLetterSheet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Template, ::testing::ValuesIn(InstalledPages()),
-                         [](const auto& info) { return "page" + std::to_string(info.param); });
+                         [](const auto& p) { return "page" + std::to_string(p.param); });
 
 // The print job's joining: the first page whole, every further page's body
 // appended after "\page ".

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -32,25 +33,23 @@ const std::array<const char*, kPageCount> PageTitle = {
 const std::array<int, kPageCount> PageLastLine = {0,   75,  250, 100, 175, 300, 350, 350, 400, 400,
                                                   400, 400, 250, 400, 400, 300, 300, 300, 300, 400};
 
-const std::array<int, kPageCount> PageLastCopy = {0, 0, 0, 0, 0, 0, 4,  4,  4,  4,
+const std::array<int, kPageCount> PageLastCopy = {0, 0, 0,  0,  0,  0,  4,  4, 4,  4,
                                                   4, 4, 24, 24, 24, 24, 24, 0, 24, 24};
 
 std::unique_ptr<TAnswer> AnswerStore;
 
+namespace detail {
+int FailPageListAt = 0;
+int PageListsMade = 0;
+}  // namespace detail
+
 namespace {
-int failAtDoPage = 0;
-int doPageCalls = 0;
 
 std::string addressText(int page, int copy, int line) {
-    return "answer address out of range: page " + std::to_string(page) + ", copy " +
-           std::to_string(copy) + ", line " + std::to_string(line);
+    return "answer address out of range: page " + std::to_string(page) + ", copy " + std::to_string(copy) +
+           ", line " + std::to_string(line);
 }
 }  // namespace
-
-void SetAnswerAllocationFailureForTesting(int nth) {
-    failAtDoPage = nth;
-    doPageCalls = 0;
-}
 
 AnswerAddressError::AnswerAddressError(int page, int copy, int line)
     : std::out_of_range(addressText(page, copy, line)) {}
@@ -61,11 +60,10 @@ TAnswer::TAnswer() {
         VersionNo = 23.09;
         block_ = std::make_unique<RAnswer>();
         PAnsw = block_.get();
-        for (int page = 6; page <= 11; ++page) PAnsw->PgCt[page] = 1;
         for (int page = 0; page < kPageCount; ++page)
             for (int copy = 0; copy <= PageLastCopy[page]; ++copy) DoPage(page, copy);
     } catch (...) {
-        ReportError(18033);
+        ReportError(codes::kStoreBuildFailed);
     }
 }
 
@@ -76,14 +74,15 @@ void TAnswer::DoPage(int x, int y) {
     AnswerList* raw = list.get();
     PAnsw->Page[x][y] = std::move(list);
     try {
-        if (failAtDoPage > 0 && ++doPageCalls == failAtDoPage) throw std::bad_alloc();
+        if (detail::FailPageListAt > 0 && ++detail::PageListsMade == detail::FailPageListAt)
+            throw std::bad_alloc();
         const auto n = static_cast<size_t>(PageLastLine[x]) + 1;
         raw->Text.resize(n);
         raw->Obj.resize(n);
     } catch (...) {
         raw->Text.clear();
         raw->Obj.clear();
-        ReportError(18043);
+        ReportError(codes::kPageListFailed);
     }
 }
 

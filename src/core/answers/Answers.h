@@ -40,7 +40,6 @@ struct AnswerList {
 };
 
 struct RAnswer {
-    std::array<int, kPageCount> PgCt{};
     // Page[page][copy]; null for copies above the page's PageLastCopy.
     std::array<std::array<std::unique_ptr<AnswerList>, kMaxCopies>, kPageCount> Page;
 };
@@ -58,19 +57,12 @@ public:
     PAnswer PAnsw = nullptr;
     std::string ProgramName;
     double VersionNo = 0;
-    bool CalcActive = false;
     bool SchedA1Cont = false;
     bool SchedA1SCont = false;
     bool SchedA2Cont = false;
     bool SchedA2SCont = false;
     bool SchedA3Cont = false;
     bool SchedA3SCont = false;
-    int NoOfSchedB = 0;
-    int NoOfUCPriorGifts = 0;
-    int NoOfSchedC = 0;
-    int NoOfSchedCS = 0;
-    int NoOfSchedC3 = 0;
-    int NoOfSchedC3S = 0;
 
     // Creates the list of page x, copy y (called by the constructor only).
     void DoPage(int x, int y);
@@ -100,8 +92,12 @@ private:
 // The program's one store; null while none exists.
 extern std::unique_ptr<TAnswer> AnswerStore;
 
-// Test hook: makes the n-th allocation inside TAnswer construction fail
-// (0 = never), so that the 18013/18043/18033 reports can be exercised.
-void SetAnswerAllocationFailureForTesting(int nth);
+namespace detail {
+// When positive, the FailPageListAt-th page list DoPage makes (counted in
+// PageListsMade) fails as if memory ran out, so that the tests can reach the
+// 18043 and 18033 reports; the tests set it through tests/support.
+extern int FailPageListAt;
+extern int PageListsMade;
+}  // namespace detail
 
 }  // namespace tessel

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -154,7 +155,7 @@ int32_t Str2Int(std::string_view text) {
     const std::string cleaned = RemoveCommasAndSigns(source);
     int32_t v = 0;
     if (!TryParseInt(cleaned, v)) {
-        ReportError(21212, cleaned);
+        ReportError(codes::kNotAnInteger, cleaned);
         return 0;
     }
     return v;

@@ -5,6 +5,7 @@
 #include "calc/CalcSupport.h"
 #include "calc/CaseFold.h"
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -81,7 +82,7 @@ void taxComputation(TAnswer& s) {
         const double line8 = W(s, Part2Line8);
         Put(s, Part2Line9, WholeAmountText(notBelowZero(line7 - line8)));
     }
-    PutGuarded(s, Part2Line10, WholeAmountText(0.2 * SpecificExemptionTotal));
+    PutGuarded(s, Part2Line10, WholeAmountText(0.2 * WorkTotals.SpecificExemption));
     {
         const double line9 = W(s, Part2Line9);
         const double line10 = W(s, Part2Line10);
@@ -134,7 +135,7 @@ void Calc1(TAnswer& s) {
         PutGuarded(s, lines::Page1::TotalDonees, PlainDigits(donees));
         taxComputation(s);
     } catch (...) {
-        ReportError(29017);
+        ReportError(codes::kCalcPage1Failed);
         s.ErrFlag = true;
     }
 }

@@ -7,20 +7,20 @@ using calc::Put;
 using calc::W;
 
 void Calc12(TAnswer& s) {
-    SchBContCTotal = 0;
-    SchBContDTotal = 0;
-    SchBContETotal = 0;
+    WorkTotals.SchBContC = 0;
+    WorkTotals.SchBContD = 0;
+    WorkTotals.SchBContE = 0;
     // Only the first copy of the page enters these totals.
     const lines::PriorPeriodList& rows = lines::ScheduleBContinuationRows;
     for (int k = 0; k < rows.items; ++k) {
-        SchBContCTotal += W(s, rows.page, 0, rows.C(k));
-        SchBContDTotal += W(s, rows.page, 0, rows.D(k));
-        SchBContETotal += W(s, rows.page, 0, rows.E(k));
+        WorkTotals.SchBContC += W(s, rows.page, 0, rows.C(k));
+        WorkTotals.SchBContD += W(s, rows.page, 0, rows.D(k));
+        WorkTotals.SchBContE += W(s, rows.page, 0, rows.E(k));
     }
     namespace cont = lines::Continuation;
-    Put(s, rows.page, 0, cont::ScheduleBTotalC, WholeAmountText(SchBContCTotal));
-    Put(s, rows.page, 0, cont::ScheduleBTotalD, WholeAmountText(SchBContDTotal));
-    Put(s, rows.page, 0, cont::ScheduleBTotalE, WholeAmountText(SchBContETotal));
+    Put(s, rows.page, 0, cont::ScheduleBTotalC, WholeAmountText(WorkTotals.SchBContC));
+    Put(s, rows.page, 0, cont::ScheduleBTotalD, WholeAmountText(WorkTotals.SchBContD));
+    Put(s, rows.page, 0, cont::ScheduleBTotalE, WholeAmountText(WorkTotals.SchBContE));
 }
 
 }  // namespace tessel

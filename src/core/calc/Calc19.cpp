@@ -3,6 +3,7 @@
 // exclusion amount of each period.
 #include "calc/CalcSupport.h"
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -112,7 +113,7 @@ void computeRow(TAnswer& s, int k) {
         const double m = W(s, at(ws::M));
         Put(s, at(ws::N), WholeAmountText(Smaller(g, m)));
     }
-    PriorCreditTotal += W(s, at(ws::N));
+    WorkTotals.PriorCredit += W(s, at(ws::N));
 }
 
 }  // namespace
@@ -127,14 +128,14 @@ std::string BasicExclusionForPeriod(std::string_view period) {
             if (quarter == 3 || quarter == 4) return "120667";
             return "";
         } catch (...) {
-            ReportError(9999);
+            ReportError(codes::kPeriodQuarterUnreadable);
             return "";
         }
     }
     try {
         return yearAmount(Str2Int(period));
     } catch (...) {
-        ReportError(29030);
+        ReportError(codes::kPeriodYearUnreadable);
         return "";
     }
 }
@@ -153,15 +154,15 @@ void Calc19(TAnswer& s) {
             Put(s, kWorksheet, 0, lineOf(col, ws::kOpening), "0");
     }
 
-    PriorCreditTotal = 0;
+    WorkTotals.PriorCredit = 0;
     for (int k = 0; k < ws::kRows; ++k) {
         for (Column col : {ws::C, ws::D, ws::G, ws::J, ws::M, ws::N})
             Put(s, kWorksheet, 0, lineOf(col, k), "");
         for (Column col : {ws::E, ws::F, ws::I, ws::K, ws::L})
             PutGuarded(s, kWorksheet, 0, lineOf(col, k), "");
     }
-    PriorGiftsTotal = 0;
-    for (int k = 0; k < ws::kRows; ++k) PriorGiftsTotal += W(s, kWorksheet, 0, lineOf(ws::B, k));
+    WorkTotals.PriorGifts = 0;
+    for (int k = 0; k < ws::kRows; ++k) WorkTotals.PriorGifts += W(s, kWorksheet, 0, lineOf(ws::B, k));
 
     // A row without a period is skipped and stays empty; the next row then
     // starts again from nothing. The total is written even when a row fails.
@@ -169,10 +170,10 @@ void Calc19(TAnswer& s) {
         for (int k = 0; k < ws::kRows; ++k)
             if (NonEmpty(s, kWorksheet, 0, lineOf(ws::A, k))) computeRow(s, k);
     } catch (...) {
-        Put(s, lines::Page19::TotalN, WholeAmountText(PriorCreditTotal));
+        Put(s, lines::Page19::TotalN, WholeAmountText(WorkTotals.PriorCredit));
         throw;
     }
-    Put(s, lines::Page19::TotalN, WholeAmountText(PriorCreditTotal));
+    Put(s, lines::Page19::TotalN, WholeAmountText(WorkTotals.PriorCredit));
 }
 
 }  // namespace tessel

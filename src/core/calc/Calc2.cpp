@@ -2,6 +2,7 @@
 // Part totals with their continuation label.
 #include "calc/CalcSupport.h"
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -31,11 +32,11 @@ void Calc2(TAnswer& s) {
             const lines::GiftList first = lines::Page2Gifts(part, false);
             Put(s, first.page, 0, first.a(0), "1");
         }
-        computePart(s, 1, s.SchedA1Cont || s.SchedA1SCont, Part1Total);
-        computePart(s, 2, s.SchedA2Cont || s.SchedA2SCont, Part2Total);
-        computePart(s, 3, s.SchedA3Cont || s.SchedA3SCont, Part3Total);
+        computePart(s, 1, s.SchedA1Cont || s.SchedA1SCont, WorkTotals.Part1);
+        computePart(s, 2, s.SchedA2Cont || s.SchedA2SCont, WorkTotals.Part2);
+        computePart(s, 3, s.SchedA3Cont || s.SchedA3SCont, WorkTotals.Part3);
     } catch (...) {
-        ReportError(29027);
+        ReportError(codes::kCalcPage2Failed);
         s.ErrFlag = true;
     }
 }

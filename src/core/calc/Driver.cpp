@@ -8,43 +8,7 @@
 
 namespace tessel {
 
-double Part1Total = 0;
-double Part2Total = 0;
-double Part3Total = 0;
-double SpecificExemptionTotal = 0;
-double SchBContCTotal = 0;
-double SchBContDTotal = 0;
-double SchBContETotal = 0;
-double PriorCreditTotal = 0;
-double PriorGiftsTotal = 0;
-
-void ResetCalcWorkTotalsForTesting() {
-    Part1Total = 0;
-    Part2Total = 0;
-    Part3Total = 0;
-    SpecificExemptionTotal = 0;
-    SchBContCTotal = SchBContDTotal = SchBContETotal = 0;
-    PriorCreditTotal = PriorGiftsTotal = 0;
-}
-
-namespace {
-
-std::array<double*, KeepCalcWorkTotals::kCount> workTotals() {
-    return {&Part1Total,     &Part2Total,     &Part3Total,       &SpecificExemptionTotal, &SchBContCTotal,
-            &SchBContDTotal, &SchBContETotal, &PriorCreditTotal, &PriorGiftsTotal};
-}
-
-}  // namespace
-
-KeepCalcWorkTotals::KeepCalcWorkTotals() {
-    const auto totals = workTotals();
-    for (size_t i = 0; i < totals.size(); ++i) saved_[i] = *totals[i];
-}
-
-KeepCalcWorkTotals::~KeepCalcWorkTotals() {
-    const auto totals = workTotals();
-    for (size_t i = 0; i < totals.size(); ++i) *totals[i] = saved_[i];
-}
+CalcWorkTotals WorkTotals;
 
 // There is no dependency tracking: the order is the schedule. Steps that
 // read a result computed later in the pass see the previous pass's value,

@@ -6,6 +6,7 @@
 #include "answers/Answers.h"
 #include "calc/Calc.h"
 #include "errors/ErrorReport.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -57,13 +58,13 @@ int TAnswer::GetTax(double TaxableEstate) {
     // A tax that does not fit the result (or no number at all) is a failure,
     // never a wrapped-around value.
     if (!std::isfinite(tax)) {
-        ReportError(18040, WholeAmountText(TaxableEstate));
+        ReportError(codes::kGiftTaxOutOfRange, WholeAmountText(TaxableEstate));
         return -1;
     }
     const long double rounded = roundHalfEven(tax);
     if (rounded < static_cast<long double>(std::numeric_limits<int32_t>::min()) ||
         rounded > static_cast<long double>(std::numeric_limits<int32_t>::max())) {
-        ReportError(18040, WholeAmountText(TaxableEstate));
+        ReportError(codes::kGiftTaxOutOfRange, WholeAmountText(TaxableEstate));
         return -1;
     }
     return static_cast<int>(rounded);

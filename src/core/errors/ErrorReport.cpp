@@ -82,16 +82,6 @@ ErrorReporter& current() {
 
 }  // namespace
 
-const char* CatalogMessage(int messageNo) {
-    const CatalogEntry* e = find(messageNo);
-    return e ? e->text : nullptr;
-}
-
-bool MessageTakesExtraText(int messageNo) {
-    const CatalogEntry* e = find(messageNo);
-    return e && e->takesExtra;
-}
-
 ErrorReport ComposeReport(int code, const std::string& extra) {
     ErrorReport r;
     r.code = code;

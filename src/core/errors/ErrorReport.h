@@ -22,10 +22,6 @@ struct ErrorReport {
     std::shared_ptr<bool> chosen;
 };
 
-// Catalog text of a message number, or nullptr when the catalog has none.
-const char* CatalogMessage(int messageNo);
-// Whether the message shows the extra text after its catalog text.
-bool MessageTakesExtraText(int messageNo);
 // Composes the report for a code: caption, message (or the fallback), beep.
 ErrorReport ComposeReport(int code, const std::string& extra = "");
 

@@ -7,6 +7,7 @@
 #include "errors/ErrorReport.h"
 #include "files/Ansi.h"
 #include "files/PositionalReader.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -38,7 +39,7 @@ std::string entryName(int p, int c, int k) {
 
 // Reports a damaged file: the name, the line at fault and what was expected there.
 bool damaged(const std::string& name, int line, const std::string& what) {
-    ReportError(33020, name + ": line " + std::to_string(line) + ": " + what);
+    ReportError(codes::kClientFileUnreadable, name + ": line " + std::to_string(line) + ": " + what);
     return false;
 }
 

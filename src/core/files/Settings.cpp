@@ -60,12 +60,6 @@ fs::path SettingsFolderFor(std::string_view xdgConfigHome, std::string_view home
     return fs::path(home) / ".config" / "Tessel_19";
 }
 
-fs::path DefaultSettingsFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    return SettingsFolderFor(xdg ? xdg : "", home ? home : "");
-}
-
 std::string SettingsBytes(const SettingsValues& values) {
     std::string out;
     appendLine(out, values.ClientFolder);

@@ -34,7 +34,6 @@ SettingsValues DefaultSettings(const std::filesystem::path& documentsFolder,
 // $XDG_CONFIG_HOME/Tessel_19, or $HOME/.config/Tessel_19 when XDG_CONFIG_HOME
 // is unset, empty or not absolute. The pure form takes the two variables.
 std::filesystem::path SettingsFolderFor(std::string_view xdgConfigHome, std::string_view home);
-std::filesystem::path DefaultSettingsFolder();
 
 // The file's bytes for the values (CR LF after every line). A text that holds
 // a line break cannot be kept in a line-per-value file: it is written as an

@@ -7,6 +7,7 @@
 #include "errors/ErrorReport.h"
 #include "files/Ansi.h"
 #include "print/PrtSend.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -118,7 +119,7 @@ bool ConvertDate(std::string_view text) {
     if (ReadsAsDate(text, y, m, d)) return true;
     for (const char* month : kMonthAbbreviations)
         if (text.find(month) != std::string_view::npos) return true;
-    ReportError(21220, std::string(text));
+    ReportError(codes::kNotADate, std::string(text));
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "print/FileNoCase.h"
 #include "print/GapText.h"
 #include "print/PrtSend.h"
+#include "errors/Codes.h"
 
 namespace tessel {
 
@@ -170,7 +171,7 @@ bool PrintEngine::ReadTabFile(std::string_view bytes) {
                 if (field == 5) width = v;
             }
             if (!ok) {
-                ReportError(21011);
+                ReportError(codes::kTemplateSizeField);
                 return false;
             }
         }
@@ -311,7 +312,7 @@ void PrintEngine::TrackFontSize(size_t p) {
 int PrintEngine::GetNumFromText(size_t s) {
     const GapText& text = *walk_;
     if (s + 4 >= text.size()) {
-        ReportError(21070);
+        ReportError(codes::kTemplateNumberCut);
         return -1;
     }
     // Each character up to a delimiter extends the number; once the digits
@@ -332,7 +333,7 @@ int PrintEngine::GetNumFromText(size_t s) {
         if (valid)
             result = static_cast<int>(value);
         else
-            ReportError(21060);
+            ReportError(codes::kTemplateNumberMissing);
     }
     return result;
 }

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
 #include "app/Assembly.h"
@@ -63,14 +64,10 @@ QString nameInFile(const QString& path) {
 // temporary folder.
 class Program {
 public:
-    Program() : fakes(dir.path()) {
-        previous_ =
-            tessel::SetErrorReporter([this](const tessel::ErrorReport& r) { reports.push_back(r.code); });
-    }
+    Program() : fakes(dir.path()) {}
     ~Program() {
         window.reset();
         AnswerStore.reset();
-        tessel::SetErrorReporter(previous_);
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -82,7 +79,7 @@ public:
     std::shared_ptr<tessel::platform::FakeWordProcessor> word =
         std::make_shared<tessel::platform::FakeWordProcessor>();
     std::unique_ptr<TfrmMain> window;
-    std::vector<int> reports;
+    tessel::test::ReportRecorder recorder;
 
     QString path(const QString& sub) const { return dir.filePath(sub); }
     QString settingsFile() const { return fakes.folders->settingsFolder() + QStringLiteral("tessel_19.ini"); }
@@ -135,9 +132,6 @@ public:
     }
     QString shown(const char* field) const { return edit(field)->text(); }
     QAction* item(const char* name) const { return window->action(QString::fromLatin1(name)); }
-
-private:
-    tessel::ErrorReporter previous_;
 };
 
 // Runs `act` on the modal dialog that `open` shows, once it is up.
@@ -229,7 +223,7 @@ private slots:
         QCOMPARE(p.shown("edtName"), name);
         QCOMPARE(w.CurrentFile, currentFile == "given" ? given : currentFile);
         QVERIFY(!w.Modified);
-        QCOMPARE(p.reports, std::vector<int>{});
+        QCOMPARE(p.recorder.codes(), std::vector<int>{});
         QVERIFY(QFile::exists(p.settingsFile()));
         if (!settings) {
             // Created with the defaults on the first start.
@@ -280,7 +274,7 @@ private slots:
             p.item(from.toLatin1().constData())->trigger();
 
         const QString saved = p.path(file).replace(".txt", ".rf9");
-        QCOMPARE(p.reports, file.endsWith(".txt") ? std::vector<int>{11010} : std::vector<int>{});
+        QCOMPARE(p.recorder.codes(), file.endsWith(".txt") ? std::vector<int>{11010} : std::vector<int>{});
         QCOMPARE(p.dialogs->callsOf("save").size(), size_t(1));
         QCOMPARE(QString::fromStdString(p.dialogs->callsOf("save")[0].options.initialDir),
                  p.clientFolder() + "/");
@@ -647,12 +641,14 @@ private slots:
         QTest::newRow("manual") << "mnuManual" << true << ""
                                 << "tessel_19.pdf"
                                 << "";
-        QTest::newRow("table of contents missing") << "mnuTableOfContents" << false << ""
-                                                   << "help/default.htm"
-                                                   << "The specified path was not found.\n\n%1help/default.htm";
-        QTest::newRow("tutorial missing") << "mnuTutorial" << false << ""
-                                          << "help/basic_info/tutorial.htm"
-                                          << "The specified path was not found.\n\n%1help/basic_info/tutorial.htm";
+        QTest::newRow("table of contents missing")
+            << "mnuTableOfContents" << false << ""
+            << "help/default.htm"
+            << "The specified path was not found.\n\n%1help/default.htm";
+        QTest::newRow("tutorial missing")
+            << "mnuTutorial" << false << ""
+            << "help/basic_info/tutorial.htm"
+            << "The specified path was not found.\n\n%1help/basic_info/tutorial.htm";
         QTest::newRow("publication") << "mnuPdfResources" << false << "PDF/p709.pdf"
                                      << "PDF/p709.pdf"
                                      << "";

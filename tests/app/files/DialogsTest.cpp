@@ -21,6 +21,7 @@
 #include "app/ShrinkFontDlg.h"
 #include "app/SmallDialogs.h"
 #include "app/WindowScale.h"
+#include "platform/Fakes.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
 #include "ui_AboutBx.h"
@@ -32,7 +33,6 @@ using namespace tessel::app;
 using tessel::platform::FakeFileDialogs;
 using tessel::platform::FakeShell;
 using tessel::test::TempFolder;
-using tessel::test::writeText;
 namespace fs = std::filesystem;
 
 void DialogsTest::windowScaleShowsAndReturnsTheSlider() {
@@ -114,7 +114,7 @@ void DialogsTest::shrinkFontSelectsAndReturnsTheAmount() {
 void DialogsTest::shrinkFontHelpOpensTheInstalledPage() {
     TempFolder dir;
     fs::create_directories(dir.path() / "help" / "options_menu");
-    writeText(dir.path() / "help" / "options_menu" / "shrink_fonts.htm", "<html></html>");
+    tessel::test::WriteBytes(dir.path() / "help" / "options_menu" / "shrink_fonts.htm", "<html></html>");
     FakeShell shell;
     TfrmShrinkFont dialog(0, shell, HelpFolder(dir.str()));
     dialog.show();
@@ -174,7 +174,7 @@ void DialogsTest::deleteTempsKeepsAndReportsReadOnlyFiles() {
     TempFolder dir;
     for (const char* name :
          {"send_temp.rtf", "send_temp1.rtf", "send_temp2.RTF", "send_temp3.rtf", "other.rtf"})
-        writeText(dir.path() / name, "{\\rtf1}");
+        tessel::test::WriteBytes(dir.path() / name, "{\\rtf1}");
     fs::permissions(dir.path() / "send_temp3.rtf", fs::perms::owner_read | fs::perms::group_read);
     FakeFileDialogs dialogs;
 
@@ -256,7 +256,7 @@ void DialogsTest::helpAndManualOpenThroughTheShell() {
     QCOMPARE(dialogs.callsOf("warning").at(0).text, "The specified file was not found.\n\n" + manual);
 
     // There, but nothing opens PDF files; then there and opened.
-    writeText(program.path() / "tessel_19.pdf", "%PDF-1.4");
+    tessel::test::WriteBytes(program.path() / "tessel_19.pdf", "%PDF-1.4");
     shell.result = platform::kShellNoAssociation;
     ManualClick(shell, dialogs, folder);
     QCOMPARE(dialogs.callsOf("warning").at(1).text,
@@ -275,7 +275,7 @@ void DialogsTest::helpAndManualOpenThroughTheShell() {
              "The specified path was not found.\n\n" + folder + "help/default.htm");
     // No program to show a page that is there.
     fs::create_directories(program.path() / "help");
-    writeText(program.path() / "help" / "default.htm", "<html></html>");
+    tessel::test::WriteBytes(program.path() / "help" / "default.htm", "<html></html>");
     shell.result = platform::kShellNoAssociation;
     TableofContentsClick(shell, dialogs, folder);
     QCOMPARE(dialogs.callsOf("warning").at(4).text,
@@ -295,7 +295,7 @@ void DialogsTest::helpAndManualOpenThroughTheShell() {
     QCOMPARE(open.fileName, std::string("*.PDF"));
     QCOMPARE(open.initialDir, folder);
     QCOMPARE(open.defaultExt, std::string("PDF"));
-    writeText(program.path() / "PDF" / "p709.PDF", "%PDF-1.4");
+    tessel::test::WriteBytes(program.path() / "PDF" / "p709.PDF", "%PDF-1.4");
     PDFClick(shell, dialogs, folder, pdf, folder + "Files");
     QCOMPARE(dialogs.callsOf("open").at(1).options.initialDir, pdf + "/");
     QCOMPARE(shell.calls.size(), size_t(7));

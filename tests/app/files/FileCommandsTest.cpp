@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "TestFiles.h"
 #include "TestSupport.h"
@@ -10,6 +9,7 @@
 #include "app/FileCommands.h"
 #include "files/ClientFile.h"
 #include "files/Settings.h"
+#include "platform/Fakes.h"
 
 using namespace tessel;
 using namespace tessel::app;
@@ -17,38 +17,9 @@ using tessel::platform::FakeFileDialogs;
 using Answer = tessel::platform::FileDialogs::Answer;
 namespace fs = std::filesystem;
 
-namespace tessel::test {
-
-TempFolder::TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("tessel-app-files-" + std::to_string(rd()));
-    fs::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(path_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeText(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-}  // namespace tessel::test
-
 namespace {
 
-using tessel::test::readText;
 using tessel::test::TempFolder;
-using tessel::test::writeText;
 
 // Stands in for the main window: keeps the window state and logs the calls.
 class RecordingHost : public FileCommandHost {
@@ -134,7 +105,7 @@ std::string donor() {
 
 std::string donorIn(const fs::path& file) {
     TAnswer store;
-    if (!ReadClientFile(readText(file), store, file.string())) return "<unreadable>";
+    if (!ReadClientFile(tessel::test::ReadBytes(file), store, file.string())) return "<unreadable>";
     return store.Text(1, 0, 11);
 }
 
@@ -156,7 +127,9 @@ struct Fixture {
         AnswerStore->SetText(1, 0, 11, "Current Donor");
     }
     std::string client(const std::string& name) const { return settings.ClientFolder + "/" + name; }
-    void writeDefault(const std::string& bytes) const { writeText(client("default.rf9"), bytes); }
+    void writeDefault(const std::string& bytes) const {
+        tessel::test::WriteBytes(client("default.rf9"), bytes);
+    }
 };
 
 std::unique_ptr<Fixture> f;
@@ -241,7 +214,7 @@ void FileCommandsTest::saveQuestionCancelOrUnsavedYesEndsTheCommand() {
 
 void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     const std::string path = f->client("smith.rf9");
-    writeText(path, clientFile("Smith"));
+    tessel::test::WriteBytes(path, clientFile("Smith"));
     f->settings.RecentFiles = {f->client("a.rf9")};
     f->host.Modified = true;
     f->dialogs.questionAnswers = {Answer::No};
@@ -289,7 +262,7 @@ void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
     const std::string bytes = file == "cut"    ? cutFile("Damaged Donor")
                               : file == "text" ? std::string("Dear Sir,\r\nplease find enclosed\r\n")
                                                : std::string();
-    writeText(path, bytes);
+    tessel::test::WriteBytes(path, bytes);
     f->writeDefault(clientFile("Default Donor"));
     f->host.CurrentFile = f->client("smith.rf9");
     f->host.Modified = true;
@@ -307,7 +280,7 @@ void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
     QCOMPARE(r.choice, std::string("Recover"));
     QVERIFY2(r.message.find("open the file: " + path + ": line ") != std::string::npos, r.message.c_str());
     QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{f->client("smith.rf9")});
-    QCOMPARE(readText(path), bytes);
+    QCOMPARE(tessel::test::ReadBytes(path), bytes);
     if (!recover) {
         QCOMPARE(AnswerStore.get(), before);
         QCOMPARE(donor(), std::string("Current Donor"));
@@ -327,7 +300,7 @@ void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
     f->dialogs.fileAnswers = {std::nullopt};
     f->commands.SaveFile();
     QCOMPARE(f->dialogs.callsOf("save").size(), size_t(1));
-    QCOMPARE(readText(path), bytes);
+    QCOMPARE(tessel::test::ReadBytes(path), bytes);
 }
 
 void FileCommandsTest::openOfAFileThatCannotBeOpenedChangesNothing() {
@@ -354,7 +327,7 @@ void FileCommandsTest::recentListOrderAndTrimming() {
     std::vector<std::string> files;
     for (const char* n : {"a", "b", "c", "d", "e", "f"}) {
         files.push_back(f->client(std::string(n) + ".rf9"));
-        writeText(files.back(), clientFile(n));
+        tessel::test::WriteBytes(files.back(), clientFile(n));
     }
     // Opening a file that is already listed (in another letter case) keeps the order.
     f->settings.RecentFiles = {files[0], files[1], files[2], files[3], files[4]};
@@ -481,7 +454,7 @@ void FileCommandsTest::saveAsMakesTheExtensionRf9() {
 }
 
 void FileCommandsTest::saveAsRenamedOverAnExistingFileAsksFirst() {
-    writeText(f->client("smith.rf9"), clientFile("Keep Me"));
+    tessel::test::WriteBytes(f->client("smith.rf9"), clientFile("Keep Me"));
     f->host.Modified = true;
     f->dialogs.fileAnswers = {f->client("smith.txt")};
     f->dialogs.yesNoAnswers = {false};
@@ -512,7 +485,7 @@ void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag() {
     const std::string target = where == "missing" ? f->client("gone/smith.rf9") : f->client("smith.rf9");
     const std::string old = clientFile("Old Content");
     if (where == "readonly") {
-        writeText(target, old);
+        tessel::test::WriteBytes(target, old);
         fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
     const std::string previous = f->client("previous.rf9");
@@ -533,7 +506,7 @@ void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag() {
     QVERIFY2(errors[0].text.find(reason.toStdString()) != std::string::npos, errors[0].text.c_str());
     QVERIFY(f->host.Modified);
     if (where == "readonly")
-        QCOMPARE(readText(target), old);
+        QCOMPARE(tessel::test::ReadBytes(target), old);
     else
         QVERIFY(!fs::exists(fs::path(target).parent_path()));
     QCOMPARE(f->host.CurrentFile, viaSaveAs ? previous : target);
@@ -542,8 +515,8 @@ void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag() {
 
 void FileCommandsTest::reopen() {
     const std::string good = f->client("good.rf9"), bad = f->client("bad.rf9"), gone = f->client("gone.rf9");
-    writeText(good, clientFile("Good"));
-    writeText(bad, kBadFile);
+    tessel::test::WriteBytes(good, clientFile("Good"));
+    tessel::test::WriteBytes(bad, kBadFile);
     f->settings.RecentFiles = {gone, bad, good};
     f->commands.ShowRecentFiles();
     QCOMPARE(f->host.menu.path, (std::array<std::string, 5>{gone, bad, good, "", ""}));
@@ -601,7 +574,7 @@ void FileCommandsTest::reopen() {
 
 void FileCommandsTest::importWritesThisYearsFile() {
     const std::string source = f->settings.LastYearFolder + "/smith.rf8";
-    writeText(source, lastYearFile("Smith"));
+    tessel::test::WriteBytes(source, lastYearFile("Smith"));
     f->host.CurrentFile = f->client("jones.rf9");
     f->dialogs.fileAnswers = {source};
 
@@ -629,7 +602,7 @@ void FileCommandsTest::importWritesThisYearsFile() {
     std::string cut = lastYearFile("Cut Short");
     cut.resize(cut.find("***** Page 2; Cont 0"));
     const std::string cutSource = f->settings.LastYearFolder + "/short.rf8";
-    writeText(cutSource, cut);
+    tessel::test::WriteBytes(cutSource, cut);
     f->dialogs.fileAnswers = {cutSource};
     f->commands.ImportLastYear();
     QCOMPARE(f->reports.codes(), std::vector<int>{33020});
@@ -641,8 +614,8 @@ void FileCommandsTest::importWritesThisYearsFile() {
 
 void FileCommandsTest::importOverAnExistingClientFileAsks() {
     const std::string source = f->settings.LastYearFolder + "/smith.rf8";
-    writeText(source, lastYearFile("Smith"));
-    writeText(f->client("smith.rf9"), clientFile("This Year"));
+    tessel::test::WriteBytes(source, lastYearFile("Smith"));
+    tessel::test::WriteBytes(f->client("smith.rf9"), clientFile("This Year"));
     f->host.Modified = true;
     // No to saving before the import, No to New's own question, No to replacing.
     f->dialogs.questionAnswers = {Answer::No, Answer::No};
@@ -739,9 +712,9 @@ void FileCommandsTest::startFile() {
     const auto expand = [](const QString& s) {
         return s.startsWith('@') ? f->client(s.mid(1).toStdString()) : s.toStdString();
     };
-    writeText(f->client("good.rf9"), clientFile("Good"));
-    writeText(f->client("bad.rf9"), kBadFile);
-    writeText(f->client("cut.rf9"), cutFile("Cut"));
+    tessel::test::WriteBytes(f->client("good.rf9"), clientFile("Good"));
+    tessel::test::WriteBytes(f->client("bad.rf9"), kBadFile);
+    tessel::test::WriteBytes(f->client("cut.rf9"), cutFile("Cut"));
     QCOMPARE(::mkfifo(f->client("pipe.rf9").c_str(), 0600), 0);
     if (withDefault) f->writeDefault(clientFile("Default Donor"));
     AnswerStore = std::make_unique<TAnswer>();

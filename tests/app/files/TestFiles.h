@@ -5,26 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "TempDir.h"
+#include "TestSupport.h"
+
 namespace tessel::test {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string str(const std::string& sub = {}) const {
-        return sub.empty() ? path_.string() : (path_ / sub).string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string readText(const std::filesystem::path& p);
-void writeText(const std::filesystem::path& p, const std::string& bytes);
+// The file-command tests name their folder a TempFolder.
+using TempFolder = TempDir;
 
 }  // namespace tessel::test
 

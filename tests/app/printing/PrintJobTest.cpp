@@ -10,13 +10,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
-#include <QTimer>
-#include <QPushButton>
 #include <QTest>
-#include <filesystem>
+#include <QTimer>
 #include <QTreeWidget>
+#include <filesystem>
 
 #include "PrintingTestSupport.h"
 #include "answers/Answers.h"
@@ -115,6 +115,9 @@ private slots:
         QCOMPARE(s.folder, h.tempFolder() + "/");
         QVERIFY(h.fakes.messages->warnings.isEmpty());
         QVERIFY(h.reports.codes().empty());
+        // The status bar says what went where while the word processor starts.
+        QVERIFY(w.statusBar()->currentMessage().contains(
+            QDir::toNativeSeparators(h.tempFolder() + "/send_temp.rtf")));
     }
 
     void everyItemStartsTheJob_data() {
@@ -290,7 +293,8 @@ private slots:
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
         start(w, "mnuPrint");
         QCOMPARE(h.reports.codes(), std::vector<int>{11550});
-        QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});  // the output stays
+        QCOMPARE(h.tempFiles(), QStringList{"send_temp.rtf"});       // the output stays
+        QVERIFY(!w.statusBar()->currentMessage().contains("sent"));  // not said to be sent
     }
 
     // Force Word and Force WordPad from the Options menu, then a job.

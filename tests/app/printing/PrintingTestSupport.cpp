@@ -15,20 +15,6 @@
 
 namespace tessel::test {
 
-RecordReports::RecordReports() {
-    previous_ = SetErrorReporter([this](const ErrorReport& r) { reports.push_back(r); });
-}
-
-RecordReports::~RecordReports() {
-    SetErrorReporter(previous_);
-}
-
-std::vector<int> RecordReports::codes() const {
-    std::vector<int> c;
-    for (const auto& r : reports) c.push_back(r.code);
-    return c;
-}
-
 void WriteTemplates(const QString& dir, const std::vector<int>& pages,
                     const std::function<std::string(int page)>& markers) {
     QDir().mkpath(dir + QStringLiteral("/RTF"));
@@ -50,14 +36,12 @@ void WriteTemplates(const QString& dir, const std::vector<int>& pages,
 }
 
 std::string ReadBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
+    return ReadBytes(std::filesystem::path(path.toStdString()));
 }
 
 QList<int> RecordReports::codeList() const {
     QList<int> c;
-    for (const auto& r : reports) c << r.code;
+    for (const auto& r : reports()) c << r.code;
     return c;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "app/FormSelect.h"
 #include "app/Main.h"
 #include "app/Printing.h"
@@ -24,19 +25,11 @@
 
 namespace tessel::test {
 
-// Records every ReportError while it lives.
-class RecordReports {
+// Records every ReportError while it lives; the codes also as a QList for
+// QCOMPARE.
+class RecordReports : public ReportRecorder {
 public:
-    RecordReports();
-    ~RecordReports();
-    RecordReports(const RecordReports&) = delete;
-    RecordReports& operator=(const RecordReports&) = delete;
-    std::vector<int> codes() const;
     QList<int> codeList() const;
-    std::vector<ErrorReport> reports;
-
-private:
-    ErrorReporter previous_;
 };
 
 // Writes a template and an empty tab file for each page into dir/RTF and

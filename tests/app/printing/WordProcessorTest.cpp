@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "PrintingTestSupport.h"
+#include "platform/Fakes.h"
 #include "platform/Shell.h"
 
 using tessel::app::TfrmMain;
@@ -304,13 +305,16 @@ private slots:
         QTest::addColumn<QString>("program");    // relative to the root
         QTest::addColumn<bool>("shows");
         const QStringList core{"lib/libreoffice/program/soffice", "lib/libreoffice/program/soffice.bin"};
-        QTest::newRow("with its window") << (core + QStringList{"lib/libreoffice/program/libvclplug_gtk3lo.so"})
-                                         << "lib/libreoffice/program/soffice" << true;
-        QTest::newRow("only the X11 plug-in") << (core + QStringList{"lib/libreoffice/program/libvclplug_genlo.so"})
-                                              << "lib/libreoffice/program/soffice" << true;
+        QTest::newRow("with its window")
+            << (core + QStringList{"lib/libreoffice/program/libvclplug_gtk3lo.so"})
+            << "lib/libreoffice/program/soffice" << true;
+        QTest::newRow("only the X11 plug-in")
+            << (core + QStringList{"lib/libreoffice/program/libvclplug_genlo.so"})
+            << "lib/libreoffice/program/soffice" << true;
         QTest::newRow("headless") << core << "lib/libreoffice/program/soffice" << false;
         QTest::newRow("headless, through a link in bin") << core << "bin/soffice" << false;
-        QTest::newRow("a wrapper script") << QStringList{"snap/bin/libreoffice"} << "snap/bin/libreoffice" << true;
+        QTest::newRow("a wrapper script")
+            << QStringList{"snap/bin/libreoffice"} << "snap/bin/libreoffice" << true;
         QTest::newRow("not LibreOffice") << QStringList{"bin/winword"} << "bin/winword" << true;
     }
 

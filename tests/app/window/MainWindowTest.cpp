@@ -196,8 +196,8 @@ private slots:
             QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, tag);
             // tvwForm709 and tvwPage1 both show page 1, which selects tvwPage1.
             QCOMPARE(selectedTreeItem(w), name == "tvwForm709" ? QStringLiteral("tvwPage1") : name);
-            QCOMPARE(w.windowTitle(),
-                     QStringLiteral("Tessel_19: Untitled.rf9 - ") + QString::fromLatin1(tessel::PageTitle[tag / 100]));
+            QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9 - ") +
+                                          QString::fromLatin1(tessel::PageTitle[tag / 100]));
         }
         QCOMPARE(pages, 36);
         QVERIFY(h.fakes.messages->warnings.isEmpty());
@@ -270,6 +270,27 @@ private slots:
         // The worksheet is reached only from the tree and the menu.
         w.ShowPageTag(1900);
         QVERIFY(!visible("cbtnPrior") && !visible("cbtnNext"));
+    }
+
+    // On a small screen at 100 %, the tree's four top items stay in view as
+    // the user goes through the continuation pages: headings opened to show
+    // a page close again when the next page is elsewhere.
+    void treeTopItemsStayInView() {
+        WindowHarness h;
+        h.fakes.screen->value = QSizeF(1366, 768);
+        TfrmMain& w = h.show();
+        QCOMPARE(w.WindowMagnification, 1.0);
+        QTreeWidget* tree = w.treeView();
+        for (int tag : {100, 600, 703, 902, 1103, 1300, 1600, 1900, 100}) {
+            w.ShowPageTag(tag);
+            QApplication::processEvents();
+            for (const char* top : {"tvwForm709", "tvwNameAndSave", "tvwReview", "tvwPrinting"}) {
+                const QRect r = tree->visualItemRect(w.treeItem(top));
+                QVERIFY2(!r.isEmpty() && tree->viewport()->rect().contains(r),
+                         qPrintable(QStringLiteral("%1 out of view on page %2").arg(top).arg(tag)));
+            }
+        }
+        QVERIFY(!w.treeItem("tvwScheduleA_1_Donor")->isExpanded());
     }
 
     void treeHeadingsExpandAndCollapse() {
@@ -422,14 +443,17 @@ private slots:
         QTest::newRow("F1") << name << int(Qt::Key_F1) << none << false << false << "Smith";
         QTest::newRow("escape") << name << int(Qt::Key_Escape) << none << false << false << "Smith";
         QTest::newRow("insert") << name << int(Qt::Key_Insert) << none << false << false << "Smith";
-        QTest::newRow("delete at the end") << name << int(Qt::Key_Delete) << none << false << false << "Smith";
+        QTest::newRow("delete at the end")
+            << name << int(Qt::Key_Delete) << none << false << false << "Smith";
         QTest::newRow("letter") << name << int(Qt::Key_A) << none << false << true << "Smitha";
         QTest::newRow("backspace") << name << int(Qt::Key_Backspace) << none << false << true << "Smit";
         QTest::newRow("delete a selection") << name << int(Qt::Key_Delete) << none << true << true << "";
         QTest::newRow("cut") << name << int(Qt::Key_X) << ctrl << true << true << "";
         QTest::newRow("paste") << name << int(Qt::Key_V) << ctrl << false << true << "SmithJones";
-        QTest::newRow("space on a check box") << "cbxPlain" << int(Qt::Key_Space) << none << false << true << "";
-        QTest::newRow("arrow on a check box") << "cbxPlain" << int(Qt::Key_Down) << none << false << false << "";
+        QTest::newRow("space on a check box")
+            << "cbxPlain" << int(Qt::Key_Space) << none << false << true << "";
+        QTest::newRow("arrow on a check box")
+            << "cbxPlain" << int(Qt::Key_Down) << none << false << false << "";
     }
 
     void keysAndModified() {
@@ -469,7 +493,7 @@ private slots:
         WindowHarness h;
         TfrmMain& w = h.create();
         QVERIFY(w.button("cbtnSmlOverride")->isVisibleTo(&w));  // offered until a field is entered
-        w.show();  // no event handled yet: not active
+        w.show();                                               // no event handled yet: not active
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(h.edit("edtName")));
         QVERIFY(!w.button("cbtnSmlOverride")->isVisibleTo(&w));
         QVERIFY(!w.button("cbtnSmlCancelOverride")->isVisibleTo(&w));

@@ -3,12 +3,12 @@
 // and the recalculation as the user meets it on the real pages.
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QTreeWidget>
 #include <QApplication>
-#include <QHash>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
@@ -121,8 +121,9 @@ private slots:
         QVERIFY(!seen.isEmpty());
         if (page == 1)
             QCOMPARE(h.edit("edtL10")->accessibleName(),
-                     QStringLiteral("Line 10, Enter the total number of donees listed on Schedule A. Count each person "
-                                    "only once"));
+                     QStringLiteral(
+                         "Line 10, Enter the total number of donees listed on Schedule A. Count each person "
+                         "only once"));
         QCOMPARE(w.treeView()->accessibleName(), QStringLiteral("Pages of the return"));
         QCOMPARE(w.button("cbtnSave")->accessibleName(), QStringLiteral("Save"));
     }
@@ -192,7 +193,10 @@ private slots:
         QVERIFY(b);
         QCOMPARE(b->text(), donee);
         QVERIFY(QApplication::focusWidget() != b);
-        auto showsStart = [b] { return b->cursorPosition() == 0 && b->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < b->width() / 4; };
+        auto showsStart = [b] {
+            return b->cursorPosition() == 0 &&
+                   b->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < b->width() / 4;
+        };
         QVERIFY(showsStart());
 
         // Typed over and left: the start shows again.
@@ -214,8 +218,8 @@ private slots:
         QLineEdit* f = h.edit("edtL7");  // column F of the first donor gift of Part 1
         QVERIFY(f);
         h.typeAndTab(f, "10000");
-        QCOMPARE(h.edit("edtL9")->text(), QStringLiteral("10,000"));   // its column H
-        QCOMPARE(h.edit("edtL74")->text(), QStringLiteral("10,000"));  // the Part 1 total
+        QCOMPARE(h.edit("edtL9")->text(), QStringLiteral("10,000"));           // its column H
+        QCOMPARE(h.edit("edtL74")->text(), QStringLiteral("10,000"));          // the Part 1 total
         QCOMPARE(tessel::AnswerStore->Text(3, 0, 78), std::string("10,000"));  // Part 4, line 1
         QCOMPARE(tessel::AnswerStore->Text(1, 0, 27), std::string("10,000"));  // page 1, line 1
         QVERIFY(h.reports.empty());
@@ -244,7 +248,8 @@ private slots:
             QVERIFY2(tessel::Str2Float_0(shown) == tessel::Str2Float_0(settled.Text(1, 0, line)),
                      qPrintable(QStringLiteral("line %1: %2 shown, %3 settled")
                                     .arg(line)
-                                    .arg(QString::fromStdString(shown), QString::fromStdString(settled.Text(1, 0, line)))));
+                                    .arg(QString::fromStdString(shown),
+                                         QString::fromStdString(settled.Text(1, 0, line)))));
             ++amounts;
         }
         QVERIFY(amounts > 10);

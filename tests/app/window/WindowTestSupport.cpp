@@ -13,14 +13,11 @@ QString FixtureLayouts() {
     return QStringLiteral(TESSEL_FIXTURE_LAYOUTS);
 }
 
-WindowHarness::WindowHarness() : fakes(dir.path()) {
-    previous_ = SetErrorReporter([this](const ErrorReport& r) { reports.push_back(r); });
-}
+WindowHarness::WindowHarness() : fakes(dir.path()) {}
 
 WindowHarness::~WindowHarness() {
     window.reset();
     AnswerStore.reset();
-    SetErrorReporter(previous_);
 }
 
 app::TfrmMain& WindowHarness::create(const QStringList& arguments, const QString& psf) {
@@ -39,9 +36,7 @@ app::TfrmMain& WindowHarness::show(const QStringList& arguments) {
 }
 
 std::vector<int> WindowHarness::reportCodes() const {
-    std::vector<int> codes;
-    for (const auto& r : reports) codes.push_back(r.code);
-    return codes;
+    return recorder.codes();
 }
 
 void WindowHarness::focus(QWidget* control) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "app/Main.h"
 #include "errors/ErrorReport.h"
 #include "platform/Fakes.h"
@@ -29,7 +30,8 @@ public:
     QTemporaryDir dir;
     platform::FakeServices fakes;
     std::unique_ptr<app::TfrmMain> window;
-    std::vector<ErrorReport> reports;
+    ReportRecorder recorder;
+    const std::vector<ErrorReport>& reports = recorder.reports();
 
     // Creates the window and runs FormCreate with `arguments`; the page
     // layouts are the fixtures unless `psf` names another folder.
@@ -54,9 +56,6 @@ public:
 
     // Writes a client file with the given answers of page 1 (line, text).
     static void writeClientFile(const QString& path, const std::vector<std::pair<int, std::string>>& page1);
-
-private:
-    ErrorReporter previous_;
 };
 
 }  // namespace tessel::test

@@ -3,7 +3,6 @@
 // read back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+#include "TestSupport.h"
 #include "answers/Answers.h"
 #include "files/ClientFile.h"
 
@@ -21,25 +22,6 @@ namespace fs = std::filesystem;
 using namespace tessel;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -50,18 +32,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 class CalcCli : public ::testing::Test {
 protected:
-    CalcCli() {
-        dir_ = fs::temp_directory_path() / ("tessel19-calc-cli-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~CalcCli() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
+    fs::path path(const std::string& name) const { return dir_.path() / name; }
 
     // Writes a client file whose store has been filled by `fill`.
     fs::path writeReturn(const std::string& name, const std::function<void(TAnswer&)>& fill) {
@@ -71,12 +42,8 @@ protected:
         return path(name);
     }
 
-    Outcome run(const std::string& args) {
-        const fs::path out = path("stdout.txt"), err = path("stderr.txt");
-        const std::string command =
-            quote(TESSEL_CLI) + " " + args + " >" + quote(out.string()) + " 2>" + quote(err.string());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    static test::RunResult run(const std::vector<std::string>& args) {
+        return test::RunProgram(TESSEL_CLI, args);
     }
 
     static std::unique_ptr<TAnswer> readBack(const fs::path& file) {
@@ -86,7 +53,7 @@ protected:
     }
 
 private:
-    fs::path dir_;
+    test::TempDir dir_{"tessel19-calc-cli-"};
 };
 
 void oneGift(TAnswer& s) {
@@ -98,18 +65,18 @@ void oneGift(TAnswer& s) {
 
 TEST_F(CalcCli, CalcRunsOnePassByDefaultAndTheGivenNumberOtherwise) {
     const auto in = writeReturn("in.rf9", oneGift);
-    for (const auto& [passes, line1] : {std::pair<std::string, std::string>{"", "0"},
-                                        {"--passes 1", "0"},
-                                        {"--passes 2", "20,000"},
-                                        {"--passes 0", ""}}) {
+    for (const auto& [passes, line1] :
+         {std::pair<std::string, std::string>{"", "0"}, {"1", "0"}, {"2", "20,000"}, {"0", ""}}) {
         const auto out = path("out.rf9");
         fs::remove(out);
-        const Outcome r = run("calc " + quote(in.string()) + " " + quote(out.string()) + " " + passes);
+        std::vector<std::string> args{"calc", in.string(), out.string()};
+        if (!passes.empty()) args.insert(args.end(), {"--passes", passes});
+        const test::RunResult r = run(args);
         EXPECT_EQ(r.status, 0) << passes << r.err;
         EXPECT_EQ(r.err, "") << passes;
         const auto result = readBack(out);
         EXPECT_EQ(result->Text(3, 0, 78), line1) << passes;
-        EXPECT_EQ(result->Text(2, 0, 9), passes == "--passes 0" ? "" : "20,000") << passes;
+        EXPECT_EQ(result->Text(2, 0, 9), passes == "0" ? "" : "20,000") << passes;
         EXPECT_EQ(result->Text(1, 0, 0), "Ann");
     }
 }
@@ -121,8 +88,7 @@ TEST_F(CalcCli, CalcWritesEveryReportToStandardErrorInOrder) {
         s.SetText(1, 0, 44, "unpaid");  // read twice on page 1
         s.SetText(19, 0, 13, "abc");    // a period that is not a year
     });
-    const Outcome r =
-        run("calc " + quote(in.string()) + " " + quote(path("out.rf9").string()) + " --passes 2");
+    const test::RunResult r = run({"calc", in.string(), path("out.rf9").string(), "--passes", "2"});
     EXPECT_EQ(r.status, 0);
     const std::string f0 =
         "error 21192: 2119-Str2Float_0. An error occurred while Tessel was attempting to "
@@ -142,8 +108,7 @@ TEST_F(CalcCli, CalcWritesEveryReportToStandardErrorInOrder) {
 // which amount it was, not a message about opening files.
 TEST_F(CalcCli, CalcNamesTheAmountWhoseTaxIsBeyondRange) {
     const auto in = writeReturn("huge.rf9", [](TAnswer& s) { s.SetText(2, 0, 7, "12,000,000,000"); });
-    const Outcome r =
-        run("calc " + quote(in.string()) + " " + quote(path("out.rf9").string()) + " --passes 3");
+    const test::RunResult r = run({"calc", in.string(), path("out.rf9").string(), "--passes", "3"});
     EXPECT_EQ(r.status, 0);
     const auto result = readBack(path("out.rf9"));
     EXPECT_EQ(result->Text(1, 0, 27), "12,000,000,000");
@@ -156,8 +121,7 @@ TEST_F(CalcCli, CalcNamesTheAmountWhoseTaxIsBeyondRange) {
 }
 
 TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
-    const Outcome missing =
-        run("calc " + quote(path("none.rf9").string()) + " " + quote(path("out.rf9").string()));
+    const test::RunResult missing = run({"calc", path("none.rf9").string(), path("out.rf9").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("none.rf9"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(path("out.rf9")));
@@ -166,8 +130,7 @@ TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
         std::ofstream bad(path("bad.rf9"), std::ios::binary);
         bad << "Tessel_19\r\nnot a version\r\n";
     }
-    const Outcome unreadable =
-        run("calc " + quote(path("bad.rf9").string()) + " " + quote(path("out.rf9").string()));
+    const test::RunResult unreadable = run({"calc", path("bad.rf9").string(), path("out.rf9").string()});
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_EQ(lines(unreadable.err),
               (std::vector<std::string>{
@@ -183,27 +146,24 @@ TEST_F(CalcCli, DamagedReturnsStopEveryCommandUnlessRecovered) {
     oneGift(full);
     full.SetText(7, 0, 4, "after the cut");
     const std::string bytes = ClientFileBytes(full);
-    {
-        // Cut in the middle of page 6: the donor and the gift come before it.
-        std::ofstream cut(path("cut.rf9"), std::ios::binary);
-        cut << bytes.substr(0, bytes.find("***** Page 6; Cont 2") + 30);
-    }
-    const std::string in = quote(path("cut.rf9").string());
-    const std::string out = quote(path("out.rf9").string());
+    // Cut in the middle of page 6: the donor and the gift come before it.
+    test::WriteBytes(path("cut.rf9"), bytes.substr(0, bytes.find("***** Page 6; Cont 2") + 30));
+    const std::string in = path("cut.rf9").string();
+    const std::string out = path("out.rf9").string();
     const struct {
-        std::string args;
+        std::vector<std::string> args;
         int status;
         bool wrote;
     } cases[] = {
-        {"calc " + in + " " + out, 1, false},
-        {"summary " + in, 1, false},
-        {"calc " + in + " " + out + " --recover", 0, true},
-        {"summary --recover " + in, 0, false},
+        {{"calc", in, out}, 1, false},
+        {{"summary", in}, 1, false},
+        {{"calc", in, out, "--recover"}, 0, true},
+        {{"summary", "--recover", in}, 0, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
         fs::remove(path("out.rf9"));
-        const Outcome r = run(c.args);
+        const test::RunResult r = run(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         const auto err = lines(r.err);
         ASSERT_FALSE(err.empty());
@@ -219,7 +179,7 @@ TEST_F(CalcCli, DamagedReturnsStopEveryCommandUnlessRecovered) {
             EXPECT_EQ(recovered->Text(1, 0, 0), "Ann");
             EXPECT_EQ(recovered->Text(7, 0, 4), "") << "after the cut: empty";
         }
-        if (c.args.rfind("summary", 0) == 0) {
+        if (c.args[0] == "summary") {
             EXPECT_EQ(r.out.empty(), c.status != 0) << r.out;
         }
     }
@@ -229,22 +189,22 @@ TEST_F(CalcCli, OutputThatCannotBeWrittenFailsTheRun) {
     const auto in = writeReturn("in.rf9", oneGift);
     ASSERT_EQ(::mkfifo(path("fifo.rf9").c_str(), 0600), 0);
     const struct {
-        std::string args;
+        std::vector<std::string> args;
+        const char* output;  // where standard output goes, if not to the test
         const char* said;
     } cases[] = {
-        {"summary " + quote(in.string()) + " --json >/dev/full", "standard output could not be written"},
-        {"summary " + quote(in.string()) + " >/dev/full", "standard output could not be written"},
-        {"calc " + quote(in.string()) + " /dev/null", "a device"},
-        {"calc " + quote(in.string()) + " " + quote(path("fifo.rf9").string()), "a pipe"},
+        {{"summary", in.string(), "--json"}, "/dev/full", "standard output could not be written"},
+        {{"summary", in.string()}, "/dev/full", "standard output could not be written"},
+        {{"calc", in.string(), "/dev/null"}, "", "a device"},
+        {{"calc", in.string(), path("fifo.rf9").string()}, "", "a pipe"},
         // A pipe as the input is refused at once instead of waiting for a writer.
-        {"summary " + quote(path("fifo.rf9").string()), "a pipe"},
+        {{"summary", path("fifo.rf9").string()}, "", "a pipe"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
-        const fs::path err = path("stderr.txt");
-        const int raw = std::system((quote(TESSEL_CLI) + " " + c.args + " 2>" + quote(err.string())).c_str());
-        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-        EXPECT_NE(slurp(err).find(c.said), std::string::npos) << slurp(err);
+        SCOPED_TRACE(c.args[0] + " " + c.args.back() + " > " + c.output);
+        const test::RunResult r = test::RunProgram(TESSEL_CLI, c.args, c.output);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     }
     struct stat st {};
     ASSERT_EQ(::stat("/dev/null", &st), 0);
@@ -254,34 +214,36 @@ TEST_F(CalcCli, OutputThatCannotBeWrittenFailsTheRun) {
 
 TEST_F(CalcCli, NewOutputFilesArePrivate) {
     const auto in = writeReturn("in.rf9", oneGift);
-    ASSERT_EQ(run("calc " + quote(in.string()) + " " + quote(path("new.rf9").string())).status, 0);
+    ASSERT_EQ(run({"calc", in.string(), path("new.rf9").string()}).status, 0);
     EXPECT_EQ(fs::status(path("new.rf9")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(CalcCli, CalcFailsWhenTheOutputCannotBeWritten) {
     const auto in = writeReturn("in.rf9", oneGift);
-    const Outcome r =
-        run("calc " + quote(in.string()) + " " + quote(path("no/such/folder/out.rf9").string()));
+    const test::RunResult r = run({"calc", in.string(), path("no/such/folder/out.rf9").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("out.rf9"), std::string::npos) << r.err;
 }
 
 TEST_F(CalcCli, CalcRejectsWrongArguments) {
     const auto in = writeReturn("in.rf9", oneGift);
-    for (const std::string& args :
-         {std::string("calc"), "calc " + quote(in.string()), "calc " + quote(in.string()) + " o.rf9 --passes",
-          "calc " + quote(in.string()) + " o.rf9 --passes -1",
-          "calc " + quote(in.string()) + " o.rf9 --passes two",
-          "calc " + quote(in.string()) + " o.rf9 --fast"}) {
-        const Outcome r = run(args);
-        EXPECT_EQ(r.status, 2) << args;
-        EXPECT_NE(r.err, "") << args;
+    const std::string file = in.string();
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"calc"},
+                                               {"calc", file},
+                                               {"calc", file, "o.rf9", "--passes"},
+                                               {"calc", file, "o.rf9", "--passes", "-1"},
+                                               {"calc", file, "o.rf9", "--passes", "two"},
+                                               {"calc", file, "o.rf9", "--fast"}}) {
+        const test::RunResult r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_NE(r.err, "") << args.back();
     }
 }
 
 TEST_F(CalcCli, SummaryPrintsTheTaxComputationAndScheduleTotalsAsATable) {
     const auto in = writeReturn("in.rf9", oneGift);
-    const Outcome r = run("summary " + quote(in.string()));
+    const test::RunResult r = run({"summary", in.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto out = lines(r.out);
@@ -321,7 +283,7 @@ TEST_F(CalcCli, SummaryAsJson) {
         oneGift(s);
         s.SetText(1, 0, 0, "Ann \"Q\\R\"\tZoë");
     });
-    const Outcome r = run("summary " + quote(in.string()) + " --json");
+    const test::RunResult r = run({"summary", in.string(), "--json"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string& j = r.out;
     EXPECT_EQ(j.front(), '{');
@@ -360,16 +322,16 @@ TEST_F(CalcCli, SummaryAsJson) {
 
 TEST_F(CalcCli, SummaryShowsAnUnparsableEntryAsTextWithoutValueAndReportsItOnStandardError) {
     const auto in = writeReturn("in.rf9", [](TAnswer& s) { s.SetText(1, 0, 39, "n/a"); });
-    const Outcome r = run("summary " + quote(in.string()) + " --json");
+    const test::RunResult r = run({"summary", in.string(), "--json"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("\"text\": \"n/a\", \"value\": null}"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("error 21192: "), std::string::npos);
 }
 
 TEST_F(CalcCli, SummaryFailsWhenTheInputCannotBeRead) {
-    EXPECT_EQ(run("summary " + quote(path("none.rf9").string())).status, 1);
-    EXPECT_EQ(run("summary").status, 2);
-    EXPECT_EQ(run("summary a.rf9 --yaml").status, 2);
+    EXPECT_EQ(run({"summary", path("none.rf9").string()}).status, 1);
+    EXPECT_EQ(run({"summary"}).status, 2);
+    EXPECT_EQ(run({"summary", "a.rf9", "--yaml"}).status, 2);
 }
 
 }  // namespace

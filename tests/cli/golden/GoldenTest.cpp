@@ -7,7 +7,6 @@
 // differently. The return is built with the core, written as a client file and
 // calculated by the program as a user would run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,12 +14,13 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "TempDir.h"
+#include "TestSupport.h"
 #include "answers/Answers.h"
 #include "answers/Misc.h"
 #include "files/ClientFile.h"
@@ -51,12 +51,7 @@ struct Expected {
     std::vector<int> reports;
 };
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadBytes;
 
 // One "at PAGE COPY LINE[+STEPxCOUNT] OV "TEXT"" record into `into`.
 void parseAt(const std::string& line, std::map<Address, Answer>& into, const std::string& where) {
@@ -87,7 +82,7 @@ void parseAt(const std::string& line, std::map<Address, Answer>& into, const std
 
 ReturnFile readAnswers(const fs::path& file) {
     ReturnFile r;
-    std::istringstream in(readBytes(file));
+    std::istringstream in(ReadBytes(file));
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         if (line.rfind("at ", 0) == 0)
@@ -104,7 +99,7 @@ ReturnFile readAnswers(const fs::path& file) {
 
 Expected readExpected(const fs::path& file, int passes) {
     Expected e;
-    std::istringstream in(readBytes(file));
+    std::istringstream in(ReadBytes(file));
     int block = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
@@ -174,25 +169,14 @@ std::string addressText(const Address& a) {
 
 class GoldenCalc : public ::testing::TestWithParam<std::tuple<std::string, int>> {
 protected:
-    GoldenCalc() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("tessel-golden-" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    ~GoldenCalc() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     // Runs calc for the given number of passes; returns the exit status and
     // keeps standard error.
     int RunCalc(int passes) {
-        const std::string command = std::string("'") + TESSEL_CLI + "' calc '" + (dir / "in.rf9").string() +
-                                    "' '" + (dir / "out.rf9").string() + "' --passes " +
-                                    std::to_string(passes) + " 2> '" + (dir / "stderr").string() + "'";
-        const int status = std::system(command.c_str());
-        errors = readBytes(dir / "stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const test::RunResult r =
+            test::RunProgram(TESSEL_CLI, {"calc", (dir / "in.rf9").string(), (dir / "out.rf9").string(),
+                                          "--passes", std::to_string(passes)});
+        errors = r.err;
+        return r.status;
     }
 
     std::vector<int> ReportCodes() const {
@@ -203,7 +187,8 @@ protected:
         return codes;
     }
 
-    fs::path dir;
+    test::TempDir tempDir{"tessel-golden-"};
+    const fs::path dir = tempDir.path();
     std::string errors;
 };
 
@@ -222,13 +207,10 @@ TEST_P(GoldenCalc, MatchesExpectedLinesAndReports) {
     }
     std::string bytes = ClientFileBytes(store);
     if (static_cast<int>(input.version * 100) < 2303) bytes = toOldLayout(bytes, input.version);
-    {
-        std::ofstream out(dir / "in.rf9", std::ios::binary);
-        out << bytes;
-    }
+    test::WriteBytes(dir / "in.rf9", bytes);
 
     ASSERT_EQ(RunCalc(passes), 0) << errors;
-    const std::string written = readBytes(dir / "out.rf9");
+    const std::string written = ReadBytes(dir / "out.rf9");
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), kClientFileLines);
     TAnswer result;
     ASSERT_TRUE(ReadClientFile(written, result, "out.rf9"));
@@ -256,9 +238,8 @@ TEST_P(GoldenCalc, MatchesExpectedLinesAndReports) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCalc,
                          ::testing::Combine(::testing::ValuesIn(goldenCases()), ::testing::Values(1, 2)),
-                         [](const ::testing::TestParamInfo<GoldenCalc::ParamType>& info) {
-                             return std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param)) +
-                                    "pass";
+                         [](const ::testing::TestParamInfo<GoldenCalc::ParamType>& p) {
+                             return std::get<0>(p.param) + "_" + std::to_string(std::get<1>(p.param)) + "pass";
                          });
 
 }  // namespace

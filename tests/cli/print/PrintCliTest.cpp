@@ -1,14 +1,14 @@
 // tessel19-cli print, end to end: a return written to disk, the fixture
 // templates, the program run as a user would run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
+#include "TempDir.h"
+#include "TestSupport.h"
 #include "files/ClientFile.h"
 
 namespace tessel {
@@ -18,19 +18,11 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = TESSEL_PRINT_FIXTURES;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadBytes;
 
 class PrintCli : public ::testing::Test {
 protected:
     PrintCli() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("tessel-cli-print-" + std::to_string(rd()));
-        fs::create_directories(dir);
         // Only lines the user types, so the recalculation leaves them as they are.
         TAnswer store;
         store.SetText(1, 0, 0, "John");
@@ -42,38 +34,33 @@ protected:
         store.SetText(6, 1, 3, "Second page gift");
         SaveClientFileAtomically(dir / "smith.rf9", store);
     }
-    ~PrintCli() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+    // Runs print with the arguments and returns its exit status; standard
+    // error is kept in `errors`.
+    int Run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "print");
+        const test::RunResult r = test::RunProgram(TESSEL_CLI, arguments);
+        errors = r.err;
+        return r.status;
     }
 
-    // Runs the command with the arguments (already quoted where needed) and
-    // returns its exit status; standard error is kept in `errors`.
-    int Run(const std::string& arguments) {
-        const std::string command = std::string("'") + TESSEL_CLI + "' print " + arguments + " 2> '" +
-                                    (dir / "stderr").string() + "'";
-        const int status = std::system(command.c_str());
-        errors = readBytes(dir / "stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    std::string In() const { return (dir / "smith.rf9").string(); }
+    std::string Out() const { return (dir / "out.rtf").string(); }
+    static std::string Data() { return kFixtures.string(); }
 
-    std::string In() const { return "'" + (dir / "smith.rf9").string() + "'"; }
-    std::string Out() const { return "'" + (dir / "out.rtf").string() + "'"; }
-    std::string Data() const { return "--data '" + kFixtures.string() + "'"; }
-
-    fs::path dir;
+    test::TempDir tempDir{"tessel-cli-print-"};
+    const fs::path dir = tempDir.path();
     std::string errors;
 };
 
 TEST_F(PrintCli, WritesTheSelectedPagesJoined) {
-    ASSERT_EQ(Run(In() + " -o " + Out() + " --pages 1,2,6:1 " + Data()), 0) << errors;
-    EXPECT_EQ(readBytes(dir / "out.rtf"), readBytes(kFixtures / "expected" / "pages-1-2-6.1.rtf"));
+    ASSERT_EQ(Run({In(), "-o", Out(), "--pages", "1,2,6:1", "--data", Data()}), 0) << errors;
+    EXPECT_EQ(ReadBytes(dir / "out.rtf"), ReadBytes(kFixtures / "expected" / "pages-1-2-6.1.rtf"));
 }
 
 TEST_F(PrintCli, AutoTakesTheDialogsInitialPages) {
     // Nothing on the continuation pages adds up to an amount: the five form pages.
-    ASSERT_EQ(Run(In() + " -o " + Out() + " " + Data()), 0) << errors;
-    const std::string document = readBytes(dir / "out.rtf");
+    ASSERT_EQ(Run({In(), "-o", Out(), "--data", Data()}), 0) << errors;
+    const std::string document = ReadBytes(dir / "out.rtf");
     size_t at = 0;
     for (const char* page :
          {"Form 709 page 1", "Schedule A\\par", "Form 709 page 3", "Form 709 page 4", "Form 709 page 5"}) {
@@ -86,7 +73,7 @@ TEST_F(PrintCli, AutoTakesTheDialogsInitialPages) {
 
 struct Failure {
     const char* name;
-    std::string arguments;  // after IN.rf9 -o OUT.rtf; {data} stands for the fixture --data option
+    std::vector<std::string> arguments;  // after IN.rf9 -o OUT.rtf; {data} stands for the fixture folder
     int status;
     std::string message;  // part of what standard error says
 };
@@ -95,54 +82,61 @@ class PrintCliFailures : public PrintCli, public ::testing::WithParamInterface<F
 
 TEST_P(PrintCliFailures, SaySoAndWriteNothing) {
     const Failure& f = GetParam();
-    std::string arguments = f.arguments;
-    if (const size_t at = arguments.find("{data}"); at != std::string::npos) arguments.replace(at, 6, Data());
-    EXPECT_EQ(Run(In() + " -o " + Out() + " " + arguments), f.status);
+    std::vector<std::string> arguments{In(), "-o", Out()};
+    for (const std::string& a : f.arguments) arguments.push_back(a == "{data}" ? Data() : a);
+    EXPECT_EQ(Run(arguments), f.status);
     EXPECT_NE(errors.find(f.message), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(dir / "out.rtf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintCliFailures,
-    ::testing::Values(Failure{"MissingTemplate", "--pages all {data}", 1, "PAGE7.RTF"},
-                      Failure{"MissingDataFolder", "--data /nonexistent/tessel", 1, "page1.rtf"},
-                      Failure{"NothingSelected", "--pages '' {data}", 1, "no page selected"},
-                      Failure{"CopyNotPrinted", "--pages 1,6:4 {data}", 2, "page 6 copy 4 is not printed"},
-                      Failure{"ScheduleBSecondCopy", "--pages 12:1 {data}", 2,
-                              "page 12 copy 1 is not printed"},
-                      Failure{"PageNeverPrinted", "--pages 17 {data}", 2, "page 17 copy 0 is not printed"},
-                      Failure{"NotAPage", "--pages 1,x {data}", 2, "'x' in --pages"},
-                      Failure{"EmptyItem", "--pages 1,,2 {data}", 2, "'' in --pages"},
-                      Failure{"CopyMissing", "--pages 6: {data}", 2, "'6:' in --pages"},
-                      Failure{"PdfWithoutLibreOffice", "--pdf x.pdf --soffice /nonexistent/soffice {data}", 1,
-                              "LibreOffice is not installed"},
-                      Failure{"PdfNeedsAFileName", "{data} --pdf", 2, "--pdf needs a file name"},
-                      Failure{"UnknownOption", "--colour {data}", 2, "unknown option '--colour'"}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Values(
+        Failure{"MissingTemplate", {"--pages", "all", "--data", "{data}"}, 1, "PAGE7.RTF"},
+        Failure{"MissingDataFolder", {"--data", "/nonexistent/tessel"}, 1, "page1.rtf"},
+        Failure{"NothingSelected", {"--pages", "", "--data", "{data}"}, 1, "no page selected"},
+        Failure{
+            "CopyNotPrinted", {"--pages", "1,6:4", "--data", "{data}"}, 2, "page 6 copy 4 is not printed"},
+        Failure{"ScheduleBSecondCopy",
+                {"--pages", "12:1", "--data", "{data}"},
+                2,
+                "page 12 copy 1 is not printed"},
+        Failure{
+            "PageNeverPrinted", {"--pages", "17", "--data", "{data}"}, 2, "page 17 copy 0 is not printed"},
+        Failure{"NotAPage", {"--pages", "1,x", "--data", "{data}"}, 2, "'x' in --pages"},
+        Failure{"EmptyItem", {"--pages", "1,,2", "--data", "{data}"}, 2, "'' in --pages"},
+        Failure{"CopyMissing", {"--pages", "6:", "--data", "{data}"}, 2, "'6:' in --pages"},
+        Failure{"PdfWithoutLibreOffice",
+                {"--pdf", "x.pdf", "--soffice", "/nonexistent/soffice", "--data", "{data}"},
+                1,
+                "LibreOffice is not installed"},
+        Failure{"PdfNeedsAFileName", {"--data", "{data}", "--pdf"}, 2, "--pdf needs a file name"},
+        Failure{"UnknownOption", {"--colour", "--data", "{data}"}, 2, "unknown option '--colour'"}),
+    [](const auto& p) { return p.param.name; });
 
 TEST_F(PrintCli, NeedsAnOutputFile) {
-    EXPECT_EQ(Run(In() + " " + Data()), 2);
+    EXPECT_EQ(Run({In(), "--data", Data()}), 2);
     EXPECT_NE(errors.find("no output file"), std::string::npos) << errors;
 }
 
 TEST_F(PrintCli, MissingReturnIsNamed) {
-    EXPECT_EQ(Run("'" + (dir / "none.rf9").string() + "' -o " + Out() + " " + Data()), 1);
+    EXPECT_EQ(Run({(dir / "none.rf9").string(), "-o", Out(), "--data", Data()}), 1);
     EXPECT_NE(errors.find("none.rf9"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(dir / "out.rtf"));
 }
 
 TEST_F(PrintCli, DamagedReturnPrintsOnlyWhenRecovered) {
-    const std::string bytes = readBytes(dir / "smith.rf9");
-    std::ofstream(dir / "cut.rf9", std::ios::binary) << bytes.substr(0, bytes.find("***** Page 7; Cont 0"));
-    const std::string cut = "'" + (dir / "cut.rf9").string() + "'";
-    EXPECT_EQ(Run(cut + " -o " + Out() + " --pages 1,6:1 " + Data()), 1);
+    const std::string bytes = ReadBytes(dir / "smith.rf9");
+    test::WriteBytes(dir / "cut.rf9", bytes.substr(0, bytes.find("***** Page 7; Cont 0")));
+    const std::string cut = (dir / "cut.rf9").string();
+    EXPECT_EQ(Run({cut, "-o", Out(), "--pages", "1,6:1", "--data", Data()}), 1);
     EXPECT_NE(errors.find("file ends before page 7, copy 0"), std::string::npos) << errors;
     EXPECT_NE(errors.find("nothing written"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(dir / "out.rtf"));
 
-    ASSERT_EQ(Run(cut + " -o " + Out() + " --pages 1,6:1 " + Data() + " --recover"), 0) << errors;
+    ASSERT_EQ(Run({cut, "-o", Out(), "--pages", "1,6:1", "--data", Data(), "--recover"}), 0) << errors;
     EXPECT_NE(errors.find("recovered what could be read"), std::string::npos) << errors;
-    const std::string document = readBytes(dir / "out.rtf");
+    const std::string document = ReadBytes(dir / "out.rtf");
     EXPECT_NE(document.find("John"), std::string::npos);
     EXPECT_NE(document.find("Second page gift"), std::string::npos) << "page 6 came before the cut";
     EXPECT_EQ(fs::status(dir / "out.rtf").permissions(), fs::perms::owner_read | fs::perms::owner_write)
@@ -159,13 +153,13 @@ bool HaveLibreOffice() {
 TEST_F(PrintCli, PdfAlone) {
     if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
     const fs::path pdf = dir / "Smith & Jones.pdf";
-    ASSERT_EQ(Run(In() + " --pages 1,2 " + Data() + " --pdf '" + pdf.string() + "'"), 0) << errors;
-    EXPECT_EQ(readBytes(pdf).substr(0, 5), "%PDF-");
+    ASSERT_EQ(Run({In(), "--pages", "1,2", "--data", Data(), "--pdf", pdf.string()}), 0) << errors;
+    EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
     EXPECT_EQ(fs::status(pdf).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     // Only the PDF: no rich text left beside it.
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() != ".rf9" && entry.path().filename() != "stderr") ++files;
+        if (entry.path().extension() != ".rf9") ++files;
     EXPECT_EQ(files, 1u);
 }
 
@@ -173,10 +167,10 @@ TEST_F(PrintCli, PdfBesideTheRichText) {
     if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
     const fs::path pdf = dir / "out.pdf";
     std::ofstream(pdf) << "old";  // replaced
-    ASSERT_EQ(Run(In() + " -o " + Out() + " --pages 1,2,6:1 " + Data() + " --pdf '" + pdf.string() + "'"), 0)
+    ASSERT_EQ(Run({In(), "-o", Out(), "--pages", "1,2,6:1", "--data", Data(), "--pdf", pdf.string()}), 0)
         << errors;
-    EXPECT_EQ(readBytes(dir / "out.rtf"), readBytes(kFixtures / "expected" / "pages-1-2-6.1.rtf"));
-    EXPECT_EQ(readBytes(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(ReadBytes(dir / "out.rtf"), ReadBytes(kFixtures / "expected" / "pages-1-2-6.1.rtf"));
+    EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
 }
 
 }  // namespace

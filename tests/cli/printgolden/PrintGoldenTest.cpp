@@ -7,17 +7,17 @@
 // (tools/printmodel), so a disagreement means one of the two reads the rules
 // differently.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+#include "TestSupport.h"
 #include "answers/Answers.h"
 #include "files/ClientFile.h"
 
@@ -28,17 +28,12 @@ namespace fs = std::filesystem;
 
 const fs::path kGolden = TESSEL_PRINT_GOLDEN_FIXTURES;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadBytes;
 
 // Fills `store` from the records 'at PAGE COPY LINE OVERRIDE "TEXT"' of
 // answers.txt (UTF-8, \" and \\ escaped inside the quotes).
 void readAnswers(const fs::path& file, TAnswer& store) {
-    std::istringstream in(readBytes(file));
+    std::istringstream in(ReadBytes(file));
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line.substr(3));
@@ -77,43 +72,30 @@ std::vector<std::string> caseNames() {
 
 class PrintGolden : public ::testing::TestWithParam<std::string> {
 protected:
-    PrintGolden() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("tessel-printgolden-" + std::to_string(rd()));
-        fs::create_directories(dir);
-    }
-    ~PrintGolden() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    fs::path dir;
+    test::TempDir tempDir{"tessel-printgolden-"};
+    const fs::path dir = tempDir.path();
 };
 
 TEST_P(PrintGolden, WritesExpectedDocumentAndReports) {
     const fs::path folder = kGolden / GetParam();
     TAnswer store;
     readAnswers(folder / "answers.txt", store);
-    {
-        std::ofstream out(dir / "in.rf9", std::ios::binary);
-        out << ClientFileBytes(store);
-    }
-    std::string pages = readBytes(folder / "pages.txt");
+    test::WriteBytes(dir / "in.rf9", ClientFileBytes(store));
+    std::string pages = ReadBytes(folder / "pages.txt");
     while (!pages.empty() && (pages.back() == '\n' || pages.back() == '\r')) pages.pop_back();
 
-    const std::string command = std::string("'") + TESSEL_CLI + "' print '" + (dir / "in.rf9").string() +
-                                "' -o '" + (dir / "out.rtf").string() + "' --pages " + pages + " --data '" +
-                                folder.string() + "' 2> '" + (dir / "stderr").string() + "'";
-    const int status = std::system(command.c_str());
-    const std::string errors = readBytes(dir / "stderr");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+    const test::RunResult run =
+        test::RunProgram(TESSEL_CLI, {"print", (dir / "in.rf9").string(), "-o", (dir / "out.rtf").string(),
+                                      "--pages", pages, "--data", folder.string()});
+    const std::string& errors = run.err;
+    ASSERT_EQ(run.status, 0) << errors;
 
-    EXPECT_EQ(readBytes(dir / "out.rtf"), readBytes(folder / "expected.rtf"));
-    EXPECT_EQ(codesIn(errors, "error "), codesIn(readBytes(folder / "reports.txt"), "")) << errors;
+    EXPECT_EQ(ReadBytes(dir / "out.rtf"), ReadBytes(folder / "expected.rtf"));
+    EXPECT_EQ(codesIn(errors, "error "), codesIn(ReadBytes(folder / "reports.txt"), "")) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintGolden, ::testing::ValuesIn(caseNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& p) { return p.param; });
 
 }  // namespace
 }  // namespace tessel

@@ -17,8 +17,8 @@ namespace tessel::test {
 
 class CalcTest : public ::testing::Test {
 protected:
-    CalcTest() { ResetCalcWorkTotalsForTesting(); }
-    ~CalcTest() override { ResetCalcWorkTotalsForTesting(); }
+    CalcTest() { WorkTotals = {}; }
+    ~CalcTest() override { WorkTotals = {}; }
 
     const std::string& T(int page, int line, int copy = 0) const { return store.Text(page, copy, line); }
     void Set(int page, int line, std::string text, int copy = 0) {

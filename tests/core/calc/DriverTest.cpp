@@ -1,6 +1,7 @@
 // The pass as a whole: guarded lines, failure handling and ErrFlag, the
 // work totals that outlive a store, and running until nothing changes.
 #include "CalcTestSupport.h"
+#include "TestNames.h"
 #include "calc/Driver.h"
 #include "returns/Settle.h"
 
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         GuardedLine{"worksheet (k)", 19, 0, 23 + 24, 0, 0}, GuardedLine{"worksheet (l)", 19, 0, 303, 0, 0},
         GuardedLine{"page 6 number", 6, 0, 0, 6, 6}, GuardedLine{"page 7 count", 7, 3, 1, 7, 6},
         GuardedLine{"page 8 number", 8, 1, 0, 8, 7}, GuardedLine{"page 9 count", 9, 2, 1, 9, 7},
-        GuardedLine{"page 10 number", 10, 3, 0, 10, 7}, GuardedLine{"page 11 count", 11, 0, 1, 11, 7}));
+        GuardedLine{"page 10 number", 10, 3, 0, 10, 7}, GuardedLine{"page 11 count", 11, 0, 1, 11, 7}),
+    [](const auto& p) { return test::CaseName(p.param.name); });
 
 TEST_F(CalcTest, OverriddenGuardedLinesFeedTheLinesAfterThem) {
     Override(1, 33, "2,000,000");
@@ -115,8 +117,8 @@ TEST_F(CalcTest, ErrFlagIsClearedByAPassWithoutPageFailures) {
 }
 
 TEST_F(CalcTest, AFailureInTheTotalsStepIsReportedButLeavesErrFlagClear) {
-    Part2Total = 777;  // a later Part's total keeps the previous pass's value
-    Part1Total = 555;
+    WorkTotals.Part2 = 777;  // a later Part's total keeps the previous pass's value
+    WorkTotals.Part1 = 555;
     store.SchedA3Cont = true;
     Set(6, 8 + 7 * 3, "5", 1);  // a positive continuation row before the failure
     Set(7, 8, "junk", 2);       // page 7 copy 2 row 0, column H
@@ -127,8 +129,8 @@ TEST_F(CalcTest, AFailureInTheTotalsStepIsReportedButLeavesErrFlagClear) {
         EXPECT_EQ(thrower.codes(), (std::vector<int>{21192, 25010}));
     }
     EXPECT_FALSE(store.ErrFlag);
-    EXPECT_DOUBLE_EQ(Part1Total, 5);
-    EXPECT_DOUBLE_EQ(Part2Total, 777);
+    EXPECT_DOUBLE_EQ(WorkTotals.Part1, 5);
+    EXPECT_DOUBLE_EQ(WorkTotals.Part2, 777);
     EXPECT_TRUE(store.SchedA1Cont);
     EXPECT_FALSE(store.SchedA3Cont);
     EXPECT_EQ(T(2, 156), "777");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CalcTestSupport.h"
+#include "TestNames.h"
 #include "calc/CaseFold.h"
 
 using namespace tessel;
@@ -112,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{"2015", "5430000", {}}, PeriodCase{"2016", "5450000", {}},
         PeriodCase{"2017", "5490000", {}}, PeriodCase{"2018", "11180000", {}},
         PeriodCase{"2019", "11400000", {}}, PeriodCase{"2020", "", {}}, PeriodCase{"abc", "", {21212}},
-        PeriodCase{"1998.0", "", {21212}}));
+        PeriodCase{"1998.0", "", {21212}}),
+    [](const auto& p) { return "period_" + test::CaseName(p.param.period); });
 
 TEST(BasicExclusion, AFailingConversionIsCaughtAndReportedByItsForm) {
     {

@@ -1,6 +1,7 @@
 // Schedule A: the split of every gift, the continuation pages and their
 // numbering, and the Part totals with their one-pass lag.
 #include "CalcTestSupport.h"
+#include "TestNames.h"
 #include "answers/Misc.h"
 
 using namespace tessel;
@@ -49,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                           SplitCase{"", "$2,500.50", nullptr, "2,501"}, SplitCase{"x", "7", nullptr, "7"},
                           SplitCase{"X", "10,001", "5,001", "5,000"}, SplitCase{"X", "1,001", "501", "500"},
                           SplitCase{"X", "-3", "-2", "-1"}, SplitCase{"X", "", "0", "0"},
-                          SplitCase{"X", "(500)", "-250", "-250"})));
+                          SplitCase{"X", "(500)", "-250", "-250"})),
+    [](const auto& p) {
+        return test::CaseName(std::get<0>(p.param).name) + "_case" + std::to_string(p.index);
+    });
 
 TEST_F(CalcTest, AJunkValueOfASplitGiftIsReadAndReportedTwice) {
     Set(2, 31, "X");
@@ -149,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {10, 1, 7 + 8, "50"},
                      {11, 0, 7, "60"}},
                     "210"}),
-    [](const ::testing::TestParamInfo<LineOneCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineOneCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CalcTest, ContinuationLabelFollowsPositiveRowsWithTheFlagsLag) {
     Set(9, 7, "500", 3);    // Part 2 spouse continuation, copy 3 row 0

@@ -246,7 +246,7 @@ TEST_P(BothTemporaryKinds, KilledSavesLeaveOldOrNewAndNoTemporaryAfterTheNextSav
 }
 
 INSTANTIATE_TEST_SUITE_P(SafeFile, BothTemporaryKinds, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+                         [](const auto& p) { return p.param ? "Named" : "Unnamed"; });
 
 TEST(SafeFile, OnlyAbandonedTemporariesOfTheSameFileAreRemoved) {
     TempDir dir;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 
+#include "TempDir.h"
+#include "TestSupport.h"
 #include <sys/stat.h>
 
 #include "files/ClientFile.h"
@@ -19,13 +19,8 @@ namespace {
 
 using test::TempDir;
 
-std::string readBytes(const fs::path& p) {
-    return ReadFileBytes(p);
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 SettingsValues defaults() {
     return DefaultSettings("/home/u/Documents", "/tmp");
@@ -52,7 +47,7 @@ TEST(SettingsFile, MissingFileIsCreatedWithTheDefaultsIncludingMissingParentFold
     const SettingsReadResult r = ReadSettingsFile(path, v);
     EXPECT_EQ(r.status, SettingsReadResult::Status::Created);
     EXPECT_TRUE(r.message.empty());
-    EXPECT_EQ(readBytes(path), kDefaultFile);
+    EXPECT_EQ(ReadBytes(path), kDefaultFile);
 }
 
 TEST(SettingsFile, RoundTripIsByteExact) {
@@ -72,7 +67,7 @@ TEST(SettingsFile, RoundTripIsByteExact) {
     TempDir dir;
     const fs::path path = dir.path() / "tessel_19.ini";
     WriteSettingsFile(path, v);
-    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
 
     SettingsValues back = defaults();
     EXPECT_EQ(ReadSettingsFile(path, back).status, SettingsReadResult::Status::Read);
@@ -84,7 +79,7 @@ TEST(SettingsFile, RoundTripIsByteExact) {
     EXPECT_EQ(back.FontShrink, 1.5);
     EXPECT_EQ(back.RecentFiles, v.RecentFiles);
     WriteSettingsFile(path, back);
-    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 TEST(SettingsFile, TextsWithLineBreaksCannotShiftTheLinesAfterThem) {
@@ -211,7 +206,7 @@ TEST(SettingsFile, ReadingRules) {
 
 TEST(SettingsFile, ValuesThatCannotBeUsedFallBackWithOneMessage) {
     TempDir dir;
-    writeBytes(dir.path() / "a-file", "x");
+    WriteBytes(dir.path() / "a-file", "x");
     const std::string aFile = (dir.path() / "a-file").string();
     const struct {
         const char* name;
@@ -273,7 +268,7 @@ TEST(SettingsFile, ValuesThatCannotBeUsedFallBackWithOneMessage) {
 TEST(SettingsFile, OnlyARegularFileOfSensibleSizeIsRead) {
     TempDir dir;
     const fs::path big = dir.path() / "big.ini";
-    writeBytes(big, kDefaultFile + std::string((1 << 20), '\n'));
+    WriteBytes(big, kDefaultFile + std::string((1 << 20), '\n'));
     const fs::path fifo = dir.path() / "fifo.ini";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const fs::path& p : {big, fifo, fs::path("/dev/zero")}) {
@@ -302,11 +297,11 @@ TEST(SettingsFile, FilesThatCannotBeReadOrWritten) {
 
     // A read-only file is refused and keeps its content.
     const fs::path ro = dir.path() / "ro.ini";
-    writeBytes(ro, kDefaultFile);
+    WriteBytes(ro, kDefaultFile);
     fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     v.ForceWord = true;
     EXPECT_THROW(WriteSettingsFile(ro, v), FileError);
-    EXPECT_EQ(readBytes(ro), kDefaultFile);
+    EXPECT_EQ(ReadBytes(ro), kDefaultFile);
 }
 
 TEST(SettingsFile, FolderFollowsXdgConfigHome) {

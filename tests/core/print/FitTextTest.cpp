@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"TemplateSizeMinusOne", "", -1, 5, "REDUCE TEXT"},
                       FitCase{"TemplateSize12", "a", 12, 5, "\\fs12 a"},
                       FitCase{"EmptyTextGetsOnlyThePrefix", "", 20, 1, "\\fs20 "}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST(PrintFontMeasurer, MeasuresWithArialCompatibleAdvances) {
     const TextMeasurer& m = DefaultTextMeasurer();

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"cbxScheduleA_1_Donor_2"},
                                   {21202}},
                       DefaultCase{"OtherCopiesNotOffered", {{6, 4, 296, "5"}, {12, 1, 204, "5"}}, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace tessel

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "a\xFF"
                                  "b",
                                  "a\\u-3?b"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 // ---- Dates ----
 
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"ThreeDigitDay", "1/005/2019", false, "1/005/2019", true},
                       DateCase{"IsoOrder", "2019-01-05", false, "2019-01-05", true},
                       DateCase{"Words", "soon", false, "soon", true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 // ---- The value that replaces a marker ----
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         overridden(ValueCase{"OverriddenBlankStillColoured", 2, 9, '$', "", "\\cf1 \\cf0 "}),
         ValueCase{"JunkOnPage2ReportsOnce", 2, 9, '$', "abc", "", false, false, 20, 0, "\\f1 ", {21192}},
         ValueCase{"JunkOnPage1PrintsZero", 1, 39, '$', "abc", "0", false, false, 20, 0, "\\f1 ", {21202}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(ShortAmounts, ValueCases,
                          ::testing::Values(ValueCase{"EmptyBlankOnPage4", 4, 20, '@', "", ""},
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(ShortAmounts, ValueCases,
                                            ValueCase{"EmptyIsZeroOnPage1", 1, 20, '@', "", "       0"},
                                            overridden(ValueCase{"NeverColoured", 4, 20, '@', "5",
                                                                 "       5"})),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Percentages, ValueCases,
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"Empty", 5, 10, '%', "", ""},
                       overridden(ValueCase{"OverriddenInSend", 5, 10, '%', "0.5", "\\cf1 50.000%\\cf0 "}),
                       printing(overridden(ValueCase{"OverriddenInPrint", 5, 10, '%', "0.5", "50.000%"}))),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     CheckBoxes, ValueCases,
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                   16},
         ValueCase{"NoWingdingsFont", 1, 12, '&', "X", "\\fs20 \\u9746x\\fs20\\f0 ", false, false, 20, 0, ""},
         overridden(ValueCase{"NeverColoured", 1, 12, '&', "X", "\\f1 \\fs20 \\u9746x\\fs20\\f0 "})),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, ValueCases,
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{
             "NotADateEscaped", 1, 5, '^', "{soon}", "\\'7bsoon\\'7d", false, false, 20, 0, "\\f1 ", {21220}},
         overridden(ValueCase{"Overridden", 1, 5, '^', "1/5/2019", "\\cf1 January 5, 2019\\cf0 "})),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ValueCases,
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "12 Main St | Springfield\\fs20 "},
         overridden(ValueCase{"OverriddenAroundBothSizes", 1, 0, '*', "John", "\\cf1 \\fs20 John\\fs20 \\cf0 ",
                              false, false, 20, 2})),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace tessel

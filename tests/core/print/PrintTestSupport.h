@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "TempDir.h"
+#include "TestSupport.h"
 #include "print/FitText.h"
 #include "print/PrtSend.h"
 
@@ -26,20 +28,7 @@ inline PrintFolders FixtureFolders() {
     return {FixtureFolder() / "RTF", FixtureFolder() / "DAT"};
 }
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string ReadBytes(const std::filesystem::path& file);
-void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+// The print tests name their folder a TempFolder.
+using TempFolder = TempDir;
 
 }  // namespace tessel::test

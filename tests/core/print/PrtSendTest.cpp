@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Without a body marker the first three characters count as the head.
                       JoinCase{"NoBodyMarker", "{\\rtf1 \\'b7 one\r\n}\r\n", "{\\rtf1 two\r\n}\r\n",
                                "{\\rtf1 \\'b7 one\r\n\\page tf1 two\r\n}"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 // ---- The output file ----
 
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"AnyLineBreakBecomesCrLf", "a\nb\rc\r\n", "a\r\nb\r\nc\r\n"},
                       BytesCase{"EmptyLinesKept", "a\r\n\r\nb", "a\r\n\r\nb\r\n"}, BytesCase{"Empty", "", ""},
                       BytesCase{"EightBitBytesAreQuestionMarks", "x\xE9y", "x?y\r\n"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST(OutputFile, SendTempWhenNothingIsInTheWay) {
     test::TempFolder temp;

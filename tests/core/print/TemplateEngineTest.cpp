@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  20,
                  3},
         WalkCase{"SlashesInTextStay", 2, "1/2 and a/b and //|end", {}, "1/2 and a/b and //|end"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     MarkersInAnswers, WalkCases,
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "B\\fs20 \\fs20 B\\fs20 \\fs20  end"},
         WalkCase{"AnswerMarkerBeyondThePageStaysAsTyped", 1, "/*5/ end", {{5, "/*99/"}}, "/*99/\\fs20  end"},
         WalkCase{"AnswerRichTextEscaped", 1, "/*5/ end", {{5, "a\\fs48 b"}}, "a\\'5cfs48 b\\fs20  end"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST(Walk, AnswersMultiplyingEachOthersMarkersStillEnd) {
     // Each line holds two markers for the next: fully expanded that would be
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\f0 "},
         WingdingsCase{"NoFontTable", "{\\rtf1 \\f7 Wingdings; text}", "\\f7 "},
         WingdingsCase{"NumberAtTheEnd", "Wingdings {\\fonttbl{\\f9", ""}, WingdingsCase{"Empty", "", ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 // ---- Tab files ----
 
@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         TabCase{"ThirdLineNotANumber", "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 0 0 0 0 x 0\n", false, {}},
         TabCase{"IntegerFieldWithDecimals", "0.5 0 0 0 0 1 0\n", false, {}},
         TabCase{"CommaDecimal", "0 0 0 0 0 1,5 0\n", false, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST(TabFile, MoreThan400RecordsKeepTheFirst400) {
     std::string bytes;

@@ -267,9 +267,9 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReviewFinds, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         [](const ::testing::TestParamInfo<Case>& param) {
                              std::string name;
-                             for (const char* p = info.param.name; *p != 0; ++p)
+                             for (const char* p = param.param.name; *p != 0; ++p)
                                  name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
                              return name;
                          });

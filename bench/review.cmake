@@ -1,5 +1,0 @@
-add_executable(bench_review ${CMAKE_CURRENT_LIST_DIR}/BenchReview.cpp ${CMAKE_CURRENT_LIST_DIR}/FullReturn.cpp)
-target_link_libraries(bench_review PRIVATE tessel_core tessel_warnings benchmark::benchmark_main)
-target_include_directories(bench_review PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_compile_definitions(bench_review PRIVATE TESSEL_DATA_DIR="${CMAKE_BINARY_DIR}")
-add_dependencies(bench_review tessel19-pagedata)

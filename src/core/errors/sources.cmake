@@ -1,3 +1,0 @@
-list(APPEND TESSEL_CORE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ErrorReport.cpp
-)

@@ -1,9 +1,0 @@
-list(APPEND TESSEL_CORE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/FileNoCase.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FitText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FontMetrics.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FormSelect.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MarkerFormat.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PrtSend.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TemplateEngine.cpp
-)

@@ -1,0 +1,92 @@
+#include "TestSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "TempDir.h"
+#include "answers/Answers.h"
+
+extern char** environ;
+
+namespace tessel::test {
+
+ReportRecorder::ReportRecorder() {
+    previous_ = SetErrorReporter([this](const ErrorReport& r) {
+        reports_.push_back(r);
+        if (takeChoice && r.chosen) *r.chosen = true;
+    });
+}
+
+ReportRecorder::~ReportRecorder() {
+    SetErrorReporter(previous_);
+}
+
+std::vector<int> ReportRecorder::codes() const {
+    std::vector<int> out;
+    for (const auto& r : reports_) out.push_back(r.code);
+    return out;
+}
+
+void SetAnswerAllocationFailureForTesting(int nth) {
+    detail::FailPageListAt = nth;
+    detail::PageListsMade = 0;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& outputFile) {
+    // Output goes to files rather than pipes, so a program that writes much
+    // on both streams cannot block on a full pipe.
+    TempDir dir("tessel-run-");
+    const std::string outFile = outputFile.empty() ? (dir.path() / "stdout").string() : outputFile;
+    const std::string errFile = (dir.path() / "stderr").string();
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    RunResult result;
+    if (spawned != 0) {
+        result.err = "cannot start " + program;
+        return result;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (outputFile.empty()) result.out = ReadBytes(outFile);
+    result.err = ReadBytes(errFile);
+    return result;
+}
+
+}  // namespace tessel::test

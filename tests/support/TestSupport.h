@@ -1,0 +1,61 @@
+// What the test programs share: the report recorder, reading and writing
+// files, and running a program without a shell. Temporary folders are in
+// TempDir.h.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors/ErrorReport.h"
+
+namespace tessel::test {
+
+// Records every report made while it lives and restores the reporter after.
+class ReportRecorder {
+public:
+    ReportRecorder();
+    ~ReportRecorder();
+    ReportRecorder(const ReportRecorder&) = delete;
+    ReportRecorder& operator=(const ReportRecorder&) = delete;
+
+    const std::vector<ErrorReport>& reports() const { return reports_; }
+    std::vector<int> codes() const;
+    void clear() { reports_.clear(); }
+
+    // When set, a report that offers a choice (ReportErrorWithChoice) is
+    // answered with it, as a user pressing that button.
+    bool takeChoice = false;
+
+private:
+    std::vector<ErrorReport> reports_;
+    ErrorReporter previous_;
+};
+
+// Makes the n-th page-list allocation inside TAnswer construction fail
+// (0 = never).
+void SetAnswerAllocationFailureForTesting(int nth);
+
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& file);
+// Writes the bytes as the whole file (creating or truncating it); throws
+// std::runtime_error when the file cannot be written.
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
+
+// What a program run left: its exit status (-1 when it did not exit
+// normally) and everything it wrote on standard output and standard error.
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args` as its argument vector (no shell, so nothing
+// needs quoting), standard input empty, and waits for it. Standard output
+// goes to `outputFile` when one is given (such as /dev/full; `out` is then
+// empty).
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& outputFile = {});
+
+}  // namespace tessel::test
