@@ -11,6 +11,7 @@
 
 #include "answers/Answers.h"
 #include "app/Main.h"
+#include "app/ReviewPane.h"
 #include "files/ClientFile.h"
 #include "files/Layout.h"
 #include "platform/Fakes.h"
@@ -59,7 +60,8 @@ struct Window {
     tessel::platform::FakeServices fakes{dir.path()};
     tessel::app::TfrmMain window{fakes.services()};
 
-    Window() {
+    explicit Window(bool reviewPane = false) {
+        if (reviewPane) tessel::app::InstallReviewPane(window);
         window.FormCreate({});
         if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN)))
             tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, *tessel::AnswerStore, "sample.rf9");
@@ -81,9 +83,10 @@ struct Window {
     }
 };
 
-// Leaving a field: reformat it, store the page, recompute, refill the page.
+// Leaving a field: reformat it, store the page, recompute, refill the page
+// (and, with the argument 1, review the return for the Review pane).
 void BM_FieldExit(benchmark::State& state) {
-    Window w;
+    Window w(state.range(0) != 0);
     QLineEdit* field = w.inputField();
     if (!field) {
         state.SkipWithError("no input field on the page");
@@ -93,7 +96,7 @@ void BM_FieldExit(benchmark::State& state) {
     state.SetLabel("page " + std::to_string(setup().page) + ", " + std::to_string(setup().fields) +
                    " fields");
 }
-BENCHMARK(BM_FieldExit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FieldExit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Leaving a field whose amount changed: the return settles, so totals that a
 // pass computes before the rows they sum take a second (or third) pass.
@@ -112,7 +115,11 @@ void BM_FieldExitSettlesAnEdit(benchmark::State& state) {
     }
     state.SetLabel("page " + std::to_string(setup().page));
 }
-BENCHMARK(BM_FieldExitSettlesAnEdit)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldExitSettlesAnEdit)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The parts of the cycle: storing and refilling the page alone.
 void BM_StoreAndRefill(benchmark::State& state) {

@@ -155,6 +155,7 @@ void TfrmMain::Recalculate(bool StoreFirst) {
         SettleReturn(*AnswerStore);
     }
     ShowAnswers(pnlMainForm_);
+    if (hooks.afterCalculate) hooks.afterCalculate();
 }
 
 void TfrmMain::RefreshFields() {

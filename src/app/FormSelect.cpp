@@ -48,6 +48,22 @@ void TfrmSelectedForms::showEvent(QShowEvent* event) {
     }
 }
 
+void TfrmSelectedForms::setReviewErrors(int count, std::function<void()> show) {
+    ui_->pnlReviewErrors->setVisible(count > 0);
+    ui_->lblReviewErrors->setText(
+        count == 1
+            ? QStringLiteral("The review finds 1 error in this return; you may print it all the same.")
+            : QStringLiteral("The review finds %1 errors in this return; you may print it all the same.")
+                  .arg(count));
+    disconnect(ui_->btnShowReview, nullptr, this, nullptr);
+    connect(ui_->btnShowReview, &QPushButton::clicked, this, [this, show] {
+        // The errors are shown in the window's Review pane; the dialog closes
+        // so that the user can go to them.
+        reject();
+        if (show) show();
+    });
+}
+
 void TfrmSelectedForms::setCommandCaption(const QString& caption) {
     ui_->cbtnOk->setText(caption);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -35,6 +36,11 @@ public:
 
     // The check boxes, one flag per row of the job's page order.
     PrintSelection selection() const;
+    // The line under the pages that says how many errors the return review
+    // finds (hidden for none), and what its button does. Printing goes on
+    // whatever the count.
+    void setReviewErrors(int count, std::function<void()> show);
+
     // The caption of the button that starts the job ("Preview/Print", or
     // "Export PDF…" when the dialog was opened for Export PDF).
     void setCommandCaption(const QString& caption);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
@@ -82,6 +83,9 @@ protected:
         // on to its parents and must not be handled again.
         QWidget* focus = window_->focusWidget();
         if (focus ? widget != focus : widget != window_) return false;
+        // Panes docked beside the page (the Review pane) keep their own keys.
+        for (QWidget* p = widget; p && p != window_; p = p->parentWidget())
+            if (qobject_cast<QDockWidget*>(p)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (type == QEvent::KeyPress) return window_->KeyDown(widget, key);
         // The window's own shortcuts come before the editing keys of a field

@@ -110,6 +110,9 @@ public:
         // Closing, last: deletes the temporary files (replaces the built-in
         // deletion of "send_temp*.rtf" in TempFolder).
         std::function<void()> deleteTemps;
+        // After every recalculation, once the page shows the new answers
+        // (the return review refreshes its findings).
+        std::function<void()> afterCalculate;
     };
     Hooks hooks;
 

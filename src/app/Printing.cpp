@@ -13,6 +13,7 @@
 #include "app/FileCommands.h"
 #include "app/FormSelect.h"
 #include "app/Main.h"
+#include "app/ReviewPane.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "platform/FileDialogs.h"
@@ -141,6 +142,10 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     {
         TfrmSelectedForms dialog(*AnswerStore, &window_);
         if (!commandCaption.isEmpty()) dialog.setCommandCaption(commandCaption);
+        if (ReviewPane* pane = FindReviewPane(window_)) {
+            pane->refresh();
+            dialog.setReviewErrors(pane->errorCount(), [pane] { pane->showPane(); });
+        }
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;  // Close or the close box
         selection = dialog.selection();
     }

@@ -7,6 +7,7 @@
 #include "app/ErrorDlg.h"
 #include "app/Main.h"
 #include "app/Printing.h"
+#include "app/ReviewPane.h"
 
 namespace tessel::app {
 
@@ -25,6 +26,7 @@ std::unique_ptr<TfrmMain> StartMainWindow(const QStringList& arguments) {
     auto window = std::make_unique<TfrmMain>(services);
     InstallPrinting(*window, DesktopPrintingServices(window.get()));
     InstallFileCommands(*window, DesktopFileCommandServices(window.get()));
+    InstallReviewPane(*window);
     window->FormCreate(arguments);
     window->show();
     return window;

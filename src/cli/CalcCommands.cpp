@@ -323,7 +323,9 @@ void printTable(std::ostream& out, const TAnswer& store, const std::string& file
     }
 }
 
-std::string jsonString(const std::string& s) {
+}  // namespace
+
+std::string JsonString(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
@@ -361,6 +363,8 @@ std::string jsonString(const std::string& s) {
     return out + "\"";
 }
 
+namespace {
+
 // FloatToGeneral writes plain digits, or "1.5E-6" style for extreme
 // magnitudes; both are JSON numbers.
 std::string jsonNumber(const std::optional<double>& v) {
@@ -374,8 +378,8 @@ void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySectio
         const auto& l = section.lines[i];
         const std::string& text = textOf(store, l.at);
         out << (i ? "," : "") << "\n"
-            << indent << "{\"line\": " << jsonString(l.label) << ", \"caption\": " << jsonString(l.caption)
-            << ", \"answer\": " << jsonString(answerName(l)) << ", \"text\": " << jsonString(text)
+            << indent << "{\"line\": " << JsonString(l.label) << ", \"caption\": " << JsonString(l.caption)
+            << ", \"answer\": " << JsonString(answerName(l)) << ", \"text\": " << JsonString(text)
             << ", \"value\": " << jsonNumber(quietValue(text)) << "}";
     }
     out << "\n" << std::string(std::string_view(indent).size() - 2, ' ') << "]";
@@ -383,16 +387,16 @@ void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySectio
 
 void printJson(std::ostream& out, const TAnswer& store, const std::string& file, int passes) {
     out << "{\n";
-    out << "  \"file\": " << jsonString(file) << ",\n";
+    out << "  \"file\": " << JsonString(file) << ",\n";
     out << "  \"passes\": " << passes << ",\n";
-    out << "  \"donor\": " << jsonString(donorName(store)) << ",\n";
-    out << "  \"donees\": " << jsonString(textOf(store, lines::Page1::TotalDonees)) << ",\n";
+    out << "  \"donor\": " << JsonString(donorName(store)) << ",\n";
+    out << "  \"donees\": " << JsonString(textOf(store, lines::Page1::TotalDonees)) << ",\n";
     out << "  \"taxComputation\": ";
     printLinesJson(out, store, taxComputation(), "    ");
     out << ",\n  \"schedules\": [";
     const auto& sections = scheduleTotals();
     for (size_t i = 0; i < sections.size(); ++i) {
-        out << (i ? "," : "") << "\n    {\"schedule\": " << jsonString(sections[i].title) << ", \"lines\": ";
+        out << (i ? "," : "") << "\n    {\"schedule\": " << JsonString(sections[i].title) << ", \"lines\": ";
         printLinesJson(out, store, sections[i], "        ");
         out << "}";
     }

@@ -1,6 +1,7 @@
 // The commands of tessel19-cli; each returns the process exit status.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,19 @@ int CalcCommand(const Args& args);     // calc IN.rf9 OUT.rf9 [--passes N] [--re
 int SummaryCommand(const Args& args);  // summary IN.rf9 [--json] [--recover]
 int SpouseCommand(const Args& args);   // spouse IN.rf9 OUT.rf9
 int PrintCommand(const Args& args);    // print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages LIST] [--data DIR] [--soffice PROG] [--recover]
+int CheckCommand(const Args& args);    // check FILE... [--json] [--data DIR] [--jobs N]
 
 // Reads the client file that a command works on. A file that cannot be
 // opened is said on standard error; a damaged one has been reported by the
 // reader (33020) and gives false, unless `recover` is set: then the command
 // goes on with what could be read, and says so.
 bool ReadInput(const std::string& path, TAnswer& store, bool recover);
+
+// The folder of the installed page data: beside the program when it has RTF/
+// there, else ../share/tessel19/.
+std::filesystem::path InstalledDataFolder();
+
+// A text as a JSON string, quotes included.
+std::string JsonString(const std::string& s);
 
 }  // namespace tessel::cli

@@ -84,15 +84,6 @@ std::optional<PrintSelection> parsePageList(const std::string& list, std::string
     return selection;
 }
 
-// The installed data: beside the program when it has RTF/ there, else ../share/tessel19/.
-fs::path installedDataFolder() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
-    if (fs::is_directory(FindFileNoCase(dir, "RTF"), ec)) return dir;
-    return dir / ".." / "share" / "tessel19";
-}
-
 // Converts the document to `pdf`: the file written with -o, or else a
 // temporary copy named after the PDF.
 int writePdf(const fs::path& soffice, const std::string& output, const std::string& pdf) {
@@ -129,6 +120,14 @@ int writePdf(const fs::path& soffice, const std::string& output, const std::stri
 }
 
 }  // namespace
+
+fs::path InstalledDataFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
+    if (fs::is_directory(FindFileNoCase(dir, "RTF"), ec)) return dir;
+    return dir / ".." / "share" / "tessel19";
+}
 
 int PrintCommand(const Args& args) {
     std::string input, output, pages = "auto", data, pdf, soffice;
@@ -184,7 +183,7 @@ int PrintCommand(const Args& args) {
         if (!listed) return usageError(error);
     }
 
-    const fs::path dataFolder = data.empty() ? installedDataFolder() : fs::path(data);
+    const fs::path dataFolder = data.empty() ? InstalledDataFolder() : fs::path(data);
     const PrintFolders folders{FindFileNoCase(dataFolder, "RTF"), FindFileNoCase(dataFolder, "DAT")};
 
     TAnswer store;

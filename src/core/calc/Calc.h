@@ -35,6 +35,20 @@ struct CalcWorkTotals {
 };
 extern CalcWorkTotals WorkTotals;
 
+// Keeps the work totals while it lives and puts them back when it ends, so
+// that passes over another store (the review's copy of a return without its
+// overrides) leave the return's next pass the totals of its own last pass.
+class KeepCalcWorkTotals {
+public:
+    KeepCalcWorkTotals() : saved_(WorkTotals) {}
+    ~KeepCalcWorkTotals() { WorkTotals = saved_; }
+    KeepCalcWorkTotals(const KeepCalcWorkTotals&) = delete;
+    KeepCalcWorkTotals& operator=(const KeepCalcWorkTotals&) = delete;
+
+private:
+    CalcWorkTotals saved_;
+};
+
 // The 2019 gift tax rate table: lower bound, upper bound, tax on the lower
 // bound, rate on the excess.
 extern const std::array<std::array<double, 4>, 12> GiftTaxTable;

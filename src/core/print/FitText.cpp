@@ -1,5 +1,7 @@
 #include "print/FitText.h"
 
+#include <vector>
+
 #include "files/Ansi.h"
 #include "print/FontMetrics.h"
 
@@ -39,6 +41,25 @@ int ChooseFitSize(std::string_view text, int size, double width, const TextMeasu
         if (kUnitsPerInch * width > measured / kPointCorrection) return static_cast<int>(row);
     }
     return kFitReduce;
+}
+
+int CharactersOverWidth(std::string_view text, int size, double width, const TextMeasurer& measurer) {
+    if (ChooseFitSize(text, size, width, measurer) != kFitReduce) return 0;
+    std::vector<size_t> ends;  // byte length of each prefix of 1, 2, … code points
+    for (size_t i = 0; i < text.size();) {
+        DecodeUtf8(text, i);
+        ends.push_back(i);
+    }
+    // The longest prefix that fits; widths only grow with the prefix.
+    size_t lo = 0, hi = ends.size();  // prefixes of lo code points fit, of hi do not
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        if (ChooseFitSize(text.substr(0, ends[mid - 1]), size, width, measurer) == kFitReduce)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return static_cast<int>(ends.size() - lo);
 }
 
 std::string FitTextToWidth(std::string_view text, int size, double width, const TextMeasurer& measurer) {

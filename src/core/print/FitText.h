@@ -55,6 +55,11 @@ inline constexpr int kFitReduce = -2;     // too wide even at the smallest size
 // (0 = no limit).
 int ChooseFitSize(std::string_view text, int size, double width, const TextMeasurer& measurer);
 
+// How many characters (code points) must go from the end of the text for the
+// rest to fit at the smallest size; 0 when it fits as it is.
+int CharactersOverWidth(std::string_view text, int size, double width,
+                        const TextMeasurer& measurer = DefaultTextMeasurer());
+
 // The size prefix followed by the text, the text unchanged, or "REDUCE TEXT".
 std::string FitTextToWidth(std::string_view text, int size, double width,
                            const TextMeasurer& measurer = DefaultTextMeasurer());

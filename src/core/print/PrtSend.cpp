@@ -224,3 +224,26 @@ std::optional<std::filesystem::path> RunPrintJob(PrintEngine& engine, const TAns
 }
 
 }  // namespace tessel
+
+namespace tessel {
+
+PrintedFields ReadPrintedFields(const PrintFolders& folders) {
+    PrintedFields fields;
+    // A blank store: what is recorded is the template's, not a return's.
+    const TAnswer blank;
+    PrintEngine engine;
+    engine.Store = &blank;
+    engine.RtfFolder = folders.rtf;
+    engine.DatFolder = folders.dat;
+    std::array<bool, kPageCount> read{};
+    for (const PrintSelectionRow& row : PrintSelectionRows()) {
+        if (read[row.page]) continue;
+        read[row.page] = true;
+        engine.FieldsSeen = &fields[row.page];
+        engine.LoadTemplate(FindFileNoCase(folders.rtf, "PAGE" + std::to_string(row.page) + ".RTF"));
+        engine.FillTemplatePage(row.page, 0);
+    }
+    return fields;
+}
+
+}  // namespace tessel

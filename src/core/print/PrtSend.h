@@ -21,6 +21,18 @@ namespace tessel {
 
 class GapText;
 
+// An answer as a page's template prints it: its line, the marker's kind, the
+// width of its box in inches (0 = no limit) and the font size (\fs,
+// half-points) in effect where the marker stands.
+struct PrintedField {
+    int line;
+    char kind;
+    double width;
+    int size;
+};
+// The template markers of each page, in the order the walk meets them.
+using PrintedFields = std::array<std::vector<PrintedField>, kPageCount>;
+
 // A failure that ends a print job before anything is written: a template or
 // tab file that cannot be read, or a template marker for a line its page does
 // not have. what() is the message for the user.
@@ -66,6 +78,9 @@ public:
     std::filesystem::path RtfFolder;
     std::filesystem::path DatFolder;
     const TextMeasurer* Measurer = &DefaultTextMeasurer();
+    // When set, every template marker the walk replaces is recorded here
+    // (markers typed into answers are not).
+    std::vector<PrintedField>* FieldsSeen = nullptr;
 
     // Loads a template file into TemplateBuffer (a UTF-8 byte-order mark is
     // skipped). Throws PrintJobError naming the file when it cannot be read.
@@ -149,6 +164,12 @@ bool IsMarkerKind(char c);
 // a template names a line its page does not have.
 bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFolders& folders,
                        const PrintSelection& selection, bool printing);
+
+// What every page that a job can print prints, read from its template and
+// tab file by the same walk that fills it, so that a check can fit answers
+// to their boxes without building a document. Throws PrintJobError like a
+// job when a template or tab file cannot be read.
+PrintedFields ReadPrintedFields(const PrintFolders& folders);
 
 // The bytes of the output file: the document's lines, each ended by CR LF,
 // every byte outside 7-bit ASCII written as '?'.

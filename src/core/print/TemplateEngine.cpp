@@ -292,6 +292,7 @@ void PrintEngine::SubstituteMarkers(int page, int copy, const TabWidthArray& wid
                                 std::to_string(PageLastLine[page]) + " only.");
         }
         const double width = (line < kTabWidthCount && line < TabRecordCount) ? widths[line] : 0.0;
+        if (FieldsSeen != nullptr && !inAnswer) FieldsSeen->push_back({line, kind, width, CurrentFontSize});
         const size_t before = text.size();
         FormatMarkerValue(page, copy, line, width, kind, p);
         // The value now starts at p and is walked next, like template text.

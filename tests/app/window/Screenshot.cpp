@@ -10,6 +10,7 @@
 
 #include "answers/Answers.h"
 #include "app/Main.h"
+#include "app/ReviewPane.h"
 #include "platform/Fakes.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     tessel::platform::FakeServices fakes(dir.path());
     fakes.screen->value = QSizeF(1600, 1000);
     tessel::app::TfrmMain window(fakes.services());
+    tessel::app::InstallReviewPane(window);
     window.FormCreate({});
     if (args.size() > 3) window.PsfFolder = args[3];
     window.show();

@@ -1,0 +1,706 @@
+#include "review/Review.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "answers/Lines.h"
+#include "answers/Misc.h"
+#include "calc/Calc.h"
+#include "calc/CaseFold.h"
+#include "errors/ErrorReport.h"
+#include "print/FitText.h"
+#include "print/FormSelect.h"
+#include "print/MarkerFormat.h"
+#include "returns/Settle.h"
+
+namespace tessel {
+
+namespace {
+
+namespace P1 = lines::Page1;
+using lines::At;
+
+// Nothing the review reads may reach the user as a report of its own: the
+// settle before it has reported what there is, and the findings say the rest.
+class SilentReports {
+public:
+    SilentReports() : previous_(SetErrorReporter([](const ErrorReport&) {})) {}
+    ~SilentReports() { SetErrorReporter(previous_); }
+    SilentReports(const SilentReports&) = delete;
+    SilentReports& operator=(const SilentReports&) = delete;
+
+private:
+    ErrorReporter previous_;
+};
+
+constexpr double kLargestPrintedAmount = 999'999'999'999.0;
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// An entry as the computation reads it, without a report: false when the
+// text does not parse (the computation then counts it as zero).
+bool readAmount(std::string_view text, double& value) {
+    value = 0;
+    if (text.empty()) return true;
+    // As the computation reads it: "$" or a blank alone is no number either.
+    if (TryParseReal(RemoveCommasAndSigns(text), value)) return true;
+    value = 0;
+    return false;
+}
+
+double amountOf(std::string_view text) {
+    double v;
+    readAmount(text, v);
+    return v;
+}
+
+std::string dollars(double value) {
+    return "$" + TrimLeading(FormatNumber("%12.0n", value));
+}
+
+std::string inQuotes(std::string_view text) {
+    constexpr size_t kShown = 80;
+    const std::string whole = BarsToLineBreaks(text);
+    size_t cut = std::min(whole.size(), kShown);
+    // Never between the bytes of one character.
+    while (cut < whole.size() && cut > 0 && (static_cast<unsigned char>(whole[cut]) & 0xC0) == 0x80) --cut;
+    std::string flat;
+    for (size_t i = 0; i < cut; ++i) flat.push_back(whole[i] == '\n' || whole[i] == '\r' ? ' ' : whole[i]);
+    return "\"" + flat + (cut < whole.size() ? "\xE2\x80\xA6" : "") + "\"";
+}
+
+constexpr int kTaxYear = 2019;
+
+// Whether a date of gift can be a date of the tax year. A short date must be
+// a real day of the year; other texts ("Various", "March 1, 2019") pass
+// unless they name another year.
+bool dateIn2019(std::string_view text) {
+    int year = 0, month = 0, day = 0;
+    if (ReadsAsDate(text, year, month, day)) return year == kTaxYear;
+    // Digits and separators only, yet no day of the calendar: 2/30/2019, 3/1.
+    if (text.find_first_not_of("0123456789/-. ") == std::string_view::npos) return false;
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end - i == 4 && text.substr(i, 4) != std::to_string(kTaxYear)) return false;
+        i = end == i ? i + 1 : end;
+    }
+    return true;
+}
+
+// A Schedule A gift list: the four items of page 2 or the forty rows of one
+// continuation copy.
+struct GiftList {
+    lines::GiftList layout;
+    int copy;
+    int part;  // Schedule A Part 1, 2 or 3
+    bool spouse;
+    int page;
+    int rows;
+
+    int a(int row) const { return layout.a(row); }
+    int b(int row) const { return layout.B(row); }
+    int date(int row) const { return layout.a(row) + layout.e; }
+    int value(int row) const { return layout.F(row); }
+    int net(int row) const { return layout.H(row); }
+    int split(int row) const { return layout.mark(row); }
+};
+
+// Every Schedule A list: page 2's, then each continuation copy, by Part and
+// person; a person's lists of one Part come in the order Schedule D takes them.
+std::vector<GiftList> makeGiftLists() {
+    std::vector<GiftList> lists;
+    const auto add = [&lists](const lines::GiftList& layout, int copy, int part, bool spouse) {
+        lists.push_back({layout, copy, part, spouse, layout.page, layout.items});
+    };
+    for (int part = 1; part <= 3; ++part)
+        for (const bool spouse : {false, true}) add(lines::Page2Gifts(part, spouse), 0, part, spouse);
+    for (int part = 1; part <= 3; ++part)
+        for (const bool spouse : {false, true})
+            for (int copy = 0; copy < lines::Continuation::kScheduleACopies; ++copy)
+                add(lines::ContinuationGifts(part, spouse), copy, part, spouse);
+    return lists;
+}
+
+const std::vector<GiftList>& giftLists() {
+    static const std::vector<GiftList> lists = makeGiftLists();
+    return lists;
+}
+
+class Reviewer {
+public:
+    Reviewer(const TAnswer& store, const ReviewOptions& options) : s_(store), options_(options) {}
+
+    std::vector<Finding> run() {
+        identification();
+        giftSplitting();
+        scheduleA();
+        directSkips();
+        continuationPages();
+        if (options_.printed != nullptr) printedFields(*options_.printed);
+        carries();
+        overrides();
+        ranges();
+        doneeNames();
+        scheduleC();
+        worksheet();
+        enteredAmounts();
+        std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& x, const Finding& y) {
+            return std::tie(x.page, x.copy, x.line) < std::tie(y.page, y.copy, y.line);
+        });
+        return std::move(findings_);
+    }
+
+private:
+    const std::string& text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
+    const std::string& text(At at) const { return s_.Text(at.page, 0, at.line); }
+    bool marked(int page, int copy, int line) const { return text(page, copy, line) == "X"; }
+    bool marked(At at) const { return marked(at.page, 0, at.line); }
+    double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }
+    double amount(At at) const { return amount(at.page, 0, at.line); }
+    bool overridden(At at) const { return s_.OvRide(at.page, 0, at.line); }
+
+    void add(Severity severity, std::string id, std::string message, int page, int copy, int line) {
+        findings_.push_back({severity, std::move(id), std::move(message), page, copy, line});
+    }
+    void add(Severity severity, std::string id, std::string message, At at) {
+        add(severity, std::move(id), std::move(message), at.page, 0, at.line);
+    }
+
+    static std::string itemName(const GiftList& list, int row, const TAnswer& s) {
+        std::string where = "Schedule A, Part " + std::to_string(list.part);
+        if (list.spouse) where += " (spouse\xE2\x80\x99s gifts)";
+        if (list.page != 2)
+            where +=
+                ", continuation page " + std::to_string(list.copy + 1) + ", row " + std::to_string(row + 1);
+        const std::string& number = s.Text(list.page, list.copy, list.a(row));
+        if (!isBlank(number)) return where + ", item " + TrimTrailing(TrimLeading(number));
+        if (list.page == 2) where += ", item line " + std::to_string(row + 1);
+        return where;
+    }
+
+    void ssn(At at, const char* who, const char* missingId, const char* invalidId) {
+        const std::string& v = text(at);
+        if (isBlank(v)) {
+            add(Severity::Error, missingId, std::string(who) + " social security number is missing.", at);
+            return;
+        }
+        std::string digits;
+        bool other = false;
+        for (char c : v) {
+            if (c >= '0' && c <= '9')
+                digits.push_back(c);
+            else if (c != '-' && c != ' ')
+                other = true;
+        }
+        const bool zeroGroup =
+            digits.size() == 9 && (digits.compare(0, 3, "000") == 0 || digits.compare(3, 2, "00") == 0 ||
+                                   digits.compare(5, 4, "0000") == 0);
+        if (other || digits.size() != 9 || zeroGroup)
+            add(Severity::Error, invalidId,
+                std::string(who) + " social security number " + inQuotes(v) +
+                    " is not valid: it must have 9 digits (123-45-6789) and no group of all zeros.",
+                at);
+    }
+
+    void identification() {
+        if (isBlank(text(P1::DonorFirstName)) || isBlank(text(P1::DonorLastName)))
+            add(Severity::Error, "donor-name-missing",
+                "The donor\xE2\x80\x99s name (lines 1 and 2) is incomplete.",
+                isBlank(text(P1::DonorFirstName)) ? P1::DonorFirstName : P1::DonorLastName);
+        ssn(P1::DonorSsn, "The donor\xE2\x80\x99s", "donor-ssn-missing", "donor-ssn-invalid");
+        if (isBlank(text(P1::DonorAddress)) || isBlank(text(P1::CityStateZip)))
+            add(Severity::Error, "donor-address-missing",
+                "The donor\xE2\x80\x99s address (lines 4 and 6) is incomplete.",
+                isBlank(text(P1::DonorAddress)) ? P1::DonorAddress : P1::CityStateZip);
+        if (consent()) {
+            if (isBlank(text(P1::SpouseName)))
+                add(Severity::Error, "spouse-name-missing",
+                    "Line 12 is Yes (gifts split), but the consenting spouse\xE2\x80\x99s name (line 13) is "
+                    "missing.",
+                    P1::SpouseName);
+            ssn(P1::SpouseSsn, "The consenting spouse\xE2\x80\x99s", "spouse-ssn-missing",
+                "spouse-ssn-invalid");
+        }
+    }
+
+    bool consent() const { return marked(P1::Line12ConsentYes); }
+
+    void giftSplitting() {
+        bool anySplit = false;
+        for (const GiftList& list : giftLists()) {
+            for (int row = 0; row < list.rows; ++row) {
+                if (!marked(list.page, list.copy, list.split(row))) continue;
+                anySplit = true;
+                if (!consent())
+                    add(Severity::Error, "split-without-consent",
+                        itemName(list, row, s_) +
+                            " is marked as a split gift, but line 12 (consent to split gifts) on page 1 is "
+                            "not "
+                            "Yes. Answer line 12 Yes with the spouse\xE2\x80\x99s consent, or clear the "
+                            "split mark.",
+                        list.page, list.copy, list.split(row));
+            }
+        }
+        if (!consent()) return;
+        if (!anySplit)
+            add(Severity::Warning, "consent-without-split",
+                "Line 12 is Yes (gifts split), but no gift on Schedule A is marked as split.",
+                P1::Line12ConsentYes);
+        if (marked(P1::Line15No) && !marked(P1::Line16Married) && !marked(P1::Line16Divorced) &&
+            !marked(P1::Line16Widowed))
+            add(Severity::Error, "marital-status-missing",
+                "Line 15 is No: line 16 must say whether you married, divorced or were widowed during the "
+                "year, "
+                "and when.",
+                P1::Line16Married);
+    }
+
+    void scheduleA() {
+        for (const GiftList& list : giftLists()) {
+            for (int row = 0; row < list.rows; ++row) {
+                const int p = list.page, c = list.copy;
+                const bool hasNumber = !isBlank(text(p, c, list.a(row)));
+                const bool hasDonee = !isBlank(text(p, c, list.b(row)));
+                const std::string& value = text(p, c, list.value(row));
+                const bool hasValue = !isBlank(value) && amountOf(value) != 0;
+                const std::string& date = text(p, c, list.date(row));
+                // Page 2's first item of each donor list is numbered by the computation.
+                const bool onlyNumber = list.page == lines::Page2::kPage && !list.spouse && row == 0;
+                if (hasValue && !hasDonee)
+                    add(Severity::Error, "gift-without-donee",
+                        itemName(list, row, s_) + " has a value of " + dollars(amountOf(value)) +
+                            " but no donee or description (column B).",
+                        p, c, list.b(row));
+                if (hasDonee && isBlank(value))
+                    add(Severity::Warning, "gift-without-value",
+                        itemName(list, row, s_) + " names " + inQuotes(text(p, c, list.b(row))) +
+                            " but has no value (column F).",
+                        p, c, list.value(row));
+                if (hasDonee && !hasNumber && !onlyNumber)
+                    add(Severity::Warning, "item-number-missing",
+                        itemName(list, row, s_) +
+                            " has no item number (column A): its donee is not counted on "
+                            "line 10" +
+                            (list.part == 2 ? std::string(" and it does not reach Schedule D")
+                                            : std::string()) +
+                            ".",
+                        p, c, list.a(row));
+                if (!isBlank(date)) {
+                    if (!dateIn2019(date))
+                        add(Severity::Error, "gift-date-not-2019",
+                            itemName(list, row, s_) + ": the date of gift " + inQuotes(date) +
+                                " is not a date in 2019 (M/D/2019); this return reports 2019 gifts only.",
+                            p, c, list.date(row));
+                } else if (hasValue || hasDonee) {
+                    add(Severity::Warning, "gift-date-missing",
+                        itemName(list, row, s_) + " has no date of gift.", p, c, list.date(row));
+                }
+            }
+        }
+    }
+
+    // Each person's direct skips in the order Schedule D, Part 1 takes them:
+    // page 2, then continuation copies 0 and 1; copies 2 and 3 are never taken.
+    void directSkips() {
+        const int kScheduleDRows =
+            lines::ScheduleDPart1Rows(false).items + lines::ScheduleDPart1ContinuationRows(false).items;
+        // Schedule D takes the direct skips of the first two continuation copies.
+        constexpr int kCopiesTaken = 2;
+        for (const bool spouse : {false, true}) {
+            const int contPage = lines::Continuation::ScheduleAPage(2, spouse);
+            int taken = 0;
+            for (const GiftList& list : giftLists()) {
+                if (list.part != 2 || list.spouse != spouse) continue;
+                for (int row = 0; row < list.rows; ++row) {
+                    const int p = list.page, c = list.copy;
+                    if (text(p, c, list.a(row)).empty() || text(p, c, list.b(row)).empty()) continue;
+                    const bool reaches =
+                        (p == lines::Page2::kPage || c < kCopiesTaken) && ++taken <= kScheduleDRows;
+                    if (reaches) continue;
+                    const std::string why =
+                        p == contPage && c >= kCopiesTaken
+                            ? "it is on continuation page " + std::to_string(c + 1) +
+                                  ", and Schedule D, Part 1 takes the direct skips of continuation pages 1 "
+                                  "and 2 only"
+                            : "Schedule D, Part 1 and its continuation page hold the first " +
+                                  std::to_string(kScheduleDRows) + " direct skips of each person only";
+                    add(Severity::Error, "skip-not-on-schedule-d",
+                        "Direct skip " + itemName(list, row, s_) + " (" +
+                            dollars(amountOf(text(p, c, list.net(row)))) +
+                            ") does not reach Schedule D, Part 1, so no GST tax is computed on it: " + why +
+                            ". Attach a statement listing it with its GST computation.",
+                        p, c, list.a(row));
+                }
+            }
+        }
+    }
+
+    void continuationPages() {
+        namespace cont = lines::Continuation;
+        for (const GiftList& first : giftLists()) {
+            if (first.page == lines::Page2::kPage || first.copy != 0) continue;
+            const int page = first.page;
+            const int total = cont::ScheduleATotal(first.part);
+            std::vector<bool> inUse(cont::kScheduleACopies);
+            int count = 0;
+            for (int c = 0; c < cont::kScheduleACopies; ++c) {
+                inUse[static_cast<size_t>(c)] = amount(page, c, total) > 0;
+                count += inUse[static_cast<size_t>(c)] ? 1 : 0;
+            }
+            int rank = 0;
+            for (int c = 0; c < cont::kScheduleACopies; ++c) {
+                if (!inUse[static_cast<size_t>(c)]) continue;
+                ++rank;
+                if (rank != c + 1)
+                    add(Severity::Error, "continuation-gap",
+                        PlaceName(page, c) +
+                            " is in use while an earlier copy is empty: its printed page number (" +
+                            std::to_string(c + 1) + " of " + std::to_string(count) +
+                            ") skips. Move its gifts to the empty copy before it.",
+                        page, c, cont::PageNumber);
+                const auto numbered = [&](int line, int expected, const char* what) {
+                    const std::string& v = text(page, c, line);
+                    if (!s_.OvRide(page, c, line) || TrimTrailing(TrimLeading(v)) == std::to_string(expected))
+                        return;
+                    add(Severity::Warning, "continuation-number-overridden",
+                        PlaceName(page, c) + ": the " + what + " is overridden as " + inQuotes(v) + ", but " +
+                            std::to_string(expected) + " follows from the continuation pages in use.",
+                        page, c, line);
+                };
+                numbered(cont::PageNumber, rank, "page number");
+                numbered(cont::PageCount, count, "number of pages");
+            }
+        }
+    }
+
+    void printedFields(const PrintedFields& printed) {
+        const PrintSelection selection = DefaultPrintSelection(s_);
+        const auto& rows = PrintSelectionRows();
+        for (int i = 0; i < kPrintRowCount; ++i) {
+            if (!selection[static_cast<size_t>(i)]) continue;
+            const int page = rows[static_cast<size_t>(i)].page, copy = rows[static_cast<size_t>(i)].copy;
+            int lastLine = -1;  // a line printed twice is told once
+            for (const PrintedField& f : printed[static_cast<size_t>(page)]) {
+                if (f.line == lastLine) continue;
+                const std::string& v = text(page, copy, f.line);
+                if (v.empty()) continue;
+                if ((f.kind == '*' || f.kind == '<') && f.width > 0 &&
+                    ChooseFitSize(v, f.size, f.width, DefaultTextMeasurer()) == kFitReduce) {
+                    lastLine = f.line;
+                    const int over = CharactersOverWidth(v, f.size, f.width);
+                    add(Severity::Error, "text-too-long",
+                        PlaceName(page, copy) + ": " + inQuotes(v) +
+                            " does not fit its box even at the smallest size and prints as \"REDUCE TEXT\". "
+                            "Shorten it by " +
+                            std::to_string(over) + (over == 1 ? " character" : " characters") +
+                            ", or put the rest on an attached statement.",
+                        page, copy, f.line);
+                } else if ((f.kind == '$' || f.kind == '#' || f.kind == '+' || f.kind == '@') &&
+                           std::fabs(amountOf(v)) > kLargestPrintedAmount) {
+                    lastLine = f.line;
+                    add(Severity::Error, "amount-too-large",
+                        PlaceName(page, copy) + ": " + inQuotes(v) +
+                            " is more than the printed columns hold (999,999,999,999).",
+                        page, copy, f.line);
+                }
+            }
+        }
+    }
+
+    // Each computed line of page 1 that should equal a line of a schedule.
+    void carries() {
+        struct Carry {
+            At line;
+            const char* form;
+            At from;
+            const char* schedule;
+        };
+        static constexpr Carry kCarries[] = {
+            {P1::Part2Line1, "Page 1, Part 2, line 1", lines::Page3::Part4Line11,
+             "Schedule A, Part 4, line 11"},
+            {P1::Part2Line2, "Page 1, Part 2, line 2", lines::Page3::ScheduleBLine3, "Schedule B, line 3"},
+            {P1::Part2Line16, "Page 1, Part 2, line 16", lines::Page5::Part3TotalH,
+             "Schedule D, Part 3, column H total"},
+        };
+        for (const Carry& k : kCarries) {
+            if (amount(k.line) == amount(k.from)) continue;
+            add(Severity::Error, "does-not-carry",
+                std::string(k.form) + " (" + dollars(amount(k.line)) + ") does not equal " + k.schedule +
+                    " (" + dollars(amount(k.from)) + ").",
+                k.line);
+        }
+        const double credit = amount(lines::Page4::ScheduleCLine5);
+        if (overridden(P1::Part2Line7) && credit > 0 && amount(P1::Part2Line7) != credit)
+            add(Severity::Error, "does-not-carry",
+                "Page 1, Part 2, line 7 is overridden as " + dollars(amount(P1::Part2Line7)) +
+                    ", but Schedule C, line 5 gives " + dollars(credit) + ".",
+                P1::Part2Line7);
+        if (overridden(P1::TotalDonees)) {
+            const int donees = doneeCount();
+            if (amount(P1::TotalDonees) != donees)
+                add(Severity::Warning, "donee-count-overridden",
+                    "Line 10 (number of donees) is overridden as " + inQuotes(text(P1::TotalDonees)) +
+                        "; Schedule A lists " + std::to_string(donees) + " different donee texts.",
+                    P1::TotalDonees);
+        }
+    }
+
+    // The count of distinct donee texts, as line 10 is computed.
+    int doneeCount() const {
+        std::vector<std::string> seen;
+        for (const GiftList& list : giftLists())
+            for (int row = 0; row < list.rows; ++row) {
+                if (text(list.page, list.copy, list.a(row)).empty()) continue;
+                const std::string& b = text(list.page, list.copy, list.b(row));
+                if (!b.empty()) seen.push_back(FoldCase(b));
+            }
+        std::sort(seen.begin(), seen.end());
+        return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    }
+
+    // What each overridden line would read without the overrides.
+    void overrides() {
+        struct Address {
+            int page, copy, line;
+        };
+        std::vector<Address> overriddenLines;
+        for (int p = 1; p < kPageCount; ++p)
+            for (int c = 0; c <= PageLastCopy[p]; ++c) {
+                const AnswerList& list = s_.List(p, c);
+                for (int l = 0; l < list.Count(); ++l)
+                    if (list.Obj[static_cast<size_t>(l)].OvRide) overriddenLines.push_back({p, c, l});
+            }
+        if (overriddenLines.empty()) return;
+        const KeepCalcWorkTotals keep;
+        TAnswer plain;
+        for (int p = 0; p < kPageCount; ++p)
+            for (int c = 0; c <= PageLastCopy[p]; ++c) {
+                plain.List(p, c) = s_.List(p, c);
+                for (TAObj& o : plain.List(p, c).Obj) o.OvRide = false;
+            }
+        // The store is settled, so the copy differs only where the overrides
+        // reach; passes run until the overridden lines read the same twice.
+        std::vector<std::string> previous;
+        for (int pass = 0; pass < kSettleMaxPasses; ++pass) {
+            plain.Calculate();
+            std::vector<std::string> now;
+            now.reserve(overriddenLines.size());
+            for (const Address& a : overriddenLines) now.push_back(plain.Text(a.page, a.copy, a.line));
+            if (pass > 0 && now == previous) break;
+            previous = std::move(now);
+        }
+        for (const Address& a : overriddenLines) {
+            const std::string& mine = s_.Text(a.page, a.copy, a.line);
+            const std::string& computed = plain.Text(a.page, a.copy, a.line);
+            if (mine == computed) continue;
+            add(Severity::Note, "overridden",
+                PlaceName(a.page, a.copy) + ": overridden as " + inQuotes(mine) + "; the computation gives " +
+                    (computed.empty() ? std::string("nothing") : inQuotes(computed)) + ".",
+                a.page, a.copy, a.line);
+        }
+    }
+
+    void ranges() {
+        // A tax the table cannot compute is written as -1.
+        const auto beyond = [&](At at, const std::string& what) {
+            if (TrimLeading(text(at)) != "-1" || overridden(at)) return;
+            add(Severity::Error, "tax-beyond-range",
+                what +
+                    " is beyond the range the tax table can compute, and reads -1. Check the amounts it is "
+                    "computed from.",
+                at);
+        };
+        beyond(P1::Part2Line4, "The tax on line 3 (page 1, Part 2, line 4)");
+        beyond(P1::Part2Line5, "The tax on line 2 (page 1, Part 2, line 5)");
+        beyond(lines::Page4::ScheduleCLine5, "The applicable credit on Schedule C, line 5");
+        namespace ws = lines::Worksheet;
+        const int wsPage = lines::Page19::kPage;
+        beyond({wsPage, ws::Line(ws::F, ws::kOpening)}, "The worksheet\xE2\x80\x99s tax in the opening row");
+        for (int k = 0; k < ws::kRows; ++k)
+            for (const ws::Column col : {ws::E, ws::F, ws::K})
+                beyond({wsPage, ws::Line(col, k)}, "A tax of the worksheet, row " + std::to_string(k + 1));
+
+        struct NonNegative {
+            At at;
+            const char* name;
+        };
+        static constexpr NonNegative kNonNegative[] = {
+            {P1::Part2Line3, "Page 1, Part 2, line 3 (total taxable gifts)"},
+            {P1::Part2Line4, "Page 1, Part 2, line 4"},
+            {P1::Part2Line5, "Page 1, Part 2, line 5"},
+            {P1::Part2Line6, "Page 1, Part 2, line 6"},
+            {lines::Page3::Part4Line3, "Schedule A, Part 4, line 3"},
+            {lines::Page3::Part4Line9, "Schedule A, Part 4, line 9"},
+        };
+        for (const NonNegative& n : kNonNegative) {
+            if (amount(n.at) >= 0 || text(n.at) == "-1") continue;
+            add(Severity::Error, "negative-amount",
+                std::string(n.name) + " is negative (" + inQuotes(text(n.at)) +
+                    "); the form expects no negative amount there. Check the entries it comes from.",
+                n.at);
+        }
+    }
+
+    // Donee texts that begin with the same name but differ further on are
+    // counted as two donees.
+    void doneeNames() {
+        // An overridden line 10 is the preparer's own count.
+        if (overridden(P1::TotalDonees)) return;
+        std::map<std::string, std::string> byName;  // folded name -> the first donee text with it
+        for (const GiftList& list : giftLists())
+            for (int row = 0; row < list.rows; ++row) {
+                if (text(list.page, list.copy, list.a(row)).empty()) continue;
+                const std::string& b = text(list.page, list.copy, list.b(row));
+                if (b.empty()) continue;
+                size_t end = std::min(b.find(','), b.find('|'));
+                const std::string name = FoldCase(TrimTrailing(TrimLeading(b.substr(0, end))));
+                if (name.empty()) continue;
+                const auto [it, added] = byName.try_emplace(name, b);
+                if (added || FoldCase(it->second) == FoldCase(b)) continue;
+                add(Severity::Warning, "same-donee-twice",
+                    itemName(list, row, s_) + ": " + inQuotes(b) + " and " + inQuotes(it->second) +
+                        " begin with the same name but are counted as two donees. If they are one person, "
+                        "line 10 and the annual exclusions (Schedule A, Part 4, line 2) may be too high: "
+                        "override line 10.",
+                    list.page, list.copy, list.b(row));
+            }
+    }
+
+    void scheduleC() {
+        const lines::DsueList& rows = lines::ScheduleCRows;
+        const int first = rows.a(0), last = rows.a(rows.items) - 1;
+        int firstUsed = -1;
+        for (int line = first; line <= last && firstUsed < 0; ++line)
+            if (!isBlank(text(rows.page, 0, line))) firstUsed = line;
+        const bool used = firstUsed >= 0;
+        const bool yes = marked(P1::Line19Yes);
+        if (used && !yes)
+            add(Severity::Error, "schedule-c-without-line-19",
+                "Schedule C has entries, but line 19 on page 1 (DSUE amount applied) is not Yes.", rows.page,
+                0, firstUsed);
+        if (yes && !used)
+            add(Severity::Error, "line-19-without-schedule-c",
+                "Line 19 on page 1 is Yes (DSUE amount applied), but Schedule C is empty.", P1::Line19Yes);
+    }
+
+    void worksheet() {
+        namespace ws = lines::Worksheet;
+        const int page = lines::Page19::kPage;
+        for (int k = 0; k < ws::kRows; ++k) {
+            if (!isBlank(text(page, 0, ws::Line(ws::A, k)))) continue;
+            if (isBlank(text(page, 0, ws::Line(ws::B, k))) && isBlank(text(page, 0, ws::Line(ws::H, k))))
+                continue;
+            add(Severity::Error, "worksheet-year-missing",
+                "Worksheet for Schedule B, row " + std::to_string(k + 1) +
+                    " has amounts but no period (column A); its basic exclusion cannot be found.",
+                page, 0, ws::Line(ws::A, k));
+        }
+    }
+
+    // Every entered amount the computation reads.
+    void enteredAmounts() {
+        const auto check = [&](int page, int copy, int line) {
+            const std::string& v = text(page, copy, line);
+            double value;
+            if (readAmount(v, value)) return;
+            add(Severity::Error, "amount-unparsable",
+                PlaceName(page, copy) + ": " + inQuotes(v) +
+                    " is not an amount; the computation counts it as zero. Enter digits only, such as "
+                    "12,500.",
+                page, copy, line);
+        };
+        const auto checkAt = [&](At at) { check(at.page, 0, at.line); };
+        for (const GiftList& list : giftLists())
+            for (int row = 0; row < list.rows; ++row) check(list.page, list.copy, list.value(row));
+        for (const At at : {P1::Part2Line13, P1::Part2Line18, lines::Page3::Part4Line4,
+                            lines::Page3::Part4Line5, lines::Page3::Part4Line7, lines::Page19::OpeningGifts})
+            checkAt(at);
+        const lines::PriorPeriodList& b = lines::ScheduleBRows;
+        for (int k = 0; k < b.items; ++k)
+            for (const int line : {b.C(k), b.D(k), b.E(k)}) check(b.page, 0, line);
+        for (int r = 0; r < lines::ScheduleCRows.items; ++r)
+            check(lines::ScheduleCRows.page, 0, lines::ScheduleCRows.E(r));
+        for (const bool spouse : {false, true}) {
+            for (const lines::TransferList& rows :
+                 {lines::ScheduleDPart1Rows(spouse), lines::ScheduleDPart1ContinuationRows(spouse)})
+                for (int k = 0; k < rows.items; ++k) check(rows.page, 0, rows.C(k));
+        }
+        namespace ws = lines::Worksheet;
+        for (int k = 0; k < ws::kRows; ++k)
+            for (const ws::Column col : {ws::B, ws::H}) check(lines::Page19::kPage, 0, ws::Line(col, k));
+    }
+
+    const TAnswer& s_;
+    const ReviewOptions& options_;
+    std::vector<Finding> findings_;
+};
+
+}  // namespace
+
+const char* SeverityName(Severity severity) {
+    switch (severity) {
+        case Severity::Error:
+            return "error";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Note:
+            return "note";
+    }
+    return "note";
+}
+
+std::vector<Finding> ReviewReturn(const TAnswer& store, const ReviewOptions& options) {
+    const SilentReports silent;
+    return Reviewer(store, options).run();
+}
+
+int CountErrors(const std::vector<Finding>& findings) {
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                          [](const Finding& f) { return f.severity == Severity::Error; }));
+}
+
+std::string PlaceName(int page, int copy) {
+    const std::string person = (page % 2 == 1) ? " (spouse\xE2\x80\x99s gifts)" : "";
+    const std::string nth = ", page " + std::to_string(copy + 1);
+    switch (page) {
+        case 1:
+            return "Form 709 page 1";
+        case 2:
+            return "Schedule A";
+        case 3:
+            return "Schedule A, Part 4 and Schedule B";
+        case 4:
+            return "Schedule C and Schedule D, Part 1";
+        case 5:
+            return "Schedule D, Parts 2 and 3";
+        case 6:
+        case 7:
+            return "Schedule A, Part 1 continuation" + person + nth;
+        case 8:
+        case 9:
+            return "Schedule A, Part 2 continuation" + person + nth;
+        case 10:
+        case 11:
+            return "Schedule A, Part 3 continuation" + person + nth;
+        case 12:
+            return "Schedule B continuation";
+        case 13:
+        case 14:
+            return "Schedule D, Part 1 continuation" + person;
+        case 15:
+        case 16:
+            return "Schedule D, Part 3 continuation" + person;
+        case 19:
+            return "Worksheet for Schedule B";
+        default:
+            return PageTitle[static_cast<size_t>(page)];
+    }
+}
+
+}  // namespace tessel

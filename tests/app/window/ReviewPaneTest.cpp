@@ -1,0 +1,175 @@
+// The Review pane on the real pages: it lists what the review finds after a
+// recalculation, opens itself when errors appear, and takes the user to the
+// field of a finding by double click or Enter; the print selection dialog
+// says how many errors there are.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "WindowTestSupport.h"
+#include "answers/Answers.h"
+#include "app/FormSelect.h"
+#include "app/PageRules.h"
+#include "app/ReviewPane.h"
+#include "platform/LayoutBuilder.h"
+#include "ui_FormSelect.h"
+
+using tessel::app::ReviewPane;
+using tessel::app::TfrmMain;
+using tessel::test::WindowHarness;
+
+namespace {
+
+// The list item of the first finding with this identifier.
+QListWidgetItem* itemOf(const ReviewPane& pane, const char* id) {
+    for (int i = 0; i < pane.list()->count(); ++i) {
+        QListWidgetItem* item = pane.list()->item(i);
+        if (item->toolTip().contains(QStringLiteral("[%1]").arg(QLatin1String(id)))) return item;
+    }
+    return nullptr;
+}
+
+void identifyDonor() {
+    tessel::AnswerStore->SetText(1, 0, 0, "John A.");
+    tessel::AnswerStore->SetText(1, 0, 1, "Doe");
+    tessel::AnswerStore->SetText(1, 0, 2, "123-45-6789");
+    tessel::AnswerStore->SetText(1, 0, 3, "1 Main St.");
+    tessel::AnswerStore->SetText(1, 0, 5, "Springfield, IL 62701");
+    tessel::AnswerStore->SetText(1, 0, 17, "X");
+}
+
+}  // namespace
+
+class ReviewPaneTest : public QObject {
+    Q_OBJECT
+
+private:
+    WindowHarness h;
+    ReviewPane* pane = nullptr;
+
+private slots:
+    void init() {
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+        h.window.reset();
+        h.create({}, psf);
+        pane = tessel::app::InstallReviewPane(*h.window);
+        h.show();
+    }
+
+    void commandsShowAndHideThePane() {
+        TfrmMain& w = *h.window;
+        QAction* item = w.findChild<QAction*>(QStringLiteral("mnuReview"));
+        QVERIFY(item);
+        QVERIFY(w.findChild<QMenu*>(QStringLiteral("mnuDisplayMenu"))->actions().contains(item));
+        auto* button = w.findChild<QToolButton*>(QStringLiteral("cbtnReview"));
+        QVERIFY(button && button->isVisible());
+
+        // A blank return lacks the donor: the pane has opened by itself.
+        QVERIFY(pane->isVisible());
+        QVERIFY(itemOf(*pane, "donor-name-missing"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!pane->isVisible());
+        item->trigger();
+        QVERIFY(pane->isVisible());
+    }
+
+    void findingsFollowTheEntries() {
+        TfrmMain& w = *h.window;
+        identifyDonor();
+        w.Recalculate(false);
+        QVERIFY2(pane->errorCount() == 0,
+                 qPrintable(pane->list()->count() ? pane->list()->item(0)->text() : ""));
+        pane->hide();
+
+        // A split mark without consent: the error appears and opens the pane.
+        tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, daughter, cash");
+        tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
+        tessel::AnswerStore->SetText(2, 0, 7, "20,000");
+        tessel::AnswerStore->SetText(2, 0, 31, "X");
+        w.Recalculate(false);
+        QVERIFY(pane->isVisible());
+        QCOMPARE(pane->errorCount(), 1);
+        QVERIFY(itemOf(*pane, "split-without-consent"));
+        QVERIFY(pane->windowTitle().contains(QStringLiteral("1 error")));
+    }
+
+    void doubleClickGoesToTheField() {
+        TfrmMain& w = *h.window;
+        identifyDonor();
+        tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, daughter, cash");
+        tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
+        tessel::AnswerStore->SetText(2, 0, 7, "20,000");
+        tessel::AnswerStore->SetText(2, 0, 31, "X");
+        w.Recalculate(false);
+        QCOMPARE(w.CurrentPage, 1);
+
+        QListWidgetItem* item = itemOf(*pane, "split-without-consent");
+        QVERIFY(item);
+        QListWidget* list = pane->list();
+        list->scrollToItem(item);
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+
+        QCOMPARE(w.CurrentPage, 2);
+        QCOMPARE(w.CurrentCopy, 0);
+        auto* box = qobject_cast<QCheckBox*>(QApplication::focusWidget());
+        QVERIFY2(box, "the focus is not on a check box");
+        QCOMPARE(tessel::app::CheckBoxLine(tessel::platform::TagOf(box)), 31);
+        QVERIFY(box->isChecked());
+    }
+
+    void enterGoesToTheField() {
+        TfrmMain& w = *h.window;
+        identifyDonor();
+        w.RefreshFields();
+        // The user types an SSN with a group of zeros and goes on to page 3.
+        QLineEdit* ssn = nullptr;
+        for (const auto& c : w.page().controls)
+            if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == 2)
+                ssn = qobject_cast<QLineEdit*>(c.widget);
+        QVERIFY(ssn);
+        h.typeAndTab(ssn, QStringLiteral("123-00-6789"));
+        w.ShowPageTag(300);
+        QListWidgetItem* item = itemOf(*pane, "donor-ssn-invalid");
+        QVERIFY(item);
+        pane->showPane();
+        pane->list()->setCurrentItem(item);
+        QTest::keyClick(pane->list(), Qt::Key_Return);
+
+        QCOMPARE(w.CurrentPage, 1);
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY2(field, "the focus is not on an edit field");
+        QCOMPARE(tessel::app::FieldLine(tessel::platform::TagOf(field)), 2);
+        QCOMPARE(field->text(), QStringLiteral("123-00-6789"));
+    }
+
+    void selectionDialogSaysHowManyErrors() {
+        bool shown = false;
+        tessel::app::TfrmSelectedForms dialog(*tessel::AnswerStore);
+        dialog.setReviewErrors(0, [&] { shown = true; });
+        dialog.show();
+        QVERIFY(!dialog.ui()->pnlReviewErrors->isVisible());
+
+        dialog.setReviewErrors(3, [&] { shown = true; });
+        QVERIFY(dialog.ui()->pnlReviewErrors->isVisible());
+        QVERIFY(dialog.ui()->lblReviewErrors->text().contains(QStringLiteral("3 errors")));
+        // Printing stays possible.
+        QVERIFY(dialog.ui()->cbtnOk->isEnabled());
+        QTest::mouseClick(dialog.ui()->btnShowReview, Qt::LeftButton);
+        QVERIFY(shown);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(ReviewPaneTest)
+#include "ReviewPaneTest.moc"

@@ -1,0 +1,202 @@
+// tessel19-cli check, end to end: returns written to disk, the generated page
+// data for the text fitting, the program run as a firm would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/ClientFile.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A return with nothing wrong in it, and the change that puts one fault in.
+void complete(TAnswer& s) {
+    s.SetText(1, 0, 0, "John A.");
+    s.SetText(1, 0, 1, "Doe");
+    s.SetText(1, 0, 2, "123-45-6789");
+    s.SetText(1, 0, 3, "1 Main St.");
+    s.SetText(1, 0, 5, "Springfield, IL 62701");
+    s.SetText(1, 0, 17, "X");
+    s.SetText(2, 0, 4, "Jane Doe, daughter, cash");
+    s.SetText(2, 0, 6, "3/1/2019");
+    s.SetText(2, 0, 7, "20,000");
+}
+
+struct Fixture {
+    const char* file;
+    std::function<void(TAnswer&)> fault;
+    const char* where;  // ":PAGE:LINE: error: " after the file name
+    const char* id;
+};
+
+const std::vector<Fixture>& fixtures() {
+    static const std::vector<Fixture> list = {
+        {"split.rf9", [](TAnswer& s) { s.SetText(2, 0, 31, "X"); },
+         ":2:31: error: ", "[split-without-consent]"},
+        {"long-donee.rf9",
+         [](TAnswer& s) {
+             s.SetText(
+                 2, 0, 4,
+                 "Jane Doe, daughter, 1,000 shares of common stock of Acme Widget Corporation of Delaware, "
+                 "CUSIP 000000000, held in street name at First National Brokerage, account 12345-678, "
+                 "transferred on the books of the company on March 1, 2019");
+         },
+         ":2:4: error: ", "[text-too-long]"},
+        {"skip.rf9",
+         [](TAnswer& s) {
+             s.SetText(8, 2, 2, "5");
+             s.SetText(8, 2, 3, "Grandchild, cash");
+             s.SetText(8, 2, 6, "6/1/2019");
+             s.SetText(8, 2, 7, "10,000");
+         },
+         ":8[2]:2: error: ", "[skip-not-on-schedule-d]"},
+    };
+    return list;
+}
+
+class CheckCli : public ::testing::Test {
+protected:
+    CheckCli() {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("tessel-cli-check-" + std::to_string(rd()));
+        fs::create_directories(dir);
+        TAnswer clean;
+        complete(clean);
+        SaveClientFileAtomically(dir / "clean.rf9", clean);
+        for (const Fixture& f : fixtures()) {
+            TAnswer s;
+            complete(s);
+            f.fault(s);
+            SaveClientFileAtomically(dir / f.file, s);
+        }
+    }
+    ~CheckCli() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs check with the arguments; standard output is kept in `output`,
+    // standard error in `errors`.
+    int Run(const std::string& arguments) {
+        const std::string command = std::string("'") + TESSEL_CLI + "' check " + arguments + " > '" +
+                                    (dir / "stdout").string() + "' 2> '" + (dir / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        output = readBytes(dir / "stdout");
+        errors = readBytes(dir / "stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+    std::string Arg(const std::string& name) const { return "'" + File(name) + "'"; }
+    static std::string Data() { return std::string(" --data '") + TESSEL_DATA_DIR + "'"; }
+
+    fs::path dir;
+    std::string output;
+    std::string errors;
+};
+
+TEST_F(CheckCli, TheSampleReturnHasNoErrors) {
+    EXPECT_EQ(Run(std::string("'") + TESSEL_SAMPLE_FILE + "'" + Data()), 0) << output << errors;
+    EXPECT_EQ(output.find(": error: "), std::string::npos) << output;
+}
+
+TEST_F(CheckCli, ACleanReturnSaysNothing) {
+    EXPECT_EQ(Run(Arg("clean.rf9") + Data()), 0) << errors;
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(CheckCli, EachFaultIsAnErrorAtItsLine) {
+    for (const Fixture& f : fixtures()) {
+        SCOPED_TRACE(f.file);
+        EXPECT_EQ(Run(Arg(f.file) + Data()), 1) << errors;
+        // FILE:PAGE:LINE: severity: text [identifier], one finding a line.
+        const std::string head = File(f.file) + f.where;
+        const size_t at = output.find(head);
+        ASSERT_NE(at, std::string::npos) << output;
+        const std::string line = output.substr(at, output.find('\n', at) - at);
+        EXPECT_GT(line.size(), head.size() + std::string(f.id).size() + 2);
+        EXPECT_EQ(line.substr(line.size() - std::string(f.id).size()), f.id) << line;
+        EXPECT_EQ(output.back(), '\n');
+    }
+}
+
+TEST_F(CheckCli, ManyReturnsInTheOrderNamed) {
+    // More returns than processes, so that some wait for a free one.
+    std::string arguments;
+    std::vector<std::string> order;
+    for (int round = 0; round < 3; ++round)
+        for (const char* name : {"skip.rf9", "clean.rf9", "split.rf9", "long-donee.rf9"}) {
+            arguments += " " + Arg(name);
+            order.push_back(name);
+        }
+    ASSERT_EQ(Run(arguments + " --jobs 2" + Data()), 1) << errors;
+    size_t at = 0;
+    for (const std::string& name : order) {
+        if (name == "clean.rf9") continue;
+        const size_t found = output.find(File(name) + ":", at);
+        ASSERT_NE(found, std::string::npos) << name << " missing or out of order:\n" << output;
+        at = found + 1;
+    }
+    EXPECT_EQ(output.find(File("clean.rf9")), std::string::npos);
+
+    // Only clean returns: no errors.
+    EXPECT_EQ(Run(Arg("clean.rf9") + " " + Arg("clean.rf9") + " --jobs 2" + Data()), 0) << errors;
+}
+
+TEST_F(CheckCli, JsonForMachines) {
+    ASSERT_EQ(Run("--json " + Arg("clean.rf9") + " " + Arg("split.rf9") + Data()), 1) << errors;
+    const std::string clean = "{\"file\": \"" + File("clean.rf9") + "\", \"errors\": 0, \"findings\": []}";
+    const size_t first = output.find(clean);
+    ASSERT_NE(first, std::string::npos) << output;
+    const size_t second =
+        output.find("{\"file\": \"" + File("split.rf9") + "\", \"errors\": 1, \"findings\": [");
+    ASSERT_NE(second, std::string::npos) << output;
+    EXPECT_LT(first, second);
+    EXPECT_NE(
+        output.find("{\"severity\": \"error\", \"id\": \"split-without-consent\", \"page\": 2, \"copy\": 0, "
+                    "\"line\": 31, \"text\": \""),
+        std::string::npos)
+        << output;
+    EXPECT_EQ(output.front(), '[');
+    EXPECT_EQ(output.substr(output.size() - 2), "]\n");
+}
+
+TEST_F(CheckCli, UsageAndUnreadableReturns) {
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* says;  // in standard output or standard error
+    };
+    const Case cases[] = {
+        {"", 2, "no return given"},
+        {Arg("clean.rf9") + " --frobnicate", 2, "unknown option '--frobnicate'"},
+        {Arg("clean.rf9") + " --jobs 0", 2, "--jobs needs a number from 1"},
+        {Arg("clean.rf9") + " --data", 2, "--data needs a folder"},
+        {Arg("missing.rf9"), 1, "[unreadable]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(Run(c.arguments), c.status) << output << errors;
+        EXPECT_NE((output + errors).find(c.says), std::string::npos) << output << errors;
+    }
+}
+
+}  // namespace
+}  // namespace tessel
