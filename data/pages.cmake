@@ -1,5 +1,6 @@
 # The installed page data: screen layouts (PSF), print templates (RTF) and tab
-# files (DAT) of every page, written by tessel19-pagegen from the page
+# files (DAT) of every page, and the table of page heights and first fields
+# (PSF/pages.tab), written by tessel19-pagegen from the page
 # definitions in pages/ into the build tree beside the executables.
 
 set(TESSEL_PAGE_NUMBERS 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 19)
@@ -24,7 +25,7 @@ target_link_libraries(tessel19-pagegen PRIVATE tessel_pagedefs tessel_warnings)
 # The generator is a build tool; keep it out of the way of the programs.
 set_target_properties(tessel19-pagegen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
-set(TESSEL_PAGE_FILES)
+set(TESSEL_PAGE_FILES ${CMAKE_BINARY_DIR}/PSF/pages.tab)
 foreach(n IN LISTS TESSEL_PAGE_NUMBERS)
   list(APPEND TESSEL_PAGE_FILES
     ${CMAKE_BINARY_DIR}/PSF/page${n}.psf

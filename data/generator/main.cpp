@@ -1,11 +1,13 @@
 // tessel19-pagegen OUTDIR: writes the installed page data of every page from
-// its definition: OUTDIR/PSF/pageN.psf, OUTDIR/RTF/pageN.rtf, OUTDIR/DAT/PAGEN.DAT.
+// its definition: OUTDIR/PSF/pageN.psf, OUTDIR/RTF/pageN.rtf, OUTDIR/DAT/PAGEN.DAT,
+// and the table of every page's height and first field, OUTDIR/PSF/pages.tab.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 
 #include "Pages.h"
+#include "files/PageFacts.h"
 #include "PrintWriter.h"
 #include "ScreenWriter.h"
 
@@ -32,8 +34,10 @@ int main(int argc, char** argv) {
     try {
         const fs::path out = argv[1];
         for (const char* dir : {"PSF", "RTF", "DAT"}) fs::create_directories(out / dir);
+        tessel::PageFacts facts;
         for (const tessel::pagegen::PageDef& page : tessel::pagegen::AllPages()) {
             tessel::pagegen::CheckPage(page);
+            facts.add(page.page, {page.screenHeight, page.firstFocusTag});
             const std::string n = std::to_string(page.page);
             writeFile(out / "PSF" / ("page" + n + ".psf"), tessel::pagegen::WriteScreenLayout(page, !draft));
             const tessel::pagegen::PrintedPage printed = tessel::pagegen::WritePrintTemplate(page, !draft);
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
             writeFile(out / "RTF" / ("page" + n + ".rtf"), printed.rtf);
             writeFile(out / "DAT" / ("PAGE" + n + ".DAT"), printed.dat);
         }
+        writeFile(out / "PSF" / tessel::kPageFactsFileName, tessel::WritePageFacts(facts));
     } catch (const std::exception& e) {
         std::cerr << "tessel19-pagegen: " << e.what() << "\n";
         return 1;

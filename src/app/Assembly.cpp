@@ -14,6 +14,7 @@
 #include "app/SpouseReturnDlg.h"
 #include "app/WindowScale.h"
 #include "files/ClientFile.h"
+#include "files/Layout.h"
 #include "files/Settings.h"
 #include "platform/FileDialogs.h"
 #include "platform/Services.h"
@@ -111,8 +112,17 @@ void WindowFiles::DefaultFileLocation(QObject* sender) {
 void WindowFiles::SetWindowMagnificationClick() {
     double magnification = window_.WindowMagnification;
     if (!SetWindowMagnification(&window_, magnification)) return;
-    const MagnifiedWindow m = MagnifiedWindowFor(window_.treeView()->width(), window_.BasePageWidth,
-                                                 window_.CurrentPage, magnification);
+    int pageHeight = PageHeightFor(PageFacts(), -1);
+    if (window_.CurrentPage >= 0) {
+        try {
+            pageHeight = PageHeightFor(window_.pageFacts(), window_.CurrentPage);
+        } catch (const LayoutError&) {
+            // Already reported when the page was shown; the window is sized
+            // as for a page the table does not list.
+        }
+    }
+    const MagnifiedWindow m =
+        MagnifiedWindowFor(window_.treeView()->width(), window_.BasePageWidth, pageHeight, magnification);
     // The page is built anew at the new scale; the window and the panel are
     // then sized for it, the panel with some room below the page.
     window_.ScalePagePanel(magnification);

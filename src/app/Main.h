@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "files/PageFacts.h"
 #include "platform/LayoutBuilder.h"
 #include "platform/Services.h"
 
@@ -183,6 +184,10 @@ public:
     const platform::Services& services() const { return services_; }
     // The page's layout size in layout units (before magnification).
     QSize pageLayoutSize() const { return page_.layoutSize; }
+    // The heights and first fields of the pages in PsfFolder (pages.tab),
+    // read on first use and again when PsfFolder changes. Throws
+    // LayoutError when the table is missing or damaged.
+    const PageFacts& pageFacts();
 
     // The key handling of the window, which sees every key of its controls
     // before they do. True when the key was consumed.
@@ -253,6 +258,8 @@ private:
 
     QHash<QString, QPointer<QObject>> named_;  // the window's own actions and buttons
     platform::BuiltPage page_;
+    PageFacts pageFacts_;
+    QString pageFactsFolder_;  // the folder pageFacts_ was read from; empty: not read
     bool clearing_ = false;  // focus events of controls being destroyed are not exits
     bool shown_ = false;
     bool closed_ = false;

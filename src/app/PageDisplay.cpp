@@ -98,6 +98,15 @@ void TfrmMain::displayTag(int tag, QObject* sender) {
     UpdateMenuItems(sender);
 }
 
+const PageFacts& TfrmMain::pageFacts() {
+    if (pageFactsFolder_.isEmpty() || pageFactsFolder_ != PsfFolder) {
+        const QString file = platform::FindFileNoCase(PsfFolder, QString::fromLatin1(kPageFactsFileName));
+        pageFacts_ = ReadPageFacts(platform::ToPath(file));
+        pageFactsFolder_ = PsfFolder;
+    }
+    return pageFacts_;
+}
+
 void TfrmMain::LoadPage(int tag) {
     scrollTo(0, 0);
     platform::BusyCursorScope busy(*services_.cursor);
@@ -112,11 +121,11 @@ void TfrmMain::LoadPage(int tag) {
     const bool keep = Modified;
     try {
         pnlToolBar_->show();
-        const int first = FirstFocusTag(CurrentPage);
         ClearPage();
         const QString file =
             platform::FindFileNoCase(PsfFolder, QStringLiteral("page%1.psf").arg(CurrentPage));
         const std::vector<LayoutObject> roots = ReadLayoutFile(platform::ToPath(file));
+        const int first = pageFacts().firstFocusTag(CurrentPage);
         // Built, decorated and filled out of sight; shown once.
         pnlMainForm_->hide();
         page_ = services_.builder->build(roots, pnlMainForm_, {WindowMagnification});

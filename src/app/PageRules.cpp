@@ -113,40 +113,6 @@ std::optional<std::string> StoreEditText(int kind, const std::string& text) {
     }
 }
 
-int FirstFocusTag(int page) {
-    switch (page) {
-        case 1:
-            return 1061;
-        case 2:
-            return 0;
-        case 3:
-            return 4079;
-        case 4:
-            return 1050;
-        case 5:
-            return 48;
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-            return 1000;
-        case 12:
-            return 1002;
-        case 13:
-        case 14:
-            return 1004;
-        case 15:
-        case 16:
-            return 4004;
-        case 19:
-            return 4003;
-        default:
-            return -1;
-    }
-}
-
 std::string TreeItemName(int page, int copy) {
     if (page >= 1 && page <= 5) return "tvwPage" + std::to_string(page);
     if (page >= 6 && page <= 11) {

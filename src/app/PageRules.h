@@ -1,7 +1,7 @@
 // The rules of the page display that need no widgets: how a field of each
 // kind shows, reformats and stores its answer, which pages show zeros as
-// empty fields, the key lines of table rows, the first field and tree item of
-// each page, the order of Next and Prior, and the window size for a screen.
+// empty fields, the key lines of table rows, the tree item of each page, the
+// order of Next and Prior, and the window size for a screen.
 #pragma once
 
 #include <optional>
@@ -56,10 +56,6 @@ std::optional<std::string> ReformatOnExit(int kind, const std::string& text);
 // The answer a field of `kind` stores for its text; nothing for the kinds
 // that are never stored (0, 6 and above).
 std::optional<std::string> StoreEditText(int kind, const std::string& text);
-
-// The Tag of the control that gets the focus after the page is loaded; -1
-// when no control does.
-int FirstFocusTag(int page);
 
 // The name of the navigation tree item of a page copy; empty when the page
 // copy has none.

@@ -47,42 +47,14 @@ int WindowWidthOnScreen(int windowWidth, double screenWidth) {
     return screenWidth >= 1 ? std::min(windowWidth, static_cast<int>(screenWidth)) : windowWidth;
 }
 
-int PageHeightFor(int currentPage) {
-    switch (currentPage) {
-        case 1:
-            return 2350;
-        case 2:
-            return 2000;
-        case 3:
-            return 1900;
-        case 4:
-        case 12:
-            return 1700;
-        case 5:
-        case 19:
-            return 1500;
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 13:
-        case 14:
-            return 1800;
-        case 15:
-        case 16:
-            return 2100;
-        default:
-            return 2500;
-    }
+int PageHeightFor(const PageFacts& facts, int currentPage) {
+    return facts.height(currentPage, 2500);
 }
 
-MagnifiedWindow MagnifiedWindowFor(double treeWidth, int basePageWidth, int currentPage,
-                                   double magnification) {
+MagnifiedWindow MagnifiedWindowFor(double treeWidth, int basePageWidth, int pageHeight, double magnification) {
     MagnifiedWindow w;
     w.windowWidth = static_cast<int>(std::trunc(treeWidth + basePageWidth * magnification)) + 24;
-    w.pagePanelHeight = PageHeightFor(currentPage) * magnification * 1.1;
+    w.pagePanelHeight = pageHeight * magnification * 1.1;
     return w;
 }
 

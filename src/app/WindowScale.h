@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "files/PageFacts.h"
+
 namespace Ui {
 class TfrmWindowScale;
 }
@@ -35,16 +37,16 @@ private:
     double value_ = 1.0;
 };
 
-// The height of the page panel of a page at scale 1 (no page: -1).
-int PageHeightFor(int currentPage);
+// The height of the page panel of a page at scale 1, from the page table;
+// 2500 for no page or a page the table does not list.
+int PageHeightFor(const PageFacts& facts, int currentPage);
 
 // Where the main window goes after Ok: its width and the page panel's height.
 struct MagnifiedWindow {
     int windowWidth = 0;
     double pagePanelHeight = 0;
 };
-MagnifiedWindow MagnifiedWindowFor(double treeWidth, int basePageWidth, int currentPage,
-                                   double magnification);
+MagnifiedWindow MagnifiedWindowFor(double treeWidth, int basePageWidth, int pageHeight, double magnification);
 // The window never grows past the screen: a wider page scrolls instead.
 int WindowWidthOnScreen(int windowWidth, double screenWidth);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "files/Layout.h"
+#include "files/PageFacts.h"
 
 using namespace tessel;
 
@@ -104,4 +105,52 @@ TEST(LayoutParser, QuotedStringsRoundTrip) {
         const std::string text = "object a: TLabel\n Text = " + QuoteLayoutString(s) + "\nend\n";
         EXPECT_EQ(ParseLayout(text, "q.psf")[0].string("Text"), s) << text;
     }
+}
+
+TEST(PageFactsTable, ReadsWhatTheGeneratorWrites) {
+    PageFacts facts;
+    facts.add(19, {1500, 4003});
+    facts.add(2, {2000, 0});
+    facts.add(7, {1800, -1});
+    const std::string text = WritePageFacts(facts);
+    EXPECT_EQ(text.find("2 2000 0\n"), text.find('\n') + 1) << text;  // pages in order after the heading
+    const PageFacts read = ParsePageFacts(text, "pages.tab");
+    EXPECT_EQ(read.height(19, 0), 1500);
+    EXPECT_EQ(read.firstFocusTag(19), 4003);
+    EXPECT_EQ(read.firstFocusTag(2), 0);
+    EXPECT_EQ(read.firstFocusTag(7), -1);
+    EXPECT_EQ(read.height(3, 2500), 2500);  // not listed
+    EXPECT_EQ(read.firstFocusTag(3), -1);
+    // Comments, blank lines, tabs and Windows line ends are allowed.
+    const PageFacts loose = ParsePageFacts("# heading\r\n\r\n  5\t1500  48\r\n", "pages.tab");
+    EXPECT_EQ(loose.height(5, 0), 1500);
+    EXPECT_EQ(loose.firstFocusTag(5), 48);
+}
+
+TEST(PageFactsTable, DamagedTablesNameTheFileAndLine) {
+    const struct {
+        const char* text;
+        int line;
+        const char* reason;
+    } cases[] = {
+        {"# page height first-focus-tag\n1 2350\n", 2, "expected a page"},
+        {"1 2350 1061 7\n", 1, "more than three numbers"},
+        {"1 2350x 1061\n", 1, "expected a page"},
+        {"1 2350 1061\n2 0 0\n", 2, "must be positive"},
+        {"1 2350 1061\n1 2000 0\n", 2, "listed twice"},
+        {"100 1800 0\n", 1, "no such page"},
+        {"# nothing\n", 1, "no pages listed"},
+        {"", 0, "no pages listed"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParsePageFacts(c.text, "pages.tab");
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const LayoutError& e) {
+            EXPECT_EQ(e.file(), "pages.tab");
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ReadPageFacts("/nonexistent/tessel/pages.tab"), LayoutError);
 }

@@ -67,15 +67,17 @@ void DialogsTest::windowScaleShowsAndReturnsTheSlider() {
 }
 
 void DialogsTest::windowScaleGeometry() {
-    const std::pair<int, int> heights[] = {{1, 2350},  {2, 2000},  {3, 1900},  {4, 1700},  {12, 1700},
-                                           {5, 1500},  {19, 1500}, {6, 1800},  {11, 1800}, {13, 1800},
-                                           {14, 1800}, {15, 2100}, {16, 2100}, {0, 2500},  {17, 2500},
-                                           {18, 2500}, {-1, 2500}};
-    for (const auto& [page, height] : heights) QCOMPARE(PageHeightFor(page), height);
-    const MagnifiedWindow w = MagnifiedWindowFor(330, 1000, 2, 1.5);
+    // The panel's height comes from the page table; a page it does not list,
+    // or no page at all, gets the height of the tallest form page.
+    tessel::PageFacts facts;
+    facts.add(2, {2000, 0});
+    QCOMPARE(PageHeightFor(facts, 2), 2000);
+    QCOMPARE(PageHeightFor(facts, 17), 2500);
+    QCOMPARE(PageHeightFor(facts, -1), 2500);
+    const MagnifiedWindow w = MagnifiedWindowFor(330, 1000, PageHeightFor(facts, 2), 1.5);
     QVERIFY(qFuzzyCompare(w.pagePanelHeight, 3300.0));
     QCOMPARE(w.windowWidth, 330 + 1500 + 24);
-    QCOMPARE(MagnifiedWindowFor(140, 1001, 1, 0.9).windowWidth, 140 + 900 + 24);  // 900.9 truncated
+    QCOMPARE(MagnifiedWindowFor(140, 1001, 2350, 0.9).windowWidth, 140 + 900 + 24);  // 900.9 truncated
 }
 
 void DialogsTest::shrinkFontSelectsAndReturnsTheAmount() {

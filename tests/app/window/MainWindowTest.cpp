@@ -580,7 +580,7 @@ private slots:
         WindowHarness h;
         const QString psf = h.dir.filePath("PSF");
         QDir().mkpath(psf);
-        for (const QString& f : QDir(tessel::test::FixtureLayouts()).entryList({"*.psf"}))
+        for (const QString& f : QDir(tessel::test::FixtureLayouts()).entryList({"*.psf", "pages.tab"}))
             QFile::copy(tessel::test::FixtureLayouts() + "/" + f, psf + "/" + f);
         {
             QFile bad(psf + "/page7.psf");
@@ -662,6 +662,33 @@ private slots:
         QCOMPARE(calls, (QStringList{"detectWord", "readSettings:" + h.fakes.folders->clientFolder(),
                                      "loadStartFile:given.rf9:store", "showRecentFiles", "canClose",
                                      "canClose", "writeSettings", "deleteTemps"}));
+    }
+
+    // Layouts without the table of page heights and first fields: the
+    // message names the table, and a damaged table its line.
+    void startingWithoutThePageTable() {
+        WindowHarness h;
+        const QString psf = h.dir.filePath("PSF");
+        QDir().mkpath(psf);
+        for (const QString& f : QDir(tessel::test::FixtureLayouts()).entryList({"*.psf"}))
+            QFile::copy(tessel::test::FixtureLayouts() + "/" + f, psf + "/" + f);
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        QCOMPARE(h.fakes.messages->warnings.size(), 1);
+        QVERIFY2(h.fakes.messages->warnings.first().contains("pages.tab"),
+                 qPrintable(h.fakes.messages->warnings.first()));
+        QVERIFY(h.reports.empty());
+        QCOMPARE(h.fakes.cursor->depth, 0);
+        {
+            QFile tab(psf + "/pages.tab");
+            QVERIFY(tab.open(QIODevice::WriteOnly));
+            tab.write("# page height first-focus-tag\n2 2000\n");
+        }
+        w.action("mnuDspPage2")->trigger();
+        QCOMPARE(h.fakes.messages->warnings.size(), 2);
+        QVERIFY2(h.fakes.messages->warnings.last().contains("pages.tab(2)"),
+                 qPrintable(h.fakes.messages->warnings.last()));
+        QCOMPARE(h.fakes.cursor->depth, 0);
     }
 
     void startingWithoutPageLayouts() {

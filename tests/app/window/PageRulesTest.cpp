@@ -227,12 +227,6 @@ private slots:
         QCOMPARE(q(StoreEditText(3, "12.50%")), QStringLiteral("0.125"));
     }
 
-    void firstFocusTags() {
-        const QList<int> expected = {-1,   1061, 0,    4079, 1050, 48,   1000, 1000, 1000, 1000,
-                                     1000, 1000, 1002, 1004, 1004, 4004, 4004, -1,   -1,   4003};
-        for (int page = 0; page < kPageCount; ++page) QCOMPARE(FirstFocusTag(page), expected[page]);
-    }
-
     void treeItems_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("copy");

@@ -84,7 +84,9 @@ private slots:
         }
         QVERIFY(fields > 0);
 
-        const int first = tessel::app::FirstFocusTag(page);
+        // The generated table agrees with the layout it was written beside.
+        QCOMPARE(w.pageFacts().height(page, 0), w.pageLayoutSize().height());
+        const int first = w.pageFacts().firstFocusTag(page);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY2(focus && w.pagePanel()->isAncestorOf(focus), "no field of the page has the focus");
         QCOMPARE(tessel::platform::TagOf(focus), first);
