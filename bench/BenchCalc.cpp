@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "FullReturn.h"
 #include "answers/Answers.h"
+#include "answers/Lines.h"
 #include "calc/Calc.h"
 #include "calc/Driver.h"
 #include "returns/Spouse.h"
@@ -39,10 +41,11 @@ BENCHMARK(BM_CalculatePassFreshStore)->Unit(benchmark::kMicrosecond);
 // change places and the new return is settled.
 void BM_MakeSpouseReturn(benchmark::State& state) {
     TAnswer store;
-    fillEverything(store);
-    set(store, lines::Page1::Line12ConsentYes, "X");
-    set(store, lines::Page1::SpouseName, "Sam Doe");
-    set(store, lines::Page1::SpouseSsn, "123-45-6789");
+    tessel::bench::FillEverything(store);
+    namespace P1 = tessel::lines::Page1;
+    for (const auto& [at, text] : {std::pair{P1::Line12ConsentYes, "X"}, std::pair{P1::SpouseName, "Sam Doe"},
+                                   std::pair{P1::SpouseSsn, "123-45-6789"}})
+        store.SetText(at.page, 0, at.line, text);
     tessel::CalculateUntilStable(store);
     for (auto _ : state) benchmark::DoNotOptimize(tessel::MakeSpouseReturn(store));
 }

@@ -8,6 +8,7 @@
 
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/Calc.h"
 #include "returns/Settle.h"
 
 namespace tessel {
@@ -346,7 +347,11 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
     }
     carryNontaxablePortions(store, directSkipsMoved, *spouse);
     nameContinuationPages(names, *spouse);
-    SettleReturn(*spouse);
+    {
+        // The return it is made from keeps its own work totals for its next pass.
+        KeepCalcWorkTotals keep;
+        SettleReturn(*spouse);
+    }
     return spouse;
 }
 

@@ -148,6 +148,7 @@ public:
         ranges();
         doneeNames();
         scheduleC();
+        priorPeriods();
         worksheet();
         enteredAmounts();
         std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& x, const Finding& y) {
@@ -587,6 +588,45 @@ private:
         if (yes && !used)
             add(Severity::Error, "line-19-without-schedule-c",
                 "Line 19 on page 1 is Yes (DSUE amount applied), but Schedule C is empty.", P1::Line19Yes);
+    }
+
+    // The donor's own history: questions the form wants answered, and Schedule
+    // B against line 11a. A spouse's return made from the other spouse's
+    // starts with these empty, so they list what the preparer must still enter.
+    void priorPeriods() {
+        const auto answered = [this](At yes) { return marked(yes) || marked(yes.page, 0, yes.line + 1); };
+        if (!answered(P1::Line11aYes))
+            add(Severity::Warning, "question-unanswered",
+                "Line 11a on page 1 (gift tax returns filed for prior periods) is not answered.", P1::Line11aYes);
+        if (!answered(P1::Line19Yes))
+            add(Severity::Warning, "question-unanswered",
+                "Line 19 on page 1 (DSUE amount applied from a predeceased spouse) is not answered.",
+                P1::Line19Yes);
+        int firstUsed = -1, usedPage = 0, usedCopy = 0;
+        const auto scan = [&](const lines::PriorPeriodList& rows, int copy) {
+            for (int k = 0; k < rows.items && firstUsed < 0; ++k)
+                for (int line = rows.a(k); line <= rows.E(k); ++line)
+                    if (!isBlank(text(rows.page, copy, line))) {
+                        firstUsed = line;
+                        usedPage = rows.page;
+                        usedCopy = copy;
+                        break;
+                    }
+        };
+        scan(lines::ScheduleBRows, 0);
+        for (int copy = 0; copy <= PageLastCopy[lines::ScheduleBContinuationRows.page] && firstUsed < 0; ++copy)
+            scan(lines::ScheduleBContinuationRows, copy);
+        const bool yes = marked(P1::Line11aYes);
+        if (yes && firstUsed < 0)
+            add(Severity::Warning, "prior-returns-without-schedule-b",
+                "Line 11a on page 1 is Yes (returns filed for prior periods), but Schedule B lists no prior "
+                "period. Enter the prior periods on Schedule B.",
+                P1::Line11aYes);
+        if (!yes && firstUsed >= 0)
+            add(Severity::Warning, "schedule-b-without-line-11a",
+                "Schedule B lists prior periods, but line 11a on page 1 (returns filed for prior periods) is "
+                "not Yes.",
+                usedPage, usedCopy, firstUsed);
     }
 
     void worksheet() {

@@ -26,15 +26,17 @@ const PrintedFields& printedFields() {
     return fields;
 }
 
-// A return with nothing wrong in it: the donor identified, line 12 No, one
-// gift on Schedule A, Part 1.
+// A return with nothing wrong in it: the donor identified, lines 11a, 12 and
+// 19 No, one gift on Schedule A, Part 1.
 void fillComplete(TAnswer& s) {
     s.SetText(1, 0, 0, "John A.");
     s.SetText(1, 0, 1, "Doe");
     s.SetText(1, 0, 2, "123-45-6789");
     s.SetText(1, 0, 3, "1 Main St.");
     s.SetText(1, 0, 5, "Springfield, IL 62701");
+    s.SetText(1, 0, 13, "X");  // line 11a No
     s.SetText(1, 0, 17, "X");  // line 12 No
+    s.SetText(1, 0, 50, "X");  // line 19 No
     s.SetText(2, 0, 4, "Jane Doe, daughter, cash");
     s.SetText(2, 0, 6, "3/1/2019");
     s.SetText(2, 0, 7, "20,000");
@@ -262,6 +264,18 @@ const Case kCases[] = {
      "schedule-c-without-line-19", 4, 0, 50},
     {"line 19 Yes and Schedule C empty", [](TAnswer& s) { s.SetText(1, 0, 49, "X"); }, Severity::Error,
      "line-19-without-schedule-c", 1, 0, 49},
+    {"line 11a not answered", [](TAnswer& s) { s.SetText(1, 0, 13, ""); }, Severity::Warning,
+     "question-unanswered", 1, 0, 12},
+    {"line 19 not answered", [](TAnswer& s) { s.SetText(1, 0, 50, ""); }, Severity::Warning,
+     "question-unanswered", 1, 0, 49},
+    {"line 11a Yes and Schedule B empty",
+     [](TAnswer& s) {
+         s.SetText(1, 0, 12, "X");
+         s.SetText(1, 0, 13, "");
+     },
+     Severity::Warning, "prior-returns-without-schedule-b", 1, 0, 12},
+    {"Schedule B continuation without line 11a", [](TAnswer& s) { s.SetText(12, 1, 2 + 5 * 3 + 2, "4,000"); },
+     Severity::Warning, "schedule-b-without-line-11a", 12, 1, 2 + 5 * 3 + 2},
     {"worksheet row without its period", [](TAnswer& s) { s.SetText(19, 0, 14 + 12, "100,000"); },
      Severity::Error, "worksheet-year-missing", 19, 0, 13 + 12},
 };
