@@ -8,7 +8,6 @@
 
 #include "answers/Lines.h"
 #include "answers/Misc.h"
-#include "calc/Calc.h"
 #include "returns/Settle.h"
 
 namespace tessel {
@@ -347,11 +346,7 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
     }
     carryNontaxablePortions(store, directSkipsMoved, *spouse);
     nameContinuationPages(names, *spouse);
-    {
-        // The return it is made from keeps its own work totals for its next pass.
-        KeepCalcWorkTotals keep;
-        SettleReturn(*spouse);
-    }
+    SettleReturn(*spouse);
     return spouse;
 }
 
