@@ -89,4 +89,18 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
+void FillCompleteReturn(TAnswer& s) {
+    s.SetText(1, 0, 0, "John A.");
+    s.SetText(1, 0, 1, "Doe");
+    s.SetText(1, 0, 2, "123-45-6789");
+    s.SetText(1, 0, 3, "1 Main St.");
+    s.SetText(1, 0, 5, "Springfield, IL 62701");
+    s.SetText(1, 0, 13, "X");  // line 11a No
+    s.SetText(1, 0, 17, "X");  // line 12 No
+    s.SetText(1, 0, 50, "X");  // line 19 No
+    s.SetText(2, 0, 4, "Jane Doe, daughter, cash");
+    s.SetText(2, 0, 6, "3/1/2019");
+    s.SetText(2, 0, 7, "20,000");
+}
+
 }  // namespace tessel::test

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "answers/Answers.h"
 #include "errors/ErrorReport.h"
 
 namespace tessel::test {
@@ -32,6 +33,10 @@ private:
     std::vector<ErrorReport> reports_;
     ErrorReporter previous_;
 };
+
+// Fills a return with nothing wrong in it for the review: the donor
+// identified, lines 11a, 12 and 19 No, one gift on Schedule A, Part 1.
+void FillCompleteReturn(TAnswer& s);
 
 // Makes the n-th page-list allocation inside TAnswer construction fail
 // (0 = never).

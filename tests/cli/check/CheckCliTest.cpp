@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "files/ClientFile.h"
 
 namespace tessel {
@@ -26,21 +27,7 @@ std::string readBytes(const fs::path& file) {
     return s.str();
 }
 
-// A return with nothing wrong in it, and the change that puts one fault in.
-void complete(TAnswer& s) {
-    s.SetText(1, 0, 0, "John A.");
-    s.SetText(1, 0, 1, "Doe");
-    s.SetText(1, 0, 2, "123-45-6789");
-    s.SetText(1, 0, 3, "1 Main St.");
-    s.SetText(1, 0, 5, "Springfield, IL 62701");
-    s.SetText(1, 0, 13, "X");  // line 11a No
-    s.SetText(1, 0, 17, "X");  // line 12 No
-    s.SetText(1, 0, 50, "X");  // line 19 No
-    s.SetText(2, 0, 4, "Jane Doe, daughter, cash");
-    s.SetText(2, 0, 6, "3/1/2019");
-    s.SetText(2, 0, 7, "20,000");
-}
-
+// A clean return (test::FillCompleteReturn) and the change that puts one fault in.
 struct Fixture {
     const char* file;
     std::function<void(TAnswer&)> fault;
@@ -80,11 +67,11 @@ protected:
         dir = fs::temp_directory_path() / ("tessel-cli-check-" + std::to_string(rd()));
         fs::create_directories(dir);
         TAnswer clean;
-        complete(clean);
+        test::FillCompleteReturn(clean);
         SaveClientFileAtomically(dir / "clean.rf9", clean);
         for (const Fixture& f : fixtures()) {
             TAnswer s;
-            complete(s);
+            test::FillCompleteReturn(s);
             f.fault(s);
             SaveClientFileAtomically(dir / f.file, s);
         }

@@ -26,21 +26,6 @@ const PrintedFields& printedFields() {
     return fields;
 }
 
-// A return with nothing wrong in it: the donor identified, lines 11a, 12 and
-// 19 No, one gift on Schedule A, Part 1.
-void fillComplete(TAnswer& s) {
-    s.SetText(1, 0, 0, "John A.");
-    s.SetText(1, 0, 1, "Doe");
-    s.SetText(1, 0, 2, "123-45-6789");
-    s.SetText(1, 0, 3, "1 Main St.");
-    s.SetText(1, 0, 5, "Springfield, IL 62701");
-    s.SetText(1, 0, 13, "X");  // line 11a No
-    s.SetText(1, 0, 17, "X");  // line 12 No
-    s.SetText(1, 0, 50, "X");  // line 19 No
-    s.SetText(2, 0, 4, "Jane Doe, daughter, cash");
-    s.SetText(2, 0, 6, "3/1/2019");
-    s.SetText(2, 0, 7, "20,000");
-}
 
 // Line 12 Yes with the spouse identified.
 void consent(TAnswer& s) {
@@ -78,7 +63,7 @@ std::string describe(const std::vector<Finding>& findings) {
 
 TEST(Review, CompleteReturnHasNoFindings) {
     TAnswer s;
-    fillComplete(s);
+    test::FillCompleteReturn(s);
     const auto findings = review(s);
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
@@ -102,7 +87,7 @@ class ReviewFinds : public ::testing::TestWithParam<Case> {};
 TEST_P(ReviewFinds, TheFaultAtItsPlace) {
     const Case& c = GetParam();
     TAnswer s;
-    fillComplete(s);
+    test::FillCompleteReturn(s);
     c.fault(s);
     const auto findings = review(s);
     const bool found = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
@@ -293,7 +278,7 @@ TEST(Review, NoFalseAlarmsOnWhatTheChecksAllow) {
     // consent, the same donee twice with the same text, "Various" for the
     // dates of several gifts, a direct skip on the second continuation copy.
     TAnswer s;
-    fillComplete(s);
+    test::FillCompleteReturn(s);
     consent(s);
     s.SetText(2, 0, 31, "X");
     s.SetText(2, 0, 10, "2");
@@ -313,7 +298,7 @@ TEST(Review, NoFalseAlarmsOnWhatTheChecksAllow) {
 
 TEST(Review, TooLongTextTellsHowMuchToRemove) {
     TAnswer s;
-    fillComplete(s);
+    test::FillCompleteReturn(s);
     const std::string longText = "Jane Doe, daughter, 100 shares of " + std::string(300, 'M');
     s.SetText(2, 0, 4, longText);
     const auto findings = review(s);
@@ -327,7 +312,7 @@ TEST(Review, TooLongTextTellsHowMuchToRemove) {
 
     const auto tooLong = [&](size_t length) {
         TAnswer t;
-        fillComplete(t);
+        test::FillCompleteReturn(t);
         t.SetText(2, 0, 4, longText.substr(0, length));
         const auto f = review(t);
         return std::any_of(f.begin(), f.end(), [](const Finding& x) { return x.id == "text-too-long"; });
@@ -338,7 +323,7 @@ TEST(Review, TooLongTextTellsHowMuchToRemove) {
 
 TEST(Review, FindingsInPageCopyLineOrder) {
     TAnswer s;
-    fillComplete(s);
+    test::FillCompleteReturn(s);
     s.SetText(1, 0, 2, "");
     s.SetText(2, 0, 31, "X");
     s.SetText(1, 0, 0, "");
@@ -353,7 +338,7 @@ TEST(Review, FindingsInPageCopyLineOrder) {
 
 TEST(Review, ReportsNothingAndLeavesTheReturnAlone) {
     TAnswer s;
-    fillComplete(s);
+    test::FillCompleteReturn(s);
     s.SetText(2, 0, 7, "junk");
     s.SetText(1, 0, 33, "1,000,000");
     s.SetOvRide(1, 0, 33, true);
@@ -376,7 +361,7 @@ TEST(Review, TheCopyWithoutOverridesLeavesTheNextPassAlone) {
     // calculation's work totals; the review's passes over its copy without
     // the override must not hand their credit to the return's next pass.
     TAnswer s;
-    fillComplete(s);
+    test::FillCompleteReturn(s);
     s.SetText(19, 0, 13, "1998");
     s.SetText(19, 0, 14, "2,000,000");
     s.SetText(19, 0, 23, "0");  // column K: no credit for the period
