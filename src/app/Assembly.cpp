@@ -32,33 +32,6 @@ std::string ss(const QString& s) {
     return s.toStdString();
 }
 
-SettingsValues settingsOf(const TfrmMain& w) {
-    SettingsValues v;
-    v.ClientFolder = ss(w.ClientFolder);
-    v.LastYearFolder = ss(w.LastYearFolder);
-    v.TempFolder = ss(w.TempFolder);
-    v.WindowMagnification = w.WindowMagnification;
-    v.ForceWord = w.ForceWord;
-    v.ForceWordPad = w.ForceWordPad;
-    v.WordProgramPath = ss(w.WordProgramPath);
-    v.FontShrink = w.FontShrink;
-    for (const QString& f : w.RecentFiles) v.RecentFiles.push_back(ss(f));
-    return v;
-}
-
-void applySettings(const SettingsValues& v, TfrmMain& w) {
-    w.ClientFolder = qs(v.ClientFolder);
-    w.LastYearFolder = qs(v.LastYearFolder);
-    w.TempFolder = qs(v.TempFolder);
-    w.WindowMagnification = v.WindowMagnification;
-    w.ForceWord = v.ForceWord;
-    w.ForceWordPad = v.ForceWordPad;
-    w.WordProgramPath = qs(v.WordProgramPath);
-    w.FontShrink = v.FontShrink;
-    w.RecentFiles.clear();
-    for (const std::string& f : v.RecentFiles) w.RecentFiles << qs(f);
-}
-
 int senderTag(QObject* sender) {
     return sender ? sender->property("tag").toInt() : 0;
 }
@@ -82,15 +55,13 @@ std::string WindowFiles::settingsPath() const {
 }
 
 void WindowFiles::ReadSettings() {
-    SettingsValues v = settingsOf(window_);
-    const SettingsReadResult r = ReadSettingsFile(platform::ToPath(qs(settingsPath())), v);
-    applySettings(v, window_);
+    const SettingsReadResult r = ReadSettingsFile(platform::ToPath(qs(settingsPath())), window_.Settings);
     if (!r.message.empty()) window_.services().messages->warning(&window_, qs(r.message));
 }
 
 void WindowFiles::WriteSettings() {
     try {
-        WriteSettingsFile(platform::ToPath(qs(settingsPath())), settingsOf(window_));
+        WriteSettingsFile(platform::ToPath(qs(settingsPath())), window_.Settings);
     } catch (const FileError& e) {
         window_.services().messages->warning(&window_, qs(e.what()));
     }
@@ -99,18 +70,11 @@ void WindowFiles::WriteSettings() {
 // ----- Options ----------------------------------------------------------------------
 
 void WindowFiles::DefaultFileLocation(QObject* sender) {
-    const int tag = senderTag(sender);
-    QString* folder = tag == 0   ? &window_.ClientFolder
-                      : tag == 1 ? &window_.LastYearFolder
-                      : tag == 2 ? &window_.TempFolder
-                                 : nullptr;
-    if (!folder) return;
-    if (const auto chosen = ChooseDefaultFileLocation(tag, ss(*folder), *services_.dialogs))
-        *folder = qs(*chosen);
+    tessel::app::DefaultFileLocation(senderTag(sender), window_.Settings, *services_.dialogs);
 }
 
 void WindowFiles::SetWindowMagnificationClick() {
-    double magnification = window_.WindowMagnification;
+    double magnification = window_.Settings.WindowMagnification;
     if (!SetWindowMagnification(&window_, magnification)) return;
     int pageHeight = PageHeightFor(PageFacts(), -1);
     if (window_.CurrentPage >= 0) {
@@ -126,7 +90,7 @@ void WindowFiles::SetWindowMagnificationClick() {
     // The page is built anew at the new scale; the window and the panel are
     // then sized for it, the panel with some room below the page.
     window_.ScalePagePanel(magnification);
-    window_.WindowMagnification = magnification;
+    window_.Settings.WindowMagnification = magnification;
     const QSizeF screen = window_.services().screen->size();
     // The frame the desktop draws around the window counts as well.
     const int frame = window_.frameGeometry().width() - window_.width();
@@ -140,7 +104,7 @@ void WindowFiles::SetWindowMagnificationClick() {
 }
 
 void WindowFiles::ShrinkFontOnClick() {
-    if (ShrinkScreenFont(&window_, window_.FontShrink, *services_.shell,
+    if (ShrinkScreenFont(&window_, window_.Settings.FontShrink, *services_.shell,
                          HelpFolder(ss(window_.ProgramFolder))))
         window_.ShowPageTag(100);
 }
@@ -179,22 +143,19 @@ void WindowFiles::setCurrentPage(int page, int copy) {
 }
 
 std::string WindowFiles::clientFolder() const {
-    return ss(window_.ClientFolder);
+    return window_.Settings.ClientFolder;
 }
 
 std::string WindowFiles::lastYearFolder() const {
-    return ss(window_.LastYearFolder);
+    return window_.Settings.LastYearFolder;
 }
 
 std::vector<std::string> WindowFiles::recentFiles() const {
-    std::vector<std::string> files;
-    for (const QString& f : window_.RecentFiles) files.push_back(ss(f));
-    return files;
+    return window_.Settings.RecentFiles;
 }
 
 void WindowFiles::setRecentFiles(const std::vector<std::string>& files) {
-    window_.RecentFiles.clear();
-    for (const std::string& f : files) window_.RecentFiles << qs(f);
+    window_.Settings.RecentFiles = files;
 }
 
 void WindowFiles::leaveField() {
@@ -244,7 +205,7 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     window.hooks.canClose = [&files] { return files.CanClose(); };
     window.hooks.writeSettings = [w] { w->WriteSettings(); };
     window.hooks.deleteTemps = [w, &window] {
-        DeleteTemps(ss(window.TempFolder), "send_temp*.rtf", w->dialogs());
+        DeleteTemps(window.Settings.TempFolder, "send_temp*.rtf", w->dialogs());
     };
 
     window.setCommandHandler(Command::New, [&files](QObject*) { files.NewClick(); });
@@ -275,7 +236,7 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     });
     window.setCommandHandler(Command::PdfResources, [w, &window](QObject*) {
         PDFClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), ss(window.PdfFolder),
-                 ss(window.ClientFolder));
+                 window.Settings.ClientFolder);
     });
     window.setCommandHandler(Command::About, [&window](QObject*) { AboutBoxClick(&window); });
     return w;

@@ -723,11 +723,13 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     platform::Folders& folders = *services_.folders;
     SettingsFolder = folders.settingsFolder();
     ProgramFolder = folders.programFolder();
-    ClientFolder = folders.clientFolder();
-    LastYearFolder = folders.lastYearFolder();
-    TempFolder = folders.tempFolder();
+    // The start values; the settings file, read below, may change them.
+    Settings = SettingsValues{};
+    Settings.ClientFolder = folders.clientFolder().toStdString();
+    Settings.LastYearFolder = folders.lastYearFolder().toStdString();
+    Settings.TempFolder = folders.tempFolder().toStdString();
     // The client files' folder is made on the first start.
-    folders.makeFolder(ClientFolder);
+    folders.makeFolder(folders.clientFolder());
     const QString dataFolder = withDelimiter(ProgramFolder);
     RtfFolder = dataFolder + QStringLiteral("RTF");
     DatFolder = dataFolder + QStringLiteral("DAT");
@@ -735,11 +737,8 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     PsfFolder = dataFolder + QStringLiteral("PSF");
     WordFound = hooks.detectWord ? hooks.detectWord() : false;
     AnswerStore = std::make_unique<TAnswer>();
-    RecentFiles.clear();
     CurrentPage = -1;
     CurrentCopy = -1;
-    WindowMagnification = 1.0;
-    FontShrink = 0;
     if (hooks.readSettings) guarded([&] { hooks.readSettings(); });
 
     const QString argument = arguments.isEmpty() ? QString() : arguments.first();
@@ -762,7 +761,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
         return;
     }
     CurrentFile.clear();
-    const QString defaultFile = withDelimiter(ClientFolder) + QStringLiteral("default.rf9");
+    const QString defaultFile = withDelimiter(QString::fromStdString(Settings.ClientFolder)) + QStringLiteral("default.rf9");
     if (QFileInfo::exists(defaultFile)) {
         bool ok = false;
         try {
@@ -795,8 +794,8 @@ void TfrmMain::FormShow() {
         treeScale_ = fit.treeScale;
         const int treeWidth = static_cast<int>(std::lround(fit.treeWidth * fit.treeScale));
         // Only very wide screens keep the stored scale, within its bounds.
-        WindowMagnification =
-            fit.magnification ? *fit.magnification : BoundedMagnification(WindowMagnification);
+        Settings.WindowMagnification =
+            fit.magnification ? *fit.magnification : BoundedMagnification(Settings.WindowMagnification);
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {
@@ -824,7 +823,7 @@ void TfrmMain::FormShow() {
         activateWindow();
         BasePageWidth = page_.layoutSize.width() > 0
                             ? page_.layoutSize.width()
-                            : static_cast<int>(pnlMainForm_->width() / WindowMagnification);
+                            : static_cast<int>(pnlMainForm_->width() / Settings.WindowMagnification);
     } catch (const std::exception&) {
         ReportError(codes::kFormShowError, "FormShow");
     }
@@ -874,11 +873,11 @@ void TfrmMain::scrollTo(int x, int y) {
 // ----- Menus and navigation ------------------------------------------------
 
 void TfrmMain::UpdateMenuItems(QObject*) {
-    if (QAction* a = action(QStringLiteral("mnuForceWord"))) a->setChecked(ForceWord);
-    if (QAction* a = action(QStringLiteral("mnuForceWordPad"))) a->setChecked(ForceWordPad);
+    if (QAction* a = action(QStringLiteral("mnuForceWord"))) a->setChecked(Settings.ForceWord);
+    if (QAction* a = action(QStringLiteral("mnuForceWordPad"))) a->setChecked(Settings.ForceWordPad);
     if (QAction* a = action(QStringLiteral("mnuFindWord")))
-        a->setText(WordProgramPath.isEmpty() ? QStringLiteral("Find Word")
-                                             : QStringLiteral("Find Word: FOUND"));
+        a->setText(Settings.WordProgramPath.empty() ? QStringLiteral("Find Word")
+                                                    : QStringLiteral("Find Word: FOUND"));
     if (CurrentPage == -1) return;
     setWindowTitle(QString::fromStdString(WindowCaption(CurrentFile.toStdString(), CurrentPage)));
     button(QStringLiteral("cbtnRefresh"))->show();
@@ -940,7 +939,7 @@ bool TfrmMain::FormClose() {
     if (hooks.deleteTemps)
         guarded([&] { hooks.deleteTemps(); });
     else
-        deleteTempFiles(TempFolder, QStringLiteral("send_temp*.rtf"), *services_.messages, this);
+        deleteTempFiles(QString::fromStdString(Settings.TempFolder), QStringLiteral("send_temp*.rtf"), *services_.messages, this);
     return true;
 }
 

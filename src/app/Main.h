@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "files/PageFacts.h"
+#include "files/Settings.h"
 #include "platform/LayoutBuilder.h"
 #include "platform/Services.h"
 
@@ -77,23 +78,18 @@ public:
     int CurrentCopy = -1;
     bool Modified = false;
     QString CurrentFile;
-    QStringList RecentFiles;
+    // What the settings file keeps: the folders, the magnification, the
+    // word-processor choice, the font shrink and the recent files. Read at
+    // start (hooks.readSettings) and written at close, as it stands.
+    SettingsValues Settings;
     QString SettingsFolder;
     QString ProgramFolder;
     QString RtfFolder;
     QString DatFolder;
     QString PdfFolder;
     QString PsfFolder;
-    QString ClientFolder;
-    QString LastYearFolder;
-    QString TempFolder;
-    double WindowMagnification = 1.0;
-    double FontShrink = 0;
     int BasePageWidth = 0;
     bool WordFound = false;
-    bool ForceWord = false;
-    bool ForceWordPad = false;
-    QString WordProgramPath;
     bool CalcBusy = false;
 
     // ----- Plug-ins ---------------------------------------------------------
@@ -109,7 +105,7 @@ public:
         std::function<bool()> canClose;
         std::function<void()> writeSettings;  // closing, after the store is gone
         // Closing, last: deletes the temporary files (replaces the built-in
-        // deletion of "send_temp*.rtf" in TempFolder).
+        // deletion of "send_temp*.rtf" in Settings.TempFolder).
         std::function<void()> deleteTemps;
         // After every recalculation, once the page shows the new answers
         // (the return review refreshes its findings).

@@ -128,12 +128,12 @@ void TfrmMain::LoadPage(int tag) {
         const int first = pageFacts().firstFocusTag(CurrentPage);
         // Built, decorated and filled out of sight; shown once.
         pnlMainForm_->hide();
-        page_ = services_.builder->build(roots, pnlMainForm_, {WindowMagnification});
+        page_ = services_.builder->build(roots, pnlMainForm_, {Settings.WindowMagnification});
         const QSize size = page_.layoutSize;
         pnlMainForm_->resize(
-            size.width() > 0 ? static_cast<int>(std::lround(size.width() * WindowMagnification))
+            size.width() > 0 ? static_cast<int>(std::lround(size.width() * Settings.WindowMagnification))
                              : pnlMainForm_->width(),
-            size.height() > 0 ? static_cast<int>(std::lround(size.height() * WindowMagnification))
+            size.height() > 0 ? static_cast<int>(std::lround(size.height() * Settings.WindowMagnification))
                               : pnlMainForm_->height());
         DecorateControls(pnlMainForm_);
         setReadingTabOrder(page_.controls, pnlMainForm_);
@@ -188,7 +188,7 @@ void TfrmMain::ClearPage() {
 }
 
 void TfrmMain::DecorateControls(QWidget* container) {
-    const int shrink = static_cast<int>(std::lround(FontShrink * WindowMagnification));
+    const int shrink = static_cast<int>(std::lround(Settings.FontShrink * Settings.WindowMagnification));
     for (const platform::PageControl& c : page_.controls) {
         QWidget* w = c.widget;
         if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
@@ -208,7 +208,7 @@ void TfrmMain::DecorateControls(QWidget* container) {
                 m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 QFont f = m->font();
                 f.setFamilies({QStringLiteral("Segoe UI"), f.family()});
-                f.setPixelSize(std::max(1, static_cast<int>(std::lround(16 * WindowMagnification))));
+                f.setPixelSize(std::max(1, static_cast<int>(std::lround(16 * Settings.WindowMagnification))));
                 m->setFont(f);
                 m->installEventFilter(this);
                 connect(m, &QPlainTextEdit::textChanged, this, [this] { ControlChange(); });
@@ -316,7 +316,7 @@ void TfrmMain::CalloutDispatch(QWidget* sender) {
 
 void TfrmMain::ScalePagePanel(double magnification) {
     if (!(magnification > 0)) return;
-    WindowMagnification = BoundedMagnification(magnification);
+    Settings.WindowMagnification = BoundedMagnification(magnification);
     if (CurrentPage == -1) return;
     StoreAnswers(pnlMainForm_);
     LoadPage(PageCopyTag(CurrentPage, CurrentCopy));

@@ -160,7 +160,7 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
 
     // The documents carry Social Security numbers: their folder is the
     // user's own and closed to others (0700), the documents 0600.
-    const QString temp = window_.TempFolder;
+    const QString temp = QString::fromStdString(window_.Settings.TempFolder);
     const std::string unfit = temp.isEmpty() ? std::string("no folder is set") : PreparePrivateFolder(toPath(temp));
     if (!unfit.empty()) {
         warn(QStringLiteral("The temporary files folder \"") + temp + QStringLiteral("\" cannot be used (") +
@@ -200,8 +200,9 @@ void Printing::SendToWordProcessor(QObject* sender) {
 }
 
 void Printing::openInWordProcessor(const QString& file) {
-    const WordChoice choice{window_.WordFound, window_.ForceWord, window_.ForceWordPad,
-                            window_.WordProgramPath};
+    const SettingsValues& settings = window_.Settings;
+    const WordChoice choice{window_.WordFound, settings.ForceWord, settings.ForceWordPad,
+                            QString::fromStdString(settings.WordProgramPath)};
     const std::optional<QString> word = WordProgramFor(*services_.wordProcessor, choice);
     if (word && !services_.wordProcessor->showsWindow(*word)) {
         const QString where = QDir::toNativeSeparators(file);
@@ -218,7 +219,7 @@ void Printing::openInWordProcessor(const QString& file) {
     }
     // The word processor takes a while to appear; the status bar says
     // meanwhile what was sent where.
-    if (LaunchWordProcessor(*services_.wordProcessor, choice, file, withDelimiter(window_.TempFolder)) > 32)
+    if (LaunchWordProcessor(*services_.wordProcessor, choice, file, withDelimiter(QString::fromStdString(window_.Settings.TempFolder))) > 32)
         showWritten(QStringLiteral("Document sent to the word processor: ") + QDir::toNativeSeparators(file),
                     file);
 }
@@ -267,7 +268,7 @@ void Printing::ExportPdfClick() {
         options.title = "Export PDF";
         options.filter = "PDF Files|*.pdf";
         options.defaultExt = "pdf";
-        options.initialDir = window_.ClientFolder.toStdString();
+        options.initialDir = window_.Settings.ClientFolder;
         // A return without a file is named as Save As would name it.
         const QString base =
             IsUntitled(window_.CurrentFile.toStdString())
@@ -294,7 +295,7 @@ void Printing::ExportPdfClick() {
         progress.setBusy();
         progress_ = &progress;
         platform::BusyCursorScope busy(*window_.services().cursor);
-        result = converter.convertToPdf(*file, pdf, window_.WordProgramPath, [] {
+        result = converter.convertToPdf(*file, pdf, QString::fromStdString(window_.Settings.WordProgramPath), [] {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
         progress_ = nullptr;
@@ -307,21 +308,23 @@ void Printing::ExportPdfClick() {
 }
 
 void Printing::ForceWordClick(QObject* sender) {
-    window_.ForceWord = !window_.ForceWord;
-    if (auto* item = qobject_cast<QAction*>(sender)) item->setChecked(window_.ForceWord);
+    bool& on = window_.Settings.ForceWord;
+    on = !on;
+    if (auto* item = qobject_cast<QAction*>(sender)) item->setChecked(on);
     window_.UpdateMenuItems(sender);
 }
 
 void Printing::ForceWordPadClick(QObject* sender) {
-    window_.ForceWordPad = !window_.ForceWordPad;
-    if (auto* item = qobject_cast<QAction*>(sender)) item->setChecked(window_.ForceWordPad);
+    bool& on = window_.Settings.ForceWordPad;
+    on = !on;
+    if (auto* item = qobject_cast<QAction*>(sender)) item->setChecked(on);
     window_.UpdateMenuItems(sender);
 }
 
 void Printing::FindWordClick() {
     // A second click forgets the Word that was found.
-    if (!window_.WordProgramPath.isEmpty()) {
-        window_.WordProgramPath.clear();
+    if (!window_.Settings.WordProgramPath.empty()) {
+        window_.Settings.WordProgramPath.clear();
         window_.UpdateMenuItems();
         return;
     }
@@ -334,7 +337,7 @@ void Printing::FindWordClick() {
     bool found = false;
     {
         platform::BusyCursorScope busy(*window_.services().cursor);
-        window_.WordProgramPath.clear();
+        window_.Settings.WordProgramPath.clear();
         const QStringList folders = word.wordSearchFolders();
         for (int i = 0; i < folders.size() && !found; ++i) {
             const int bar = i == 0 ? 50 : 75;
@@ -342,7 +345,7 @@ void Printing::FindWordClick() {
             if (onSearchStep) onSearchStep(bar);
             const QString result = word.searchForFile(folders[i], word.wordFileName());
             if (!result.isEmpty()) {
-                window_.WordProgramPath = result;
+                window_.Settings.WordProgramPath = result.toStdString();
                 found = true;
             }
         }

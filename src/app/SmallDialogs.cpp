@@ -25,12 +25,6 @@ std::string DefaultFileLocationTitle(int tag) {
     }
 }
 
-std::optional<std::string> ChooseDefaultFileLocation(int tag, const std::string& currentFolder,
-                                                     platform::FileDialogs& dialogs) {
-    if (DefaultFileLocationTitle(tag).empty()) return std::nullopt;
-    return dialogs.chooseFolder(DefaultFileLocationTitle(tag), currentFolder);
-}
-
 bool DefaultFileLocation(int tag, SettingsValues& settings, platform::FileDialogs& dialogs) {
     std::string* folder = nullptr;
     switch (tag) {
@@ -46,7 +40,7 @@ bool DefaultFileLocation(int tag, SettingsValues& settings, platform::FileDialog
         default:
             return false;
     }
-    const auto chosen = ChooseDefaultFileLocation(tag, *folder, dialogs);
+    const auto chosen = dialogs.chooseFolder(DefaultFileLocationTitle(tag), *folder);
     if (!chosen) return false;
     *folder = *chosen;
     return true;

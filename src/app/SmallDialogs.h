@@ -19,13 +19,9 @@ namespace tessel::app {
 // client files, 1 last year's files, 2 temporary files); empty for others.
 std::string DefaultFileLocationTitle(int tag);
 
-// Shows the folder chooser of the item with `tag`, starting at the folder's
-// current value; the chosen folder, or none when cancelled.
-std::optional<std::string> ChooseDefaultFileLocation(int tag, const std::string& currentFolder,
-                                                     platform::FileDialogs& dialogs);
-
-// The same for the folders held in `settings`: the choice takes effect at
-// once. True when the folder changed.
+// Shows the folder chooser of the item with `tag`, starting at the folder
+// held in `settings`; the choice takes effect at once. True when a folder was
+// chosen.
 bool DefaultFileLocation(int tag, SettingsValues& settings, platform::FileDialogs& dialogs);
 
 // The United States short date: month/day/year, four-digit year ("3/15/2020").

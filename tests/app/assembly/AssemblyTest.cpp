@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -235,8 +236,8 @@ private slots:
             QVERIFY(!p.item("HX0")->isVisible());
             return;
         }
-        QCOMPARE(w.ClientFolder, clients);
-        QCOMPARE(w.FontShrink, 1.5);
+        QCOMPARE(QString::fromStdString(w.Settings.ClientFolder), clients);
+        QCOMPARE(w.Settings.FontShrink, 1.5);
         QVERIFY(p.item("mnuForceWord")->isChecked());
         QVERIFY(p.item("HX_Line")->isVisible());
         QCOMPARE(p.item("HX0")->text(), given);
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(w.CurrentFile, saved);
         QVERIFY(!w.Modified);
         QVERIFY(w.windowTitle().startsWith("Tessel_19: " + QFileInfo(saved).fileName() + " - "));
-        QCOMPARE(w.RecentFiles, QStringList{saved});
+        QCOMPARE(w.Settings.RecentFiles, std::vector<std::string>{saved.toStdString()});
         QVERIFY(p.item("HX_Line")->isVisible());
         QVERIFY(p.item("HX0")->isVisible());
         QCOMPARE(p.item("HX0")->text(), QString(saved).replace("&", "&&"));
@@ -424,7 +425,7 @@ private slots:
         QCOMPARE(w.CurrentFile, QString());
         QCOMPARE(w.CurrentPage, 1);
         QCOMPARE(p.shown("edtName"), QStringLiteral("Damaged"));
-        QVERIFY(!w.RecentFiles.contains(damaged));
+        QVERIFY(!std::ranges::count(w.Settings.RecentFiles, damaged.toStdString()));
         // Save asks for a name: the damaged file is not written over.
         p.dialogs->fileAnswers.push_back(std::nullopt);
         p.item("mnuSave")->trigger();
@@ -458,7 +459,7 @@ private slots:
         QCOMPARE(p.shown("edtName"), name);
         QCOMPARE(w.CurrentFile, files[tag]);
         QVERIFY(!w.Modified);
-        QCOMPARE(w.RecentFiles, files);  // reopening keeps the order
+        QCOMPARE(w.Settings.RecentFiles, v.RecentFiles);  // reopening keeps the order
         QVERIFY(w.windowTitle().startsWith("Tessel_19: " + QFileInfo(files[tag]).fileName()));
     }
 
@@ -477,23 +478,25 @@ private slots:
 
         Program p;
         TfrmMain& w = p.show();
-        const QString before[] = {w.ClientFolder, w.LastYearFolder, w.TempFolder};
+        const std::string before[] = {w.Settings.ClientFolder, w.Settings.LastYearFolder,
+                                      w.Settings.TempFolder};
         const QString chosen = p.path("chosen");
         // Cancelled first: nothing changes.
         p.dialogs->fileAnswers.push_back(std::nullopt);
         p.item(item.toLatin1().constData())->trigger();
-        QCOMPARE(w.ClientFolder, before[0]);
-        QCOMPARE(w.LastYearFolder, before[1]);
-        QCOMPARE(w.TempFolder, before[2]);
+        QCOMPARE(w.Settings.ClientFolder, before[0]);
+        QCOMPARE(w.Settings.LastYearFolder, before[1]);
+        QCOMPARE(w.Settings.TempFolder, before[2]);
 
         p.dialogs->fileAnswers.push_back(chosen.toStdString());
         p.item(item.toLatin1().constData())->trigger();
         const auto asked = p.dialogs->callsOf("folder");
         QCOMPARE(asked.size(), size_t(2));
         QCOMPARE(asked[1].options.title, tessel::app::DefaultFileLocationTitle(folder));
-        QCOMPARE(QString::fromStdString(asked[1].options.initialDir), before[folder]);
-        const QString after[] = {w.ClientFolder, w.LastYearFolder, w.TempFolder};
-        for (int i = 0; i < 3; ++i) QCOMPARE(after[i], i == folder ? chosen : before[i]);
+        QCOMPARE(asked[1].options.initialDir, before[folder]);
+        const std::string after[] = {w.Settings.ClientFolder, w.Settings.LastYearFolder,
+                                     w.Settings.TempFolder};
+        for (int i = 0; i < 3; ++i) QCOMPARE(after[i], i == folder ? chosen.toStdString() : before[i]);
 
         if (folder == 0) {
             p.dialogs->fileAnswers.push_back(std::nullopt);
@@ -519,7 +522,7 @@ private slots:
                       dialog->findChild<QSlider*>("TrackBar1")->setValue(150);
                       QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                   });
-        QCOMPARE(w.WindowMagnification, 1.5);
+        QCOMPARE(w.Settings.WindowMagnification, 1.5);
         QVERIFY(tree + 1500 + 24 > screen.width());
         QVERIFY2(screen.contains(w.frameGeometry()), qPrintable(QStringLiteral("window at %1,%2 size %3x%4")
                                                                     .arg(w.frameGeometry().x())
@@ -544,12 +547,12 @@ private slots:
                           QTest::keyClick(slider, key);
                           QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                       });
-            QCOMPARE(w.WindowMagnification, scale);
+            QCOMPARE(w.Settings.WindowMagnification, scale);
             QVERIFY(screen.contains(w.frameGeometry()));
         }
         // A stored scale out of range does not blank the page.
         w.ScalePagePanel(0.01);
-        QCOMPARE(w.WindowMagnification, 0.5);
+        QCOMPARE(w.Settings.WindowMagnification, 0.5);
         QCOMPARE(w.pagePanel()->width(), 500);
         w.ScalePagePanel(1.5);
 
@@ -559,7 +562,7 @@ private slots:
                       dialog->findChild<QSlider*>("TrackBar1")->setValue(50);
                       QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
                   });
-        QCOMPARE(w.WindowMagnification, 1.5);
+        QCOMPARE(w.Settings.WindowMagnification, 1.5);
 
         w.ShowPageTag(200);
         withModal([&] { p.item("mnuShrinkFont")->trigger(); },
@@ -569,7 +572,7 @@ private slots:
                       list->setCurrentRow(list->row(list->findItems("1.5", Qt::MatchExactly).at(0)));
                       QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                   });
-        QCOMPARE(w.FontShrink, 1.5);
+        QCOMPARE(w.Settings.FontShrink, 1.5);
         QCOMPARE(w.CurrentPage, 1);  // shown again with the smaller labels
     }
 
@@ -603,7 +606,7 @@ private slots:
         p.dialogs->fileAnswers.push_back(saved.toStdString());
         p.item("mnuSaveAs")->trigger();
         p.item("mnuForceWordPad")->trigger();
-        w.FontShrink = 2.5;
+        w.Settings.FontShrink = 2.5;
         const std::string before = tessel::ReadFileBytes(fsPath(p.settingsFile()));
         if (modified) p.type("edtName", "Jones");
         if (answer >= 0) p.dialogs->questionAnswers.push_back(static_cast<Answer>(answer));

@@ -304,7 +304,7 @@ private slots:
         TfrmMain& w = h.show();
         w.action("mnuForceWord")->trigger();
         w.action("mnuForceWordPad")->trigger();
-        QVERIFY(w.ForceWord && w.ForceWordPad);
+        QVERIFY(w.Settings.ForceWord && w.Settings.ForceWordPad);
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
         start(w, "mnuPrint");
         QCOMPARE(h.word->starts.size(), size_t(1));

@@ -81,7 +81,7 @@ app::TfrmMain& PrintingHarness::show() {
 }
 
 QString PrintingHarness::tempFolder() const {
-    return window->TempFolder;
+    return QString::fromStdString(window->Settings.TempFolder);
 }
 
 QStringList PrintingHarness::tempFiles() const {

@@ -128,8 +128,8 @@ private slots:
             {word, {true, false}}, {pad, {true, true}}, {word, {false, true}}, {pad, {false, false}}};
         for (const auto& [item, state] : steps) {
             item->trigger();
-            QCOMPARE(w.ForceWord, state.first);
-            QCOMPARE(w.ForceWordPad, state.second);
+            QCOMPARE(w.Settings.ForceWord, state.first);
+            QCOMPARE(w.Settings.ForceWordPad, state.second);
             QCOMPARE(word->isChecked(), state.first);
             QCOMPARE(pad->isChecked(), state.second);
         }
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(seen, bars);
         for (const QString& l : labels) QCOMPARE(l, QStringLiteral("Please Wait. Searching for MS Word."));
         QCOMPARE(h.word->searched.size(), searched);
-        QCOMPARE(w.WordProgramPath, found.isEmpty() ? QString() : disk + "/" + found);
+        QCOMPARE(QString::fromStdString(w.Settings.WordProgramPath), found.isEmpty() ? QString() : disk + "/" + found);
         QCOMPARE(h.fakes.messages->warnings, QStringList{found.isEmpty() ? "Did not find Word installation."
                                                                          : "Found Word installation."});
         QCOMPARE(w.action("mnuFindWord")->text(), found.isEmpty() ? "Find Word" : "Find Word: FOUND");
@@ -187,11 +187,11 @@ private slots:
     void findWordForgets() {
         PrintingHarness h;
         TfrmMain& w = h.create();
-        w.WordProgramPath = "/opt/libreoffice/program/soffice";
+        w.Settings.WordProgramPath = "/opt/libreoffice/program/soffice";
         w.UpdateMenuItems();
         QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("Find Word: FOUND"));
         w.action("mnuFindWord")->trigger();
-        QVERIFY(w.WordProgramPath.isEmpty());
+        QVERIFY(w.Settings.WordProgramPath.empty());
         QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("Find Word"));
         QVERIFY(h.word->searched.isEmpty());
         QVERIFY(h.fakes.messages->warnings.isEmpty());

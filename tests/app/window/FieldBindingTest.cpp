@@ -308,8 +308,8 @@ private slots:
         WindowHarness h;
         h.fakes.screen->value = QSizeF(10000, 1000);  // a screen that keeps the magnification
         TfrmMain& w = h.create();
-        w.WindowMagnification = magnification;
-        w.FontShrink = shrink;
+        w.Settings.WindowMagnification = magnification;
+        w.Settings.FontShrink = shrink;
         h.show();
         QList<int> shown;
         for (const char* name : {"lblName", "lblTitle", "edtName", "cbxPlain", "memAddress"})

@@ -125,9 +125,9 @@ private slots:
         WindowHarness h;
         TfrmMain& w = h.create();
         QCOMPARE(w.SettingsFolder, h.fakes.folders->settingsFolder());
-        QCOMPARE(w.ClientFolder, h.fakes.folders->clientFolder());
-        QCOMPARE(w.LastYearFolder, h.fakes.folders->lastYearFolder());
-        QCOMPARE(w.TempFolder, h.fakes.folders->tempFolder());
+        QCOMPARE(QString::fromStdString(w.Settings.ClientFolder), h.fakes.folders->clientFolder());
+        QCOMPARE(QString::fromStdString(w.Settings.LastYearFolder), h.fakes.folders->lastYearFolder());
+        QCOMPARE(QString::fromStdString(w.Settings.TempFolder), h.fakes.folders->tempFolder());
         QCOMPARE(w.ProgramFolder, h.fakes.folders->program);
         QCOMPARE(w.RtfFolder, h.fakes.folders->program + "RTF");
         QCOMPARE(w.DatFolder, h.fakes.folders->program + "DAT");
@@ -164,13 +164,13 @@ private slots:
         WindowHarness h;
         h.fakes.screen->value = QSizeF(screenWidth, 1000);
         TfrmMain& w = h.create();
-        w.WindowMagnification = 1.5;
+        w.Settings.WindowMagnification = 1.5;
         w.show();
         QApplication::processEvents();
         QCOMPARE(w.width(), windowWidth);
         QCOMPARE(w.height(), 1000 - 75);
         QCOMPARE(w.findChild<QSplitter*>("splitter")->sizes().first(), treeWidth);
-        QCOMPARE(w.WindowMagnification, magnification);
+        QCOMPARE(w.Settings.WindowMagnification, magnification);
         QCOMPARE(w.isMinimized(), narrow);
         QCOMPARE(h.reportCodes(), narrow ? std::vector<int>{11080} : std::vector<int>{});
         QCOMPARE(w.CurrentPage, 1);
@@ -279,7 +279,7 @@ private slots:
         WindowHarness h;
         h.fakes.screen->value = QSizeF(1366, 768);
         TfrmMain& w = h.show();
-        QCOMPARE(w.WindowMagnification, 1.0);
+        QCOMPARE(w.Settings.WindowMagnification, 1.0);
         QTreeWidget* tree = w.treeView();
         for (int tag : {100, 600, 703, 902, 1103, 1300, 1600, 1900, 100}) {
             w.ShowPageTag(tag);
@@ -541,9 +541,10 @@ private slots:
         TfrmMain& w = h.show();
         const QString path = h.dir.filePath("return.rf9");
         if (named) w.CurrentFile = path;
-        QDir().mkpath(w.TempFolder);
+        const QString temps = QString::fromStdString(w.Settings.TempFolder);
+        QDir().mkpath(temps);
         for (const char* temp : {"send_temp.rtf", "send_temp417.RTF", "keep.rtf"}) {
-            QFile f(w.TempFolder + "/" + temp);
+            QFile f(temps + "/" + temp);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         QLineEdit* name = h.edit("edtName");
@@ -558,7 +559,7 @@ private slots:
         QCOMPARE(QFile::exists(path), saved);
         if (closes) {
             QVERIFY(!AnswerStore);
-            QCOMPARE(QDir(w.TempFolder).entryList(QDir::Files), QStringList{"keep.rtf"});
+            QCOMPARE(QDir(temps).entryList(QDir::Files), QStringList{"keep.rtf"});
         } else {
             // Nothing changed: the store, the page and the typed text are there.
             QVERIFY(AnswerStore);
@@ -633,8 +634,8 @@ private slots:
             return true;
         };
         w.hooks.readSettings = [&] {
-            calls << "readSettings:" + w.ClientFolder;
-            w.WindowMagnification = 3;  // start-up sets it again for the screen
+            calls << "readSettings:" + QString::fromStdString(w.Settings.ClientFolder);
+            w.Settings.WindowMagnification = 3;  // start-up sets it again for the screen
         };
         w.hooks.loadStartFile = [&](const QString& argument) {
             calls << "loadStartFile:" + argument + (AnswerStore ? ":store" : "");
@@ -655,7 +656,7 @@ private slots:
         QVERIFY(w.WordFound);
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: given.rf9 - Form 709 Page 1"));
-        QCOMPARE(w.WindowMagnification, 1.0);
+        QCOMPARE(w.Settings.WindowMagnification, 1.0);
         QVERIFY(!w.close());
         QVERIFY(AnswerStore);
         QVERIFY(w.close());
