@@ -55,92 +55,100 @@ void setText(QLineEdit* e, const QString& text) {
 
 // ----- Filling and storing ----------------------------------------------------
 
+std::vector<const platform::PageControl*> TfrmMain::controlsIn(QWidget* container) const {
+    std::vector<const platform::PageControl*> in;
+    if (!AnswerStore || CurrentPage < 0) return in;
+    for (const platform::PageControl& c : page_.controls)
+        if (container == pnlMainForm_ || container->isAncestorOf(c.widget)) in.push_back(&c);
+    return in;
+}
+
 void TfrmMain::ShowAnswers(QWidget* container) {
-    if (!AnswerStore || CurrentPage < 0) return;
-    const TAnswer& store = *AnswerStore;
-    const int page = CurrentPage;
-    const int copy = CurrentCopy;
-    for (const platform::PageControl& c : page_.controls) {
-        QWidget* w = c.widget;
-        if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
-        switch (c.cls) {
-            case ControlClass::Label:
-                if (c.tag != 0)
-                    setText(static_cast<QLabel*>(w), QString::fromStdString(store.Text(page, copy, c.tag)));
-                break;
-            case ControlClass::Memo: {
-                auto* m = static_cast<QPlainTextEdit*>(w);
-                const QString text = QString::fromStdString(BarsToLineBreaks(store.Text(page, copy, c.tag)));
-                if (m->toPlainText() != text) {
-                    const QSignalBlocker block(m);
-                    m->setPlainText(text);
-                }
-                break;
-            }
-            case ControlClass::Edit: {
-                auto* e = static_cast<QLineEdit*>(w);
-                if (const auto text = ShowEditText(store, page, copy, c.tag))
-                    setText(e, QString::fromStdString(*text));
-                // An empty donor line of a continuation page prints page 1's
-                // donor; the field shows that as a greyed hint.
-                const QString hint = QString::fromStdString(ContinuationDonorText(store, page, FieldLine(c.tag)));
-                if (e->placeholderText() != hint) e->setPlaceholderText(hint);
-                if (isEditOverride(platform::StyleOf(e))) {
-                    const bool on = store.OvRide(page, copy, FieldLine(c.tag));
-                    platform::SetStyle(e, on ? kEditOverridden : kEditOverrideable);
-                    e->setReadOnly(!on);
-                }
-                break;
-            }
-            case ControlClass::CheckBox: {
-                auto* b = static_cast<QCheckBox*>(w);
-                const int line = CheckBoxLine(c.tag);
-                const bool ticked = store.Text(page, copy, line) == "X";
-                if (b->isChecked() != ticked) {
-                    const QSignalBlocker block(b);
-                    b->setChecked(ticked);
-                }
-                if (c.tag >= 1000) {
-                    const QString caption = ticked ? QStringLiteral("EST") : QString();
-                    if (b->text() != caption) b->setText(caption);
-                }
-                if (isCheckOverride(platform::StyleOf(b)))
-                    platform::SetStyle(
-                        b, store.OvRide(page, copy, line) ? kCheckOverridden : kCheckOverrideable);
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    for (const platform::PageControl* c : controlsIn(container)) showAnswer(*c);
 }
 
 void TfrmMain::StoreAnswers(QWidget* container) {
-    if (!AnswerStore || CurrentPage < 0) return;
+    for (const platform::PageControl* c : controlsIn(container)) storeAnswer(*c);
+}
+
+void TfrmMain::showAnswer(const platform::PageControl& c) {
+    const TAnswer& store = *AnswerStore;
+    const int page = CurrentPage;
+    const int copy = CurrentCopy;
+    QWidget* w = c.widget;
+    switch (c.cls) {
+        case ControlClass::Label:
+            if (c.tag != 0)
+                setText(static_cast<QLabel*>(w), QString::fromStdString(store.Text(page, copy, c.tag)));
+            break;
+        case ControlClass::Memo: {
+            auto* m = static_cast<QPlainTextEdit*>(w);
+            const QString text = QString::fromStdString(BarsToLineBreaks(store.Text(page, copy, c.tag)));
+            if (m->toPlainText() != text) {
+                const QSignalBlocker block(m);
+                m->setPlainText(text);
+            }
+            break;
+        }
+        case ControlClass::Edit: {
+            auto* e = static_cast<QLineEdit*>(w);
+            if (const auto text = ShowEditText(store, page, copy, c.tag))
+                setText(e, QString::fromStdString(*text));
+            // An empty donor line of a continuation page prints page 1's
+            // donor; the field shows that as a greyed hint.
+            const QString hint = QString::fromStdString(ContinuationDonorText(store, page, FieldLine(c.tag)));
+            if (e->placeholderText() != hint) e->setPlaceholderText(hint);
+            if (isEditOverride(platform::StyleOf(e))) {
+                const bool on = store.OvRide(page, copy, FieldLine(c.tag));
+                platform::SetStyle(e, on ? kEditOverridden : kEditOverrideable);
+                e->setReadOnly(!on);
+            }
+            break;
+        }
+        case ControlClass::CheckBox: {
+            auto* b = static_cast<QCheckBox*>(w);
+            const int line = CheckBoxLine(c.tag);
+            const bool ticked = store.Text(page, copy, line) == "X";
+            if (b->isChecked() != ticked) {
+                const QSignalBlocker block(b);
+                b->setChecked(ticked);
+            }
+            if (c.tag >= 1000) {
+                const QString caption = ticked ? QStringLiteral("EST") : QString();
+                if (b->text() != caption) b->setText(caption);
+            }
+            if (isCheckOverride(platform::StyleOf(b)))
+                platform::SetStyle(
+                    b, store.OvRide(page, copy, line) ? kCheckOverridden : kCheckOverrideable);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TfrmMain::storeAnswer(const platform::PageControl& c) {
     TAnswer& store = *AnswerStore;
     const int page = CurrentPage;
     const int copy = CurrentCopy;
-    for (const platform::PageControl& c : page_.controls) {
-        QWidget* w = c.widget;
-        if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
-        switch (c.cls) {
-            case ControlClass::Edit: {
-                const auto* e = static_cast<QLineEdit*>(w);
-                if (const auto text = StoreEditText(FieldKind(c.tag), e->text().toStdString()))
-                    store.SetText(page, copy, FieldLine(c.tag), *text);
-                break;
-            }
-            case ControlClass::Memo:
-                store.SetText(page, copy, c.tag,
-                              LineBreaksToBars(static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString()));
-                break;
-            case ControlClass::CheckBox:
-                store.SetText(page, copy, CheckBoxLine(c.tag),
-                              static_cast<QCheckBox*>(w)->isChecked() ? "X" : "");
-                break;
-            default:
-                break;
+    QWidget* w = c.widget;
+    switch (c.cls) {
+        case ControlClass::Edit: {
+            const auto* e = static_cast<QLineEdit*>(w);
+            if (const auto text = StoreEditText(FieldKind(c.tag), e->text().toStdString()))
+                store.SetText(page, copy, FieldLine(c.tag), *text);
+            break;
         }
+        case ControlClass::Memo:
+            store.SetText(page, copy, c.tag,
+                          LineBreaksToBars(static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString()));
+            break;
+        case ControlClass::CheckBox:
+            store.SetText(page, copy, CheckBoxLine(c.tag),
+                          static_cast<QCheckBox*>(w)->isChecked() ? "X" : "");
+            break;
+        default:
+            break;
     }
 }
 

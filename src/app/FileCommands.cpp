@@ -225,15 +225,12 @@ void FileCommands::OpenClick() {
     host_.leaveField();
     if (!askSave(kSaveQuestion, false)) return;
 
-    FileDialogOptions o;
-    o.title = "Open File Dialog";
-    o.filter = "Tessel_19 Files|*.rf9";
-    o.filterIndex = 1;
-    o.fileName = "*.rf9";
-    o.defaultExt = "rf9";
-    o.initialDir = AddTrailingDelimiter(host_.clientFolder());
-    o.helpContext = 202;
-    const auto chosen = dialogs_.openFile(o);
+    const auto chosen = dialogs_.openFile({.title = "Open File Dialog",
+                                           .filter = "Tessel_19 Files|*.rf9",
+                                           .fileName = "*.rf9",
+                                           .defaultExt = "rf9",
+                                           .initialDir = AddTrailingDelimiter(host_.clientFolder()),
+                                           .helpContext = 202});
     if (!chosen) return;
     const std::string path = *chosen;
 
@@ -445,15 +442,12 @@ void FileCommands::SpouseReturnClick(const ConfirmSpouseNames& confirm) {
 void FileCommands::ImportLastYear() {
     if (!askSave(kImportQuestion, false)) return;
 
-    FileDialogOptions o;
-    o.title = "Import A File Dialog";
-    o.filter = "Tessel_18 Files|*.RF8";
-    o.filterIndex = 1;
-    o.defaultExt = "709";
-    o.initialDir = host_.lastYearFolder();
-    o.helpContext = 308;
-    o.fileName = host_.currentFile();
-    const auto chosen = dialogs_.openFile(o);
+    const auto chosen = dialogs_.openFile({.title = "Import A File Dialog",
+                                           .filter = "Tessel_18 Files|*.RF8",
+                                           .fileName = host_.currentFile(),
+                                           .defaultExt = "709",
+                                           .initialDir = host_.lastYearFolder(),
+                                           .helpContext = 308});
     if (!chosen) return;
 
     WaitCursor wait(dialogs_);

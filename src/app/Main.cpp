@@ -116,7 +116,13 @@ TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
     buildMenus();
     buildTree();
     nameForScreenReaders();
-    for (int c = static_cast<int>(Command::New); c <= static_cast<int>(Command::PdfResources); ++c)
+    setCommandHandler(Command::Exit, [this](QObject*) { ExitClick(); });
+    setCommandHandler(Command::Minimize, [this](QObject*) { MinimizeClick(); });
+    setCommandHandler(Command::Refresh, [this](QObject* sender) { RefreshClick(sender); });
+    setCommandHandler(Command::Override, [this](QObject* sender) { OverrideClick(sender); });
+    setCommandHandler(Command::Prior, [this](QObject*) { PriorClick(); });
+    setCommandHandler(Command::Next, [this](QObject*) { NextClick(); });
+    for (int c = static_cast<int>(kFirstCommand); c <= static_cast<int>(kLastCommand); ++c)
         enableCommandItems(static_cast<Command>(c));
     for (QAction* a : findChildren<QAction*>())
         if (!a->objectName().isEmpty()) named_.insert(a->objectName(), a);
@@ -130,6 +136,9 @@ TfrmMain::~TfrmMain() {
     qApp->removeEventFilter(keyPreview_);
     // Controls destroyed with the window are not fields being left.
     clearing_ = true;
+    // The docked panes go while the window's commands still exist: closing
+    // the window hides them, and a pane's visibility is shown in its command.
+    for (QDockWidget* pane : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) delete pane;
 }
 
 // ----- Controls -------------------------------------------------------------
@@ -205,39 +214,37 @@ void TfrmMain::buildToolBars() {
     tools->setContentsMargins(6, 4, 6, 4);
     tools->setSpacing(4);
 
-    auto icon = [this](const char* theme, QStyle::StandardPixmap fallback) {
-        return QIcon::fromTheme(QString::fromLatin1(theme), style()->standardIcon(fallback));
-    };
-    auto tool = [&](const char* name, const QIcon& picture, const char* hint, QWidget* parent) {
-        auto* b = new QToolButton(parent);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(picture);
+    pnlCaptionButtonBar_ = new QWidget(this);
+    pnlCaptionButtonBar_->setObjectName(QStringLiteral("pnlCaptionButtonBar"));
+    auto* captions = new QHBoxLayout(pnlCaptionButtonBar_);
+    captions->setContentsMargins(6, 0, 6, 4);
+    captions->setSpacing(2);
+
+    for (const ToolButtonSpec& t : ToolButtons()) {
+        auto* b = new QToolButton(pnlToolBar_);
+        b->setObjectName(QString::fromLatin1(t.name));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(t.theme), style()->standardIcon(t.fallback)));
         b->setIconSize(QSize(32, 32));
-        b->setToolTip(QString::fromLatin1(hint));
+        b->setToolTip(QString::fromUtf8(t.hint ? t.hint : t.caption));
+        b->setAccessibleName(QString::fromUtf8(t.caption));
+        b->setCheckable(t.flags & kCheckable);
         b->setAutoRaise(true);
         // Toolbar buttons never take the focus from the field they work on.
         b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-
-    struct Tool {
-        const char* name;
-        const char* theme;
-        QStyle::StandardPixmap fallback;
-        const char* hint;
-    };
-    const Tool plain[] = {
-        {"cbtnNew", "document-new", QStyle::SP_FileIcon, "New"},
-        {"cbtnOpen", "document-open", QStyle::SP_DialogOpenButton, "Open"},
-        {"cbtnSave", "document-save", QStyle::SP_DialogSaveButton, "Save"},
-        {"cbtnPrint", "document-print", QStyle::SP_FileDialogDetailedView, "Print"},
-        {"cbtnRefresh", "view-refresh", QStyle::SP_BrowserReload, "Refresh"},
-        {"cbtnExit", "application-exit", QStyle::SP_DialogCloseButton, "Exit"},
-        {"cbtnPrior", "go-previous", QStyle::SP_ArrowBack, "Prior"},
-        {"cbtnNext", "go-next", QStyle::SP_ArrowForward, "Next"},
-    };
-    for (const Tool& t : plain)
-        tools->addWidget(tool(t.name, icon(t.theme, t.fallback), t.hint, pnlToolBar_));
+        auto* c = new QPushButton(QString::fromUtf8(t.caption), pnlCaptionButtonBar_);
+        c->setObjectName(CaptionButtonName(t.name));
+        c->setFlat(true);
+        c->setFocusPolicy(Qt::NoFocus);
+        captions->addWidget(c);
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(b), static_cast<QAbstractButton*>(c)}) {
+            if (t.flags & kHidden) button->hide();
+            bindCommand(t.command, button);
+        }
+        if (!(t.flags & kSlidesIn)) tools->addWidget(b);
+    }
+    captions->addStretch(1);
+    cbtnOverride_ = static_cast<QToolButton*>(button(QStringLiteral("cbtnOverride")));
+    cbtnCancelOverride_ = static_cast<QToolButton*>(button(QStringLiteral("cbtnCancelOverride")));
 
     // The override buttons slide in from the right edge, so they are placed
     // by hand over a slot of the row rather than by the layout.
@@ -246,10 +253,6 @@ void TfrmMain::buildToolBars() {
     overrideSlot_->installEventFilter(this);
     tools->addWidget(overrideSlot_);
     tools->addStretch(1);
-    cbtnOverride_ =
-        tool("cbtnOverride", icon("document-edit", QStyle::SP_DialogApplyButton), "Override", pnlToolBar_);
-    cbtnCancelOverride_ = tool("cbtnCancelOverride", icon("edit-undo", QStyle::SP_DialogResetButton),
-                               "Cancel Override", pnlToolBar_);
     for (QToolButton* b : {cbtnOverride_, cbtnCancelOverride_}) {
         auto* effect = new QGraphicsOpacityEffect(b);
         effect->setOpacity(1.0);
@@ -275,54 +278,6 @@ void TfrmMain::buildToolBars() {
     cbtnCancelOverride_->hide();
     overrideSlot_->setFixedSize(cbtnOverride_->sizeHint().expandedTo(cbtnCancelOverride_->sizeHint()));
 
-    pnlCaptionButtonBar_ = new QWidget(this);
-    pnlCaptionButtonBar_->setObjectName(QStringLiteral("pnlCaptionButtonBar"));
-    auto* captions = new QHBoxLayout(pnlCaptionButtonBar_);
-    captions->setContentsMargins(6, 0, 6, 4);
-    captions->setSpacing(2);
-    const std::pair<const char*, const char*> small[] = {
-        {"cbtnSmlNew", "New"},           {"cbtnSmlOpen", "Open"},
-        {"cbtnSmlSave", "Save"},         {"cbtnSmlPrint", "Print"},
-        {"cbtnSmlRefresh", "Refresh"},   {"cbtnSmlExit", "Exit"},
-        {"cbtnSmlPrior", "Prior"},       {"cbtnSmlNext", "Next"},
-        {"cbtnSmlOverride", "Override"}, {"cbtnSmlCancelOverride", "Cancel Override"},
-    };
-    for (const auto& [name, caption] : small) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), pnlCaptionButtonBar_);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFlat(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        captions->addWidget(b);
-    }
-    captions->addStretch(1);
-
-    // Commands of the window itself.
-    auto wire = [this](const char* name, auto handler) {
-        QAbstractButton* b = button(QString::fromLatin1(name));
-        connect(b, &QAbstractButton::clicked, this, [this, b, handler] { guarded([&] { handler(b); }); });
-    };
-    for (const char* name : {"cbtnRefresh", "cbtnSmlRefresh"})
-        wire(name, [this](QObject* s) { RefreshClick(s); });
-    for (const char* name : {"cbtnExit", "cbtnSmlExit"}) wire(name, [this](QObject*) { ExitClick(); });
-    for (const char* name : {"cbtnPrior", "cbtnSmlPrior"}) wire(name, [this](QObject*) { PriorClick(); });
-    for (const char* name : {"cbtnNext", "cbtnSmlNext"}) wire(name, [this](QObject*) { NextClick(); });
-    for (const char* name :
-         {"cbtnOverride", "cbtnSmlOverride", "cbtnCancelOverride", "cbtnSmlCancelOverride"})
-        wire(name, [this](QObject* s) { OverrideClick(s); });
-
-    bindCommand(Command::New, button(QStringLiteral("cbtnNew")));
-    bindCommand(Command::New, button(QStringLiteral("cbtnSmlNew")));
-    bindCommand(Command::Open, button(QStringLiteral("cbtnOpen")));
-    bindCommand(Command::Open, button(QStringLiteral("cbtnSmlOpen")));
-    bindCommand(Command::Save, button(QStringLiteral("cbtnSave")));
-    bindCommand(Command::Save, button(QStringLiteral("cbtnSmlSave")));
-    bindCommand(Command::Print, button(QStringLiteral("cbtnPrint")));
-    bindCommand(Command::Print, button(QStringLiteral("cbtnSmlPrint")));
-
-    // Until a page is shown there is nothing to step through or refresh.
-    for (const char* name :
-         {"cbtnPrior", "cbtnSmlPrior", "cbtnNext", "cbtnSmlNext", "cbtnRefresh", "cbtnSmlRefresh"})
-        button(QString::fromLatin1(name))->hide();
     alignToolbarCaptions();
 }
 
@@ -333,8 +288,6 @@ void TfrmMain::nameForScreenReaders() {
     VertScrollBox1_->setAccessibleName(QStringLiteral("Form page"));
     pnlToolBar_->setAccessibleName(QStringLiteral("Toolbar"));
     pnlCaptionButtonBar_->setAccessibleName(QStringLiteral("Toolbar captions"));
-    for (auto* b : pnlToolBar_->findChildren<QToolButton*>())
-        if (!b->toolTip().isEmpty()) b->setAccessibleName(b->toolTip());
 }
 
 // Each caption of the caption bar sits under its own icon: a button and its
@@ -343,26 +296,24 @@ void TfrmMain::nameForScreenReaders() {
 // captions share the slot they slide into.
 void TfrmMain::alignToolbarCaptions() {
     static_cast<QHBoxLayout*>(pnlCaptionButtonBar_->layout())->setSpacing(pnlToolBar_->layout()->spacing());
-    const std::pair<const char*, const char*> pairs[] = {
-        {"cbtnNew", "cbtnSmlNew"},     {"cbtnOpen", "cbtnSmlOpen"},       {"cbtnSave", "cbtnSmlSave"},
-        {"cbtnPrint", "cbtnSmlPrint"}, {"cbtnRefresh", "cbtnSmlRefresh"}, {"cbtnExit", "cbtnSmlExit"},
-        {"cbtnPrior", "cbtnSmlPrior"}, {"cbtnNext", "cbtnSmlNext"},
-    };
-    for (const auto& [iconName, captionName] : pairs) {
-        QAbstractButton* icon = button(QString::fromLatin1(iconName));
-        QAbstractButton* caption = button(QString::fromLatin1(captionName));
+    int slotWidth = 0;
+    for (const ToolButtonSpec& t : ToolButtons()) {
+        QAbstractButton* icon = button(QString::fromLatin1(t.name));
+        QAbstractButton* caption = button(CaptionButtonName(t.name));
         const int width = std::max(icon->sizeHint().width(), caption->sizeHint().width());
-        icon->setFixedWidth(width);
-        caption->setFixedWidth(width);
+        if (t.flags & kSlidesIn) {
+            slotWidth = std::max(slotWidth, width);
+        } else {
+            icon->setFixedWidth(width);
+            caption->setFixedWidth(width);
+        }
     }
-    QAbstractButton* smlOverride = button(QStringLiteral("cbtnSmlOverride"));
-    QAbstractButton* smlCancel = button(QStringLiteral("cbtnSmlCancelOverride"));
-    const int width = std::max({cbtnOverride_->sizeHint().width(), cbtnCancelOverride_->sizeHint().width(),
-                                smlOverride->sizeHint().width(), smlCancel->sizeHint().width()});
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{cbtnOverride_, cbtnCancelOverride_, smlOverride, smlCancel})
-        w->setFixedWidth(width);
-    overrideSlot_->setFixedSize(width, overrideSlot_->height());
+    for (const ToolButtonSpec& t : ToolButtons()) {
+        if (!(t.flags & kSlidesIn)) continue;
+        button(QString::fromLatin1(t.name))->setFixedWidth(slotWidth);
+        button(CaptionButtonName(t.name))->setFixedWidth(slotWidth);
+    }
+    overrideSlot_->setFixedSize(slotWidth, overrideSlot_->height());
 }
 
 QAction* TfrmMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
@@ -377,130 +328,43 @@ QAction* TfrmMain::addItem(QMenu* menu, const char* name, const QString& caption
 void TfrmMain::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto menuNamed = [bar](const char* name, const char* caption) {
-        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+    std::map<MenuId, QMenu*> menus;
+    auto named = [](QMenu* m, const char* name) {
         m->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
         m->menuAction()->setObjectName(QString::fromLatin1(name));
         return m;
     };
-    auto onTrigger = [this](QAction* a, auto handler) {
-        connect(a, &QAction::triggered, this, [this, a, handler] { guarded([&] { handler(a); }); });
-    };
-
-    // The Application menu belongs to the Mac build; it stays hidden here.
-    QMenu* application = menuNamed("mnuApplication", "Application");
-    bindCommand(Command::About, addItem(application, "mnuMacAbout", QStringLiteral("About")));
-    application->addSeparator();
-    onTrigger(addItem(application, "MenuItem3", QStringLiteral("Quit Tessel_19")),
-              [this](QAction*) { ExitClick(); });
-    application->menuAction()->setVisible(false);
-
-    QMenu* file = menuNamed("mnuFile", "&File");
-    bindCommand(Command::New,
-                addItem(file, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N)));
-    bindCommand(Command::Open,
-                addItem(file, "mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O)));
-    bindCommand(Command::Save,
-                addItem(file, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S)));
-    bindCommand(Command::SaveAs,
-                addItem(file, "mnuSaveAs", QStringLiteral("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A)));
-    bindCommand(Command::ImportLastYear,
-                addItem(file, "mnuImport", QStringLiteral("&Import/Open 2018 &709 File")));
-    bindCommand(Command::SpouseReturn,
-                addItem(file, "mnuSpouseReturn", QStringLiteral("Create Spouse's &Return\u2026")));
-    bindCommand(Command::Print,
-                addItem(file, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P)));
-    onTrigger(addItem(file, "mnuExit", QStringLiteral("E&xit")), [this](QAction*) { ExitClick(); });
-    QAction* line = file->addSeparator();
-    line->setObjectName(QStringLiteral("HX_Line"));
-    line->setVisible(false);
-    for (int i = 0; i < 5; ++i) {
-        const QByteArray name = "HX" + QByteArray::number(i);
-        QAction* hx = addItem(file, name.constData(), QString(), {}, i);
-        hx->setVisible(false);
-        bindCommand(Command::ReOpen, hx);
+    for (const MenuSpec& m : MenuBarMenus()) {
+        menus[m.id] = named(bar->addMenu(QString::fromUtf8(m.caption)), m.name);
+        menus[m.id]->menuAction()->setVisible(!m.hidden);
     }
-
-    QMenu* display = menuNamed("mnuDisplay", "&Display");
-    buildDisplayMenu(display);
-
-    QMenu* options = menuNamed("mnuOptions", "&Options");
-    QAction* ovr = addItem(options, "mnuOverride", QStringLiteral("&Override"),
-                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
-    QAction* cancelOvr = addItem(options, "mnuCancelOverride", QStringLiteral("&Cancel Override"),
-                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U));
-    QAction* sep = options->addSeparator();
-    sep->setObjectName(QStringLiteral("MenuItem6"));
-    for (QAction* a : {ovr, cancelOvr, sep}) a->setVisible(false);
-    onTrigger(ovr, [this](QAction* a) { OverrideClick(a); });
-    onTrigger(cancelOvr, [this](QAction* a) { OverrideClick(a); });
-    onTrigger(addItem(options, "mnuRefresh", QStringLiteral("&Refresh")),
-              [this](QAction* a) { RefreshClick(a); });
-    QMenu* locations = options->addMenu(QStringLiteral("&Default File Locations"));
-    locations->setObjectName(QStringLiteral("mnuDefaultFileLocationsMenu"));
-    locations->menuAction()->setObjectName(QStringLiteral("mnuDefaultFileLocations"));
-    bindCommand(Command::DefaultFileLocation,
-                addItem(locations, "mnuClientFolder", QStringLiteral("201&9 Client 709 Files"),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), 0));
-    bindCommand(Command::DefaultFileLocation,
-                addItem(locations, "mnuLastYearFolder", QStringLiteral("201&8 Client 709 Files"),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F2), 1));
-    bindCommand(Command::DefaultFileLocation,
-                addItem(locations, "mnuTempFolder", QStringLiteral("&Temporary Files"),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), 2));
-    bindCommand(Command::WindowMagnification,
-                addItem(options, "mnuWinMag", QStringLiteral("Set Window &Magnification")));
-    QAction* forceWord = addItem(options, "mnuForceWord", QStringLiteral("Force &Word"));
-    QAction* forceWordPad = addItem(options, "mnuForceWordPad", QStringLiteral("Force Word&Pad"));
-    forceWord->setCheckable(true);
-    forceWordPad->setCheckable(true);
-    bindCommand(Command::ForceWord, forceWord);
-    bindCommand(Command::ForceWordPad, forceWordPad);
-    bindCommand(Command::FindWord, addItem(options, "mnuFindWord", QStringLiteral("&Find Word")));
-    bindCommand(Command::ShrinkFont,
-                addItem(options, "mnuShrinkFont", QStringLiteral("&Shrink Screen Font")));
-    bindCommand(Command::InsertToday, addItem(options, "mnuInsertToday", QStringLiteral("&Insert Today"),
-                                              QKeySequence(Qt::CTRL | Qt::Key_T)));
-
-    QMenu* window = menuNamed("mnuWindow", "Window");
-    onTrigger(addItem(window, "mnuMinimize", QStringLiteral("&Minimize")),
-              [this](QAction*) { MinimizeClick(); });
-
-    QMenu* help = menuNamed("mnuHelp", "&Help");
-    bindCommand(
-        Command::HelpContents,
-        addItem(help, "mnuTableOfContents", QStringLiteral("&Table of Contents"), QKeySequence(Qt::Key_F1)));
-    bindCommand(Command::Manual, addItem(help, "mnuManual", QStringLiteral("&Manual")));
-    bindCommand(Command::Tutorial, addItem(help, "mnuTutorial", QStringLiteral("T&utorial")));
-    bindCommand(Command::PdfResources, addItem(help, "mnuPdfResources", QStringLiteral("&PDF Resources")));
-    bindCommand(Command::About, addItem(help, "mnuAbout", QStringLiteral("&About")));
-
-    // The context menu of the tree, the page panel and the page's edit fields.
+    buildDisplayMenu(menus[MenuId::Display]);
     popMain_ = new QMenu(this);
     popMain_->setObjectName(QStringLiteral("popMain"));
-    QAction* popOverride =
-        addItem(popMain_, "popOverride", QStringLiteral("Override"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    QAction* popCancel = addItem(popMain_, "popCancelOverride", QStringLiteral("Cancel Override"),
-                                 QKeySequence(Qt::CTRL | Qt::Key_U));
-    // Their shortcuts work while the menu is closed as well.
-    addAction(popOverride);
-    addAction(popCancel);
-    onTrigger(popOverride, [this](QAction* a) { OverrideClick(a); });
-    onTrigger(popCancel, [this](QAction* a) { OverrideClick(a); });
-    popMain_->addSeparator();
-    // The file commands' shortcuts belong to the File menu; here they are
-    // only shown (and work while the menu is open).
-    bindCommand(Command::New,
-                addItem(popMain_, "popNew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N)));
-    bindCommand(Command::Open,
-                addItem(popMain_, "popOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O)));
-    bindCommand(Command::Save,
-                addItem(popMain_, "popSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S)));
-    bindCommand(Command::SaveAs, addItem(popMain_, "popSaveAs", QStringLiteral("Save As")));
-    popMain_->addSeparator();
-    bindCommand(Command::Print, addItem(popMain_, "popPrintSelected", QStringLiteral("Print Selected")));
-    bindCommand(Command::SendSelected,
-                addItem(popMain_, "popSendSelected", QStringLiteral("Send Selected"), {}, 1));
+    menus[MenuId::Popup] = popMain_;
+
+    for (const MenuItemSpec& spec : MenuItems()) {
+        QMenu* menu = menus.at(spec.menu);
+        QAction* a = nullptr;
+        switch (spec.kind) {
+            case MenuItemSpec::Separator:
+                a = menu->addSeparator();
+                if (spec.name) a->setObjectName(QString::fromLatin1(spec.name));
+                break;
+            case MenuItemSpec::Submenu:
+                menus[spec.opens] = named(menu->addMenu(QString::fromUtf8(spec.caption)), spec.name);
+                break;
+            case MenuItemSpec::Item:
+                a = addItem(menu, spec.name, QString::fromUtf8(spec.caption),
+                            spec.key.key() == Qt::Key_unknown ? QKeySequence() : QKeySequence(spec.key),
+                            spec.tag);
+                a->setCheckable(spec.flags & kCheckable);
+                if (spec.flags & kWindowWide) addAction(a);
+                bindCommand(spec.command, a);
+                break;
+        }
+        if (a && (spec.flags & kHidden)) a->setVisible(false);
+    }
 }
 
 void TfrmMain::buildDisplayMenu(QMenu* display) {
@@ -681,6 +545,13 @@ void TfrmMain::setCommandHandler(Command command, CommandHandler handler) {
 
 bool TfrmMain::hasCommandHandler(Command command) const {
     return handlers_.count(command) != 0;
+}
+
+void TfrmMain::setCommandChecked(Command command, bool on) {
+    for (const auto& item : commandItems_[command]) {
+        if (auto* a = qobject_cast<QAction*>(item.data()); a && a->isCheckable()) a->setChecked(on);
+        if (auto* b = qobject_cast<QAbstractButton*>(item.data()); b && b->isCheckable()) b->setChecked(on);
+    }
 }
 
 void TfrmMain::enableCommandItems(Command command) {
@@ -873,8 +744,8 @@ void TfrmMain::scrollTo(int x, int y) {
 // ----- Menus and navigation ------------------------------------------------
 
 void TfrmMain::UpdateMenuItems(QObject*) {
-    if (QAction* a = action(QStringLiteral("mnuForceWord"))) a->setChecked(Settings.ForceWord);
-    if (QAction* a = action(QStringLiteral("mnuForceWordPad"))) a->setChecked(Settings.ForceWordPad);
+    setCommandChecked(Command::ForceWord, Settings.ForceWord);
+    setCommandChecked(Command::ForceWordPad, Settings.ForceWordPad);
     if (QAction* a = action(QStringLiteral("mnuFindWord")))
         a->setText(Settings.WordProgramPath.empty() ? QStringLiteral("Find Word")
                                                     : QStringLiteral("Find Word: FOUND"));

@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "app/Commands.h"
 #include "files/PageFacts.h"
 #include "files/Settings.h"
 #include "platform/LayoutBuilder.h"
@@ -37,31 +38,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tessel::app {
-
-// Commands whose work lives outside the window.
-enum class Command {
-    New,
-    Open,
-    Save,
-    SaveAs,
-    ImportLastYear,
-    SpouseReturn,
-    ReOpen,  // HX0 to HX4; the sender's "tag" property is 0 to 4
-    Print,
-    SendSelected,
-    About,
-    DefaultFileLocation,  // sender's "tag": 0 client, 1 last year, 2 temporary files
-    WindowMagnification,
-    ForceWord,
-    ForceWordPad,
-    FindWord,
-    ShrinkFont,
-    InsertToday,
-    HelpContents,
-    Manual,
-    Tutorial,
-    PdfResources,
-};
 
 // The sender is the QAction, button or nullptr (tree items) that ran the command.
 using CommandHandler = std::function<void(QObject* sender)>;
@@ -115,6 +91,8 @@ public:
 
     void setCommandHandler(Command command, CommandHandler handler);
     bool hasCommandHandler(Command command) const;
+    // Shows `on` in the checkable items of the command (Force Word, Review).
+    void setCommandChecked(Command command, bool on);
 
     // ----- Start and stop ---------------------------------------------------
     // Folders, answer store, settings and the first return. `arguments` are
@@ -225,6 +203,12 @@ private:
     void offer(Offer what);
     void setOverrideButton(QToolButton* button, bool visible);
     void setNavigationButtons(bool prior, bool next);
+
+    // The controls of the page on screen inside `container` (none without
+    // a page or a store), and the filling and storing of one of them.
+    std::vector<const platform::PageControl*> controlsIn(QWidget* container) const;
+    void showAnswer(const platform::PageControl& control);
+    void storeAnswer(const platform::PageControl& control);
 
     QWidget* activePageField() const;
     bool isPageControl(const QObject* object) const;

@@ -107,32 +107,10 @@ int TfrmProgress::bar() const {
 Printing::Printing(TfrmMain& window, PrintingServices services)
     : QObject(&window), window_(window), services_(std::move(services)) {
     setObjectName(QStringLiteral("Printing"));
-    addExportPdfItem();
 }
 
 void Printing::warn(const QString& text) {
     window_.services().messages->warning(&window_, text);
-}
-
-void Printing::addExportPdfItem() {
-    QMenu* file = window_.findChild<QMenu*>(QStringLiteral("mnuFileMenu"));
-    exportPdf_ = new QAction(QStringLiteral("Export PDF\u2026"), &window_);
-    exportPdf_->setObjectName(QStringLiteral("mnuExportPdf"));
-    connect(exportPdf_, &QAction::triggered, this, [this] {
-        try {
-            ExportPdfClick();
-        } catch (const std::exception& e) {
-            warn(QString::fromStdString(e.what()));
-        }
-    });
-    if (!file) return;
-    // Right after Print.
-    const QList<QAction*> items = file->actions();
-    QAction* before = nullptr;
-    for (int i = 0; i < items.size(); ++i)
-        if (items[i]->objectName() == QLatin1String("mnuPrint") && i + 1 < items.size())
-            before = items[i + 1];
-    file->insertAction(before, exportPdf_);
 }
 
 std::optional<QString> Printing::makeDocument(bool printing, const std::function<bool()>& beforeBuild,
@@ -308,16 +286,12 @@ void Printing::ExportPdfClick() {
 }
 
 void Printing::ForceWordClick(QObject* sender) {
-    bool& on = window_.Settings.ForceWord;
-    on = !on;
-    if (auto* item = qobject_cast<QAction*>(sender)) item->setChecked(on);
+    window_.Settings.ForceWord = !window_.Settings.ForceWord;
     window_.UpdateMenuItems(sender);
 }
 
 void Printing::ForceWordPadClick(QObject* sender) {
-    bool& on = window_.Settings.ForceWordPad;
-    on = !on;
-    if (auto* item = qobject_cast<QAction*>(sender)) item->setChecked(on);
+    window_.Settings.ForceWordPad = !window_.Settings.ForceWordPad;
     window_.UpdateMenuItems(sender);
 }
 
@@ -363,6 +337,7 @@ Printing* InstallPrinting(TfrmMain& window, PrintingServices services) {
     std::shared_ptr<platform::WordProcessor> word = services.wordProcessor;
     window.hooks.detectWord = [word] { return word->detectWord(); };
     window.setCommandHandler(Command::Print, [printing](QObject*) { printing->PrintSelectedForms(); });
+    window.setCommandHandler(Command::ExportPdf, [printing](QObject*) { printing->ExportPdfClick(); });
     window.setCommandHandler(Command::SendSelected,
                              [printing](QObject* sender) { printing->SendToWordProcessor(sender); });
     window.setCommandHandler(Command::ForceWord,

@@ -98,7 +98,6 @@ public:
     void ForceWordPadClick(QObject* sender);
     void FindWordClick();
 
-    QAction* exportPdfAction() const { return exportPdf_; }
     // The status bar's buttons for the last document written: open it, and
     // show its folder (null until one was written).
     QPushButton* openButton() const { return openWritten_; }
@@ -121,12 +120,10 @@ private:
     // The status bar says where `file` was written, with Open and Show in
     // folder buttons.
     void showWritten(const QString& message, const QString& file);
-    void addExportPdfItem();
     void warn(const QString& text);
 
     TfrmMain& window_;
     PrintingServices services_;
-    QAction* exportPdf_ = nullptr;
     TfrmProgress* progress_ = nullptr;
     QPushButton* openWritten_ = nullptr;
     QPushButton* showFolder_ = nullptr;

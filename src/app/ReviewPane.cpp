@@ -1,14 +1,10 @@
 #include "app/ReviewPane.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMenu>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
-#include <QToolButton>
 #include <algorithm>
 #include <exception>
 
@@ -180,52 +176,14 @@ ReviewPane* InstallReviewPane(TfrmMain& window) {
     window.addDockWidget(Qt::RightDockWidgetArea, pane);
     pane->hide();
 
+    // Display > Review and the toolbar's Review button show and hide the
+    // pane and show whether it is open, also when it opens by itself or is
+    // closed by its own button.
     QAction* toggle = pane->toggleViewAction();
-    toggle->setObjectName(QStringLiteral("mnuReview"));
-    toggle->setText(QStringLiteral("&Review"));
-    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    toggle->setToolTip(QStringLiteral("Review: what is wrong or missing in this return"));
-    toggle->setIcon(window.style()->standardIcon(QStyle::SP_MessageBoxWarning));
-    if (QMenu* display = window.findChild<QMenu*>(QStringLiteral("mnuDisplayMenu"))) {
-        display->addSeparator();
-        display->addAction(toggle);
-    }
-    window.addAction(toggle);  // the shortcut works whatever has the focus
-
-    if (QWidget* bar = window.findChild<QWidget*>(QStringLiteral("pnlToolBar"))) {
-        if (auto* row = qobject_cast<QBoxLayout*>(bar->layout())) {
-            auto* b = new QToolButton(bar);
-            b->setObjectName(QStringLiteral("cbtnReview"));
-            b->setDefaultAction(toggle);
-            b->setIconSize(QSize(32, 32));
-            b->setAutoRaise(true);
-            b->setFocusPolicy(Qt::NoFocus);
-            // After the page buttons, before the override slot.
-            int at = row->count();
-            for (int i = 0; i < row->count(); ++i)
-                if (row->itemAt(i)->widget() &&
-                    row->itemAt(i)->widget()->objectName() == QLatin1String("cbtnNext"))
-                    at = i + 1;
-            row->insertWidget(at, b);
-        }
-    }
-
-    // The caption row under the toolbar names the button.
-    if (QWidget* captions = window.findChild<QWidget*>(QStringLiteral("pnlCaptionButtonBar"))) {
-        if (auto* row = qobject_cast<QBoxLayout*>(captions->layout())) {
-            auto* b = new QPushButton(QStringLiteral("Review"), captions);
-            b->setObjectName(QStringLiteral("cbtnSmlReview"));
-            b->setFlat(true);
-            b->setFocusPolicy(Qt::NoFocus);
-            QObject::connect(b, &QPushButton::clicked, toggle, &QAction::trigger);
-            int at = row->count();
-            for (int i = 0; i < row->count(); ++i)
-                if (row->itemAt(i)->widget() &&
-                    row->itemAt(i)->widget()->objectName() == QLatin1String("cbtnSmlNext"))
-                    at = i + 1;
-            row->insertWidget(at, b);
-        }
-    }
+    window.setCommandHandler(Command::Review, [toggle](QObject*) { toggle->trigger(); });
+    QObject::connect(toggle, &QAction::toggled, &window,
+                     [&window](bool open) { window.setCommandChecked(Command::Review, open); });
+    window.setCommandChecked(Command::Review, toggle->isChecked());
 
     auto previous = window.hooks.afterCalculate;
     window.hooks.afterCalculate = [pane, previous] {

@@ -65,12 +65,8 @@ void Calc2(TAnswer& store);
 void Calc3(TAnswer& store);
 void Calc4(TAnswer& store);
 void Calc5(TAnswer& store);
-void Calc6(TAnswer& store, int copy);
-void Calc7(TAnswer& store, int copy);
-void Calc8(TAnswer& store, int copy);
-void Calc9(TAnswer& store, int copy);
-void Calc10(TAnswer& store, int copy);
-void Calc11(TAnswer& store, int copy);
+// Pages 6 to 11 (one step per page, run for each of its copies).
+void CalcScheduleAContinuation(TAnswer& store, int page, int copy);
 void Calc12(TAnswer& store);
 void Calc13(TAnswer& store);
 void Calc14(TAnswer& store);

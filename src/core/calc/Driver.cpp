@@ -1,4 +1,4 @@
-// The calculation pass: nineteen steps in a fixed order over the whole store.
+// The calculation pass: its steps in a fixed order over the whole store.
 #include "calc/Driver.h"
 
 #include <string>
@@ -18,12 +18,8 @@ CalcWorkTotals WorkTotals;
 void TAnswer::Calculate() {
     CalcTtls(*this);
     ErrFlag = false;
-    for (int copy = 0; copy < 4; ++copy) Calc6(*this, copy);
-    for (int copy = 0; copy < 4; ++copy) Calc7(*this, copy);
-    for (int copy = 0; copy < 4; ++copy) Calc8(*this, copy);
-    for (int copy = 0; copy < 4; ++copy) Calc9(*this, copy);
-    for (int copy = 0; copy < 4; ++copy) Calc10(*this, copy);
-    for (int copy = 0; copy < 4; ++copy) Calc11(*this, copy);
+    for (int page = 6; page <= 11; ++page)
+        for (int copy = 0; copy < 4; ++copy) CalcScheduleAContinuation(*this, page, copy);
     Calc2(*this);
     Calc13(*this);
     Calc14(*this);

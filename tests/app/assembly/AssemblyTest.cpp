@@ -34,6 +34,7 @@
 #include "app/ErrorDlg.h"
 #include "app/Main.h"
 #include "app/Printing.h"
+#include "app/ReviewPane.h"
 #include "app/SmallDialogs.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
@@ -113,6 +114,7 @@ public:
         window = std::make_unique<TfrmMain>(fakes.services());
         tessel::app::InstallPrinting(*window, {word, dialogs, shell});
         tessel::app::InstallFileCommands(*window, {dialogs, shell});
+        tessel::app::InstallReviewPane(*window);
         window->FormCreate(arguments);
         window->PsfFolder = tessel::test::FixtureLayouts();
         window->show();
@@ -163,7 +165,7 @@ private slots:
         Program p;
         TfrmMain& w = p.show();
         using tessel::app::Command;
-        for (int c = int(Command::New); c <= int(Command::PdfResources); ++c)
+        for (int c = int(tessel::app::kFirstCommand); c <= int(tessel::app::kLastCommand); ++c)
             QVERIFY2(w.hasCommandHandler(Command(c)), qPrintable(QString::number(c)));
         // Hidden items (recent files not in use, the override commands, the
         // Mac menu) count as disabled while hidden.

@@ -73,13 +73,30 @@ private slots:
         auto* button = w.findChild<QToolButton*>(QStringLiteral("cbtnReview"));
         QVERIFY(button && button->isVisible());
 
-        // A blank return lacks the donor: the pane has opened by itself.
+        // A blank return lacks the donor: the pane has opened by itself, and
+        // the menu item and the button show it open.
         QVERIFY(pane->isVisible());
         QVERIFY(itemOf(*pane, "donor-name-missing"));
+        QVERIFY(item->isChecked() && button->isChecked());
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(!pane->isVisible());
+        QVERIFY(!item->isChecked() && !button->isChecked());
         item->trigger();
         QVERIFY(pane->isVisible());
+        QVERIFY(item->isChecked() && button->isChecked());
+        // The caption under the button, and the pane's own close button.
+        QTest::mouseClick(w.button("cbtnSmlReview"), Qt::LeftButton);
+        QVERIFY(!pane->isVisible() && !button->isChecked());
+        QTest::mouseClick(w.button("cbtnSmlReview"), Qt::LeftButton);
+        QVERIFY(pane->isVisible());
+        pane->close();
+        QVERIFY(!item->isChecked() && !button->isChecked());
+        // Ctrl+Shift+R from a field of the page.
+        QLineEdit* field = w.pagePanel()->findChild<QLineEdit*>();
+        QVERIFY(field);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(pane->isVisible() && item->isChecked());
     }
 
     void findingsFollowTheEntries() {

@@ -1,15 +1,12 @@
-// Calc6 to Calc11: the Schedule A continuation pages, one copy at a time.
-// Pages 6 and 7 continue Part 1 (donor, spouse), 8 and 9 Part 2, 10 and 11
-// Part 3; the six steps differ only in their page.
+// The Schedule A continuation pages, one copy at a time. Pages 6 and 7
+// continue Part 1 (donor, spouse), 8 and 9 Part 2, 10 and 11 Part 3.
 #include "calc/CalcSupport.h"
 
 namespace tessel {
 
-namespace {
-
 using namespace calc;
 
-void calcContinuation(TAnswer& s, int page, int copy) {
+void CalcScheduleAContinuation(TAnswer& s, int page, int copy) {
     const int part = (page - 4) / 2;
     const bool spouse = page % 2 == 1;
     const lines::GiftList list = lines::ContinuationGifts(part, spouse);
@@ -38,27 +35,6 @@ void calcContinuation(TAnswer& s, int page, int copy) {
         sum += W(s, page, copy, list.H(j));
     }
     Put(s, page, copy, totalLine, WholeAmountText(sum));
-}
-
-}  // namespace
-
-void Calc6(TAnswer& s, int copy) {
-    calcContinuation(s, 6, copy);
-}
-void Calc7(TAnswer& s, int copy) {
-    calcContinuation(s, 7, copy);
-}
-void Calc8(TAnswer& s, int copy) {
-    calcContinuation(s, 8, copy);
-}
-void Calc9(TAnswer& s, int copy) {
-    calcContinuation(s, 9, copy);
-}
-void Calc10(TAnswer& s, int copy) {
-    calcContinuation(s, 10, copy);
-}
-void Calc11(TAnswer& s, int copy) {
-    calcContinuation(s, 11, copy);
 }
 
 }  // namespace tessel
