@@ -21,10 +21,9 @@ const tessel::PrintedFields& printed() {
 }
 
 void settled(TAnswer& store) {
-    const tessel::ErrorReporter previous = tessel::SetErrorReporter([](const tessel::ErrorReport&) {});
+    const tessel::ScopedErrorReporter silent([](const tessel::ErrorReport&) {});
     tessel::bench::FillEverything(store);
     tessel::SettleReturn(store);
-    tessel::SetErrorReporter(previous);
 }
 
 // With the print fitting of every printed text, as the window and check run it.

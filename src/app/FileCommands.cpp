@@ -174,18 +174,14 @@ FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& by
                                                            const std::string& path) {
     // The reader's report is held back and shown with the offer.
     std::vector<ErrorReport> held;
-    ErrorReporter previous = SetErrorReporter([&held](const ErrorReport& r) { held.push_back(r); });
     bool read = false;
-    try {
+    {
+        const ScopedErrorReporter hold([&held](const ErrorReport& r) { held.push_back(r); });
         read = ReadClientFile(bytes, store, path);
-    } catch (...) {
-        SetErrorReporter(std::move(previous));
-        throw;
     }
-    SetErrorReporter(std::move(previous));
     bool recover = false;
     for (const ErrorReport& r : held) {
-        if (!read && r.code == 33020)
+        if (!read && r.code == codes::kClientFileUnreadable)
             recover = ReportErrorWithChoice(r.code, r.extra, kRecoverChoice);
         else
             ReportError(r.code, r.extra);

@@ -77,13 +77,9 @@ struct Checked {
 Checked checkOne(const std::string& file, const PrintedFields* printed, bool json) {
     std::vector<Finding> findings;
     {
-        const ErrorReporter previous = SetErrorReporter([&file](const ErrorReport& r) {
+        const ScopedErrorReporter toStandardError([&file](const ErrorReport& r) {
             std::cerr << file << ": error " << r.code << ": " << r.message << std::endl;
         });
-        struct Restore {
-            const ErrorReporter& previous;
-            ~Restore() { SetErrorReporter(previous); }
-        } restore{previous};
         TAnswer store;
         bool read = false;
         std::string why = "it is damaged, or not a client file of this program";

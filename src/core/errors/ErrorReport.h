@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,19 @@ using ErrorReporter = std::function<void(const ErrorReport&)>;
 // the one installed before. An empty reporter restores the default, which
 // writes "error CODE: MESSAGE" to standard error.
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
+
+// Installs `reporter` for the length of a scope and puts the one before it
+// back when the scope ends, also when it ends by an exception.
+class ScopedErrorReporter {
+public:
+    explicit ScopedErrorReporter(ErrorReporter reporter) : previous_(SetErrorReporter(std::move(reporter))) {}
+    ~ScopedErrorReporter() { SetErrorReporter(std::move(previous_)); }
+    ScopedErrorReporter(const ScopedErrorReporter&) = delete;
+    ScopedErrorReporter& operator=(const ScopedErrorReporter&) = delete;
+
+private:
+    ErrorReporter previous_;
+};
 
 void ReportError(int code, const std::string& extra = "");
 

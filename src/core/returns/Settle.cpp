@@ -9,22 +9,6 @@
 
 namespace tessel {
 
-namespace {
-
-// Puts the previous reporter back however the passes end.
-class ReporterSwap {
-public:
-    explicit ReporterSwap(ErrorReporter temporary) : previous_(SetErrorReporter(std::move(temporary))) {}
-    ~ReporterSwap() { SetErrorReporter(previous_); }
-    ReporterSwap(const ReporterSwap&) = delete;
-    ReporterSwap& operator=(const ReporterSwap&) = delete;
-
-private:
-    ErrorReporter previous_;
-};
-
-}  // namespace
-
 int SettleReturn(TAnswer& store, int maxPasses) {
     std::vector<std::pair<int, std::string>> seen;
     auto replay = [&seen] {
@@ -32,7 +16,7 @@ int SettleReturn(TAnswer& store, int maxPasses) {
     };
     int passes = 0;
     try {
-        ReporterSwap swap([&seen](const ErrorReport& r) {
+        const ScopedErrorReporter swap([&seen](const ErrorReport& r) {
             for (const auto& s : seen)
                 if (s.first == r.code && s.second == r.extra) return;
             seen.emplace_back(r.code, r.extra);

@@ -23,19 +23,6 @@ namespace {
 namespace P1 = lines::Page1;
 using lines::At;
 
-// Nothing the review reads may reach the user as a report of its own: the
-// settle before it has reported what there is, and the findings say the rest.
-class SilentReports {
-public:
-    SilentReports() : previous_(SetErrorReporter([](const ErrorReport&) {})) {}
-    ~SilentReports() { SetErrorReporter(previous_); }
-    SilentReports(const SilentReports&) = delete;
-    SilentReports& operator=(const SilentReports&) = delete;
-
-private:
-    ErrorReporter previous_;
-};
-
 constexpr double kLargestPrintedAmount = 999'999'999'999.0;
 
 bool isBlank(std::string_view text) {
@@ -696,7 +683,10 @@ const char* SeverityName(Severity severity) {
 }
 
 std::vector<Finding> ReviewReturn(const TAnswer& store, const ReviewOptions& options) {
-    const SilentReports silent;
+    // Nothing the review reads may reach the user as a report of its own:
+    // the settle before it has reported what there is, and the findings say
+    // the rest.
+    const ScopedErrorReporter silent([](const ErrorReport&) {});
     return Reviewer(store, options).run();
 }
 

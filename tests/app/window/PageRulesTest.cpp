@@ -141,7 +141,7 @@ private slots:
     // A junk answer is reported by every parse, and shows as zero.
     void junkAnswersAreReportedPerParse() {
         std::vector<int> codes;
-        const auto previous = SetErrorReporter([&](const ErrorReport& r) { codes.push_back(r.code); });
+        const tessel::ScopedErrorReporter record([&](const ErrorReport& r) { codes.push_back(r.code); });
         TAnswer store;
         store.SetText(1, 0, 20, "abc");
         QCOMPARE(q(ShowEditText(store, 1, 0, 2020)), QStringLiteral("0.00"));
@@ -150,7 +150,6 @@ private slots:
         store.SetText(2, 0, 20, "abc");
         QCOMPARE(q(ShowEditText(store, 2, 0, 2020)), QString());
         QCOMPARE(codes, (std::vector<int>{21202}));
-        SetErrorReporter(previous);
     }
 
     // Only the kind-4 key lines make a zero show.
