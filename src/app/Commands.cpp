@@ -102,7 +102,8 @@ const MenuItemSpec kItems[] = {
 
     item(Window, "mnuMinimize", "&Minimize", Command::Minimize),
 
-    item(Help, "mnuTableOfContents", "&Table of Contents", Command::HelpContents, QKeyCombination(Qt::Key_F1)),
+    item(Help, "mnuTableOfContents", "&Table of Contents", Command::HelpContents,
+         QKeyCombination(Qt::Key_F1)),
     item(Help, "mnuManual", "&Manual", Command::Manual),
     item(Help, "mnuTutorial", "T&utorial", Command::Tutorial),
     item(Help, "mnuPdfResources", "&PDF Resources", Command::PdfResources),

@@ -85,7 +85,7 @@ struct ToolButtonSpec {
     const char* theme;    // the icon of the desktop's theme, else the style's
     QStyle::StandardPixmap fallback;
     Command command;
-    unsigned flags = 0;  // kHidden: shown once a page is; kCheckable; kSlidesIn
+    unsigned flags = 0;          // kHidden: shown once a page is; kCheckable; kSlidesIn
     const char* hint = nullptr;  // the tool tip when it says more than the caption
 };
 

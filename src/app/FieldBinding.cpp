@@ -118,8 +118,7 @@ void TfrmMain::showAnswer(const platform::PageControl& c) {
                 if (b->text() != caption) b->setText(caption);
             }
             if (isCheckOverride(platform::StyleOf(b)))
-                platform::SetStyle(
-                    b, store.OvRide(page, copy, line) ? kCheckOverridden : kCheckOverrideable);
+                platform::SetStyle(b, store.OvRide(page, copy, line) ? kCheckOverridden : kCheckOverrideable);
             break;
         }
         default:

@@ -632,7 +632,8 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
         return;
     }
     CurrentFile.clear();
-    const QString defaultFile = withDelimiter(QString::fromStdString(Settings.ClientFolder)) + QStringLiteral("default.rf9");
+    const QString defaultFile =
+        withDelimiter(QString::fromStdString(Settings.ClientFolder)) + QStringLiteral("default.rf9");
     if (QFileInfo::exists(defaultFile)) {
         bool ok = false;
         try {
@@ -810,7 +811,8 @@ bool TfrmMain::FormClose() {
     if (hooks.deleteTemps)
         guarded([&] { hooks.deleteTemps(); });
     else
-        deleteTempFiles(QString::fromStdString(Settings.TempFolder), QStringLiteral("send_temp*.rtf"), *services_.messages, this);
+        deleteTempFiles(QString::fromStdString(Settings.TempFolder), QStringLiteral("send_temp*.rtf"),
+                        *services_.messages, this);
     return true;
 }
 

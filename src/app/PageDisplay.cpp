@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSequentialAnimationGroup>
@@ -25,9 +26,9 @@
 #include "app/PageRules.h"
 #include "app/StyleBook.h"
 #include "app/WindowScale.h"
+#include "errors/Codes.h"
 #include "errors/ErrorReport.h"
 #include "files/Layout.h"
-#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -87,15 +88,10 @@ void TfrmMain::displayTag(int tag, QObject* sender) {
     // Only page copies of the store can be shown.
     if (tag < 0 || !TAnswer::ValidAddress(TagPage(tag), TagCopy(tag), 0)) return;
     if (CurrentPage != -1) StoreAnswers(pnlMainForm_);
-    try {
-        LoadPage(tag);
-    } catch (...) {
-        // The page that could not be read is still the one on screen: the
-        // caption and the Next and Prior buttons say so.
-        UpdateMenuItems(sender);
-        throw;
-    }
-    UpdateMenuItems(sender);
+    // Also when the page cannot be read: it is still the one on screen, and
+    // the caption and the Next and Prior buttons say so.
+    const auto updateMenus = qScopeGuard([&] { UpdateMenuItems(sender); });
+    LoadPage(tag);
 }
 
 const PageFacts& TfrmMain::pageFacts() {
@@ -118,34 +114,30 @@ void TfrmMain::LoadPage(int tag) {
     fadeEffect_->setOpacity(0.0);
     CurrentPage = TagPage(tag);
     CurrentCopy = TagCopy(tag);
-    const bool keep = Modified;
-    try {
-        pnlToolBar_->show();
-        ClearPage();
-        const QString file =
-            platform::FindFileNoCase(PsfFolder, QStringLiteral("page%1.psf").arg(CurrentPage));
-        const std::vector<LayoutObject> roots = ReadLayoutFile(platform::ToPath(file));
-        const int first = pageFacts().firstFocusTag(CurrentPage);
-        // Built, decorated and filled out of sight; shown once.
-        pnlMainForm_->hide();
-        page_ = services_.builder->build(roots, pnlMainForm_, {Settings.WindowMagnification});
-        const QSize size = page_.layoutSize;
-        pnlMainForm_->resize(
-            size.width() > 0 ? static_cast<int>(std::lround(size.width() * Settings.WindowMagnification))
-                             : pnlMainForm_->width(),
-            size.height() > 0 ? static_cast<int>(std::lround(size.height() * Settings.WindowMagnification))
-                              : pnlMainForm_->height());
-        DecorateControls(pnlMainForm_);
-        setReadingTabOrder(page_.controls, pnlMainForm_);
-        Recalculate(false);
-        pnlMainForm_->show();
-        FocusByTag(first, pnlMainForm_);
-    } catch (...) {
+    // Whether the page could be shown or not, the window is put in order.
+    const auto finish = qScopeGuard([this, keep = Modified] {
         pnlMainForm_->show();
         finishLoad(keep);
-        throw;
-    }
-    finishLoad(keep);
+    });
+    pnlToolBar_->show();
+    ClearPage();
+    const QString file = platform::FindFileNoCase(PsfFolder, QStringLiteral("page%1.psf").arg(CurrentPage));
+    const std::vector<LayoutObject> roots = ReadLayoutFile(platform::ToPath(file));
+    const int first = pageFacts().firstFocusTag(CurrentPage);
+    // Built, decorated and filled out of sight; shown once.
+    pnlMainForm_->hide();
+    page_ = services_.builder->build(roots, pnlMainForm_, {Settings.WindowMagnification});
+    const QSize size = page_.layoutSize;
+    pnlMainForm_->resize(
+        size.width() > 0 ? static_cast<int>(std::lround(size.width() * Settings.WindowMagnification))
+                         : pnlMainForm_->width(),
+        size.height() > 0 ? static_cast<int>(std::lround(size.height() * Settings.WindowMagnification))
+                          : pnlMainForm_->height());
+    DecorateControls(pnlMainForm_);
+    setReadingTabOrder(page_.controls, pnlMainForm_);
+    Recalculate(false);
+    pnlMainForm_->show();
+    FocusByTag(first, pnlMainForm_);
 }
 
 // The steps of a page change that run whether the page could be shown or not.

@@ -197,7 +197,8 @@ void Printing::openInWordProcessor(const QString& file) {
     }
     // The word processor takes a while to appear; the status bar says
     // meanwhile what was sent where.
-    if (LaunchWordProcessor(*services_.wordProcessor, choice, file, withDelimiter(QString::fromStdString(window_.Settings.TempFolder))) > 32)
+    if (LaunchWordProcessor(*services_.wordProcessor, choice, file,
+                            withDelimiter(QString::fromStdString(window_.Settings.TempFolder))) > 32)
         showWritten(QStringLiteral("Document sent to the word processor: ") + QDir::toNativeSeparators(file),
                     file);
 }
@@ -273,9 +274,9 @@ void Printing::ExportPdfClick() {
         progress.setBusy();
         progress_ = &progress;
         platform::BusyCursorScope busy(*window_.services().cursor);
-        result = converter.convertToPdf(*file, pdf, QString::fromStdString(window_.Settings.WordProgramPath), [] {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        result = converter.convertToPdf(
+            *file, pdf, QString::fromStdString(window_.Settings.WordProgramPath),
+            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         progress_ = nullptr;
     }
     if (!result.ok) {

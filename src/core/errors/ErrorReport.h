@@ -2,9 +2,9 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tessel {
 

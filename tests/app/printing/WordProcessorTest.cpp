@@ -175,7 +175,8 @@ private slots:
         QCOMPARE(seen, bars);
         for (const QString& l : labels) QCOMPARE(l, QStringLiteral("Please Wait. Searching for MS Word."));
         QCOMPARE(h.word->searched.size(), searched);
-        QCOMPARE(QString::fromStdString(w.Settings.WordProgramPath), found.isEmpty() ? QString() : disk + "/" + found);
+        QCOMPARE(QString::fromStdString(w.Settings.WordProgramPath),
+                 found.isEmpty() ? QString() : disk + "/" + found);
         QCOMPARE(h.fakes.messages->warnings, QStringList{found.isEmpty() ? "Did not find Word installation."
                                                                          : "Found Word installation."});
         QCOMPARE(w.action("mnuFindWord")->text(), found.isEmpty() ? "Find Word" : "Find Word: FOUND");
