@@ -296,9 +296,9 @@ TEST(ClientFile, AtomicSaveReplacesOrLeavesTheOldFile) {
     TAnswer store;
     store.SetText(1, 0, 0, "Jane");
 
-    SetAtomicWriteFailureForTesting(true);
+    test::SetAtomicWriteFailureForTesting(true);
     EXPECT_THROW(SaveClientFileAtomically(file, store), FileError);
-    SetAtomicWriteFailureForTesting(false);
+    test::SetAtomicWriteFailureForTesting(false);
     EXPECT_EQ(ReadFileBytes(file), "old copy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
         << "no temporary file left behind";

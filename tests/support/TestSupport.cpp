@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "answers/Answers.h"
+#include "files/SafeFile.h"
 
 extern char** environ;
 
@@ -36,6 +37,14 @@ std::vector<int> ReportRecorder::codes() const {
 void SetAnswerAllocationFailureForTesting(int nth) {
     detail::FailPageListAt = nth;
     detail::PageListsMade = 0;
+}
+
+void SetAtomicWriteFailureForTesting(bool fail) {
+    detail::FailAtomicWrites = fail;
+}
+
+void SetNamedTemporaryFilesForTesting(bool named) {
+    detail::NamedTemporaryFiles = named;
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {

@@ -42,6 +42,12 @@ void FillCompleteReturn(TAnswer& s);
 // (0 = never).
 void SetAnswerAllocationFailureForTesting(int nth);
 
+// The next atomic writes fail half-way through, as on a full disk.
+void SetAtomicWriteFailureForTesting(bool fail);
+// The atomic writes use a named temporary file, as on a file system without
+// unnamed ones.
+void SetNamedTemporaryFilesForTesting(bool named);
+
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& file);
 // Writes the bytes as the whole file (creating or truncating it); throws

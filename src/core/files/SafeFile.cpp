@@ -25,10 +25,12 @@ namespace tessel {
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace detail {
+bool FailAtomicWrites = false;
+bool NamedTemporaryFiles = false;
+}  // namespace detail
 
-bool failWrites = false;
-bool namedTemporaries = false;
+namespace {
 
 std::string reason(int err) {
     return std::strerror(err);
@@ -75,14 +77,6 @@ std::string temporaryName(const std::string& target) {
 
 }  // namespace
 
-void SetAtomicWriteFailureForTesting(bool fail) {
-    failWrites = fail;
-}
-
-void SetNamedTemporaryFilesForTesting(bool named) {
-    namedTemporaries = named;
-}
-
 #if defined(_WIN32)
 
 std::string ReadFileBytes(const fs::path& path, std::size_t maxBytes) {
@@ -115,12 +109,12 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, unsigned)
     {
         std::ofstream out(tmp, std::ios::binary);
         if (!out) throw FileError(cannotSave(path, reason(errno)));
-        out.write(bytes.data(), static_cast<std::streamsize>(failWrites ? bytes.size() / 2 : bytes.size()));
+        out.write(bytes.data(), static_cast<std::streamsize>(detail::FailAtomicWrites ? bytes.size() / 2 : bytes.size()));
         out.flush();
-        if (!out || failWrites) {
+        if (!out || detail::FailAtomicWrites) {
             out.close();
             fs::remove(tmp, ec);
-            throw FileError(cannotSave(path, failWrites ? reason(ENOSPC) : "the file could not be written"));
+            throw FileError(cannotSave(path, detail::FailAtomicWrites ? reason(ENOSPC) : "the file could not be written"));
         }
     }
     if (fs::exists(path, ec)) {
@@ -246,7 +240,7 @@ mode_t currentUmask() {
 // Writes, flushes and dresses the temporary file; false with `err` set.
 bool fillTemporary(int fd, std::string_view bytes, bool replacing, const struct stat& old, unsigned newMode,
                    int& err) {
-    if (failWrites) {
+    if (detail::FailAtomicWrites) {
         int ignore = 0;
         writeAll(fd, bytes.substr(0, bytes.size() / 2), ignore);
         err = ENOSPC;
@@ -341,7 +335,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, unsigned 
     int err = 0;
     bool unnamed = false;
 #ifdef O_TMPFILE
-    if (!namedTemporaries) {
+    if (!detail::NamedTemporaryFiles) {
         fd.reset(::openat(dirFd.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
         unnamed = fd.get() >= 0;
     }

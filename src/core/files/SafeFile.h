@@ -53,11 +53,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // fit for private files.
 std::string PreparePrivateFolder(const std::filesystem::path& folder);
 
-// Test hooks: make the next atomic writes fail half-way through, as a full
-// disk would; make them use a named temporary file, as on a file system
-// without unnamed ones.
-void SetAtomicWriteFailureForTesting(bool fail);
-void SetNamedTemporaryFilesForTesting(bool named);
+namespace detail {
+// Seams the tests set (tests/support): the atomic writes fail half-way
+// through, as on a full disk; they use a named temporary file, as on a file
+// system without unnamed ones. Both false in the program.
+extern bool FailAtomicWrites;
+extern bool NamedTemporaryFiles;
+}  // namespace detail
 
 // The prefix and suffix of the names of this program's temporary files:
 // "." + target name + kTemporaryInfix + random + kTemporarySuffix.

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "TempDir.h"
+#include "TestSupport.h"
 #include "files/SafeFile.h"
 
 using namespace tessel;
@@ -70,8 +71,8 @@ private:
 // Runs the test body with unnamed and with named temporary files.
 class BothTemporaryKinds : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { SetNamedTemporaryFilesForTesting(GetParam()); }
-    void TearDown() override { SetNamedTemporaryFilesForTesting(false); }
+    void SetUp() override { test::SetNamedTemporaryFilesForTesting(GetParam()); }
+    void TearDown() override { test::SetNamedTemporaryFilesForTesting(false); }
 };
 
 }  // namespace
@@ -292,13 +293,13 @@ TEST(SafeFile, NewFilesArePrivateAndTheUmaskOnlyNarrows) {
 TEST(SafeFile, FailedWritesLeaveTheOldFileAndNoTemporary) {
     for (const bool named : {false, true}) {
         TempDir dir;
-        SetNamedTemporaryFilesForTesting(named);
+        test::SetNamedTemporaryFilesForTesting(named);
         const fs::path p = dir.path() / "f.rf9";
         writeBytes(p, "old copy");
-        SetAtomicWriteFailureForTesting(true);
+        test::SetAtomicWriteFailureForTesting(true);
         EXPECT_THROW(WriteFileAtomically(p, std::string(100000, 'n')), FileError);
-        SetAtomicWriteFailureForTesting(false);
-        SetNamedTemporaryFilesForTesting(false);
+        test::SetAtomicWriteFailureForTesting(false);
+        test::SetNamedTemporaryFilesForTesting(false);
         EXPECT_EQ(readBytes(p), "old copy");
         EXPECT_TRUE(temporaries(dir.path()).empty()) << named;
     }
