@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "answers/Lines.h"
 #include "answers/Misc.h"
 
 namespace tessel {
@@ -65,23 +66,29 @@ bool startsChecked(const TAnswer& store, const PrintSelectionRow& row) {
             return true;
         case 6:
         case 7:
-            return positive(store, row.page, row.copy, 296);
+            return positive(store, row.page, row.copy, lines::Continuation::ScheduleATotal(1));
         case 8:
         case 9:
         case 10:
         case 11:
-            return positive(store, row.page, row.copy, 325);
-        case 12:
-            return positive(store, 12, 0, 204);
-        case 19:
-            return positive(store, 19, 0, 1);
+            return positive(store, row.page, row.copy, lines::Continuation::ScheduleATotal(2));
+        case lines::Continuation::kScheduleBPage:
+            return positive(store, row.page, 0, lines::Continuation::ScheduleBTotalE);
+        case lines::Page19::kPage:
+            return positive(store, row.page, 0, lines::Page19::TotalN.line);
         case 13:
-        case 14:
-            return !store.Text(row.page, 0, 2).empty();
+        case 14: {
+            // The first row's item number: the page lists a transfer.
+            const int firstItem = lines::ScheduleDPart1ContinuationRows(row.page == 14).a(0);
+            return !store.Text(row.page, 0, firstItem).empty();
+        }
         case 15:
         case 16: {
-            const double first = Str2Float_2(store.Text(row.page, 0, 282));  // read 282 before 283
-            return first + Str2Float_2(store.Text(row.page, 0, 283)) > 0;
+            // Column C's total is read before column H's (any parse reports
+            // come out in that order).
+            const double c = Str2Float_2(store.Text(row.page, 0, lines::Continuation::ScheduleDPart3TotalC));
+            const double h = Str2Float_2(store.Text(row.page, 0, lines::Continuation::ScheduleDPart3TotalH));
+            return c + h > 0;
         }
         default:
             return false;
