@@ -2,11 +2,12 @@
 // which one page copy of the return is shown, bound to the answer store.
 //
 // Other parts of the program plug in through
-//  - setCommandHandler(): the File, Options, printing and Help commands; the
-//    items of a command stay disabled until it has a handler;
+//  - setCommandHandler(): the File, Options, printing, Review and Help
+//    commands; the items of a command stay disabled until it has a handler;
 //  - hooks: settings read at start and written at close, the start file, the
 //    recent files menu, Word detection, the save of the close question;
 //  - the public window state and the page operations below.
+// The menus and the toolbar are built from the tables of app/Commands.cpp.
 // Menu actions, toolbar buttons and tree items carry the names they have in
 // the menus of the program (findChild<QAction*>("mnuNew"), treeItem("tvwPage3")).
 #pragma once
