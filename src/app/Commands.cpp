@@ -5,16 +5,16 @@ namespace tessel::app {
 namespace {
 
 using enum MenuId;
-using Kind = MenuItemSpec::Kind;
+using Kind = MenuItemDef::Kind;
 
-constexpr MenuItemSpec item(MenuId menu, const char* name, const char* caption, Command command,
-                            QKeyCombination key = QKeyCombination(Qt::Key_unknown), int tag = 0,
-                            unsigned flags = 0) {
+constexpr MenuItemDef item(MenuId menu, const char* name, const char* caption, Command command,
+                           QKeyCombination key = QKeyCombination(Qt::Key_unknown), int tag = 0,
+                           unsigned flags = 0) {
     return {Kind::Item, menu, name, caption, command, key, tag, flags};
 }
 
-constexpr MenuItemSpec separator(MenuId menu, const char* name = nullptr, unsigned flags = 0) {
-    MenuItemSpec s;
+constexpr MenuItemDef separator(MenuId menu, const char* name = nullptr, unsigned flags = 0) {
+    MenuItemDef s;
     s.kind = Kind::Separator;
     s.menu = menu;
     s.name = name;
@@ -22,8 +22,8 @@ constexpr MenuItemSpec separator(MenuId menu, const char* name = nullptr, unsign
     return s;
 }
 
-constexpr MenuItemSpec submenu(MenuId menu, const char* name, const char* caption, MenuId opens) {
-    MenuItemSpec s;
+constexpr MenuItemDef submenu(MenuId menu, const char* name, const char* caption, MenuId opens) {
+    MenuItemDef s;
     s.kind = Kind::Submenu;
     s.menu = menu;
     s.name = name;
@@ -45,7 +45,7 @@ constexpr QKeyCombination ctrlShift(Qt::Key key) {
     return QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, key);
 }
 
-const MenuSpec kMenus[] = {
+const MenuDef kMenus[] = {
     // The Application menu belongs to the Mac build; it stays hidden here.
     {Application, "mnuApplication", "Application", true},
     {File, "mnuFile", "&File"},
@@ -55,7 +55,7 @@ const MenuSpec kMenus[] = {
     {Help, "mnuHelp", "&Help"},
 };
 
-const MenuItemSpec kItems[] = {
+const MenuItemDef kItems[] = {
     item(Application, "mnuMacAbout", "About", Command::About),
     separator(Application),
     item(Application, "MenuItem3", "Quit Tessel_19", Command::Exit),
@@ -127,7 +127,7 @@ const MenuItemSpec kItems[] = {
 
 using SP = QStyle::StandardPixmap;
 
-const ToolButtonSpec kTools[] = {
+const ToolButtonDef kTools[] = {
     {"cbtnNew", "New", "document-new", SP::SP_FileIcon, Command::New},
     {"cbtnOpen", "Open", "document-open", SP::SP_DialogOpenButton, Command::Open},
     {"cbtnSave", "Save", "document-save", SP::SP_DialogSaveButton, Command::Save},
@@ -146,15 +146,15 @@ const ToolButtonSpec kTools[] = {
 
 }  // namespace
 
-std::span<const MenuSpec> MenuBarMenus() {
+std::span<const MenuDef> MenuBarMenus() {
     return kMenus;
 }
 
-std::span<const MenuItemSpec> MenuItems() {
+std::span<const MenuItemDef> MenuItems() {
     return kItems;
 }
 
-std::span<const ToolButtonSpec> ToolButtons() {
+std::span<const ToolButtonDef> ToolButtons() {
     return kTools;
 }
 

@@ -52,7 +52,7 @@ inline constexpr Command kLastCommand = Command::PdfResources;
 // itself; the table's Display items follow them.
 enum class MenuId { Application, File, Display, Options, DefaultFileLocations, Window, Help, Popup };
 
-struct MenuSpec {
+struct MenuDef {
     MenuId id;
     const char* name;  // the menu's action; the QMenu is name + "Menu"
     const char* caption;
@@ -66,7 +66,7 @@ enum ItemFlag : unsigned {
     kSlidesIn = 8,    // toolbar: placed over the slot after the row, not in it
 };
 
-struct MenuItemSpec {
+struct MenuItemDef {
     enum Kind { Item, Separator, Submenu };
     Kind kind = Item;
     MenuId menu = MenuId::File;
@@ -79,7 +79,7 @@ struct MenuItemSpec {
     MenuId opens = MenuId::Popup;  // Submenu: the menu it opens
 };
 
-struct ToolButtonSpec {
+struct ToolButtonDef {
     const char* name;     // the icon button "cbtnX"; its caption button is "cbtnSmlX"
     const char* caption;  // the caption under the icon and the icon's tool tip
     const char* theme;    // the icon of the desktop's theme, else the style's
@@ -90,11 +90,11 @@ struct ToolButtonSpec {
 };
 
 // The menu bar's menus, in their order.
-std::span<const MenuSpec> MenuBarMenus();
+std::span<const MenuDef> MenuBarMenus();
 // Every item of every menu, in the order of each menu.
-std::span<const MenuItemSpec> MenuItems();
+std::span<const MenuItemDef> MenuItems();
 // The toolbar's buttons, left to right, and under each its caption button.
-std::span<const ToolButtonSpec> ToolButtons();
+std::span<const ToolButtonDef> ToolButtons();
 
 // "cbtnSmlX" for "cbtnX".
 QString CaptionButtonName(const char* toolButtonName);

@@ -220,7 +220,7 @@ void TfrmMain::buildToolBars() {
     captions->setContentsMargins(6, 0, 6, 4);
     captions->setSpacing(2);
 
-    for (const ToolButtonSpec& t : ToolButtons()) {
+    for (const ToolButtonDef& t : ToolButtons()) {
         auto* b = new QToolButton(pnlToolBar_);
         b->setObjectName(QString::fromLatin1(t.name));
         b->setIcon(QIcon::fromTheme(QString::fromLatin1(t.theme), style()->standardIcon(t.fallback)));
@@ -297,7 +297,7 @@ void TfrmMain::nameForScreenReaders() {
 void TfrmMain::alignToolbarCaptions() {
     static_cast<QHBoxLayout*>(pnlCaptionButtonBar_->layout())->setSpacing(pnlToolBar_->layout()->spacing());
     int slotWidth = 0;
-    for (const ToolButtonSpec& t : ToolButtons()) {
+    for (const ToolButtonDef& t : ToolButtons()) {
         QAbstractButton* icon = button(QString::fromLatin1(t.name));
         QAbstractButton* caption = button(CaptionButtonName(t.name));
         const int width = std::max(icon->sizeHint().width(), caption->sizeHint().width());
@@ -308,7 +308,7 @@ void TfrmMain::alignToolbarCaptions() {
             caption->setFixedWidth(width);
         }
     }
-    for (const ToolButtonSpec& t : ToolButtons()) {
+    for (const ToolButtonDef& t : ToolButtons()) {
         if (!(t.flags & kSlidesIn)) continue;
         button(QString::fromLatin1(t.name))->setFixedWidth(slotWidth);
         button(CaptionButtonName(t.name))->setFixedWidth(slotWidth);
@@ -334,7 +334,7 @@ void TfrmMain::buildMenus() {
         m->menuAction()->setObjectName(QString::fromLatin1(name));
         return m;
     };
-    for (const MenuSpec& m : MenuBarMenus()) {
+    for (const MenuDef& m : MenuBarMenus()) {
         menus[m.id] = named(bar->addMenu(QString::fromUtf8(m.caption)), m.name);
         menus[m.id]->menuAction()->setVisible(!m.hidden);
     }
@@ -343,27 +343,27 @@ void TfrmMain::buildMenus() {
     popMain_->setObjectName(QStringLiteral("popMain"));
     menus[MenuId::Popup] = popMain_;
 
-    for (const MenuItemSpec& spec : MenuItems()) {
-        QMenu* menu = menus.at(spec.menu);
+    for (const MenuItemDef& entry : MenuItems()) {
+        QMenu* menu = menus.at(entry.menu);
         QAction* a = nullptr;
-        switch (spec.kind) {
-            case MenuItemSpec::Separator:
+        switch (entry.kind) {
+            case MenuItemDef::Separator:
                 a = menu->addSeparator();
-                if (spec.name) a->setObjectName(QString::fromLatin1(spec.name));
+                if (entry.name) a->setObjectName(QString::fromLatin1(entry.name));
                 break;
-            case MenuItemSpec::Submenu:
-                menus[spec.opens] = named(menu->addMenu(QString::fromUtf8(spec.caption)), spec.name);
+            case MenuItemDef::Submenu:
+                menus[entry.opens] = named(menu->addMenu(QString::fromUtf8(entry.caption)), entry.name);
                 break;
-            case MenuItemSpec::Item:
-                a = addItem(menu, spec.name, QString::fromUtf8(spec.caption),
-                            spec.key.key() == Qt::Key_unknown ? QKeySequence() : QKeySequence(spec.key),
-                            spec.tag);
-                a->setCheckable(spec.flags & kCheckable);
-                if (spec.flags & kWindowWide) addAction(a);
-                bindCommand(spec.command, a);
+            case MenuItemDef::Item:
+                a = addItem(menu, entry.name, QString::fromUtf8(entry.caption),
+                            entry.key.key() == Qt::Key_unknown ? QKeySequence() : QKeySequence(entry.key),
+                            entry.tag);
+                a->setCheckable(entry.flags & kCheckable);
+                if (entry.flags & kWindowWide) addAction(a);
+                bindCommand(entry.command, a);
                 break;
         }
-        if (a && (spec.flags & kHidden)) a->setVisible(false);
+        if (a && (entry.flags & kHidden)) a->setVisible(false);
     }
 }
 
