@@ -63,12 +63,14 @@ const MenuItemDef kItems[] = {
     item(File, "mnuNew", "&New", Command::New, ctrl(Qt::Key_N)),
     item(File, "mnuOpen", "&Open", Command::Open, ctrl(Qt::Key_O)),
     item(File, "mnuSave", "&Save", Command::Save, ctrl(Qt::Key_S)),
-    item(File, "mnuSaveAs", "Save &As", Command::SaveAs, ctrl(Qt::Key_A)),
+    // Ctrl+A selects all, as everywhere on the desktop; Save As has the
+    // desktop's own key.
+    item(File, "mnuSaveAs", "Save &As\u2026", Command::SaveAs, ctrlShift(Qt::Key_S)),
     item(File, "mnuImport", "&Import/Open 2018 &709 File", Command::ImportLastYear),
     item(File, "mnuSpouseReturn", "Create Spouse's &Return\u2026", Command::SpouseReturn),
     item(File, "mnuPrint", "&Print", Command::Print, ctrl(Qt::Key_P)),
     item(File, "mnuExportPdf", "Export PDF\u2026", Command::ExportPdf),
-    item(File, "mnuExit", "E&xit", Command::Exit),
+    item(File, "mnuExit", "E&xit", Command::Exit, ctrl(Qt::Key_Q)),
     // The recent files, shown when there are some.
     separator(File, "HX_Line", kHidden),
     item(File, "HX0", "", Command::ReOpen, kNoKey, 0, kHidden),
@@ -119,7 +121,7 @@ const MenuItemDef kItems[] = {
     item(Popup, "popNew", "New", Command::New, ctrl(Qt::Key_N)),
     item(Popup, "popOpen", "Open", Command::Open, ctrl(Qt::Key_O)),
     item(Popup, "popSave", "Save", Command::Save, ctrl(Qt::Key_S)),
-    item(Popup, "popSaveAs", "Save As", Command::SaveAs),
+    item(Popup, "popSaveAs", "Save As\u2026", Command::SaveAs, ctrlShift(Qt::Key_S)),
     separator(Popup),
     item(Popup, "popPrintSelected", "Print Selected", Command::Print),
     item(Popup, "popSendSelected", "Send Selected", Command::SendSelected, kNoKey, 1),

@@ -242,6 +242,30 @@ std::optional<double> quietValue(const std::string& text) {
     return v;
 }
 
+// An amount as the summary prints it. Some computed lines hold bare digits
+// ("2912200") where the others hold "2,912,200"; both print the same way.
+// Texts that are not a plain number (empty, already grouped, words) are
+// printed as they stand.
+std::string amountText(const std::string& text) {
+    size_t digits = text.size();
+    const size_t point = text.find('.');
+    if (point != std::string::npos) digits = point;
+    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (digits <= first) return text;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i >= first && i != point && (text[i] < '0' || text[i] > '9')) return text;
+    std::string out = text.substr(0, first);
+    for (size_t i = first; i < digits; ++i) {
+        if (i > first && (digits - i) % 3 == 0) out.push_back(',');
+        out.push_back(text[i]);
+    }
+    return out + text.substr(digits);
+}
+
+std::string shownAmount(const TAnswer& store, lines::At at) {
+    return amountText(textOf(store, at));
+}
+
 std::string donorName(const TAnswer& store) {
     return textOf(store, lines::Page1::DonorFirstName) + " " + textOf(store, lines::Page1::DonorLastName);
 }
@@ -294,7 +318,7 @@ void printTable(std::ostream& out, const TAnswer& store, const std::string& file
         for (const auto& l : section->lines) {
             labelW = std::max(labelW, displayWidth(l.label));
             for (const auto& row : wrapCaption(l.caption)) captionW = std::max(captionW, displayWidth(row));
-            valueW = std::max(valueW, displayWidth(textOf(store, l.at)));
+            valueW = std::max(valueW, displayWidth(shownAmount(store, l.at)));
         }
     }
     out << "Return: " << file << "\n";
@@ -316,7 +340,7 @@ void printTable(std::ostream& out, const TAnswer& store, const std::string& file
                 }
                 pad(out, rows[r], captionW, false);
                 out << "  ";
-                pad(out, textOf(store, l.at), valueW, true);
+                pad(out, shownAmount(store, l.at), valueW, true);
                 out << "\n";
             }
         }
@@ -379,7 +403,7 @@ void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySectio
         const std::string& text = textOf(store, l.at);
         out << (i ? "," : "") << "\n"
             << indent << "{\"line\": " << JsonString(l.label) << ", \"caption\": " << JsonString(l.caption)
-            << ", \"answer\": " << JsonString(answerName(l)) << ", \"text\": " << JsonString(text)
+            << ", \"answer\": " << JsonString(answerName(l)) << ", \"text\": " << JsonString(amountText(text))
             << ", \"value\": " << jsonNumber(quietValue(text)) << "}";
     }
     out << "\n" << std::string(std::string_view(indent).size() - 2, ' ') << "]";

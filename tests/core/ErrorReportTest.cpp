@@ -28,11 +28,19 @@ const CatalogCase kCases[] = {
      true},
     {11384, "", "Unidentified error -  1138", "Error Dialog", true},
     {11533, "", "Unidentified error -  1153", "Error Dialog", true},
+#ifdef _WIN32
     {11550, "",
      "1155-Word Processing Error. You must have MS Word installed for Send to Word Processor to work. If "
      "Word is not available, use the Print function which will send the file to your default RTF editor - "
      "WordPad (Windows) or TextEdit (Mac). ",
      "Error Dialog", true},
+#else
+    {11550, "",
+     "1155-Word Processing Error. The document could not be opened: neither LibreOffice Writer nor the "
+     "desktop's default program for documents could be started. Install LibreOffice, or choose Options, "
+     "Find LibreOffice to show where it is installed. ",
+     "Error Dialog", true},
+#endif
     {14010, "", "1401-Clear page error in Main. ", "Error Dialog", true},
     {16050, "FormShow", "Unidentified error -  1605", "Error Dialog", true},
     {18013, "", "Unidentified error -  1801", "Error Dialog", true},
@@ -55,9 +63,16 @@ const CatalogCase kCases[] = {
     {21220, "soon",
      "2122-ConvertDate. An error occurred while Tessel was attempting to convert this text to a date: soon",
      "Error Dialog", true},
+#ifdef _WIN32
     {21400, "",
      "2140-Tessel was unable to detect WordPad as part of the normal and necessary Windows installation. ",
      "Error Dialog", true},
+#else
+    {21400, "",
+     "2140-Tessel could not set the page margins of the desktop's default program for documents; the form "
+     "pages may not fit its pages. ",
+     "Error Dialog", true},
+#endif
     {25010, "", "Unidentified error -  2501", "Error Dialog", true},
     {29017, "", "2901-Calculation Error. Page 1. ", "Error Dialog", true},
     {29027, "", "2902-Calculation Error. Page 2. ", "Error Dialog", true},
@@ -84,6 +99,19 @@ TEST(MessageCatalog, EveryReportedCodeComposesItsDialog) {
         EXPECT_EQ(r.extra, c.extra);
     }
 }
+
+#ifndef _WIN32
+// Off Windows the program opens documents in LibreOffice or the desktop's
+// default program: a message sending the user to Word, WordPad or TextEdit
+// sends them to something the program never uses.
+TEST(MessageCatalog, NoMessageNamesAWordProcessorOfAnotherPlatform) {
+    for (int number = 1000; number <= 3999; ++number) {
+        const std::string message = ComposeReport(number * 10, "").message;
+        for (const char* name : {"MS Word", "Word is", "WordPad", "TextEdit", "Windows"})
+            EXPECT_EQ(message.find(name), std::string::npos) << number << ": " << message;
+    }
+}
+#endif
 
 TEST(MessageCatalog, ReportErrorHandsTheComposedReportToTheInstalledReporter) {
     test::ReportRecorder rec;

@@ -54,6 +54,23 @@ constexpr CatalogEntry kCatalog[] = {
     {3302, true, "3302-An error occurred when Tessel attempted to open the file: "},
 };
 
+// Messages that name the word processors of the platform: the catalog's own
+// texts speak of Windows programs (Word, WordPad); elsewhere the program
+// opens documents in LibreOffice Writer or the desktop's default program.
+#ifdef _WIN32
+constexpr CatalogEntry kPlatformCatalog[] = {{0, false, ""}};
+#else
+constexpr CatalogEntry kPlatformCatalog[] = {
+    {1155, false,
+     "1155-Word Processing Error. The document could not be opened: neither LibreOffice Writer nor the "
+     "desktop's default program for documents could be started. Install LibreOffice, or choose Options, "
+     "Find LibreOffice to show where it is installed. "},
+    {2140, false,
+     "2140-Tessel could not set the page margins of the desktop's default program for documents; the form "
+     "pages may not fit its pages. "},
+};
+#endif
+
 // Reports whose place needs a message of its own rather than its number's.
 constexpr CatalogEntry kCodeCatalog[] = {
     {18040, true, "1804-The gift tax on this amount is beyond what Tessel computes: "},
@@ -66,6 +83,8 @@ const CatalogEntry* findCode(int code) {
 }
 
 const CatalogEntry* find(int number) {
+    for (const auto& e : kPlatformCatalog)
+        if (e.number == number) return &e;
     for (const auto& e : kCatalog)
         if (e.number == number) return &e;
     return nullptr;

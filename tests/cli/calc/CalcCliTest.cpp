@@ -261,7 +261,7 @@ TEST_F(CalcCli, SummaryPrintsTheTaxComputationAndScheduleTotalsAsATable) {
     EXPECT_EQ(line3.substr(line3.find_first_not_of(' '), 5), "3  To");
     EXPECT_EQ(line3.substr(line3.size() - 6), " 5,000");
     const std::string line7 = find("from Schedule C, line 5; otherwise");  // a wrapped caption's last row
-    EXPECT_EQ(line7.substr(line7.size() - 8), " 4505800");                 // as the return holds it
+    EXPECT_EQ(line7.substr(line7.size() - 10), " 4,505,800");             // grouped like every amount
     EXPECT_EQ(find("Applicable credit. Enter the smaller of line 6 or line 11").substr(line3.size() - 4),
               " 900");
     EXPECT_EQ(find("Credit for foreign gift taxes").size(),
@@ -296,7 +296,7 @@ TEST_F(CalcCli, SummaryAsJson) {
               std::string::npos)
         << j;
     EXPECT_NE(j.find("\"answer\": \"P1:45\", \"text\": \"\", \"value\": 0}"), std::string::npos) << j;
-    EXPECT_NE(j.find("\"answer\": \"P4:113\", \"text\": \"4505800\", \"value\": 4505800}"),
+    EXPECT_NE(j.find("\"answer\": \"P4:113\", \"text\": \"4,505,800\", \"value\": 4505800}"),
               std::string::npos);
     EXPECT_NE(j.find("{\"schedule\": \"Schedule D\", \"lines\": ["), std::string::npos);
     for (char c : j) ASSERT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
@@ -320,6 +320,46 @@ TEST_F(CalcCli, SummaryAsJson) {
     }
     EXPECT_EQ(depth, 0);
     EXPECT_FALSE(inString);
+}
+
+// The computed lines that hold bare digits (the tax lines, the credits and
+// Schedule C line 5) print grouped like the others, in the table and in JSON;
+// JSON keeps the number itself as a number.
+TEST_F(CalcCli, SummaryPrintsEveryAmountGrouped) {
+    const auto in = writeReturn("in.rf9", oneGift);
+    const test::RunResult text = run({"summary", in.string()});
+    const test::RunResult json = run({"summary", in.string(), "--json"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    size_t rowWidth = 0;  // the rows that end in the amount column are this wide
+    for (const auto& l : lines(text.out))
+        if (l.find("Total taxable gifts. Add lines 1 and 2") != std::string::npos) rowWidth = l.size();
+    ASSERT_GT(rowWidth, 0u) << text.out;
+    for (const auto& l : lines(text.out)) {
+        const size_t cut = l.find_last_of(' ');
+        if (l.size() != rowWidth || cut == std::string::npos) continue;
+        const std::string amount = l.substr(cut + 1);
+        if (amount.empty()) continue;
+        EXPECT_EQ(amount.find_first_not_of("0123456789,"), std::string::npos) << l;
+        const std::string digits = amount.substr(0, amount.find(','));
+        EXPECT_LE(digits.size(), 3u) << l;
+    }
+    EXPECT_NE(text.out.find(" 4,505,800\n"), std::string::npos) << text.out;  // line 7, Schedule C line 5
+    // Each "text" of the JSON is the number of its "value", grouped.
+    for (size_t at = json.out.find("\"text\": \""); at != std::string::npos;
+         at = json.out.find("\"text\": \"", at + 1)) {
+        const size_t begin = at + 9, end = json.out.find('"', begin);
+        const std::string shown = json.out.substr(begin, end - begin);
+        const size_t v = json.out.find("\"value\": ", end) + 9;
+        const std::string value = json.out.substr(v, json.out.find('}', v) - v);
+        if (shown.empty() || value == "null") continue;
+        std::string grouped;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (i > 0 && (value.size() - i) % 3 == 0) grouped += ',';
+            grouped += value[i];
+        }
+        EXPECT_EQ(shown, grouped) << json.out.substr(at, 80);
+    }
 }
 
 TEST_F(CalcCli, SummaryShowsAnUnparsableEntryAsTextWithoutValueAndReportsItOnStandardError) {
