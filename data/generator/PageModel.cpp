@@ -80,6 +80,11 @@ Field Focusable(Field f) {
     f.takesFocus = true;
     return f;
 }
+Field Named(Field f, std::string name) {
+    f.name = std::move(name);
+    return f;
+}
+
 Field ScreenOnly(Field f) {
     f.marker = 0;
     return f;

@@ -29,6 +29,9 @@ struct Field {
     std::string caption;      // check box caption (screen) and the words after the box (print)
     bool takesFocus = false;  // computed, yet must be able to take the page's first focus
     bool amount = false;      // a number: right-aligned on screen and in print
+    // What a screen reader calls the field where the words around it do not
+    // tell it from its neighbours (two dates under "Date"); empty: those words.
+    std::string name;
     bool valid() const { return line >= 0; }
 };
 
@@ -54,6 +57,7 @@ Field GuardText(LineNo line);                        // guarded plain digits sho
 Field Note(LineNo line);                             // computed text shown in a bound label
 Field Focusable(Field f);                            // read-only, but can take the focus
 Field ScreenOnly(Field f);                           // not printed
+Field Named(Field f, std::string name);              // with a name of its own for screen readers
 Field Marker(Field f, char marker);                  // another print marker kind
 Field Amountish(Field f);                            // right-aligned
 

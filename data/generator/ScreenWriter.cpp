@@ -180,6 +180,7 @@ private:
     }
 
     std::string nameOf(const Field& f) const {
+        if (!f.name.empty()) return f.name;
         const auto it = inlineNames_.find(&f);
         if (it != inlineNames_.end()) return it->second;
         return fieldName_.empty() ? "Line " + std::to_string(f.line) : fieldName_;
@@ -735,6 +736,7 @@ private:
         }
         y = top + headH;
         int dataRow = 0;
+        std::string rowPrefix;  // the heading of the rows under a sub-heading
         for (size_t r = 0; r < t.rows.size(); ++r) {
             const Row& row = t.rows[r];
             const int h = heights[r];
@@ -743,6 +745,11 @@ private:
                 rect(xs[0], y, xs[n] - xs[0], h, "claWhitesmoke", nullptr);
                 std::string text;
                 for (const Seg& s : row.text) text += s.text;
+                // The rows under a heading are numbered from 1 again, as the
+                // form numbers them, and named with the heading's first words
+                // ("Gifts made by spouse").
+                dataRow = 0;
+                rowPrefix = text.substr(0, std::min(text.find("\u2014"), text.find('.'))) + ", ";
                 label(xs[0] + 6, y + 1, xs[n] - xs[0] - 12, h - 2, text, 12, true, "Leading", false, nullptr,
                       true);
             } else if (row.kind == Row::Kind::Total) {
@@ -753,7 +760,12 @@ private:
                 inlinePrefix_.clear();
                 for (size_t c = 0; c < row.cells.size(); ++c) {
                     const int col = row.span + static_cast<int>(c);
-                    fieldName_ = Caption(row.text) + ", column " + t.cols[static_cast<size_t>(col)].letter;
+                    // "Add amounts from Part 1, column H" names its column already.
+                    const std::string column = ", column " + t.cols[static_cast<size_t>(col)].letter;
+                    fieldName_ = Caption(row.text);
+                    if (fieldName_.size() < column.size() ||
+                        fieldName_.compare(fieldName_.size() - column.size(), column.size(), column) != 0)
+                        fieldName_ += column;
                     cell(row.cells[c], xs[col], xs[col + 1], y, h, t.screenFont);
                 }
                 vline(xs[row.span], y, h);
@@ -761,7 +773,7 @@ private:
                 ++dataRow;
                 for (int c = 0; c < n && c < static_cast<int>(row.cells.size()); ++c) {
                     const Column& col = t.cols[static_cast<size_t>(c)];
-                    fieldName_ = "Row " + std::to_string(dataRow) +
+                    fieldName_ = rowPrefix + "Row " + std::to_string(dataRow) +
                                  (col.letter.empty() ? std::string() : ", column " + col.letter) +
                                  (col.head.empty() ? std::string() : ", " + Sentence(col.head));
                     cell(row.cells[c], xs[c], xs[c + 1], y, h, t.screenFont);

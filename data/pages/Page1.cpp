@@ -122,7 +122,8 @@ PageDef Page1() {
            "both aware of the joint and several liability for tax created by the execution of this "
            "consent."),
          NL(), T("Consenting spouse\u2019s signature \u25B6 ________________________________"),
-         T("Date \u25B6"), F(Date(Line18ConsentDate), 150)}));
+         T("Date \u25B6"),
+         F(Named(Date(Line18ConsentDate), "Line 18, Date of the consenting spouse\u2019s signature"), 150)}));
     p.add(yesNo(
         "19",
         {T("Have you applied a DSUE amount received from a predeceased spouse to a gift or gifts reported "
@@ -181,7 +182,7 @@ PageDef Page1() {
     sign.label = "Sign Here";
     sign.labelWidth = 90;
     sign.boxes = {{"", "Signature of donor", {}, 380},
-                  {"", "Date", {F(Date(SignatureDate))}, 180},
+                  {"", "Date", {F(Named(Date(SignatureDate), "Date of the donor\u2019s signature"))}, 180},
                   {"",
                    "May the IRS discuss this return with the preparer shown below (see instructions)?",
                    {F(Check(DiscussYes, "Yes")), F(Check(DiscussNo, "No"))},
@@ -190,11 +191,12 @@ PageDef Page1() {
     Boxes preparer;
     preparer.label = "Paid Preparer Use Only";
     preparer.labelWidth = 90;
-    preparer.boxes = {{"", "Print/Type preparer\u2019s name", {F(Text(PreparerName))}, 250},
-                      {"", "Preparer\u2019s signature", {}, 220},
-                      {"", "Date", {F(Date(PreparerDate))}, 150},
-                      {"", "Check if self-employed", {F(Check(SelfEmployedBox))}, 110},
-                      {"", "PTIN", {F(Text(Ptin))}, 180}};
+    preparer.boxes = {
+        {"", "Print/Type preparer\u2019s name", {F(Text(PreparerName))}, 250},
+        {"", "Preparer\u2019s signature", {}, 220},
+        {"", "Date", {F(Named(Date(PreparerDate), "Date of the preparer\u2019s signature"))}, 150},
+        {"", "Check if self-employed", {F(Check(SelfEmployedBox))}, 110},
+        {"", "PTIN", {F(Text(Ptin))}, 180}};
     p.add(preparer);
     Boxes firm;
     firm.label = " ";

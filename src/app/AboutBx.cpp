@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "answers/Misc.h"
+#include "app/HelpWindow.h"
 #include "files/ClientFile.h"
 #include "ui_AboutBx.h"
 
@@ -131,15 +132,28 @@ void ReportShellResult(int result, platform::FileDialogs& dialogs, const std::st
 }
 
 void TableofContentsClick(platform::Shell& shell, platform::FileDialogs& dialogs,
-                          const std::string& programFolder) {
-    const std::string page = helpPage(programFolder, "default.htm");
-    ReportShellResult(shell.open(page), dialogs, page);
+                          const std::string& programFolder, QWidget* owner) {
+    ShowHelp(shell, dialogs, owner, helpPage(programFolder, "default.htm"));
 }
 
-void TutorialClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder) {
-    const std::string page =
-        helpPage(programFolder, std::string("basic_info") + PathDelimiter + "tutorial.htm");
-    ReportShellResult(shell.open(page), dialogs, page);
+void TutorialClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+                   QWidget* owner) {
+    ShowHelp(shell, dialogs, owner,
+             helpPage(programFolder, std::string("basic_info") + PathDelimiter + "tutorial.htm"));
+}
+
+HelpTopic PageHelpTopic(int page) {
+    const std::string pages = std::string("basic_info") + PathDelimiter + "pages.htm";
+    if (page >= 1 && page <= 5) return {pages, "page" + std::to_string(page)};
+    if (page == 19) return {std::string("basic_info") + PathDelimiter + "worksheet.htm", {}};
+    if (page >= 6 && page <= 16) return {pages, "continuation"};
+    return {"default.htm", {}};
+}
+
+void PageHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+                   int page, QWidget* owner) {
+    const HelpTopic topic = PageHelpTopic(page);
+    ShowHelp(shell, dialogs, owner, helpPage(programFolder, topic.page), topic.section);
 }
 
 void ManualClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder) {

@@ -51,12 +51,25 @@ private:
 // Shows the About box modally.
 void AboutBoxClick(QWidget* owner);
 
-// The help pages lie in `programFolder`/help. A page that cannot be opened
-// (missing, or nothing on the desktop to show it) is reported by name.
+// The help pages lie in `programFolder`/help. A page the desktop cannot show
+// opens in the program's own help window of `owner`; without an owner, or
+// when the page is missing, the failure is reported by name.
 std::string HelpFolder(const std::string& programFolder);
 void TableofContentsClick(platform::Shell& shell, platform::FileDialogs& dialogs,
-                          const std::string& programFolder);
-void TutorialClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder);
+                          const std::string& programFolder, QWidget* owner = nullptr);
+void TutorialClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+                   QWidget* owner = nullptr);
+
+// The help page (relative to the help folder) and section that describe a
+// page of the return; the table of contents for none (-1).
+struct HelpTopic {
+    std::string page;
+    std::string section;
+};
+HelpTopic PageHelpTopic(int page);
+// Help on the page on screen (F1).
+void PageHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+                   int page, QWidget* owner);
 
 // Opens "tessel_19.pdf" with the program folder as the working folder; a
 // failure shows its reason and the file in a warning box.

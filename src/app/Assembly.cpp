@@ -193,6 +193,10 @@ void WindowFiles::applyRecentFilesMenu(const RecentFilesMenu& menu) {
     }
 }
 
+void WindowFiles::setRecovered(const std::string& lost) {
+    window_.setRecovered(qs(lost));
+}
+
 // ----- Installation ---------------------------------------------------------------
 
 WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services) {
@@ -202,6 +206,7 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     window.hooks.readSettings = [w] { w->ReadSettings(); };
     window.hooks.loadStartFile = [&files](const QString& argument) { files.LoadStartFile(ss(argument)); };
     window.hooks.showRecentFiles = [&files] { files.ShowRecentFiles(); };
+    window.hooks.openFile = [&files](const QString& path) { files.OpenPath(ss(path)); };
     window.hooks.canClose = [&files] { return files.CanClose(); };
     window.hooks.writeSettings = [w] { w->WriteSettings(); };
     window.hooks.deleteTemps = [w, &window] {
@@ -226,10 +231,13 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     window.setCommandHandler(Command::InsertToday, [w](QObject*) { w->InsertTodayClick(); });
 
     window.setCommandHandler(Command::HelpContents, [w, &window](QObject*) {
-        TableofContentsClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));
+        TableofContentsClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), &window);
+    });
+    window.setCommandHandler(Command::PageHelp, [w, &window](QObject*) {
+        PageHelpClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), window.CurrentPage, &window);
     });
     window.setCommandHandler(Command::Tutorial, [w, &window](QObject*) {
-        TutorialClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));
+        TutorialClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), &window);
     });
     window.setCommandHandler(Command::Manual, [w, &window](QObject*) {
         ManualClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));

@@ -75,6 +75,7 @@ public:
     void loadPage(int tag) override;
     void updateMenuItems() override;
     void applyRecentFilesMenu(const RecentFilesMenu& menu) override;
+    void setRecovered(const std::string& lost) override;
 
 private:
     TfrmMain& window_;

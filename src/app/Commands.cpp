@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "platform/WordProcessor.h"
+
 namespace tessel::app {
 
 namespace {
@@ -96,16 +98,20 @@ const MenuItemDef kItems[] = {
     item(DefaultFileLocations, "mnuTempFolder", "&Temporary Files", Command::DefaultFileLocation,
          ctrlShift(Qt::Key_F3), 2),
     item(Options, "mnuWinMag", "Set Window &Magnification", Command::WindowMagnification),
-    item(Options, "mnuForceWord", "Force &Word", Command::ForceWord, kNoKey, 0, kCheckable),
-    item(Options, "mnuForceWordPad", "Force Word&Pad", Command::ForceWordPad, kNoKey, 0, kCheckable),
-    item(Options, "mnuFindWord", "&Find Word", Command::FindWord),
+    // The word processor choices, in this platform's words.
+    item(Options, "mnuForceWord", platform::kWordProcessorWords.useWord, Command::ForceWord, kNoKey, 0,
+         kCheckable),
+    item(Options, "mnuForceWordPad", platform::kWordProcessorWords.useWordPad, Command::ForceWordPad, kNoKey,
+         0, kCheckable),
+    item(Options, "mnuFindWord", platform::kWordProcessorWords.find, Command::FindWord),
     item(Options, "mnuShrinkFont", "&Shrink Screen Font", Command::ShrinkFont),
     item(Options, "mnuInsertToday", "&Insert Today", Command::InsertToday, ctrl(Qt::Key_T)),
 
     item(Window, "mnuMinimize", "&Minimize", Command::Minimize),
 
-    item(Help, "mnuTableOfContents", "&Table of Contents", Command::HelpContents,
-         QKeyCombination(Qt::Key_F1)),
+    // F1 is help on what is on screen, as the desktop's programs have it.
+    item(Help, "mnuPageHelp", "Help on This &Page", Command::PageHelp, QKeyCombination(Qt::Key_F1)),
+    item(Help, "mnuTableOfContents", "&Table of Contents", Command::HelpContents),
     item(Help, "mnuManual", "&Manual", Command::Manual),
     item(Help, "mnuTutorial", "T&utorial", Command::Tutorial),
     item(Help, "mnuPdfResources", "&PDF Resources", Command::PdfResources),

@@ -41,6 +41,7 @@ enum class Command {
     InsertToday,
     Review,  // shows or hides the Review pane
     HelpContents,
+    PageHelp,  // the help on the page on screen
     Manual,
     Tutorial,
     PdfResources,

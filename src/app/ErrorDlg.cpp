@@ -34,7 +34,8 @@ TfrmErrorDlg::TfrmErrorDlg(int code, const QString& extra, platform::Sound& soun
         const ErrorReport r = ComposeReport(code, extra.toStdString());
         MessageNo = r.messageNo;
         AddedInstructCode = r.addedInstructCode;
-        setWindowTitle(QString::fromStdString(r.caption));
+        // The program that speaks and the number to look the message up by.
+        setWindowTitle(QStringLiteral("Tessel_19 - Message %1").arg(r.messageNo));
         if (r.beep) sound.beep();
         ui_->MessageLbl->setText(QString::fromStdString(r.message));
     } catch (const std::exception&) {

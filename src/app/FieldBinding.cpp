@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
+#include <QScopeGuard>
 #include <QSequentialAnimationGroup>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -168,7 +169,8 @@ void TfrmMain::Recalculate(bool StoreFirst) {
 void TfrmMain::RefreshFields() {
     if (CurrentPage == -1) return;
     // Showing the answers is not an edit.
-    const ScopedRestore<bool> keepModified(Modified);
+    const bool keep = Modified;
+    const auto restore = qScopeGuard([this, keep] { Modified = keep; });
     ShowAnswers(pnlMainForm_);
 }
 

@@ -6,10 +6,10 @@
 
 #include "answers/Answers.h"
 #include "answers/Misc.h"
+#include "errors/Codes.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "returns/Settle.h"
-#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -58,6 +58,21 @@ private:
 };
 
 }  // namespace
+
+std::string LostEntriesText(const std::string& report) {
+    // The reader says "<file>: line <n>: <what>"; the file name may hold
+    // anything, so the first ": line <digits>: " is taken.
+    const std::string marker = ": line ";
+    for (size_t at = report.find(marker); at != std::string::npos; at = report.find(marker, at + 1)) {
+        const size_t number = at + marker.size();
+        size_t end = number;
+        while (end < report.size() && report[end] >= '0' && report[end] <= '9') ++end;
+        if (end == number || report.compare(end, 2, ": ") != 0) continue;
+        return "Entries from line " + report.substr(number, end - number) + " of the file on were lost (" +
+               report.substr(end + 2) + ").";
+    }
+    return "Entries from the damaged part of the file on were lost.";
+}
 
 std::string RecentFilesMenu::caption(const std::string& path) {
     std::string out;
@@ -181,10 +196,12 @@ FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& by
     }
     bool recover = false;
     for (const ErrorReport& r : held) {
-        if (!read && r.code == codes::kClientFileUnreadable)
+        if (!read && r.code == codes::kClientFileUnreadable) {
             recover = ReportErrorWithChoice(r.code, r.extra, kRecoverChoice);
-        else
+            lost_ = LostEntriesText(r.extra);
+        } else {
             ReportError(r.code, r.extra);
+        }
     }
     if (read) return ReadResult::Read;
     return recover ? ReadResult::Recovered : ReadResult::Refused;
@@ -194,6 +211,7 @@ void FileCommands::installRecovered(std::unique_ptr<TAnswer> store) {
     AnswerStore = std::move(store);
     host_.setCurrentFile("");
     host_.setModified(true);
+    host_.setRecovered(lost_);
     host_.setCurrentPage(-1, -1);
     host_.showPage1();
     host_.recalculate(false);
@@ -221,15 +239,24 @@ void FileCommands::OpenClick() {
     host_.leaveField();
     if (!askSave(kSaveQuestion, false)) return;
 
-    const auto chosen = dialogs_.openFile({.title = "Open File Dialog",
-                                           .filter = "Tessel_19 Files|*.rf9",
-                                           .fileName = "*.rf9",
-                                           .defaultExt = "rf9",
-                                           .initialDir = AddTrailingDelimiter(host_.clientFolder()),
-                                           .helpContext = 202});
+    const auto chosen =
+        dialogs_.openFile({.title = "Open Return",
+                           .filter = "Tessel_19 Files|*.rf9",
+                           .fileName = "*.rf9",
+                           .defaultExt = "rf9",
+                           .initialDir = ReturnFolder(host_.currentFile(), host_.clientFolder()),
+                           .helpContext = 202});
     if (!chosen) return;
-    const std::string path = *chosen;
+    openChosen(*chosen);
+}
 
+void FileCommands::OpenPath(const std::string& path) {
+    host_.leaveField();
+    if (!askSave(kSaveQuestion, false)) return;
+    openChosen(path);
+}
+
+void FileCommands::openChosen(const std::string& path) {
     // A file that cannot be opened ends the command before anything changes.
     std::string bytes;
     try {
@@ -293,6 +320,14 @@ void FileCommands::SaveFile() {
     saveFile();
 }
 
+std::string ReturnFolder(const std::string& currentFile, const std::string& clientFolder) {
+    if (!IsUntitled(currentFile)) {
+        const std::string folder = fs::path(currentFile).parent_path().string();
+        if (!folder.empty()) return AddTrailingDelimiter(folder);
+    }
+    return AddTrailingDelimiter(clientFolder);
+}
+
 std::string ProposedSaveName(const TAnswer& store) {
     for (int line : {11, 1}) {
         std::string name = store.Text(1, 0, line);
@@ -313,10 +348,10 @@ bool FileCommands::saveAs() {
     host_.leaveField();
 
     FileDialogOptions o;
-    o.title = "File|Save As Dialog";
+    o.title = "Save Return As";
     o.fileName = host_.currentFile();
     if (o.fileName.empty()) o.fileName = ProposedSaveName(*AnswerStore);
-    o.initialDir = AddTrailingDelimiter(host_.clientFolder());
+    o.initialDir = ReturnFolder(host_.currentFile(), host_.clientFolder());
     o.helpContext = 204;
     o.filter = "Tessel_19 Files|*.rf9";
     o.defaultExt = "rf9";
@@ -438,7 +473,7 @@ void FileCommands::SpouseReturnClick(const ConfirmSpouseNames& confirm) {
 void FileCommands::ImportLastYear() {
     if (!askSave(kImportQuestion, false)) return;
 
-    const auto chosen = dialogs_.openFile({.title = "Import A File Dialog",
+    const auto chosen = dialogs_.openFile({.title = "Import Last Year's Return",
                                            .filter = "Tessel_18 Files|*.RF8",
                                            .fileName = host_.currentFile(),
                                            .defaultExt = "709",
@@ -515,14 +550,23 @@ void FileCommands::LoadStartFile(const std::string& argument) {
             const std::string bytes = readWholeFile(argument);
             auto store = std::make_unique<TAnswer>();
             switch (readOrOfferRecovery(bytes, *store, argument)) {
-                case ReadResult::Read:
+                case ReadResult::Read: {
                     AnswerStore = std::move(store);
+                    // Opened from the desktop or the command line, it is
+                    // reopened from the File menu like a file chosen in Open.
+                    std::error_code ec;
+                    const fs::path full = fs::absolute(argument, ec);
+                    const std::string path = ec ? argument : full.lexically_normal().string();
+                    host_.setCurrentFile(path);
+                    addRecentFile(path);
                     break;
+                }
                 case ReadResult::Recovered:
                     // A new untitled return with unsaved changes.
                     AnswerStore = std::move(store);
                     host_.setCurrentFile("");
                     host_.setModified(true);
+                    host_.setRecovered(lost_);
                     break;
                 case ReadResult::Refused:
                     // The window opens with an empty return and no file name.

@@ -60,6 +60,14 @@ bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string
 // letter case. Saving such a return asks for a name.
 bool IsUntitled(const std::string& currentFile);
 
+// What a recovery lost, for the user, from the reader's report of a damaged
+// file ("<file>: line <n>: <what>").
+std::string LostEntriesText(const std::string& report);
+
+// Where the file dialogs of a return start: the folder of its file, or the
+// client files' folder for a return without one. Ends with the delimiter.
+std::string ReturnFolder(const std::string& currentFile, const std::string& clientFolder);
+
 // The name Save As proposes for a return without a file: the name entered
 // for it on page 1 (line 11), else the donor's last name (line 1), else
 // "Untitled", with ".rf9"; characters that cannot stand in a file name
@@ -99,6 +107,9 @@ public:
     virtual void updateMenuItems() = 0;
     // Applies the recent-file items to HX_Line and HX0 to HX4.
     virtual void applyRecentFilesMenu(const RecentFilesMenu& menu) = 0;
+    // The return was recovered from a damaged file; `lost` says from where on
+    // entries were lost. Ends when the return is saved or replaced.
+    virtual void setRecovered(const std::string& lost) { (void)lost; }
 };
 
 class FileCommands {
@@ -107,6 +118,9 @@ public:
 
     void NewClick();
     void OpenClick();
+    // Opens the client file `path` as Open does once a file is chosen, after
+    // leaving the field and the save question (a file dropped on the window).
+    void OpenPath(const std::string& path);
     void SaveFile();
     void SaveAsClick();
     // `tag` is the Tag (0 to 4) of the clicked item HX0 to HX4.
@@ -159,6 +173,8 @@ private:
     // Makes the recovered store the return: untitled, with unsaved changes,
     // page 1 shown and recomputed.
     void installRecovered(std::unique_ptr<TAnswer> store);
+    // Reads the chosen client file and makes it the return.
+    void openChosen(const std::string& path);
     // Writes CurrentFile; false (with the failure shown) when it could not.
     bool writeCurrentFile();
     // SaveFile; true when the file was written.
@@ -169,6 +185,7 @@ private:
     FileCommandHost& host_;
     platform::FileDialogs& dialogs_;
     RecentFilesMenu shown_;
+    std::string lost_;  // what the last recovery lost, in the user's words
 };
 
 }  // namespace tessel::app

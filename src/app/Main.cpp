@@ -3,17 +3,24 @@
 #include "app/Main.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPauseAnimation>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -22,6 +29,7 @@
 #include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -33,10 +41,11 @@
 #include "answers/Misc.h"
 #include "app/PageRules.h"
 #include "app/WindowScale.h"
+#include "errors/Codes.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/Layout.h"
-#include "errors/Codes.h"
+#include "platform/WordProcessor.h"
 
 namespace tessel::app {
 
@@ -59,6 +68,31 @@ QString withDelimiter(const QString& path) {
 // "&&" is the menus' escape for a literal "&"; tree items show text as it is.
 QString treeText(const char* caption) {
     return QString::fromUtf8(caption).replace("&&", "&");
+}
+
+// The caption under a toolbar icon runs the same command as the icon; a
+// screen reader is to meet the command once, as the icon button, so the
+// caption is plain text it passes over.
+constexpr char kCaptionOf[] = "captionOf";
+
+class CaptionAccessible : public QAccessibleWidget {
+public:
+    explicit CaptionAccessible(QWidget* caption) : QAccessibleWidget(caption, QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? widget()->property("text").toString().remove(QLatin1Char('&'))
+                                      : QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* captionAccessible(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType() || !object->property(kCaptionOf).isValid()) return nullptr;
+    return new CaptionAccessible(static_cast<QWidget*>(object));
 }
 
 // Deletes the files of `folder` whose names match `mask` (wildcards, letter
@@ -107,7 +141,9 @@ TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
     if (!services_.builder) services_.builder = platform::QtLayoutBuilder();
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Tessel_19"));
+    updateTitle();
+    // A client file dropped on the window is opened.
+    setAcceptDrops(true);
     // The style book is given to the page controls that carry a style name
     // (DecorateControls), not to the window: a style sheet on the window
     // would send every control of every page through the slower style sheet
@@ -154,6 +190,21 @@ void TfrmMain::buildWindow() {
     column->addWidget(pnlToolBar_);
     column->addWidget(pnlCaptionButtonBar_);
 
+    // Over the page while the return is one recovered from a damaged file.
+    recoveredBar_ = new QLabel(central);
+    recoveredBar_->setObjectName(QStringLiteral("lblRecovered"));
+    recoveredBar_->setWordWrap(true);
+    recoveredBar_->setMargin(6);
+    recoveredBar_->setAutoFillBackground(true);
+    {
+        QPalette warn = recoveredBar_->palette();
+        warn.setColor(QPalette::Window, QColor(0xFF, 0xE0, 0x8A));
+        warn.setColor(QPalette::WindowText, Qt::black);
+        recoveredBar_->setPalette(warn);
+    }
+    recoveredBar_->hide();
+    column->addWidget(recoveredBar_);
+
     splitter_ = new QSplitter(Qt::Horizontal, central);
     splitter_->setObjectName(QStringLiteral("splitter"));
     splitter_->setChildrenCollapsible(true);
@@ -195,6 +246,7 @@ void TfrmMain::buildWindow() {
     splitter_->setStretchFactor(1, 1);
     column->addWidget(splitter_, 1);
     setCentralWidget(central);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
 
     FloatAnimation1_ = new QSequentialAnimationGroup(this);
     FloatAnimation1_->setObjectName(QStringLiteral("FloatAnimation1"));
@@ -208,6 +260,11 @@ void TfrmMain::buildWindow() {
 void TfrmMain::buildToolBars() {
     // Parented at once so that the buttons can be found by name while the
     // window is being built; the layout takes them over afterwards.
+    static const bool captionsInstalled = [] {
+        QAccessible::installFactory(captionAccessible);
+        return true;
+    }();
+    (void)captionsInstalled;
     pnlToolBar_ = new QWidget(this);
     pnlToolBar_->setObjectName(QStringLiteral("pnlToolBar"));
     auto* tools = new QHBoxLayout(pnlToolBar_);
@@ -231,7 +288,11 @@ void TfrmMain::buildToolBars() {
         b->setAutoRaise(true);
         // Toolbar buttons never take the focus from the field they work on.
         b->setFocusPolicy(Qt::NoFocus);
-        auto* c = new QPushButton(QString::fromUtf8(t.caption), pnlCaptionButtonBar_);
+        // Marked before it has a text: setting the text makes the toolkit
+        // look up (and keep) its screen reader interface.
+        auto* c = new QPushButton(pnlCaptionButtonBar_);
+        c->setProperty(kCaptionOf, QString::fromLatin1(t.name));
+        c->setText(QString::fromUtf8(t.caption));
         c->setObjectName(CaptionButtonName(t.name));
         c->setFlat(true);
         c->setFocusPolicy(Qt::NoFocus);
@@ -524,6 +585,73 @@ QTreeWidgetItem* TfrmMain::treeItem(const QString& name) const {
     return nullptr;
 }
 
+// ----- Title, recovered returns, dropped files ------------------------------------
+
+TfrmMain::ModifiedFlag& TfrmMain::ModifiedFlag::operator=(bool on) {
+    on_ = on;
+    window_.setWindowModified(on);
+    // Saved, or replaced by a return read whole: nothing is lost any more.
+    if (!on && !window_.recovered_.isEmpty()) window_.setRecovered({});
+    return *this;
+}
+
+void TfrmMain::updateTitle() {
+    const QString recovered = recovered_.isEmpty() ? QString() : QStringLiteral(" (recovered)");
+    if (CurrentPage < 0) {
+        setWindowTitle(QStringLiteral("Tessel_19[*]") + recovered);
+        return;
+    }
+    setWindowTitle(QString::fromStdString(
+        WindowCaption(CurrentFile.toStdString(), CurrentPage, "[*]" + recovered.toStdString())));
+}
+
+void TfrmMain::setRecovered(const QString& lost) {
+    if (lost == recovered_) return;
+    recovered_ = lost;
+    recoveredBar_->setText(
+        lost.isEmpty()
+            ? QString()
+            : QStringLiteral("<b>Recovered from a damaged file.</b> %1 Check the return and save it "
+                             "under a new name to keep what was read.")
+                  .arg(lost.toHtmlEscaped()));
+    recoveredBar_->setAccessibleName(recoveredBar_->text().isEmpty() ? QString()
+                                                                     : QStringLiteral("Recovered return"));
+    recoveredBar_->setVisible(!lost.isEmpty());
+    updateTitle();
+    // The review lists the recovery while it holds.
+    if (hooks.afterCalculate && AnswerStore) hooks.afterCalculate();
+}
+
+namespace {
+
+// The one client file a drag carries, or empty.
+QString droppedClientFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    return path.endsWith(QStringLiteral(".rf9"), Qt::CaseInsensitive) ? path : QString();
+}
+
+}  // namespace
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (hooks.openFile && !droppedClientFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    const QString path = droppedClientFile(event->mimeData());
+    if (path.isEmpty() || !hooks.openFile) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    guarded([&] { hooks.openFile(path); });
+}
+
 // ----- Commands ---------------------------------------------------------------
 
 void TfrmMain::bindCommand(Command command, QObject* item) {
@@ -665,9 +793,11 @@ void TfrmMain::FormShow() {
         const ScreenFit fit = ScreenWidthRule(W);
         treeScale_ = fit.treeScale;
         const int treeWidth = static_cast<int>(std::lround(fit.treeWidth * fit.treeScale));
-        // Only very wide screens keep the stored scale, within its bounds.
-        Settings.WindowMagnification =
-            fit.magnification ? *fit.magnification : BoundedMagnification(Settings.WindowMagnification);
+        // The magnification the user chose comes back, within its bounds;
+        // only a screen too narrow for the window gets the smaller scale.
+        Settings.WindowMagnification = fit.tooNarrow && fit.magnification
+                                           ? *fit.magnification
+                                           : BoundedMagnification(Settings.WindowMagnification);
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {
@@ -696,6 +826,14 @@ void TfrmMain::FormShow() {
         BasePageWidth = page_.layoutSize.width() > 0
                             ? page_.layoutSize.width()
                             : static_cast<int>(pnlMainForm_->width() / Settings.WindowMagnification);
+        // A magnified page widens the window, as far as the screen allows.
+        if (!fit.tooNarrow && Settings.WindowMagnification != 1.0) {
+            const MagnifiedWindow m =
+                MagnifiedWindowFor(treeWidth, BasePageWidth, 0, Settings.WindowMagnification);
+            const int width = WindowWidthOnScreen(std::max(m.windowWidth, fit.windowWidth), W);
+            resize(width, height);
+            move(static_cast<int>(W - width) / 2, static_cast<int>(H - height) / 2);
+        }
     } catch (const std::exception&) {
         ReportError(codes::kFormShowError, "FormShow");
     }
@@ -706,6 +844,10 @@ void TfrmMain::FormShow() {
 bool TfrmMain::KeyDown(QWidget* receiver, QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier && restoreEnteredText(receiver)) return true;
+    if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty() &&
+        event->text().at(0).isPrint())
+        explainComputedLine(receiver);
     QScrollBar* vbar = VertScrollBox1_->verticalScrollBar();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Enter moves on to the next field, like Tab.
@@ -737,6 +879,30 @@ bool TfrmMain::KeyDown(QWidget* receiver, QKeyEvent* event) {
     return false;
 }
 
+bool TfrmMain::restoreEnteredText(QWidget* field) {
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit || edit != enteredField_ || edit->isReadOnly() || !isPageControl(edit)) return false;
+    if (edit->text() == enteredText_) return false;
+    edit->setText(enteredText_);
+    edit->selectAll();
+    return true;
+}
+
+void TfrmMain::explainComputedLine(QWidget* field) {
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit || !edit->isReadOnly() || !isPageControl(edit)) return;
+    QString how;
+    if (QAction* a = action(QStringLiteral("mnuOverride")); a && a->isVisible()) {
+        const QString key = a->shortcut().toString(QKeySequence::NativeText);
+        how = QStringLiteral(
+                  " To enter your own figure, choose Options > Override%1 or double-click the field.")
+                  .arg(key.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(key));
+    }
+    const QString name = edit->accessibleName();
+    statusBar()->showMessage(
+        (name.isEmpty() ? QStringLiteral("This line") : name) + QStringLiteral(" is computed.") + how, 10000);
+}
+
 void TfrmMain::scrollTo(int x, int y) {
     VertScrollBox1_->horizontalScrollBar()->setValue(x);
     VertScrollBox1_->verticalScrollBar()->setValue(y);
@@ -748,10 +914,11 @@ void TfrmMain::UpdateMenuItems(QObject*) {
     setCommandChecked(Command::ForceWord, Settings.ForceWord);
     setCommandChecked(Command::ForceWordPad, Settings.ForceWordPad);
     if (QAction* a = action(QStringLiteral("mnuFindWord")))
-        a->setText(Settings.WordProgramPath.empty() ? QStringLiteral("Find Word")
-                                                    : QStringLiteral("Find Word: FOUND"));
+        a->setText(QString::fromUtf8(Settings.WordProgramPath.empty()
+                                         ? platform::kWordProcessorWords.find
+                                         : platform::kWordProcessorWords.forget));
+    updateTitle();
     if (CurrentPage == -1) return;
-    setWindowTitle(QString::fromStdString(WindowCaption(CurrentFile.toStdString(), CurrentPage)));
     button(QStringLiteral("cbtnRefresh"))->show();
     button(QStringLiteral("cbtnSmlRefresh"))->show();
     setNavigationButtons(PriorPageTag(CurrentPage, CurrentCopy) >= 0,

@@ -29,7 +29,10 @@
 
 class QAbstractButton;
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QGraphicsOpacityEffect;
+class QLabel;
 class QMenu;
 class QScrollArea;
 class QSequentialAnimationGroup;
@@ -53,7 +56,22 @@ public:
     // ----- Window state --------------------------------------------------
     int CurrentPage = -1;
     int CurrentCopy = -1;
-    bool Modified = false;
+    // Whether the return holds changes not yet saved. The title marks them,
+    // as desktop programs do; a return that is saved or replaced is no longer
+    // a recovered one.
+    class ModifiedFlag {
+    public:
+        explicit ModifiedFlag(TfrmMain& window) : window_(window) {}
+        ModifiedFlag(const ModifiedFlag&) = delete;
+        ModifiedFlag& operator=(const ModifiedFlag&) = delete;
+        ModifiedFlag& operator=(bool on);
+        operator bool() const { return on_; }
+
+    private:
+        TfrmMain& window_;
+        bool on_ = false;
+    };
+    ModifiedFlag Modified{*this};
     QString CurrentFile;
     // What the settings file keeps: the folders, the magnification, the
     // word-processor choice, the font shrink and the recent files. Read at
@@ -87,8 +105,17 @@ public:
         // After every recalculation, once the page shows the new answers
         // (the return review refreshes its findings).
         std::function<void()> afterCalculate;
+        // A client file dropped on the window: opened as Open opens the file
+        // chosen, after the save question.
+        std::function<void(const QString& path)> openFile;
     };
     Hooks hooks;
+
+    // The return was recovered from a damaged file: `lost` says from where on
+    // its entries were lost. The title and a bar over the page say so until
+    // the return is saved or replaced; an empty text ends it.
+    void setRecovered(const QString& lost);
+    const QString& recovered() const { return recovered_; }
 
     void setCommandHandler(Command command, CommandHandler handler);
     bool hasCommandHandler(Command command) const;
@@ -172,6 +199,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class KeyPreview;
@@ -188,6 +217,14 @@ private:
     void bindCommand(Command command, QObject* item);
     void runCommand(Command command, QObject* sender);
     void enableCommandItems(Command command);
+
+    // The title: program, file, whether it was recovered, the page; "[*]"
+    // stands where the desktop marks unsaved changes.
+    void updateTitle();
+    // Escape in a field puts back the text it had when it was entered.
+    bool restoreEnteredText(QWidget* field);
+    // Typing into a computed line: the status bar says how to override it.
+    void explainComputedLine(QWidget* field);
 
     void FormShow();
     bool FormClose();
@@ -226,6 +263,10 @@ private:
 
     QWidget* pnlToolBar_ = nullptr;
     QWidget* pnlCaptionButtonBar_ = nullptr;
+    QLabel* recoveredBar_ = nullptr;
+    QString recovered_;
+    QPointer<QWidget> enteredField_;  // the field being edited and its text on entry
+    QString enteredText_;
     QSplitter* splitter_ = nullptr;
     QTreeWidget* TreeView1_ = nullptr;
     QScrollArea* VertScrollBox1_ = nullptr;
@@ -241,7 +282,7 @@ private:
     platform::BuiltPage page_;
     PageFacts pageFacts_;
     QString pageFactsFolder_;  // the folder pageFacts_ was read from; empty: not read
-    bool clearing_ = false;  // focus events of controls being destroyed are not exits
+    bool clearing_ = false;    // focus events of controls being destroyed are not exits
     bool shown_ = false;
     bool closed_ = false;
     double treeScale_ = 1.0;

@@ -115,7 +115,7 @@ void TfrmMain::LoadPage(int tag) {
     CurrentPage = TagPage(tag);
     CurrentCopy = TagCopy(tag);
     // Whether the page could be shown or not, the window is put in order.
-    const auto finish = qScopeGuard([this, keep = Modified] {
+    const auto finish = qScopeGuard([this, keep = static_cast<bool>(Modified)] {
         pnlMainForm_->show();
         finishLoad(keep);
     });
@@ -142,7 +142,7 @@ void TfrmMain::LoadPage(int tag) {
 
 // The steps of a page change that run whether the page could be shown or not.
 void TfrmMain::finishLoad(bool keepModified) {
-    setWindowTitle(QString::fromStdString(FileNamePart(CurrentFile.toStdString())));
+    updateTitle();
     TreeView1_->clearSelection();
     SelectTreeItem(CurrentPage);
     Modified = keepModified;
@@ -343,6 +343,13 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (!w || !isPageControl(w)) return QMainWindow::eventFilter(watched, event);
     const ControlClass cls = platform::ClassOf(w);
     if (type == QEvent::FocusIn) {
+        // Coming back from a menu or another window is not entering anew.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (cls == ControlClass::Edit && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason) {
+            enteredField_ = w;
+            enteredText_ = static_cast<QLineEdit*>(w)->text();
+        }
         guarded([&] { ScrollOnEnter(w); });
     } else if (type == QEvent::FocusOut) {
         // A menu opening or the window losing the focus is not leaving the field.

@@ -205,11 +205,11 @@ std::string FileNamePart(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-std::string WindowCaption(const std::string& currentFile, int page) {
+std::string WindowCaption(const std::string& currentFile, int page, const std::string& mark) {
     const char* title = page >= 0 && page < kPageCount ? PageTitle[page] : "";
     // A return without a file reads like one started from the default file.
     const std::string name = FileNamePart(currentFile);
-    return "Tessel_19: " + (name.empty() ? std::string("Untitled.rf9") : name) + " - " + title;
+    return "Tessel_19: " + (name.empty() ? std::string("Untitled.rf9") : name) + mark + " - " + title;
 }
 
 bool IsUntitledName(const std::string& name) {

@@ -80,7 +80,8 @@ ScreenFit ScreenWidthRule(double screenWidth);
 
 // "Tessel_19: " + file name of `currentFile` + " - " + the page's title; a
 // return without a file name is "Untitled.rf9".
-std::string WindowCaption(const std::string& currentFile, int page);
+// `mark` follows the file name (the desktop's mark of unsaved changes).
+std::string WindowCaption(const std::string& currentFile, int page, const std::string& mark = {});
 // The file name part of a path, without its folders.
 std::string FileNamePart(const std::string& path);
 

@@ -14,6 +14,7 @@
 #include "app/FormSelect.h"
 #include "app/Main.h"
 #include "app/ReviewPane.h"
+#include "errors/Codes.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "platform/FileDialogs.h"
@@ -22,7 +23,6 @@
 #include "platform/WordProcessor.h"
 #include "print/PrtSend.h"
 #include "ui_Progress.h"
-#include "errors/Codes.h"
 
 namespace tessel::app {
 
@@ -139,7 +139,8 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     // The documents carry Social Security numbers: their folder is the
     // user's own and closed to others (0700), the documents 0600.
     const QString temp = QString::fromStdString(window_.Settings.TempFolder);
-    const std::string unfit = temp.isEmpty() ? std::string("no folder is set") : PreparePrivateFolder(toPath(temp));
+    const std::string unfit =
+        temp.isEmpty() ? std::string("no folder is set") : PreparePrivateFolder(toPath(temp));
     if (!unfit.empty()) {
         warn(QStringLiteral("The temporary files folder \"") + temp + QStringLiteral("\" cannot be used (") +
              QString::fromStdString(unfit) + QStringLiteral("); nothing was printed."));
@@ -247,7 +248,7 @@ void Printing::ExportPdfClick() {
         options.title = "Export PDF";
         options.filter = "PDF Files|*.pdf";
         options.defaultExt = "pdf";
-        options.initialDir = window_.Settings.ClientFolder;
+        options.initialDir = ReturnFolder(window_.CurrentFile.toStdString(), window_.Settings.ClientFolder);
         // A return without a file is named as Save As would name it.
         const QString base =
             IsUntitled(window_.CurrentFile.toStdString())
@@ -306,7 +307,7 @@ void Printing::FindWordClick() {
     platform::WordProcessor& word = *services_.wordProcessor;
     std::unique_ptr<TfrmProgress> progress = std::make_unique<TfrmProgress>(&window_);
     progress_ = progress.get();
-    progress->setLabel(QString::fromLatin1(kSearchingForWord));
+    progress->setLabel(QString::fromUtf8(platform::kWordProcessorWords.searching));
     progress->show();
     progress->setBar(0);
     bool found = false;
@@ -327,7 +328,15 @@ void Printing::FindWordClick() {
     }
     progress_ = nullptr;
     progress.reset();
-    warn(QString::fromLatin1(found ? kFoundWord : kDidNotFindWord));
+    // Said plainly: what was found and whether it will show the documents.
+    const platform::WordProcessorWords& words = platform::kWordProcessorWords;
+    const QString path = QString::fromStdString(window_.Settings.WordProgramPath);
+    if (!found)
+        warn(QString::fromUtf8(words.notFound));
+    else if (!word.showsWindow(path))
+        warn(QString::fromUtf8(words.foundNoWindow) + path);
+    else
+        window_.services().messages->information(&window_, QString::fromUtf8(words.found) + path);
     window_.UpdateMenuItems();
 }
 

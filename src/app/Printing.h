@@ -29,9 +29,6 @@ namespace tessel::app {
 class TfrmMain;
 
 inline constexpr const char* kNothingSelected = "No page is selected; nothing was printed.";
-inline constexpr const char* kSearchingForWord = "Please Wait. Searching for MS Word.";
-inline constexpr const char* kFoundWord = "Found Word installation.";
-inline constexpr const char* kDidNotFindWord = "Did not find Word installation.";
 
 // What printing takes from the platform.
 struct PrintingServices {

@@ -2,11 +2,20 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "app/Main.h"
 #include "app/PageRules.h"
@@ -68,15 +77,65 @@ ReviewPane::ReviewPane(TfrmMain& window) : QDockWidget(QStringLiteral("Review"),
     setObjectName(QStringLiteral("dockReview"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                 QDockWidget::DockWidgetFloatable);
-    list_ = new QListWidget(this);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("splitReview"));
+    split->setChildrenCollapsible(false);
+    // One line a finding, so that a long list can be read at a glance; the
+    // whole text is in the tooltip and in the detail area under the list.
+    list_ = new QListWidget(split);
     list_->setObjectName(QStringLiteral("lstReview"));
-    list_->setWordWrap(true);
+    list_->setWordWrap(false);
+    list_->setTextElideMode(Qt::ElideRight);
+    list_->setUniformItemSizes(true);
     list_->setAlternatingRowColors(true);
     list_->setAccessibleName(QStringLiteral("Review findings"));
     list_->installEventFilter(new EnterActivates(list_));
     // Double click and Enter both activate an item.
     connect(list_, &QListWidget::itemActivated, this, &ReviewPane::activated);
-    setWidget(list_);
+    connect(list_, &QListWidget::currentRowChanged, this, [this] { showDetail(); });
+
+    auto* area = new QScrollArea(split);
+    area->setObjectName(QStringLiteral("scrReviewDetail"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAccessibleName(QStringLiteral("Finding details"));
+    detail_ = new QLabel(area);
+    detail_->setObjectName(QStringLiteral("lblReviewDetail"));
+    detail_->setWordWrap(true);
+    detail_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    detail_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    detail_->setMargin(6);
+    detail_->setAccessibleName(QStringLiteral("Finding details"));
+    area->setWidget(detail_);
+    split->addWidget(list_);
+    split->addWidget(area);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    setWidget(split);
+}
+
+// Wide enough to read a finding without moving the divider; after that, as
+// wide as the user left it.
+void ReviewPane::showEvent(QShowEvent* event) {
+    QDockWidget::showEvent(event);
+    if (isFloating()) return;
+    const int wanted = width_ > 0 ? width_ : std::max(360, fontMetrics().averageCharWidth() * 60);
+    if (width() != wanted) window_.resizeDocks({this}, {wanted}, Qt::Horizontal);
+}
+
+void ReviewPane::resizeEvent(QResizeEvent* event) {
+    QDockWidget::resizeEvent(event);
+    if (isVisible() && !isFloating()) width_ = width();
+}
+
+void ReviewPane::showDetail() {
+    const QListWidgetItem* item = list_->currentItem();
+    const int i = item ? item->data(kFindingRole).toInt() : -1;
+    if (i < 0 || static_cast<size_t>(i) >= findings_.size()) {
+        detail_->setText(findings_.empty() ? QStringLiteral("Nothing to review.") : QString());
+        return;
+    }
+    detail_->setText(item->toolTip());
 }
 
 const PrintedFields* ReviewPane::printedFields() {
@@ -99,6 +158,12 @@ void ReviewPane::refresh() {
     ReviewOptions options;
     options.printed = printedFields();
     std::vector<Finding> found = ReviewReturn(*AnswerStore, options);
+    // A recovered return lacks what could not be read: an error until saved.
+    if (!window_.recovered().isEmpty())
+        found.insert(found.begin(), Finding{Severity::Error, "recovered-return",
+                                            "This return was recovered from a damaged file. " +
+                                                window_.recovered().toStdString(),
+                                            1, 0, -1});
     const auto same = [](const Finding& x, const Finding& y) {
         return x.severity == y.severity && x.id == y.id && x.text == y.text && x.page == y.page &&
                x.copy == y.copy && x.line == y.line;
@@ -106,19 +171,43 @@ void ReviewPane::refresh() {
     // Most field exits change no finding: the list, and the item being
     // activated, stay as they are.
     if (std::equal(found.begin(), found.end(), findings_.begin(), findings_.end(), same)) return;
-    findings_ = std::move(found);
+    const std::vector<Finding> previous = std::exchange(findings_, std::move(found));
 
+    // The selection stays on the finding it was on (the same check at the
+    // same place), else on the row it was on.
+    const auto where = [](const Finding& f) { return std::tie(f.id, f.page, f.copy, f.line); };
     const int keepRow = list_->currentRow();
+    std::optional<Finding> kept;
+    if (keepRow >= 0 && static_cast<size_t>(keepRow) < previous.size())
+        kept = previous[static_cast<size_t>(keepRow)];
+    const int scrolled = list_->verticalScrollBar()->value();
+    const QSignalBlocker quiet(list_);
     list_->clear();
+    QListWidgetItem* select = nullptr;
+    QListWidgetItem* newError = nullptr;
     for (size_t i = 0; i < findings_.size(); ++i) {
         const Finding& f = findings_[i];
-        auto* item =
-            new QListWidgetItem(severityIcon(style(), f.severity), QString::fromStdString(f.text), list_);
+        const QString text = QString::fromStdString(f.text);
+        auto* item = new QListWidgetItem(severityIcon(style(), f.severity), text, list_);
         item->setData(kFindingRole, static_cast<int>(i));
-        item->setToolTip(QString::fromStdString(PlaceName(f.page, f.copy) + ", line " +
-                                                std::to_string(f.line) + " [" + f.id + "]"));
+        QString severity = QString::fromLatin1(SeverityName(f.severity));
+        if (!severity.isEmpty()) severity[0] = severity[0].toUpper();
+        item->setData(Qt::AccessibleTextRole, severity + QStringLiteral(": ") + text);
+        const std::string line = f.line >= 0 ? ", line " + std::to_string(f.line) : std::string();
+        item->setToolTip(severity + QStringLiteral(": ") + text + QStringLiteral("\n") +
+                         QString::fromStdString(PlaceName(f.page, f.copy) + line + " [" + f.id + "]"));
+        if (kept && where(*kept) == where(f) && !select) select = item;
+        const bool isNew = std::none_of(previous.begin(), previous.end(),
+                                        [&](const Finding& p) { return where(p) == where(f); });
+        if (f.severity == Severity::Error && isNew && !newError) newError = item;
     }
-    if (keepRow >= 0 && list_->count() > 0) list_->setCurrentRow(std::min(keepRow, list_->count() - 1));
+    if (!select && keepRow >= 0 && list_->count() > 0)
+        select = list_->item(std::min(keepRow, list_->count() - 1));
+    if (select) list_->setCurrentItem(select);
+    list_->verticalScrollBar()->setValue(scrolled);
+    // A new error is brought into view; the focus stays in the field typed in.
+    if (newError) list_->scrollToItem(newError);
+    showDetail();
 
     const int errors = errorCount();
     setWindowTitle(errors > 0 ? QStringLiteral("Review (%1 error%2)").arg(errors).arg(errors == 1 ? "" : "s")
@@ -156,6 +245,7 @@ void ReviewPane::goTo(const Finding& f) {
     } catch (const std::exception&) {
         return;  // the window has shown why
     }
+    if (finding.line < 0) return;  // about the return as a whole
     // The field that takes the focus; a computed line that cannot is at least
     // scrolled into view.
     QWidget* shown = nullptr;

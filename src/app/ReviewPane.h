@@ -11,6 +11,7 @@
 #include "print/PrtSend.h"
 #include "review/Review.h"
 
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
@@ -35,13 +36,22 @@ public:
     void goTo(const Finding& finding);
 
     QListWidget* list() const { return list_; }
+    // The whole text of the selected finding, under the list.
+    QLabel* detail() const { return detail_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void activated(QListWidgetItem* item);
+    void showDetail();
     const PrintedFields* printedFields();
 
     TfrmMain& window_;
     QListWidget* list_ = nullptr;
+    QLabel* detail_ = nullptr;
+    int width_ = 0;  // the width the user gave the pane; 0: not yet shown
     std::vector<Finding> findings_;
     std::optional<PrintedFields> printed_;
     bool printedRead_ = false;

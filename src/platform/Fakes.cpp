@@ -44,6 +44,10 @@ void FakeMessageBoxes::warning(QWidget*, const QString& text) {
     warnings << text;
 }
 
+void FakeMessageBoxes::information(QWidget*, const QString& text) {
+    notes << text;
+}
+
 BuiltPage FakeLayoutBuilder::build(const std::vector<LayoutObject>& roots, QWidget* panel,
                                    const BuildOptions&) {
     builds.push_back(roots);

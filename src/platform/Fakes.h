@@ -63,9 +63,11 @@ public:
     std::deque<Answer> answers;
     QStringList questions;  // texts of askYesNoCancel and warningOkCancel
     QStringList warnings;   // texts of warning
+    QStringList notes;      // texts of information
     Answer askYesNoCancel(QWidget* parent, const QString& text) override;
     Answer warningOkCancel(QWidget* parent, const QString& text) override;
     void warning(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
 
 private:
     Answer next();

@@ -117,6 +117,9 @@ public:
     void warning(QWidget* parent, const QString& text) override {
         QMessageBox::warning(parent, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
     }
+    void information(QWidget* parent, const QString& text) override {
+        QMessageBox::information(parent, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    }
 };
 
 }  // namespace

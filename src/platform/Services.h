@@ -75,6 +75,8 @@ public:
     virtual Answer warningOkCancel(QWidget* parent, const QString& text) = 0;
     // A warning with an OK button.
     virtual void warning(QWidget* parent, const QString& text) = 0;
+    // News that is no problem (something was found), with an OK button.
+    virtual void information(QWidget* parent, const QString& text) = 0;
 };
 
 // Everything the window takes from the platform, handed in at construction.

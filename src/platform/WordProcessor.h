@@ -22,6 +22,41 @@ struct PdfConversion {
     QString message;
 };
 
+// What the Options menu and Find Word call the word processors here: the
+// settings keep "Word" and "WordPad" whatever they are on this platform.
+struct WordProcessorWords {
+    const char* useWord;        // the checkable item of ForceWord
+    const char* useWordPad;     // the checkable item of ForceWordPad
+    const char* find;           // the search for Word
+    const char* forget;         // the same item once a program was found (a click forgets it)
+    const char* searching;      // the search's progress
+    const char* found;          // followed by the path found
+    const char* foundNoWindow;  // followed by the path of a program that shows no documents
+    const char* notFound;
+};
+#ifdef _WIN32
+inline constexpr WordProcessorWords kWordProcessorWords{"Force &Word",
+                                                        "Force Word&Pad",
+                                                        "&Find Word",
+                                                        "Find Word: FOUND",
+                                                        "Please Wait. Searching for MS Word.",
+                                                        "Found Word installation:\n",
+                                                        "Found Word installation:\n",
+                                                        "Did not find Word installation."};
+#else
+inline constexpr WordProcessorWords kWordProcessorWords{
+    "Open in &LibreOffice Writer",
+    "Open in the &Desktop's Default Program",
+    "&Find LibreOffice\u2026",
+    "&Forget the LibreOffice Found",
+    "Please wait. Searching for LibreOffice.",
+    "Found LibreOffice. Documents will open in:\n",
+    "Found LibreOffice, but without its window: it can make PDF files but cannot show documents. Install "
+    "the LibreOffice Writer package to see the return before printing. Found:\n",
+    "Did not find LibreOffice. Documents open in the desktop's default program for documents; install "
+    "LibreOffice for Export PDF and the best print layout."};
+#endif
+
 class WordProcessor {
 public:
     virtual ~WordProcessor() = default;

@@ -6,7 +6,8 @@
 using namespace tessel;
 
 namespace {
-const std::string kReal = " An error occurred while Tessel was attempting to convert this text to a real number: ";
+const std::string kReal =
+    " An error occurred while Tessel was attempting to convert this text to a real number: ";
 
 struct CatalogCase {
     int code;
@@ -24,8 +25,8 @@ const CatalogCase kCases[] = {
      "changed to rf9. ",
      "Error Dialog", true},
     {11080, "", "Unidentified error -  1108", "Error Dialog", true},
-    {11340, "default.rf9", "1134-Bad Tag. Please call Harrow Vale Software about this error. ", "Error Dialog",
-     true},
+    {11340, "default.rf9", "1134-Bad Tag. Please call Harrow Vale Software about this error. ",
+     "Error Dialog", true},
     {11384, "", "Unidentified error -  1138", "Error Dialog", true},
     {11533, "", "Unidentified error -  1153", "Error Dialog", true},
 #ifdef _WIN32
@@ -45,12 +46,13 @@ const CatalogCase kCases[] = {
     {16050, "FormShow", "Unidentified error -  1605", "Error Dialog", true},
     {18013, "", "Unidentified error -  1801", "Error Dialog", true},
     {18033, "", "1803-RESERVED. ", "Error Dialog", true},
-    {18040, "12,000,000,000", "1804-The gift tax on this amount is beyond what Tessel computes: 12,000,000,000",
-     "Error Dialog", true},
+    {18040, "12,000,000,000",
+     "1804-The gift tax on this amount is beyond what Tessel computes: 12,000,000,000", "Error Dialog", true},
     {18043, "",
      "1804-An error occurred when Tessel attempted to create an answer structure for the file to be opened. ",
      "Error Dialog", true},
-    {21011, "", "2101-ConvertTeens. There was a dollar error on the attorney fee form. ", "Error Dialog", true},
+    {21011, "", "2101-ConvertTeens. There was a dollar error on the attorney fee form. ", "Error Dialog",
+     true},
     {21060, "", "2106-GetNumFromText. Possible bad RTF template file. ", "Error Dialog", true},
     {21070, "", "2107-GetNumFromText. Possible bad RTF template file. ", "Error Dialog", true},
     {21182, "abc", "2118-Str2Float_P." + kReal + "abc", "Error Dialog", true},
@@ -78,8 +80,8 @@ const CatalogCase kCases[] = {
     {29027, "", "2902-Calculation Error. Page 2. ", "Error Dialog", true},
     {29030, "", "2903-Calculation Error. Page 3. ", "Error Dialog", true},
     {33020, "C:\\Data\\smith.rf9",
-     "3302-An error occurred when Tessel attempted to open the file: C:\\Data\\smith.rf9", "Help On This Item",
-     false},
+     "3302-An error occurred when Tessel attempted to open the file: C:\\Data\\smith.rf9",
+     "Help On This Item", false},
     // Neighbours of the help range: only 3000 to 3799 are help, whatever the catalog holds.
     {29999, "", "Unidentified error -  2999", "Error Dialog", true},
     {30000, "", "Unidentified error -  3000", "Help On This Item", false},
@@ -127,13 +129,15 @@ TEST(MessageCatalog, AChoiceIsTakenOnlyWhenTheReporterTakesIt) {
     for (const bool take : {false, true}) {
         test::ReportRecorder rec;
         rec.takeChoice = take;
-        EXPECT_EQ(ReportErrorWithChoice(33020, "/d/x.rf9: line 3: file ends before page 0, copy 0", "Recover"),
-                  take);
+        EXPECT_EQ(
+            ReportErrorWithChoice(33020, "/d/x.rf9: line 3: file ends before page 0, copy 0", "Recover"),
+            take);
         ASSERT_EQ(rec.codes(), std::vector<int>{33020});
         EXPECT_EQ(rec.reports()[0].choice, "Recover");
-        EXPECT_EQ(rec.reports()[0].message,
-                  "3302-An error occurred when Tessel attempted to open the file: /d/x.rf9: line 3: file ends "
-                  "before page 0, copy 0");
+        EXPECT_EQ(
+            rec.reports()[0].message,
+            "3302-An error occurred when Tessel attempted to open the file: /d/x.rf9: line 3: file ends "
+            "before page 0, copy 0");
     }
     // Plain reports offer nothing; standard error never chooses.
     test::ReportRecorder rec;

@@ -25,6 +25,42 @@ using lines::At;
 
 constexpr double kLargestPrintedAmount = 999'999'999'999.0;
 
+// The computed lines a preparer overrides, named as the form numbers them;
+// empty for the others.
+std::string formLineName(int page, int line) {
+    namespace P3 = lines::Page3;
+    namespace P4 = lines::Page4;
+    namespace P5 = lines::Page5;
+    const auto numbered = [&](At first, int count, const std::string& where) {
+        for (int n = 0; n < count; ++n)
+            if (first.page == page && first.line + n == line) return where + std::to_string(n + 1);
+        return std::string();
+    };
+    const std::pair<At, const char*> named[] = {
+        {P3::ScheduleBLine1C, "Schedule B, line 1, column C"},
+        {P3::ScheduleBLine1D, "Schedule B, line 1, column D"},
+        {P3::ScheduleBLine1E, "Schedule B, line 1, column E"},
+        {P3::ScheduleBLine2, "Schedule B, line 2"},
+        {P3::ScheduleBLine3, "Schedule B, line 3"},
+    };
+    for (const auto& [at, name] : named)
+        if (at.page == page && at.line == line) return name;
+    const At part4[] = {P3::Part4Line1, P3::Part4Line2,  P3::Part4Line3, P3::Part4Line4,
+                        P3::Part4Line5, P3::Part4Line6,  P3::Part4Line7, P3::Part4Line8,
+                        P3::Part4Line9, P3::Part4Line10, P3::Part4Line11};
+    for (int n = 0; n < 11; ++n)
+        if (part4[n].page == page && part4[n].line == line)
+            return "Schedule A, Part 4, line " + std::to_string(n + 1);
+    for (int part = 1; part <= 3; ++part)
+        if (lines::Page2::PartTotal[part].page == page && lines::Page2::PartTotal[part].line == line)
+            return "Schedule A, Part " + std::to_string(part) + ", total";
+    for (const std::string& name : {numbered(P1::Part2Line(1), 20, "Part 2, line "),
+                                    numbered(P4::ScheduleCLine1, 5, "Schedule C, line "),
+                                    numbered(P5::Part2Line(1), 8, "Schedule D, Part 2, line ")})
+        if (!name.empty()) return name;
+    return {};
+}
+
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -168,7 +204,7 @@ private:
                 ", continuation page " + std::to_string(list.copy + 1) + ", row " + std::to_string(row + 1);
         const std::string& number = s.Text(list.page, list.copy, list.a(row));
         if (!isBlank(number)) return where + ", item " + TrimTrailing(TrimLeading(number));
-        if (list.page == 2) where += ", item line " + std::to_string(row + 1);
+        if (list.page == 2) where += ", item " + std::to_string(row + 1);
         return where;
     }
 
@@ -487,8 +523,10 @@ private:
             const std::string& mine = s_.Text(a.page, a.copy, a.line);
             const std::string& computed = plain.Text(a.page, a.copy, a.line);
             if (mine == computed) continue;
+            const std::string line = a.copy == 0 ? formLineName(a.page, a.line) : std::string();
             add(Severity::Note, "overridden",
-                PlaceName(a.page, a.copy) + ": overridden as " + inQuotes(mine) + "; the computation gives " +
+                PlaceName(a.page, a.copy) + (line.empty() ? std::string() : ", " + line) +
+                    ": overridden as " + inQuotes(mine) + "; the computation gives " +
                     (computed.empty() ? std::string("nothing") : inQuotes(computed)) + ".",
                 a.page, a.copy, a.line);
         }
@@ -584,7 +622,8 @@ private:
         const auto answered = [this](At yes) { return marked(yes) || marked(yes.page, 0, yes.line + 1); };
         if (!answered(P1::Line11aYes))
             add(Severity::Warning, "question-unanswered",
-                "Line 11a on page 1 (gift tax returns filed for prior periods) is not answered.", P1::Line11aYes);
+                "Line 11a on page 1 (gift tax returns filed for prior periods) is not answered.",
+                P1::Line11aYes);
         if (!answered(P1::Line19Yes))
             add(Severity::Warning, "question-unanswered",
                 "Line 19 on page 1 (DSUE amount applied from a predeceased spouse) is not answered.",
@@ -601,7 +640,8 @@ private:
                     }
         };
         scan(lines::ScheduleBRows, 0);
-        for (int copy = 0; copy <= PageLastCopy[lines::ScheduleBContinuationRows.page] && firstUsed < 0; ++copy)
+        for (int copy = 0; copy <= PageLastCopy[lines::ScheduleBContinuationRows.page] && firstUsed < 0;
+             ++copy)
             scan(lines::ScheduleBContinuationRows, copy);
         const bool yes = marked(P1::Line11aYes);
         if (yes && firstUsed < 0)

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -285,7 +286,7 @@ private slots:
         QCOMPARE(nameInFile(saved), QStringLiteral("Smith"));
         QCOMPARE(w.CurrentFile, saved);
         QVERIFY(!w.Modified);
-        QVERIFY(w.windowTitle().startsWith("Tessel_19: " + QFileInfo(saved).fileName() + " - "));
+        QVERIFY(w.windowTitle().startsWith("Tessel_19: " + QFileInfo(saved).fileName() + "[*] - "));
         QCOMPARE(w.Settings.RecentFiles, std::vector<std::string>{saved.toStdString()});
         QVERIFY(p.item("HX_Line")->isVisible());
         QVERIFY(p.item("HX0")->isVisible());
@@ -325,7 +326,7 @@ private slots:
         QCOMPARE(nameInFile(given), onDisk);
         QCOMPARE(w.CurrentFile, replaced ? QString() : given);
         QCOMPARE(p.shown("edtName"), replaced ? QString() : QStringLiteral("Changed"));
-        QCOMPARE(w.Modified, !replaced);
+        QCOMPARE(bool(w.Modified), !replaced);
         QCOMPARE(w.CurrentPage, 1);
         QCOMPARE(p.dialogs->unexpected, 0);
     }
@@ -412,8 +413,8 @@ private slots:
                   });
         tessel::SetErrorReporter(previous);
 
-        QVERIFY2(message.startsWith("3302-An error occurred when Tessel attempted to open the file: " + damaged +
-                                    ": line "),
+        QVERIFY2(message.startsWith(
+                     "3302-An error occurred when Tessel attempted to open the file: " + damaged + ": line "),
                  qPrintable(message));
         QVERIFY2(message.endsWith("file ends before page 5, copy 0"), qPrintable(message));
         QVERIFY(w.Modified);
@@ -428,11 +429,36 @@ private slots:
         QCOMPARE(w.CurrentPage, 1);
         QCOMPARE(p.shown("edtName"), QStringLiteral("Damaged"));
         QVERIFY(!std::ranges::count(w.Settings.RecentFiles, damaged.toStdString()));
+        // The window says the return was recovered, and from where on entries
+        // were lost, until it is saved.
+        auto* bar = w.findChild<QLabel*>("lblRecovered");
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY2(
+            bar->text().contains("Entries from line ") && bar->text().contains("file ends before page 5"),
+            qPrintable(bar->text()));
+        QVERIFY2(w.windowTitle().contains("(recovered)"), qPrintable(w.windowTitle()));
+        if (tessel::app::ReviewPane* review = tessel::app::FindReviewPane(w)) {
+            QVERIFY(std::ranges::any_of(review->findings(), [](const tessel::Finding& f) {
+                return f.id == "recovered-return" && f.severity == tessel::Severity::Error;
+            }));
+        }
         // Save asks for a name: the damaged file is not written over.
         p.dialogs->fileAnswers.push_back(std::nullopt);
         p.item("mnuSave")->trigger();
         QCOMPARE(p.dialogs->callsOf("save").size(), size_t(1));
         QCOMPARE(QString::fromStdString(tessel::ReadFileBytes(fsPath(damaged))), QString::fromStdString(cut));
+        QVERIFY(bar->isVisible());  // not saved yet
+        // Saved under a name of its own, it is a return like any other.
+        const QString rescued = p.path("rescued.rf9");
+        p.dialogs->fileAnswers.push_back(rescued.toStdString());
+        p.item("mnuSave")->trigger();
+        QVERIFY(!w.Modified);
+        QVERIFY(!bar->isVisible());
+        QVERIFY2(!w.windowTitle().contains("(recovered)"), qPrintable(w.windowTitle()));
+        if (tessel::app::ReviewPane* review = tessel::app::FindReviewPane(w)) {
+            QVERIFY(std::ranges::none_of(
+                review->findings(), [](const tessel::Finding& f) { return f.id == "recovered-return"; }));
+        }
     }
 
     void reopenFromTheRecentFiles_data() {
@@ -578,6 +604,79 @@ private slots:
         QCOMPARE(w.CurrentPage, 1);  // shown again with the smaller labels
     }
 
+    // Every stored setting the user chooses comes back at the next start:
+    // in the values, and in what the window shows of them.
+    void everySettingComesBackAfterARestart() {
+        Program p;
+        p.fakes.screen->value = QSizeF(1600, 1000);
+        TfrmMain& w = p.show();
+        const std::pair<const char*, QString> folders[] = {{"mnuClientFolder", p.path("clients")},
+                                                           {"mnuLastYearFolder", p.path("last year")},
+                                                           {"mnuTempFolder", p.path("temporary")}};
+        for (const auto& [item, folder] : folders) {
+            QDir().mkpath(folder);
+            p.dialogs->fileAnswers.push_back(folder.toStdString());
+            p.item(item)->trigger();
+        }
+        withModal([&] { p.item("mnuWinMag")->trigger(); },
+                  [](QWidget* dialog) {
+                      dialog->findChild<QSlider*>("TrackBar1")->setValue(150);
+                      QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+                  });
+        withModal([&] { p.item("mnuShrinkFont")->trigger(); },
+                  [](QWidget* dialog) {
+                      auto* list = dialog->findChild<QListWidget*>("ListBox1");
+                      list->setCurrentRow(list->row(list->findItems("1.5", Qt::MatchExactly).at(0)));
+                      QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+                  });
+        p.item("mnuForceWord")->trigger();
+        p.item("mnuForceWordPad")->trigger();
+        const QString office = p.path("disk/opt/libreoffice/program/soffice");
+        QDir().mkpath(QFileInfo(office).path());
+        QVERIFY(QFile(office).open(QIODevice::WriteOnly));
+        p.word->searchFolders = {p.path("disk/opt/")};
+        p.item("mnuFindWord")->trigger();
+        const QString saved = p.path("clients/smith.rf9");
+        p.dialogs->fileAnswers.push_back(saved.toStdString());
+        p.item("mnuSaveAs")->trigger();
+        const SettingsValues chosen = w.Settings;
+        QCOMPARE(chosen.WindowMagnification, 1.5);
+        QCOMPARE(chosen.FontShrink, 1.5);
+        QCOMPARE(QString::fromStdString(chosen.WordProgramPath), office);
+        QVERIFY(w.close());
+
+        // A new window over the same settings file.
+        TfrmMain& again = p.show();
+        const SettingsValues& back = again.Settings;
+        QCOMPARE(back.ClientFolder, chosen.ClientFolder);
+        QCOMPARE(back.LastYearFolder, chosen.LastYearFolder);
+        QCOMPARE(back.TempFolder, chosen.TempFolder);
+        QCOMPARE(back.WindowMagnification, 1.5);
+        QCOMPARE(back.ForceWord, true);
+        QCOMPARE(back.ForceWordPad, true);
+        QCOMPARE(back.WordProgramPath, chosen.WordProgramPath);
+        QCOMPARE(back.FontShrink, 1.5);
+        QCOMPARE(back.RecentFiles, std::vector<std::string>{saved.toStdString()});
+        // The page comes up at 150 %, and the dialog says so.
+        QCOMPARE(again.pagePanel()->width(), 1500);
+        withModal([&] { p.item("mnuWinMag")->trigger(); },
+                  [](QWidget* dialog) {
+                      QCOMPARE(dialog->findChild<QLabel*>("lblValue")->text(), QStringLiteral("150%"));
+                      QCOMPARE(dialog->findChild<QSlider*>("TrackBar1")->value(), 150);
+                      QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+                  });
+        QVERIFY(p.item("mnuForceWord")->isChecked());
+        QVERIFY(p.item("mnuForceWordPad")->isChecked());
+        QCOMPARE(p.item("mnuFindWord")->text(),
+                 QString::fromUtf8(tessel::platform::kWordProcessorWords.forget));
+        QVERIFY(p.item("HX0")->isVisible());
+        QCOMPARE(p.item("HX0")->text(), saved);
+        p.dialogs->fileAnswers.push_back(std::nullopt);
+        p.item("mnuOpen")->trigger();
+        QCOMPARE(QString::fromStdString(p.dialogs->callsOf("open").back().options.initialDir),
+                 p.path("clients") + "/");
+    }
+
     void closing_data() {
         QTest::addColumn<bool>("modified");
         QTest::addColumn<int>("answer");
@@ -666,7 +765,7 @@ private slots:
         if (auto* memo = qobject_cast<QPlainTextEdit*>(c)) QCOMPARE(memo->toPlainText(), QString());
         if (auto* box = qobject_cast<QCheckBox*>(c)) QVERIFY(!box->isChecked());
         // Only a date really put into a field is a change, by key or by menu.
-        QCOMPARE(w.Modified, inserted);
+        QCOMPARE(bool(w.Modified), inserted);
         if (!inserted) return;
         QVERIFY(w.Modified);
         // Leaving the field stores the date like anything typed.

@@ -13,11 +13,14 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "TestFiles.h"
 #include "app/AboutBx.h"
+#include "app/HelpWindow.h"
 #include "app/ShrinkFontDlg.h"
 #include "app/SmallDialogs.h"
 #include "app/SpouseReturnDlg.h"
@@ -337,6 +340,80 @@ void DialogsTest::qtFileDialogFilters() {
 
 // The build puts the help pages and the manual beside the program, where the
 // Help menu opens them; every link between the pages must lead somewhere.
+// Without a program on the desktop for web pages, help opens in the
+// program's own window, where links, Back and Forward work and "Open in
+// Browser" tries the desktop again.
+void DialogsTest::helpOpensInItsOwnWindowWhenTheDesktopCannot() {
+    TempFolder program;
+    const std::string folder = program.str() + "/";
+    fs::create_directories(program.path() / "help" / "basic_info");
+    tessel::test::WriteBytes(program.path() / "help" / "default.htm",
+                             "<html><head><title>Contents</title></head><body>"
+                             "<p><a href=\"basic_info/pages.htm\">Pages</a></p></body></html>");
+    tessel::test::WriteBytes(program.path() / "help" / "basic_info" / "pages.htm",
+                             "<html><head><title>The pages</title></head><body><p>Top</p>"
+                             "<table><tr id=\"page2\"><td>Page 2</td></tr></table></body></html>");
+    FakeShell shell;
+    shell.result = platform::kShellNoAssociation;
+    FakeFileDialogs dialogs;
+    QWidget owner;
+
+    TableofContentsClick(shell, dialogs, folder, &owner);
+    QVERIFY(dialogs.callsOf("warning").empty());
+    HelpWindow* help = FindHelpWindow(&owner);
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->browser()->source().toLocalFile(), QString::fromStdString(folder + "help/default.htm"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Contents"));
+    QVERIFY(!help->backButton()->isEnabled());
+
+    // The link, as the keyboard follows it.
+    help->browser()->setFocus();
+    QTest::keyClick(help->browser(), Qt::Key_Tab);
+    QTest::keyClick(help->browser(), Qt::Key_Return);
+    QCOMPARE(help->browser()->source().fileName(), QStringLiteral("pages.htm"));
+    QVERIFY(help->backButton()->isEnabled());
+    QTest::mouseClick(help->backButton(), Qt::LeftButton);
+    QCOMPARE(help->browser()->source().fileName(), QStringLiteral("default.htm"));
+    QTest::mouseClick(help->forwardButton(), Qt::LeftButton);
+    QCOMPARE(help->browser()->source().fileName(), QStringLiteral("pages.htm"));
+
+    // "Open in Browser" asks the desktop again and says when it cannot.
+    const size_t before = shell.calls.size();
+    QTest::mouseClick(help->openInBrowserButton(), Qt::LeftButton);
+    QCOMPARE(shell.calls.size(), before + 1);
+    QVERIFY(QString::fromStdString(shell.calls.back().target).endsWith("help/basic_info/pages.htm"));
+    QCOMPARE(dialogs.callsOf("warning").size(), size_t(1));
+
+    // Help on a page goes to its section: the desktop is asked for the page
+    // with its section, and the window of the program opens there.
+    PageHelpClick(shell, dialogs, folder, 2, &owner);
+    QCOMPARE(shell.calls.back().target,
+             QUrl::fromLocalFile(QString::fromStdString(folder + "help/basic_info/pages.htm"))
+                     .toString()
+                     .toStdString() +
+                 "#page2");
+    QCOMPARE(FindHelpWindow(&owner), help);  // one window, raised again
+    QCOMPARE(help->browser()->source().fragment(), QStringLiteral("page2"));
+}
+
+// Help on a page finds its section in the installed help, for every page.
+void DialogsTest::everyPageHasItsHelpSection() {
+    const QDir help(QCoreApplication::applicationDirPath() + "/help");
+    for (int page : {-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19}) {
+        const HelpTopic topic = PageHelpTopic(page);
+        QFile file(help.filePath(QString::fromStdString(topic.page)));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        if (topic.section.empty()) continue;
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY2(html.contains("id=\"" + QString::fromStdString(topic.section) + "\""),
+                 qPrintable(QStringLiteral("page %1: no section %2 in %3")
+                                .arg(page)
+                                .arg(QString::fromStdString(topic.section), file.fileName())));
+    }
+    QCOMPARE(PageHelpTopic(1).section, std::string("page1"));
+    QCOMPARE(PageHelpTopic(19).page, std::string("basic_info/worksheet.htm"));
+}
+
 void DialogsTest::installedHelpPagesAndManual() {
     const QDir program(QCoreApplication::applicationDirPath());
     for (const char* page :

@@ -1,5 +1,6 @@
-#include <QTest>
 #include <sys/stat.h>
+
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +31,7 @@ public:
     std::vector<std::string> log;
     RecentFilesMenu menu;
     SettingsValues settings;  // the folders and the recent files
+    std::string Recovered;    // what the last recovery lost
 
     bool modified() const override { return Modified; }
     void setModified(bool on) override { Modified = on; }
@@ -63,6 +65,7 @@ public:
     std::string lastYearFolder() const override { return settings.LastYearFolder; }
     std::vector<std::string> recentFiles() const override { return settings.RecentFiles; }
     void setRecentFiles(const std::vector<std::string>& files) override { settings.RecentFiles = files; }
+    void setRecovered(const std::string& lost) override { Recovered = lost; }
 
     bool logged(const std::string& call) const {
         return std::find(log.begin(), log.end(), call) != log.end();
@@ -223,7 +226,7 @@ void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     f->commands.OpenClick();
 
     const auto open = f->dialogs.callsOf("open").at(0).options;
-    QCOMPARE(open.title, std::string("Open File Dialog"));
+    QCOMPARE(open.title, std::string("Open Return"));
     QCOMPARE(open.filter, std::string("Tessel_19 Files|*.rf9"));
     QCOMPARE(open.filterIndex, 1);
     QCOMPARE(open.fileName, std::string("*.rf9"));
@@ -405,7 +408,7 @@ void FileCommandsTest::saveOnAnUntitledReturnAsksForAName() {
     f->commands.SaveFile();
 
     const auto save = f->dialogs.callsOf("save").at(0).options;
-    QCOMPARE(save.title, std::string("File|Save As Dialog"));
+    QCOMPARE(save.title, std::string("Save Return As"));
     QCOMPARE(save.fileName, offeredName.toStdString());
     QCOMPARE(save.initialDir, f->settings.ClientFolder + "/");
     QCOMPARE(save.helpContext, 204);
@@ -581,7 +584,7 @@ void FileCommandsTest::importWritesThisYearsFile() {
     f->commands.ImportLastYear();
 
     const auto open = f->dialogs.callsOf("open").at(0).options;
-    QCOMPARE(open.title, std::string("Import A File Dialog"));
+    QCOMPARE(open.title, std::string("Import Last Year's Return"));
     QCOMPARE(open.filter, std::string("Tessel_18 Files|*.RF8"));
     QCOMPARE(open.defaultExt, std::string("709"));
     QCOMPARE(open.initialDir, f->settings.LastYearFolder);
@@ -733,6 +736,62 @@ void FileCommandsTest::startFile() {
         QVERIFY(f->reports.codes().empty());
     QCOMPARE(f->host.Modified, recover);
     QCOMPARE(f->dialogs.callsOf("error").size(), size_t(errors));
+    // A client file read from the command line is a recent file like one
+    // chosen in Open; the default file and files not read are not.
+    const std::vector<std::string> recent = f->host.settings.RecentFiles;
+    if (currentFile.startsWith('@'))
+        QCOMPARE(recent, std::vector<std::string>{expand(currentFile)});
+    else
+        QVERIFY(recent.empty());
+    // A recovered return says from where on its entries were lost: the line
+    // the reader stopped at.
+    QCOMPARE(f->host.Recovered.empty(), !recover);
+    if (recover) QVERIFY2(f->host.Recovered.find("Entries from line ") == 0, f->host.Recovered.c_str());
+}
+
+// Open, Save As and Export PDF start where the return on screen lies; a
+// return without a file starts them in the client files folder.
+void FileCommandsTest::fileDialogsStartInTheFolderOfTheReturn_data() {
+    QTest::addColumn<QString>("currentFile");
+    QTest::addColumn<QString>("startFolder");  // "@" the client files folder
+    QTest::newRow("untitled") << ""
+                              << "@";
+    QTest::newRow("Untitled.rf9") << "Untitled.rf9"
+                                  << "@";
+    QTest::newRow("a return elsewhere") << "/srv/returns/2019/smith.rf9"
+                                        << "/srv/returns/2019/";
+}
+
+void FileCommandsTest::fileDialogsStartInTheFolderOfTheReturn() {
+    QFETCH(QString, currentFile);
+    QFETCH(QString, startFolder);
+    const std::string expected =
+        startFolder == "@" ? f->settings.ClientFolder + "/" : startFolder.toStdString();
+    f->host.CurrentFile = currentFile.toStdString();
+    f->dialogs.fileAnswers = {std::nullopt, std::nullopt};
+    f->commands.OpenClick();
+    f->commands.SaveAsClick();
+    QCOMPARE(f->dialogs.callsOf("open").at(0).options.initialDir, expected);
+    QCOMPARE(f->dialogs.callsOf("save").at(0).options.initialDir, expected);
+    QCOMPARE(ReturnFolder(currentFile.toStdString(), f->settings.ClientFolder), expected);
+}
+
+// A file dropped on the window opens as Open opens the file chosen: after
+// the save question, and it joins the recent files.
+void FileCommandsTest::openPathAsksFirstAndOpens() {
+    const std::string path = f->client("dropped.rf9");
+    tessel::test::WriteBytes(path, clientFile("Dropped"));
+    f->host.Modified = true;
+    f->dialogs.questionAnswers = {Answer::Cancel, Answer::No};
+    f->commands.OpenPath(path);  // cancelled: nothing changes
+    QVERIFY(f->host.CurrentFile.empty());
+    QVERIFY(f->host.Modified);
+    f->commands.OpenPath(path);
+    QCOMPARE(f->host.CurrentFile, path);
+    QCOMPARE(donor(), std::string("Dropped"));
+    QVERIFY(!f->host.Modified);
+    QCOMPARE(f->host.settings.RecentFiles.at(0), path);
+    QVERIFY(f->dialogs.callsOf("open").empty());  // no dialog: the file is given
 }
 
 namespace {

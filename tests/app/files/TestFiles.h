@@ -43,6 +43,9 @@ private slots:
     void closingAsksTheSaveQuestion();
     void startFile_data();
     void startFile();
+    void fileDialogsStartInTheFolderOfTheReturn_data();
+    void fileDialogsStartInTheFolderOfTheReturn();
+    void openPathAsksFirstAndOpens();
     void spouseReturn_data();
     void spouseReturn();
     void spouseReturnRefusedWithoutConsent();
@@ -64,6 +67,8 @@ private slots:
     void helpAndManualOpenThroughTheShell();
     void desktopShellReportsMissingFilesAndFolders();
     void qtFileDialogFilters();
+    void helpOpensInItsOwnWindowWhenTheDesktopCannot();
+    void everyPageHasItsHelpSection();
     void installedHelpPagesAndManual();
     void spouseReturnDialogShowsAndReturnsTheNames();
 };

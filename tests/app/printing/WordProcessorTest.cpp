@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,20 +136,49 @@ private slots:
         }
     }
 
+#ifndef _WIN32
+    // The Options menu offers what the program does here: LibreOffice Writer,
+    // the desktop's default program, and the search for LibreOffice; it names
+    // no Windows program.
+    void optionsMenuNamesThisPlatformsPrograms() {
+        PrintingHarness h;
+        TfrmMain& w = h.create();
+        auto* options = w.findChild<QMenu*>("mnuOptionsMenu");
+        QVERIFY(options);
+        w.UpdateMenuItems();
+        QStringList texts;
+        for (QAction* a : options->actions())
+            if (a->isVisible() && !a->isSeparator()) texts << a->text().remove('&');
+        for (const QString& t : texts)
+            for (const char* windows : {"Word", "WordPad", "TextEdit"})
+                QVERIFY2(!t.split(' ').contains(windows), qPrintable(t));
+        QVERIFY2(texts.contains("Open in LibreOffice Writer"), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains("Open in the Desktop's Default Program"), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains("Find LibreOffice\u2026"), qPrintable(texts.join('|')));
+        // The choices keep their settings: a settings file carries over.
+        w.action("mnuForceWord")->trigger();
+        QVERIFY(w.Settings.ForceWord && !w.Settings.ForceWordPad);
+    }
+#endif
+
     void findWord_data() {
         QTest::addColumn<QStringList>("files");  // below the fake disk
         QTest::addColumn<QString>("found");      // "" none
         QTest::addColumn<QList<int>>("bars");
-        QTest::addColumn<int>("searched");  // folders searched
+        QTest::addColumn<int>("searched");     // folders searched
+        QTest::addColumn<bool>("windowless");  // the program found shows no documents
 
         QTest::newRow("in the first folder")
             << QStringList{"opt/libreoffice7.6/program/soffice", "usr/lib/libreoffice/program/soffice"}
-            << "opt/libreoffice7.6/program/soffice" << QList<int>{50} << 1;
+            << "opt/libreoffice7.6/program/soffice" << QList<int>{50} << 1 << false;
         QTest::newRow("in the second folder, other case")
             << QStringList{"opt/other/program/soffice.bin", "usr/lib/libreoffice/program/SOFFICE"}
-            << "usr/lib/libreoffice/program/SOFFICE" << QList<int>{50, 75} << 2;
+            << "usr/lib/libreoffice/program/SOFFICE" << QList<int>{50, 75} << 2 << false;
+        QTest::newRow("found without its window")
+            << QStringList{"opt/libreoffice7.6/program/soffice"} << "opt/libreoffice7.6/program/soffice"
+            << QList<int>{50} << 1 << true;
         QTest::newRow("nowhere") << QStringList{"opt/soffice.exe/readme", "usr/lib/x/office"} << ""
-                                 << QList<int>{50, 75} << 2;
+                                 << QList<int>{50, 75} << 2 << false;
     }
 
     void findWord() {
@@ -156,7 +186,9 @@ private slots:
         QFETCH(QString, found);
         QFETCH(QList<int>, bars);
         QFETCH(int, searched);
+        QFETCH(bool, windowless);
         PrintingHarness h;
+        h.word->windowless = windowless;
         TfrmMain& w = h.create();
         const QString disk = h.dir.path() + "/disk";
         for (const QString& f : files) touch(disk, f);
@@ -173,13 +205,32 @@ private slots:
         };
         w.action("mnuFindWord")->trigger();
         QCOMPARE(seen, bars);
-        for (const QString& l : labels) QCOMPARE(l, QStringLiteral("Please Wait. Searching for MS Word."));
+        for (const QString& l : labels)
+            QCOMPARE(l, QStringLiteral("Please wait. Searching for LibreOffice."));
         QCOMPARE(h.word->searched.size(), searched);
         QCOMPARE(QString::fromStdString(w.Settings.WordProgramPath),
                  found.isEmpty() ? QString() : disk + "/" + found);
-        QCOMPARE(h.fakes.messages->warnings, QStringList{found.isEmpty() ? "Did not find Word installation."
-                                                                         : "Found Word installation."});
-        QCOMPARE(w.action("mnuFindWord")->text(), found.isEmpty() ? "Find Word" : "Find Word: FOUND");
+        // What was found is said plainly: a program that shows the documents
+        // is good news; none, or one that cannot show them, is a warning.
+        const auto& messages = *h.fakes.messages;
+        const QString path = disk + "/" + found;
+        if (found.isEmpty()) {
+            QCOMPARE(messages.warnings.size(), 1);
+            QVERIFY(messages.warnings[0].startsWith("Did not find LibreOffice."));
+            QVERIFY(messages.notes.isEmpty());
+        } else if (windowless) {
+            QCOMPARE(messages.warnings.size(), 1);
+            QVERIFY(messages.warnings[0].contains("cannot show documents"));
+            QVERIFY(messages.warnings[0].endsWith(path));
+            QVERIFY(messages.notes.isEmpty());
+        } else {
+            QVERIFY(messages.warnings.isEmpty());
+            QCOMPARE(messages.notes, QStringList{"Found LibreOffice. Documents will open in:\n" + path});
+        }
+        for (const QStringList& said : {messages.warnings, messages.notes})
+            for (const QString& text : said) QVERIFY2(!text.contains("Word installation"), qPrintable(text));
+        QCOMPARE(w.action("mnuFindWord")->text(),
+                 found.isEmpty() ? "&Find LibreOffice\u2026" : "&Forget the LibreOffice Found");
         QVERIFY(!h.printing->progressWindow());
         QCOMPARE(h.fakes.cursor->depth, 0);
     }
@@ -190,10 +241,10 @@ private slots:
         TfrmMain& w = h.create();
         w.Settings.WordProgramPath = "/opt/libreoffice/program/soffice";
         w.UpdateMenuItems();
-        QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("Find Word: FOUND"));
+        QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("&Forget the LibreOffice Found"));
         w.action("mnuFindWord")->trigger();
         QVERIFY(w.Settings.WordProgramPath.empty());
-        QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("Find Word"));
+        QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("&Find LibreOffice\u2026"));
         QVERIFY(h.word->searched.isEmpty());
         QVERIFY(h.fakes.messages->warnings.isEmpty());
     }

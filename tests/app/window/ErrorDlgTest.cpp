@@ -26,35 +26,35 @@ private slots:
 
         QTest::newRow("3302 with a path")
             << 33020 << "C:\\Data\\smith.rf9"
-            << "Help On This Item"
+            << "Tessel_19 - Message 3302"
             << "3302-An error occurred when Tessel attempted to open the file: C:\\Data\\smith.rf9" << 0;
         QTest::newRow("2119 with its text") << 21192 << "abc"
-                                            << "Error Dialog"
+                                            << "Tessel_19 - Message 2119"
                                             << "2119-Str2Float_0. An error occurred while Tessel was "
                                                "attempting to convert this text to a real "
                                                "number: abc"
                                             << 1;
         QTest::newRow("not in the catalog") << 11384 << "x"
-                                            << "Error Dialog"
+                                            << "Tessel_19 - Message 1138"
                                             << "Unidentified error -  1138" << 1;
         QTest::newRow("1804 from 18040")
             << 18040 << "12,000,000,000"
-            << "Error Dialog"
+            << "Tessel_19 - Message 1804"
             << "1804-The gift tax on this amount is beyond what Tessel computes: 12,000,000,000" << 1;
         QTest::newRow("1804 from 18043")
             << 18043 << ""
-            << "Error Dialog"
+            << "Tessel_19 - Message 1804"
             << "1804-An error occurred when Tessel attempted to create an answer "
                "structure for the file to be opened. "
             << 1;
         QTest::newRow("1101 ignores its text") << 11010 << "smith.txt"
-                                               << "Error Dialog"
+                                               << "Tessel_19 - Message 1101"
                                                << "1101-You should save client files with the extension rf9. "
                                                   "The extension of this file is being "
                                                   "changed to rf9. "
                                                << 1;
         QTest::newRow("1401") << 14010 << ""
-                              << "Error Dialog"
+                              << "Tessel_19 - Message 1401"
                               << "1401-Clear page error in Main. " << 1;
     }
 

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(e->text(), shown);
         QCOMPARE(answer(page, 0, line), stored);
         // Deleting in a field that was empty changes nothing.
-        QCOMPARE(w.Modified, !typed.isEmpty());
+        QCOMPARE(bool(w.Modified), !typed.isEmpty());
         QVERIFY(h.reports.empty());
         // Showing the page again gives the same text.
         w.ShowPageTag(page * 100);

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -116,7 +117,7 @@ private slots:
         const QString fileName = currentFile == "file"   ? QStringLiteral("smith.rf9")
                                  : currentFile.isEmpty() ? QStringLiteral("Untitled.rf9")
                                                          : currentFile;
-        QCOMPARE(w.windowTitle(), "Tessel_19: " + fileName + " - Form 709 Page 1");
+        QCOMPARE(w.windowTitle(), "Tessel_19: " + fileName + "[*] - Form 709 Page 1");
         QCOMPARE(h.edit("edtName")->text(), name);
         QVERIFY(QDir(clientFolder).exists());
     }
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(w.RtfFolder, h.fakes.folders->program + "RTF");
         QCOMPARE(w.DatFolder, h.fakes.folders->program + "DAT");
         QCOMPARE(w.PdfFolder, h.fakes.folders->program + "PDF");
-        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19[*]"));
         QCOMPARE(w.CurrentPage, -1);
     }
 
@@ -143,15 +144,17 @@ private slots:
         QTest::addColumn<double>("magnification");
         QTest::addColumn<bool>("narrow");
 
-        // The settings asked for 1.5; only very wide screens keep it.
+        // The settings asked for 1.5: it comes back, and the window widens
+        // for the magnified page as far as the screen allows. Only a screen
+        // too narrow for the window gets the smaller scale.
         QTest::newRow("800") << 800.0 << 800 << 0 << 0.9 << true;
-        QTest::newRow("1024") << 1024.0 << 1024 << 0 << 1.0 << false;
-        QTest::newRow("1152") << 1152.0 << 1100 << 81 << 1.0 << false;
-        QTest::newRow("1280") << 1280.0 << 1280 << 171 << 1.0 << false;
-        QTest::newRow("1366") << 1366.0 << 1366 << 330 << 1.0 << false;
-        QTest::newRow("1919.4") << 1919.4 << 1400 << 376 << 1.0 << false;
-        QTest::newRow("1920") << 1920.0 << 1435 << 400 << 1.0 << false;
-        QTest::newRow("10000") << 10000.0 << 800 << 0 << 1.5 << false;
+        QTest::newRow("1024") << 1024.0 << 1024 << 0 << 1.5 << false;
+        QTest::newRow("1152") << 1152.0 << 1152 << 81 << 1.5 << false;
+        QTest::newRow("1280") << 1280.0 << 1280 << 171 << 1.5 << false;
+        QTest::newRow("1366") << 1366.0 << 1366 << 330 << 1.5 << false;
+        QTest::newRow("1919.4") << 1919.4 << 1900 << 376 << 1.5 << false;
+        QTest::newRow("1920") << 1920.0 << 1920 << 400 << 1.5 << false;
+        QTest::newRow("10000") << 10000.0 << 1524 << 0 << 1.5 << false;
     }
 
     void screenWidths() {
@@ -196,7 +199,7 @@ private slots:
             QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, tag);
             // tvwForm709 and tvwPage1 both show page 1, which selects tvwPage1.
             QCOMPARE(selectedTreeItem(w), name == "tvwForm709" ? QStringLiteral("tvwPage1") : name);
-            QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9 - ") +
+            QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9[*] - ") +
                                           QString::fromLatin1(tessel::PageTitle[tag / 100]));
         }
         QCOMPARE(pages, 36);
@@ -322,7 +325,7 @@ private slots:
             QVERIFY2(!w.action(name)->isEnabled(), name);
         QVERIFY(!w.button("cbtnNew")->isEnabled());
         QCOMPARE(w.action("mnuNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-        QCOMPARE(w.action("mnuSaveAs")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        QCOMPARE(w.action("mnuSaveAs")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
         QCOMPARE(w.action("mnuOverride")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
         QCOMPARE(w.action("mnuClientFolder")->property("tag").toInt(), 0);
         QCOMPARE(w.action("mnuTempFolder")->property("tag").toInt(), 2);
@@ -481,9 +484,124 @@ private slots:
             if (selectAll) e->selectAll();
         }
         QTest::keyClick(target, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
-        QCOMPARE(w.Modified, modified);
+        QCOMPARE(bool(w.Modified), modified);
         if (auto* e = qobject_cast<QLineEdit*>(target)) QCOMPARE(e->text(), text);
         if (key == Qt::Key_O) QCOMPARE(opens, 1);
+    }
+
+    // The desktop's own keys: Ctrl+A selects all (and opens no dialog),
+    // Ctrl+Shift+S is Save As, Ctrl+Q quits through the save question, and
+    // Escape puts back what the field held when it was entered.
+    void desktopKeys_data() {
+        QTest::addColumn<QString>("typed");  // typed over "Smith" before the key, staying in the field
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("after");    // typed after the key
+        QTest::addColumn<QString>("command");  // what ran: "saveAs", "quit" or ""
+        QTest::addColumn<QString>("text");     // the field's text afterwards
+        QTest::addColumn<QString>("selected");
+
+        const int ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        const int none = Qt::NoModifier;
+        QTest::newRow("Ctrl+A in a field") << "" << int(Qt::Key_A) << ctrl << ""
+                                           << ""
+                                           << "Smith"
+                                           << "Smith";
+        // What follows replaces the selection in the field, not a file name.
+        QTest::newRow("Ctrl+A, then digits") << "" << int(Qt::Key_A) << ctrl << "12"
+                                             << ""
+                                             << "12"
+                                             << "";
+        QTest::newRow("Ctrl+Shift+S") << "" << int(Qt::Key_S) << ctrlShift << ""
+                                      << "saveAs"
+                                      << "Smith"
+                                      << "";
+        QTest::newRow("Ctrl+Q") << "" << int(Qt::Key_Q) << ctrl << ""
+                                << "quit"
+                                << "Smith"
+                                << "";
+        QTest::newRow("Escape after typing") << "Jones" << int(Qt::Key_Escape) << none << ""
+                                             << ""
+                                             << "Smith"
+                                             << "Smith";
+        QTest::newRow("Escape without typing") << "" << int(Qt::Key_Escape) << none << ""
+                                               << ""
+                                               << "Smith"
+                                               << "";
+    }
+
+    void desktopKeys() {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, after);
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QStringList ran;
+        w.setCommandHandler(tessel::app::Command::SaveAs, [&](QObject*) { ran << "saveAs"; });
+        QLineEdit* name = h.edit("edtName");
+        h.typeAndTab(name, QStringLiteral("Smith"));
+        h.focus(name);
+        name->end(false);
+        if (!typed.isEmpty()) {
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+        }
+        h.fakes.messages->answers.push_back(MessageBoxes::Answer::Cancel);  // to the save question
+        QTest::keyClick(name, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        QTest::keyClicks(name, after);
+        QVERIFY(!QApplication::activeModalWidget());
+        if (command == "quit") {
+            // Exit's save question came, and Cancel kept the window open.
+            QCOMPARE(h.fakes.messages->questions.size(), 1);
+            QVERIFY(w.isVisible());
+        } else {
+            QCOMPARE(ran, command.isEmpty() ? QStringList{} : QStringList{command});
+            QVERIFY(h.fakes.messages->questions.isEmpty());
+        }
+        QCOMPARE(name->text(), text);
+        QCOMPARE(name->selectedText(), selected);
+    }
+
+    // Typing into a computed line changes nothing and says in the status bar
+    // that the line is computed, and how to override it.
+    void typingIntoAComputedLineExplains() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QLineEdit* donees = h.edit("edtDonees");
+        QVERIFY(donees->isReadOnly());
+        h.focus(donees);
+        const QString before = donees->text();
+        QTest::keyClicks(donees, "5");
+        QCOMPARE(donees->text(), before);
+        const QString said = w.statusBar()->currentMessage();
+        QVERIFY2(said.contains("is computed"), qPrintable(said));
+        const QString key = w.action("mnuOverride")->shortcut().toString(QKeySequence::NativeText);
+        QVERIFY2(said.contains("Options > Override (" + key + ")"), qPrintable(said));
+        // An ordinary field says nothing of the kind.
+        w.statusBar()->clearMessage();
+        QTest::keyClicks(h.edit("edtName"), "x");
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    }
+
+    // The title marks unsaved changes as the desktop does ("[*]"), from the
+    // first change until the return is saved.
+    void titleMarksUnsavedChanges() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        QVERIFY(w.windowTitle().contains("[*]"));
+        QVERIFY(!w.isWindowModified());
+        h.typeAndTab(h.edit("edtName"), QStringLiteral("Smith"));
+        QVERIFY(w.isWindowModified());
+        w.ShowPageTag(200);  // a page change keeps the mark
+        QVERIFY(w.isWindowModified());
+        w.setCommandHandler(tessel::app::Command::Save, [&](QObject*) { w.Modified = false; });
+        QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!w.isWindowModified());
     }
 
     // Before the window is active (at start-up, or with no window manager to
@@ -609,7 +727,8 @@ private slots:
                  qPrintable(h.fakes.messages->warnings.first()));
         QCOMPARE(w.CurrentPage, 7);
         QVERIFY(w.page().controls.empty());
-        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9 - Sched A, Part 1 Cont - Split"));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("Tessel_19: Untitled.rf9[*] - Sched A, Part 1 Cont - Split"));
         QVERIFY(w.Modified);
         QCOMPARE(h.fakes.cursor->depth, 0);
 
@@ -635,7 +754,7 @@ private slots:
         };
         w.hooks.readSettings = [&] {
             calls << "readSettings:" + QString::fromStdString(w.Settings.ClientFolder);
-            w.Settings.WindowMagnification = 3;  // start-up sets it again for the screen
+            w.Settings.WindowMagnification = 3;  // start-up keeps it within the bounds of the dialog
         };
         w.hooks.loadStartFile = [&](const QString& argument) {
             calls << "loadStartFile:" + argument + (AnswerStore ? ":store" : "");
@@ -655,8 +774,8 @@ private slots:
         w.PsfFolder = tessel::test::FixtureLayouts();
         QVERIFY(w.WordFound);
         w.show();
-        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: given.rf9 - Form 709 Page 1"));
-        QCOMPARE(w.Settings.WindowMagnification, 1.0);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: given.rf9[*] - Form 709 Page 1"));
+        QCOMPARE(w.Settings.WindowMagnification, 2.0);
         QVERIFY(!w.close());
         QVERIFY(AnswerStore);
         QVERIFY(w.close());
@@ -700,7 +819,7 @@ private slots:
         QVERIFY(h.fakes.messages->warnings.first().contains("page1.psf"));
         QVERIFY(h.reports.empty());
         QCOMPARE(w.CurrentPage, 1);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9 - Form 709 Page 1"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9[*] - Form 709 Page 1"));
         QCOMPARE(h.fakes.cursor->depth, 0);
         w.PsfFolder = tessel::test::FixtureLayouts();
         w.action("mnuDspPage2")->trigger();

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QHash>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
+#include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
@@ -118,6 +120,14 @@ private slots:
             QVERIFY2(!name.trimmed().isEmpty(), qPrintable(c->objectName() + " has no name"));
             QVERIFY2(!seen.contains(name), qPrintable(c->objectName() + " and " + seen.value(name) +
                                                       " are both called \"" + name + "\""));
+            // The form's words: never the object's name, a counter added to
+            // tell two alike apart, an empty caption or a phrase said twice.
+            QVERIFY2(name != c->objectName(), qPrintable(name));
+            static const QRegularExpression counter(QStringLiteral("\\(\\d+\\)$"));
+            static const QRegularExpression twice(QStringLiteral("(column [A-Z]), \\1\\b"));
+            QVERIFY2(!counter.match(name).hasMatch(), qPrintable(name));
+            QVERIFY2(!twice.match(name).hasMatch(), qPrintable(name));
+            QVERIFY2(!name.trimmed().endsWith(QLatin1Char(',')), qPrintable(name));
             seen.insert(name, c->objectName());
         }
         QVERIFY(!seen.isEmpty());
@@ -128,6 +138,41 @@ private slots:
                          "only once"));
         QCOMPARE(w.treeView()->accessibleName(), QStringLiteral("Pages of the return"));
         QCOMPARE(w.button("cbtnSave")->accessibleName(), QStringLiteral("Save"));
+        if (page == 1) {
+            const auto nameOf = [&](tessel::lines::At at) {
+                for (const auto& c : w.page().controls)
+                    if (c.widget && c.cls == tessel::platform::ControlClass::Edit &&
+                        tessel::app::FieldLine(c.tag) == at.line)
+                        return c.widget->accessibleName();
+                return QString();
+            };
+            QCOMPARE(nameOf(tessel::lines::Page1::PreparerDate),
+                     QStringLiteral("Date of the preparer\u2019s signature"));
+            QCOMPARE(nameOf(tessel::lines::Page1::Line18ConsentDate),
+                     QStringLiteral("Line 18, Date of the consenting spouse\u2019s signature"));
+        }
+        // A screen reader meets each toolbar command once: the caption under
+        // an icon is not a second button.
+        QHash<QString, int> buttons;
+        QList<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(&w)};
+        while (!todo.isEmpty()) {
+            QAccessibleInterface* a = todo.takeLast();
+            if (!a) continue;
+            const QAccessible::State state = a->state();
+            if (state.invisible) continue;
+            if (a->role() == QAccessible::Button) {
+                QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty(),
+                         qPrintable(a->object() ? a->object()->objectName() : QString()));
+                if (a->object() && a->object()->parent() &&
+                    a->object()->parent()->objectName().startsWith(QStringLiteral("pnl")))
+                    ++buttons[a->text(QAccessible::Name)];
+            }
+            for (int i = 0; i < a->childCount(); ++i) todo << a->child(i);
+        }
+        for (auto it = buttons.cbegin(); it != buttons.cend(); ++it)
+            QVERIFY2(it.value() == 1,
+                     qPrintable(it.key() + " is announced " + QString::number(it.value()) + " times"));
+        QVERIFY(buttons.contains(QStringLiteral("Save")));
     }
 
     // Tab walks each page in the form's reading order: down the page, and

@@ -170,6 +170,66 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("123-00-6789"));
     }
 
+    // The user works down the list while typing: the selection stays on the
+    // finding it was on when others come and go, a new error is brought into
+    // view, and the focus stays in the field typed in.
+    void selectionStaysOnItsFindingAcrossRefreshes() {
+        TfrmMain& w = *h.window;
+        identifyDonor();
+        tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, daughter, cash");
+        tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
+        tessel::AnswerStore->SetText(2, 0, 7, "20,000");
+        tessel::AnswerStore->SetText(2, 0, 31, "X");
+        w.Recalculate(false);
+        pane->showPane();
+        QListWidgetItem* split = itemOf(*pane, "split-without-consent");
+        QVERIFY(split);
+        const int row = pane->list()->row(split);
+        pane->list()->setCurrentItem(split);
+        // The whole text is under the list; the row's name says its severity.
+        QVERIFY(pane->detail()->text().contains(split->text()));
+        QVERIFY(split->data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("Error: ")));
+
+        QLineEdit* ssn = nullptr;
+        for (const auto& c : w.page().controls)
+            if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == 2)
+                ssn = qobject_cast<QLineEdit*>(c.widget);
+        QVERIFY(ssn);
+        h.focus(ssn);
+        ssn->selectAll();
+        QTest::keyClicks(ssn, QStringLiteral("123-00-6789"));
+        w.leaveField();  // the exit's recalculation refreshes the pane
+
+        QListWidgetItem* invalid = itemOf(*pane, "donor-ssn-invalid");
+        QVERIFY(invalid);
+        QVERIFY(pane->list()->row(invalid) <= row);  // page 1 comes before page 2
+        QListWidgetItem* current = pane->list()->currentItem();
+        QVERIFY(current);
+        QVERIFY2(current->toolTip().contains(QStringLiteral("[split-without-consent]")),
+                 qPrintable(current->toolTip()));
+        QVERIFY(pane->list()->viewport()->rect().intersects(pane->list()->visualItemRect(invalid)));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ssn));
+    }
+
+    // A finding takes one line however long its text; the pane opens wide
+    // enough to read, and keeps the width the user gives it.
+    void findingsTakeOneLineInAReadablePane() {
+        TfrmMain& w = *h.window;
+        pane->showPane();
+        QVERIFY(pane->list()->count() > 1);
+        QVERIFY(!pane->list()->wordWrap());
+        const int line = pane->list()->visualItemRect(pane->list()->item(0)).height();
+        QVERIFY(line < 2 * pane->list()->fontMetrics().height() + 8);
+        QVERIFY2(pane->width() >= 360, qPrintable(QString::number(pane->width())));
+        w.resizeDocks({pane}, {420}, Qt::Horizontal);
+        QApplication::processEvents();
+        const int chosen = pane->width();
+        pane->hide();
+        pane->showPane();
+        QApplication::processEvents();
+        QCOMPARE(pane->width(), chosen);
+    }
+
     void selectionDialogSaysHowManyErrors() {
         bool shown = false;
         tessel::app::TfrmSelectedForms dialog(*tessel::AnswerStore);

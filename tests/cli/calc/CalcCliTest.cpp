@@ -261,7 +261,7 @@ TEST_F(CalcCli, SummaryPrintsTheTaxComputationAndScheduleTotalsAsATable) {
     EXPECT_EQ(line3.substr(line3.find_first_not_of(' '), 5), "3  To");
     EXPECT_EQ(line3.substr(line3.size() - 6), " 5,000");
     const std::string line7 = find("from Schedule C, line 5; otherwise");  // a wrapped caption's last row
-    EXPECT_EQ(line7.substr(line7.size() - 10), " 4,505,800");             // grouped like every amount
+    EXPECT_EQ(line7.substr(line7.size() - 10), " 4,505,800");              // grouped like every amount
     EXPECT_EQ(find("Applicable credit. Enter the smaller of line 6 or line 11").substr(line3.size() - 4),
               " 900");
     EXPECT_EQ(find("Credit for foreign gift taxes").size(),

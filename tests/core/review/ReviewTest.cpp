@@ -26,7 +26,6 @@ const PrintedFields& printedFields() {
     return fields;
 }
 
-
 // Line 12 Yes with the spouse identified.
 void consent(TAnswer& s) {
     s.SetText(1, 0, 16, "X");
@@ -319,6 +318,49 @@ TEST(Review, TooLongTextTellsHowMuchToRemove) {
     };
     EXPECT_FALSE(tooLong(longText.size() - static_cast<size_t>(over)));
     EXPECT_TRUE(tooLong(longText.size() - static_cast<size_t>(over) + 1));
+}
+
+// The texts name items and lines as the form prints them: a page 2 row is
+// "item 2" (the form has no "item line"), and an override says which line
+// it is on.
+TEST(Review, TextsNameItemsAndLinesAsTheFormDoes) {
+    const struct {
+        const char* name;
+        std::function<void(TAnswer&)> fault;
+        const char* id;
+        const char* says;
+    } cases[] = {
+        {"donee without item number",
+         [](TAnswer& s) {
+             s.SetText(2, 0, 11, "Bob Doe, son, cash");
+             s.SetText(2, 0, 13, "5/1/2019");
+             s.SetText(2, 0, 14, "5,000");
+         },
+         "item-number-missing", "Schedule A, Part 1, item 2 has no item number"},
+        {"applicable credit overridden",
+         [](TAnswer& s) {
+             s.SetText(1, 0, 33, "1,000,000");
+             s.SetOvRide(1, 0, 33, true);
+         },
+         "overridden", "Part 2, line 7: overridden as"},
+        {"annual exclusions overridden",
+         [](TAnswer& s) {
+             s.SetText(3, 0, 79, "30,000");
+             s.SetOvRide(3, 0, 79, true);
+         },
+         "overridden", "Schedule A, Part 4, line 2: overridden as"},
+    };
+    for (const auto& c : cases) {
+        TAnswer s;
+        test::FillCompleteReturn(s);
+        c.fault(s);
+        const auto findings = review(s);
+        const auto it =
+            std::find_if(findings.begin(), findings.end(), [&](const Finding& f) { return f.id == c.id; });
+        ASSERT_NE(it, findings.end()) << c.name << "\n" << describe(findings);
+        EXPECT_NE(it->text.find(c.says), std::string::npos) << c.name << ": " << it->text;
+        for (const Finding& f : findings) EXPECT_EQ(f.text.find("item line"), std::string::npos) << f.text;
+    }
 }
 
 TEST(Review, FindingsInPageCopyLineOrder) {
