@@ -86,6 +86,8 @@ ReviewPane::ReviewPane(TfrmMain& window) : QDockWidget(QStringLiteral("Review"),
     list_->setObjectName(QStringLiteral("lstReview"));
     list_->setWordWrap(false);
     list_->setTextElideMode(Qt::ElideRight);
+    // Cut at the pane's edge with an ellipsis, not scrolled sideways.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setUniformItemSizes(true);
     list_->setAlternatingRowColors(true);
     list_->setAccessibleName(QStringLiteral("Review findings"));
@@ -107,6 +109,7 @@ ReviewPane::ReviewPane(TfrmMain& window) : QDockWidget(QStringLiteral("Review"),
     detail_->setMargin(6);
     detail_->setAccessibleName(QStringLiteral("Finding details"));
     area->setWidget(detail_);
+    area->setMinimumHeight(5 * fontMetrics().lineSpacing());
     split->addWidget(list_);
     split->addWidget(area);
     split->setStretchFactor(0, 3);
@@ -132,7 +135,8 @@ void ReviewPane::showDetail() {
     const QListWidgetItem* item = list_->currentItem();
     const int i = item ? item->data(kFindingRole).toInt() : -1;
     if (i < 0 || static_cast<size_t>(i) >= findings_.size()) {
-        detail_->setText(findings_.empty() ? QStringLiteral("Nothing to review.") : QString());
+        detail_->setText(findings_.empty() ? QStringLiteral("Nothing to review.")
+                                           : QStringLiteral("Select a finding to read all of it here."));
         return;
     }
     detail_->setText(item->toolTip());

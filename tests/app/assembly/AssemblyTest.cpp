@@ -7,12 +7,15 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -459,6 +463,38 @@ private slots:
             QVERIFY(std::ranges::none_of(
                 review->findings(), [](const tessel::Finding& f) { return f.id == "recovered-return"; }));
         }
+    }
+
+    // A client file dropped on the window opens as Open opens it: after the
+    // save question, and it joins the recent files. Other files are refused.
+    void droppedClientFileOpens() {
+        Program p;
+        TfrmMain& w = p.show();
+        const QString dropped = p.path("dropped.rf9");
+        tessel::test::WindowHarness::writeClientFile(dropped, {{61, "Dropped Donor"}});
+        p.type("edtName", "Changed");
+
+        QMimeData notes;
+        notes.setUrls({QUrl::fromLocalFile(p.path("notes.txt"))});
+        QDragEnterEvent refused(QPoint(300, 300), Qt::CopyAction, &notes, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &refused);
+        QVERIFY(!refused.isAccepted());
+
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(dropped)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        QVERIFY(enter.isAccepted());
+        p.dialogs->questionAnswers.push_back(Answer::No);
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &drop);
+        QCOMPARE(p.dialogs->callsOf("question").size(), size_t(1));
+        QVERIFY(p.dialogs->callsOf("open").empty());
+        QCOMPARE(w.CurrentFile, dropped);
+        QCOMPARE(p.shown("edtName"), QStringLiteral("Dropped Donor"));
+        QVERIFY(!w.Modified);
+        QCOMPARE(w.Settings.RecentFiles.front(), dropped.toStdString());
+        QCOMPARE(p.item("HX0")->text(), dropped);
     }
 
     void reopenFromTheRecentFiles_data() {
