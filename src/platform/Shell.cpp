@@ -82,6 +82,16 @@ bool hasAssociation(const QString& path) {
 }  // namespace
 
 int DesktopShell::open(const std::string& target, const std::string& workingFolder) {
+    // A local page at a section ("file:///...#part") is a local file all the
+    // same: it must be there, and something must show its type.
+    const QUrl url(QString::fromStdString(target));
+    if (IsWebAddress(target) && url.isLocalFile()) {
+        std::string resolved;
+        if (const int failure = CheckLocalTarget(url.toLocalFile().toStdString(), {}, resolved))
+            return failure;
+        if (!hasAssociation(QString::fromStdString(resolved))) return kShellNoAssociation;
+        return QDesktopServices::openUrl(url) ? kShellOpened : kShellNoAssociation;
+    }
     if (IsWebAddress(target))
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(target))) ? kShellOpened
                                                                                : kShellNoAssociation;

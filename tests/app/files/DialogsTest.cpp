@@ -326,6 +326,11 @@ void DialogsTest::desktopShellReportsMissingFilesAndFolders() {
     platform::DesktopShell shell;
     QCOMPARE(shell.open("tessel_19.pdf", dir.str()), platform::kShellFileNotFound);
     QCOMPARE(shell.open(dir.str("no/such/folder/tessel_19.pdf")), platform::kShellPathNotFound);
+    // A page at a section is looked for as the file it is.
+    QCOMPARE(shell.open(
+                 QUrl::fromLocalFile(QString::fromStdString(dir.str("pages.htm"))).toString().toStdString() +
+                 "#page2"),
+             platform::kShellFileNotFound);
     QVERIFY(platform::IsWebAddress("https://example.org/help"));
     QVERIFY(!platform::IsWebAddress("/usr/share/tessel19/help/default.htm"));
     QVERIFY(!platform::IsWebAddress("C:\\Harrow\\help.htm"));
@@ -338,8 +343,6 @@ void DialogsTest::qtFileDialogFilters() {
     QVERIFY(platform::QtNameFilters("").isEmpty());
 }
 
-// The build puts the help pages and the manual beside the program, where the
-// Help menu opens them; every link between the pages must lead somewhere.
 // Without a program on the desktop for web pages, help opens in the
 // program's own window, where links, Back and Forward work and "Open in
 // Browser" tries the desktop again.
@@ -414,6 +417,8 @@ void DialogsTest::everyPageHasItsHelpSection() {
     QCOMPARE(PageHelpTopic(19).page, std::string("basic_info/worksheet.htm"));
 }
 
+// The build puts the help pages and the manual beside the program, where the
+// Help menu opens them; every link between the pages must lead somewhere.
 void DialogsTest::installedHelpPagesAndManual() {
     const QDir program(QCoreApplication::applicationDirPath());
     for (const char* page :
