@@ -199,7 +199,7 @@ void PDFClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std:
     o.fileName = "*.PDF";
     o.initialDir = AddTrailingDelimiter(start);
     o.defaultExt = "PDF";
-    o.title = "Open IRS Publication Dialog";
+    o.title = "Open IRS Publication";
     o.helpContext = 202;
     const auto chosen = dialogs.openFile(o);
     if (!chosen) return;

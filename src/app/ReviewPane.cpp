@@ -1,6 +1,8 @@
 #include "app/ReviewPane.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -27,6 +29,9 @@ namespace tessel::app {
 namespace {
 
 constexpr int kFindingRole = Qt::UserRole;
+constexpr char kPaneWidthFile[] = "review_pane.ini";
+constexpr int kLeastPaneWidth = 200;
+constexpr int kMostPaneWidth = 4000;
 
 QIcon severityIcon(const QStyle* style, Severity severity) {
     switch (severity) {
@@ -283,6 +288,28 @@ ReviewPane* InstallReviewPane(TfrmMain& window) {
     window.hooks.afterCalculate = [pane, previous] {
         if (previous) previous();
         pane->refresh();
+    };
+
+    const auto widthFile = [&window] {
+        return QDir(window.SettingsFolder).filePath(QString::fromLatin1(kPaneWidthFile));
+    };
+    auto read = window.hooks.readSettings;
+    window.hooks.readSettings = [pane, read, widthFile] {
+        if (read) read();
+        QFile file(widthFile());
+        if (!file.open(QIODevice::ReadOnly)) return;
+        bool ok = false;
+        const int width = QString::fromLatin1(file.readLine(32)).trimmed().toInt(&ok);
+        if (ok && width >= kLeastPaneWidth && width <= kMostPaneWidth) pane->setPaneWidth(width);
+    };
+    auto write = window.hooks.writeSettings;
+    window.hooks.writeSettings = [pane, write, widthFile] {
+        if (write) write();
+        if (pane->paneWidth() <= 0) return;
+        // Losing the width is no loss worth a message.
+        QFile file(widthFile());
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(QByteArray::number(pane->paneWidth()) + "\n");
     };
     return pane;
 }

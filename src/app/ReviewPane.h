@@ -38,6 +38,9 @@ public:
     QListWidget* list() const { return list_; }
     // The whole text of the selected finding, under the list.
     QLabel* detail() const { return detail_; }
+    // The width the user gave the pane (0: none yet); shown again at it.
+    int paneWidth() const { return width_; }
+    void setPaneWidth(int width) { width_ = width; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,8 +63,9 @@ private:
 
 // Puts the Review pane into the window: the dock (hidden until the review
 // finds an error), the Display menu item "Review" and the toolbar button
-// that show and hide it, and the refresh after every recalculation. Call
-// before FormCreate.
+// that show and hide it, the refresh after every recalculation, and its
+// width kept from one start to the next (in a file of its own beside the
+// settings file, which keeps its fields). Call before FormCreate.
 ReviewPane* InstallReviewPane(TfrmMain& window);
 
 // The pane of a window, or nullptr when it has none.

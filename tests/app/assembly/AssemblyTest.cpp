@@ -675,6 +675,12 @@ private slots:
         const QString saved = p.path("clients/smith.rf9");
         p.dialogs->fileAnswers.push_back(saved.toStdString());
         p.item("mnuSaveAs")->trigger();
+        tessel::app::ReviewPane* pane = tessel::app::FindReviewPane(w);
+        if (!pane->isVisible()) p.item("mnuReview")->trigger();
+        w.resizeDocks({pane}, {480}, Qt::Horizontal);
+        QApplication::processEvents();
+        const int paneWidth = pane->width();
+        QVERIFY2(paneWidth > 440, qPrintable(QString::number(paneWidth)));  // wider than it opens
         const SettingsValues chosen = w.Settings;
         QCOMPARE(chosen.WindowMagnification, 1.5);
         QCOMPARE(chosen.FontShrink, 1.5);
@@ -705,6 +711,11 @@ private slots:
         QVERIFY(p.item("mnuForceWordPad")->isChecked());
         QCOMPARE(p.item("mnuFindWord")->text(),
                  QString::fromUtf8(tessel::platform::kWordProcessorWords.forget));
+        // The Review pane opens as wide as it was left.
+        tessel::app::ReviewPane* paneAgain = tessel::app::FindReviewPane(again);
+        if (!paneAgain->isVisible()) p.item("mnuReview")->trigger();
+        QApplication::processEvents();
+        QCOMPARE(paneAgain->width(), paneWidth);
         QVERIFY(p.item("HX0")->isVisible());
         QCOMPARE(p.item("HX0")->text(), saved);
         p.dialogs->fileAnswers.push_back(std::nullopt);

@@ -298,7 +298,7 @@ void DialogsTest::helpAndManualOpenThroughTheShell() {
     PDFClick(shell, dialogs, folder, pdf, folder + "Files");
     QCOMPARE(shell.calls.size(), size_t(6));  // cancelled: nothing opened
     auto open = dialogs.callsOf("open").at(0).options;
-    QCOMPARE(open.title, std::string("Open IRS Publication Dialog"));
+    QCOMPARE(open.title, std::string("Open IRS Publication"));
     QCOMPARE(open.fileName, std::string("*.PDF"));
     QCOMPARE(open.initialDir, folder);
     QCOMPARE(open.defaultExt, std::string("PDF"));

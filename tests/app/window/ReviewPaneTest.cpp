@@ -46,6 +46,14 @@ void identifyDonor() {
     tessel::AnswerStore->SetText(1, 0, 17, "X");
 }
 
+// A gift on page 2 marked as split while line 12 is not Yes: an error.
+void splitGiftWithoutConsent() {
+    tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, daughter, cash");
+    tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
+    tessel::AnswerStore->SetText(2, 0, 7, "20,000");
+    tessel::AnswerStore->SetText(2, 0, 31, "X");
+}
+
 }  // namespace
 
 class ReviewPaneTest : public QObject {
@@ -108,10 +116,7 @@ private slots:
         pane->hide();
 
         // A split mark without consent: the error appears and opens the pane.
-        tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, daughter, cash");
-        tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
-        tessel::AnswerStore->SetText(2, 0, 7, "20,000");
-        tessel::AnswerStore->SetText(2, 0, 31, "X");
+        splitGiftWithoutConsent();
         w.Recalculate(false);
         QVERIFY(pane->isVisible());
         QCOMPARE(pane->errorCount(), 1);
@@ -122,10 +127,7 @@ private slots:
     void doubleClickGoesToTheField() {
         TfrmMain& w = *h.window;
         identifyDonor();
-        tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, daughter, cash");
-        tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
-        tessel::AnswerStore->SetText(2, 0, 7, "20,000");
-        tessel::AnswerStore->SetText(2, 0, 31, "X");
+        splitGiftWithoutConsent();
         w.Recalculate(false);
         QCOMPARE(w.CurrentPage, 1);
 
@@ -176,10 +178,7 @@ private slots:
     void selectionStaysOnItsFindingAcrossRefreshes() {
         TfrmMain& w = *h.window;
         identifyDonor();
-        tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, daughter, cash");
-        tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
-        tessel::AnswerStore->SetText(2, 0, 7, "20,000");
-        tessel::AnswerStore->SetText(2, 0, 31, "X");
+        splitGiftWithoutConsent();
         w.Recalculate(false);
         pane->showPane();
         QListWidgetItem* split = itemOf(*pane, "split-without-consent");
