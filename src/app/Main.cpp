@@ -337,7 +337,11 @@ void TfrmMain::buildToolBars() {
         b->raise();
     }
     cbtnCancelOverride_->hide();
-    overrideSlot_->setFixedSize(cbtnOverride_->sizeHint().expandedTo(cbtnCancelOverride_->sizeHint()));
+    // As wide as the buttons, as high as the row: the buttons take its
+    // height, so that they are as tall (and as clickable) as the others.
+    const QSize hint = cbtnOverride_->sizeHint().expandedTo(cbtnCancelOverride_->sizeHint());
+    overrideSlot_->setFixedWidth(hint.width());
+    overrideSlot_->setMinimumHeight(hint.height());
 
     alignToolbarCaptions();
 }
@@ -374,7 +378,7 @@ void TfrmMain::alignToolbarCaptions() {
         button(QString::fromLatin1(t.name))->setFixedWidth(slotWidth);
         button(CaptionButtonName(t.name))->setFixedWidth(slotWidth);
     }
-    overrideSlot_->setFixedSize(slotWidth, overrideSlot_->height());
+    overrideSlot_->setFixedWidth(slotWidth);
 }
 
 QAction* TfrmMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,

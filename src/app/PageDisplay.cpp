@@ -330,6 +330,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == overrideSlot_) {
         if (type == QEvent::Move || type == QEvent::Resize) {
             for (QToolButton* b : {cbtnOverride_, cbtnCancelOverride_}) {
+                b->setFixedHeight(overrideSlot_->height());
                 auto* slide = b->findChild<QPropertyAnimation*>(QStringLiteral("slide"));
                 if (!slide || slide->state() != QAbstractAnimation::Running) b->move(overrideSlot_->pos());
             }

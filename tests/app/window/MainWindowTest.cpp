@@ -588,6 +588,26 @@ private slots:
         QVERIFY(w.statusBar()->currentMessage().isEmpty());
     }
 
+    // Once slid in, the Override button stands over its caption, as high as
+    // the other toolbar buttons, so that all of it can be clicked.
+    void overrideButtonStandsOverItsCaption() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        h.focus(h.edit("edtDonees"));
+        QAbstractButton* button = w.button("cbtnOverride");
+        QAbstractButton* caption = w.button("cbtnSmlOverride");
+        QAbstractButton* save = w.button("cbtnSave");
+        QVERIFY(button->isVisible() && caption->isVisible());
+        const auto left = [&w](QWidget* b) { return b->mapTo(&w, QPoint(0, 0)).x(); };
+        QTRY_COMPARE_WITH_TIMEOUT(left(button), left(caption), 5000);
+        QCOMPARE(button->width(), caption->width());
+        QCOMPARE(button->mapTo(&w, QPoint(0, 0)).y(), save->mapTo(&w, QPoint(0, 0)).y());
+        QCOMPARE(button->height(), save->height());
+        // A click near its top or bottom edge overrides.
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() - 2));
+        QVERIFY(!h.edit("edtDonees")->isReadOnly());
+    }
+
     // The title marks unsaved changes as the desktop does ("[*]"), from the
     // first change until the return is saved.
     void titleMarksUnsavedChanges() {
