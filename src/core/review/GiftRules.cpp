@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "answers/Lines.h"
 #include "answers/Misc.h"
@@ -34,12 +35,12 @@ bool isBreak(char c) {
     return c == ';' || c == '|' || c == '\n' || c == '\r';
 }
 
-// Folded, each run of blanks as one blank, trimmed.
-std::string normalized(std::string_view text) {
-    const std::string folded = FoldCase(text);
+// Each run of blanks as one blank, trimmed.
+std::string collapsed(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     bool gap = false;
-    for (const char c : folded) {
+    for (const char c : text) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             gap = !out.empty();
             continue;
@@ -49,6 +50,11 @@ std::string normalized(std::string_view text) {
         out.push_back(c);
     }
     return out;
+}
+
+// Folded, each run of blanks as one blank, trimmed.
+std::string normalized(std::string_view text) {
+    return collapsed(FoldCase(text));
 }
 
 // The parts of a donee text between ";", "|" and line breaks; blank parts
@@ -65,12 +71,12 @@ std::vector<std::string_view> parts(std::string_view text) {
     return out;
 }
 
-// The lower-case words of a text: letters only ("step-grandson" is "step"
-// and "grandson").
-std::vector<std::string> words(std::string_view text) {
+// The words of a folded text: letters only ("step-grandson" is "step" and
+// "grandson").
+std::vector<std::string> words(std::string_view folded) {
     std::vector<std::string> out;
     std::string word;
-    for (const char c : FoldCase(text)) {
+    for (const char c : folded) {
         if ((c >= 'a' && c <= 'z') || (static_cast<unsigned char>(c) >= 0x80)) {
             word.push_back(c);
         } else if (!word.empty()) {
@@ -110,6 +116,21 @@ int dateKey(std::string_view text) {
 
 std::string trimmed(std::string_view text) {
     return TrimTrailing(TrimLeading(text));
+}
+
+// The name part of a normalized person key.
+std::string nameOf(const std::string& k) {
+    const size_t comma = k.find(',');
+    if (comma == std::string::npos) return k;
+    std::string name = trimmed(std::string_view(k).substr(0, comma));
+    const size_t next = k.find(',', comma + 1);
+    std::string after = trimmed(std::string_view(k).substr(comma + 1, next == std::string::npos
+                                                                          ? std::string::npos
+                                                                          : next - comma - 1));
+    while (!after.empty() && after.back() == '.') after.pop_back();
+    if (after == "jr" || after == "sr" || after == "ii" || after == "iii" || after == "iv")
+        name += ", " + after;
+    return name;
 }
 
 // A counted gift of Schedule A: one with an item number and a donee, as
@@ -209,37 +230,39 @@ private:
 
     void collect() {
         const std::string spouseName = normalized(text(P1::SpouseName));
-        std::map<std::string, size_t> byKey;
+        std::unordered_map<std::string, size_t> byKey;
         for (const GiftList& list : giftLists())
             for (int row = 0; row < list.rows; ++row) {
                 const int p = list.page, c = list.copy;
                 const std::string& number = text(p, c, list.a(row));
                 const std::string& donee = text(p, c, list.b(row));
                 if (number.empty() || donee.empty()) continue;
-                const std::string key = PersonKey(donee);
-                const auto [it, added] = byKey.try_emplace(key, persons_.size());
+                // Folded once: the breaks between parts are ASCII, so the
+                // parts of the folded text are the folded parts.
+                const std::string folded = FoldCase(donee);
+                const std::vector<std::string_view> ps = parts(folded);
+                const auto [it, added] = byKey.try_emplace(collapsed(ps[0]), persons_.size());
                 if (added) {
                     Person person;
-                    person.key = key;
-                    const auto ps = parts(donee);
-                    person.shown = trimmed(ps.empty() ? std::string_view(donee) : ps[0]);
-                    person.trust = hasWord(words(key), {"trust"});
+                    person.key = it->first;
+                    person.shown = trimmed(parts(donee)[0]);
+                    person.trust = hasWord(words(person.key), {"trust"});
                     persons_.push_back(std::move(person));
                 }
                 Person& person = persons_[it->second];
-                const std::string folded = FoldCase(donee);
                 if (std::find(person.texts.begin(), person.texts.end(), folded) == person.texts.end())
                     person.texts.push_back(folded);
                 Gift g{&list, row, it->second, trimmed(number), {}, amount(p, c, list.value(row)),
                        amount(p, c, list.net(row)), dateKey(text(p, c, list.date(row))),
                        marked(p, c, list.split(row))};
-                const auto ps = parts(donee);
-                if (ps.size() > 1) g.relationship = words(ps[1]);
-                const bool readsSpouse = ps.size() > 1 && (normalized(ps[1]) == "spouse" ||
-                                                           normalized(ps[1]) == "wife" ||
-                                                           normalized(ps[1]) == "husband");
-                g.toSpouse = readsSpouse || (!spouseName.empty() &&
-                                             normalized(donee).find(spouseName) != std::string::npos);
+                bool readsSpouse = false;
+                if (ps.size() > 1) {
+                    g.relationship = words(ps[1]);
+                    const std::string relation = collapsed(ps[1]);
+                    readsSpouse = relation == "spouse" || relation == "wife" || relation == "husband";
+                }
+                g.toSpouse = readsSpouse ||
+                             (!spouseName.empty() && collapsed(folded).find(spouseName) != std::string::npos);
                 person.total += g.net;
                 person.gifts.push_back(gifts_.size());
                 gifts_.push_back(std::move(g));
@@ -331,7 +354,7 @@ private:
     // addresses, or two persons of one name. Told once per name.
     void sameNames() {
         std::map<std::string, std::vector<size_t>> byName;
-        for (size_t i = 0; i < persons_.size(); ++i) byName[PersonName(persons_[i].key)].push_back(i);
+        for (size_t i = 0; i < persons_.size(); ++i) byName[nameOf(persons_[i].key)].push_back(i);
         for (const auto& [name, ps] : byName) {
             if (ps.size() < 2 || name.empty()) continue;
             std::string listed;
@@ -501,23 +524,28 @@ private:
                         gifts_[k.gift].number + " is more than its value (column B, " + dollars(k.p1B) + ").",
                     k.p1Page, 0, k.p1C);
         }
-        for (size_t p = 0; p < persons_.size(); ++p) {
+        // Each person's skips in date order, with their column C.
+        std::vector<double> claimedC(all.size());
+        std::unordered_map<size_t, std::vector<size_t>> byPerson;
+        for (size_t i = 0; i < all.size(); ++i) {
+            claimedC[i] = amount(all[i].p1Page, 0, all[i].p1C);
+            byPerson[gifts_[all[i].gift].person].push_back(i);
+        }
+        for (const auto& [p, rows] : byPerson) {
             const Person& person = persons_[p];
             double left = person.exclusion();
             for (const size_t i : person.gifts)
                 if (!isSkip[i]) left -= gifts_[i].net;
             left = std::max(0.0, left);
             double claimed = 0;
-            for (const Skip& k : all)
-                if (gifts_[k.gift].person == p) claimed += amount(k.p1Page, 0, k.p1C);
+            for (const size_t i : rows) claimed += claimedC[i];
             if (claimed <= left + kCent) continue;
             double rest = left;
-            for (const Skip& k : all) {
-                if (gifts_[k.gift].person != p) continue;
+            for (const size_t i : rows) {
+                const Skip& k = all[i];
                 const double share = std::max(0.0, std::min(rest, k.p1B));
                 rest -= share;
-                const double c = amount(k.p1Page, 0, k.p1C);
-                if (std::abs(c - share) <= kCent) continue;
+                if (std::abs(claimedC[i] - share) <= kCent) continue;
                 add(Severity::Warning, "nontaxable-over-exclusion",
                     "Schedule D, Part 1, item " + gifts_[k.gift].number + (k.spouse ? " (spouse's)" : "") +
                         ": column C claims " + dollars(claimed) + " of annual exclusion for " +
@@ -720,18 +748,7 @@ std::string PersonKey(std::string_view donee) {
 }
 
 std::string PersonName(std::string_view key) {
-    const std::string k = normalized(key);
-    const size_t comma = k.find(',');
-    if (comma == std::string::npos) return k;
-    std::string name = trimmed(std::string_view(k).substr(0, comma));
-    const size_t next = k.find(',', comma + 1);
-    std::string after = trimmed(std::string_view(k).substr(comma + 1, next == std::string::npos
-                                                                          ? std::string::npos
-                                                                          : next - comma - 1));
-    while (!after.empty() && after.back() == '.') after.pop_back();
-    if (after == "jr" || after == "sr" || after == "ii" || after == "iii" || after == "iv")
-        name += ", " + after;
-    return name;
+    return nameOf(normalized(key));
 }
 
 void ReviewGiftRules(const TAnswer& store, std::vector<Finding>& findings) {

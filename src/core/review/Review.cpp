@@ -66,10 +66,18 @@ public:
         priorPeriods();
         worksheet();
         enteredAmounts();
-        std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& x, const Finding& y) {
+        // Sorted by place through their indexes: a finding is large to move.
+        std::vector<size_t> order(findings_.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            const Finding& x = findings_[a];
+            const Finding& y = findings_[b];
             return std::tie(x.page, x.copy, x.line) < std::tie(y.page, y.copy, y.line);
         });
-        return std::move(findings_);
+        std::vector<Finding> sorted;
+        sorted.reserve(findings_.size());
+        for (const size_t i : order) sorted.push_back(std::move(findings_[i]));
+        return sorted;
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "review/ReviewSupport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "answers/Misc.h"
 
@@ -41,7 +42,21 @@ std::string inQuotes(std::string_view text) {
 }
 
 std::string amountText(double value) {
-    return TrimLeading(FormatNumber("%12.0n", value));
+    // Whole dollars are written directly: the review words hundreds of
+    // amounts on a full return, and the general formatter is slow.
+    constexpr double kDirect = 1e15;
+    if (value != std::floor(value) || std::fabs(value) >= kDirect) return TrimLeading(FormatNumber("%12.0n", value));
+    auto whole = static_cast<long long>(std::fabs(value));
+    std::string digits;
+    int n = 0;
+    do {
+        if (n > 0 && n % 3 == 0) digits.push_back(',');
+        digits.push_back(static_cast<char>('0' + whole % 10));
+        whole /= 10;
+        ++n;
+    } while (whole > 0);
+    if (value < 0) digits.push_back('-');
+    return {digits.rbegin(), digits.rend()};
 }
 
 namespace {
