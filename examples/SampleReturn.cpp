@@ -236,14 +236,18 @@ void scheduleB(Filler& f) {
     }
 
     // The worksheet for column C: gifts before 1977 on the opening row, then
-    // every later period; the DSUE applied from 2016 on in column H.
+    // every later period. The DSUE is applied before her own basic
+    // exclusion, so column H holds the DSUE used up to each period: all her
+    // taxable gifts from 2016 on.
     f.set(19, 2, "20,000");
     for (int k = 1; k < static_cast<int>(std::size(periods)); ++k) {
         const int a = 13 + 12 * (k - 1);
         f.set(19, a, periods[k].period);
         f.set(19, a + 1, periods[k].gifts);
         const std::string year = periods[k].period;
-        if (year >= "2016") f.set(19, a + 7, "700,000");
+        if (year == "2016") f.set(19, a + 7, "750,000");
+        if (year == "2017") f.set(19, a + 7, "1,550,000");
+        if (year == "2018") f.set(19, a + 7, "3,050,000");
     }
 }
 
@@ -253,7 +257,9 @@ void schedulesCD(Filler& f) {
     f.set(4, 51, "3/14/2015");
     f.set(4, 52, "X");
     f.set(4, 48, "5,430,000");
-    f.set(4, 55, "1,200,000");
+    // Applied to her gifts of 2016 to 2018 (as the worksheet's column H) and
+    // to this year's taxable gifts (page 1, line 1): 3,050,000 + 693,000.
+    f.set(4, 55, "3,743,000");
     f.set(4, 49, "01/15/19");
 
     // Schedule D, Part 1, column C: one annual exclusion for each grandchild,
