@@ -85,6 +85,7 @@ ReviewPane::ReviewPane(TfrmMain& window) : QDockWidget(QStringLiteral("Review"),
     fix_ = new QPushButton(QStringLiteral("Fi&x"));
     fix_->setObjectName(QStringLiteral("btnReviewFix"));
     fix_->setToolTip(QStringLiteral("Apply the change the review offers for the selected finding"));
+    fix_->setAccessibleName(QStringLiteral("Fix the selected finding"));
     fix_->setEnabled(false);
     connect(fix_, &QPushButton::clicked, this, [this] {
         if (const Finding* f = selected()) applyFix(*f);
@@ -128,10 +129,16 @@ void ReviewPane::showMenu(const QPoint& at) {
 
 bool ReviewPane::applyFix(const Finding& finding) {
     if (!finding.fix || !AnswerStore) return false;
-    const Fix fix = *finding.fix;  // recomputing refreshes the findings
+    const Finding chosen = finding;  // recomputing refreshes the findings
     // What is typed on the page reaches the store first, so that the fix is
-    // made to the return as it stands.
+    // the one the review gives for the return as it stands now.
     window_.Recalculate(true);
+    const auto now = std::find_if(findings_.begin(), findings_.end(), [&chosen](const Finding& f) {
+        return f.id == chosen.id && f.page == chosen.page && f.copy == chosen.copy && f.line == chosen.line;
+    });
+    if (now == findings_.end() || !now->fix) return false;
+    const Fix fix = *now->fix;
+    const std::string text = now->text;
     if (!TAnswer::ValidAddress(fix.page, fix.copy, fix.line)) return false;
     const std::string& before = AnswerStore->Text(fix.page, fix.copy, fix.line);
     const auto shown = [](const std::string& t) {
@@ -143,7 +150,7 @@ bool ReviewPane::applyFix(const Finding& finding) {
             .arg(fix.line)
             .arg(shown(before), shown(fix.value),
                  fix.override ? QStringLiteral(" (override; Cancel Override undoes it)") : QString(),
-                 QString::fromStdString(finding.text));
+                 QString::fromStdString(text));
     if (window_.services().messages->warningOkCancel(&window_, question) != platform::MessageBoxes::Answer::Ok)
         return false;
     if (!ApplyFix(*AnswerStore, fix)) return false;

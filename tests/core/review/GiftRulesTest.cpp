@@ -507,6 +507,20 @@ TEST(GiftRules, FaultsInTheSampleAreFoundWithTheirFigures) {
     EXPECT_TRUE(has("exclusions-over-persons", "at most $")) << describe(findings);
     EXPECT_TRUE(has("split-not-all", "item 3")) << describe(findings);
     EXPECT_TRUE(has("exemption-not-allocated", "allocate $2,500")) << describe(findings);
+
+    // The fixes put the lines right; what has no fix (the unsplit gift) stays.
+    test::ReportRecorder quiet;
+    FixReturn(s);
+    EXPECT_EQ(s.Text(1, 0, 10), "20");
+    EXPECT_EQ(s.Text(15, 0, 11), "2,500");
+    const auto after = ReviewReturn(s);
+    const auto left = [&](const char* id) {
+        return std::any_of(after.begin(), after.end(), [&](const Finding& f) { return f.id == id; });
+    };
+    EXPECT_FALSE(left("donee-count-persons")) << describe(after);
+    EXPECT_FALSE(left("exclusions-over-persons")) << describe(after);
+    EXPECT_FALSE(left("exemption-not-allocated")) << describe(after);
+    EXPECT_TRUE(left("split-not-all")) << describe(after);
 }
 
 }  // namespace
