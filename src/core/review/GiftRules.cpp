@@ -154,6 +154,7 @@ struct Person {
     std::string key;
     std::string shown;  // the person part of the first text, as typed
     std::vector<std::string> texts;  // the distinct donee texts, folded
+    std::vector<const std::string*> typed;  // each as first typed
     std::vector<size_t> gifts;
     double total = 0;  // column H over the person's gifts
     double limit = kAnnualExclusion;
@@ -250,8 +251,10 @@ private:
                     persons_.push_back(std::move(person));
                 }
                 Person& person = persons_[it->second];
-                if (std::find(person.texts.begin(), person.texts.end(), folded) == person.texts.end())
+                if (std::find(person.texts.begin(), person.texts.end(), folded) == person.texts.end()) {
                     person.texts.push_back(folded);
+                    person.typed.push_back(&donee);
+                }
                 Gift g{&list, row, it->second, trimmed(number), {}, amount(p, c, list.value(row)),
                        amount(p, c, list.net(row)), dateKey(text(p, c, list.date(row))),
                        marked(p, c, list.split(row))};
@@ -339,14 +342,14 @@ private:
         for (const Person& p : persons_) {
             texts += static_cast<int>(p.texts.size());
             if (p.texts.size() < 2) continue;
-            merged += (merged.empty() ? " " : "; ") + personName(p) + " (" + std::to_string(p.texts.size()) +
-                      " texts)";
+            merged += merged.empty() ? " " : "; ";
+            for (size_t i = 0; i < p.typed.size(); ++i) merged += (i == 0 ? "" : " and ") + inQuotes(*p.typed[i]);
         }
         add(Severity::Warning, "donee-count-persons",
             "Line 10 counts " + std::to_string(texts) + " donee texts; they name " + std::to_string(count) +
                 (count == 1 ? " person" : " persons") +
                 ". Count each person only once: texts that agree up to the first \";\" are one person." +
-                (merged.empty() ? std::string() : " Written more than once:" + merged + "."),
+                (merged.empty() ? std::string() : " One person each:" + merged + "."),
             P1::TotalDonees, fix);
     }
 
