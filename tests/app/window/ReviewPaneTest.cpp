@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "WindowTestSupport.h"
@@ -44,6 +45,23 @@ void identifyDonor() {
     tessel::AnswerStore->SetText(1, 0, 3, "1 Main St.");
     tessel::AnswerStore->SetText(1, 0, 5, "Springfield, IL 62701");
     tessel::AnswerStore->SetText(1, 0, 17, "X");
+}
+
+using Answer = tessel::platform::MessageBoxes::Answer;
+
+// The donor gives to one person under two texts: line 10 counts two donees,
+// and the pane, shown, offers to override it with one.
+void onePersonUnderTwoTexts(TfrmMain& w, ReviewPane& pane) {
+    identifyDonor();
+    tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
+    tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
+    tessel::AnswerStore->SetText(2, 0, 7, "20,000");
+    tessel::AnswerStore->SetText(2, 0, 10, "2");
+    tessel::AnswerStore->SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
+    tessel::AnswerStore->SetText(2, 0, 13, "4/1/2019");
+    tessel::AnswerStore->SetText(2, 0, 14, "5,000");
+    w.Recalculate(false);
+    pane.showPane();
 }
 
 }  // namespace
@@ -174,18 +192,8 @@ private slots:
     // line 10 becomes an override with the number of persons, the page shows
     // it, and the finding is gone.
     void fixFromThePane() {
-        using Answer = tessel::platform::MessageBoxes::Answer;
         TfrmMain& w = *h.window;
-        identifyDonor();
-        tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
-        tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
-        tessel::AnswerStore->SetText(2, 0, 7, "20,000");
-        tessel::AnswerStore->SetText(2, 0, 10, "2");
-        tessel::AnswerStore->SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
-        tessel::AnswerStore->SetText(2, 0, 13, "4/1/2019");
-        tessel::AnswerStore->SetText(2, 0, 14, "5,000");
-        w.Recalculate(false);
-        pane->showPane();
+        onePersonUnderTwoTexts(w, *pane);
         QCOMPARE(w.CurrentPage, 1);
         QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("2"));
 
@@ -228,6 +236,34 @@ private slots:
                 line10 = qobject_cast<QLineEdit*>(c.widget);
         QVERIFY(line10);
         QCOMPARE(line10->text(), QStringLiteral("1"));
+    }
+
+    // The same fix from the list's context menu.
+    void contextMenuFixes() {
+        onePersonUnderTwoTexts(*h.window, *pane);
+        QListWidgetItem* item = itemOf(*pane, "donee-count-persons");
+        QVERIFY(item);
+        QListWidget* list = pane->list();
+        list->scrollToItem(item);
+        h.fakes.messages->answers = {Answer::Ok};
+        bool offered = false;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (a->objectName() == QStringLiteral("popReviewFix")) {
+                    offered = a->isEnabled();
+                    menu->close();
+                    a->trigger();
+                    return;
+                }
+            menu->close();
+        });
+        emit list->customContextMenuRequested(list->visualItemRect(item).center());
+        QVERIFY(offered);
+        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("1"));
+        QVERIFY(tessel::AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(!itemOf(*pane, "donee-count-persons"));
     }
 
     void selectionDialogSaysHowManyErrors() {
