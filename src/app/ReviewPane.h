@@ -1,7 +1,8 @@
 // The Review pane: a dock beside the page that lists what is wrong or missing
 // in the return (the findings of the return review), refreshed after every
 // recalculation. Activating a finding (double click or Enter) shows its page
-// copy and puts the focus in its field.
+// copy and puts the focus in its field; "Fix" (a button under the list and the
+// list's context menu) applies the change the review offers for it.
 #pragma once
 
 #include <QDockWidget>
@@ -14,6 +15,7 @@
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class QToolButton;
 
 namespace tessel::app {
@@ -34,8 +36,13 @@ public:
     void showPane();
     // Shows the finding's page copy and focuses its field.
     void goTo(const Finding& finding);
+    // Shows the change the finding's fix makes and, when the user agrees,
+    // makes it (an override is marked as one) and recomputes the return.
+    // False when the finding has no fix or the user declines.
+    bool applyFix(const Finding& finding);
 
     QListWidget* list() const { return list_; }
+    QPushButton* fixButton() const { return fix_; }
     // The whole text of the selected finding, under the list.
     QLabel* detail() const { return detail_; }
     // The width the user gave the pane (0: none yet); shown again at it.
@@ -48,11 +55,16 @@ protected:
 
 private:
     void activated(QListWidgetItem* item);
+    // The finding of the selected item, or nullptr.
+    const Finding* selected() const;
+    void showMenu(const QPoint& at);
+    // The selected finding's whole text, and whether it can be fixed.
     void showDetail();
     const PrintedFields* printedFields();
 
     TfrmMain& window_;
     QListWidget* list_ = nullptr;
+    QPushButton* fix_ = nullptr;
     QLabel* detail_ = nullptr;
     int width_ = 0;  // the width the user gave the pane; 0: not yet shown
     std::vector<Finding> findings_;
