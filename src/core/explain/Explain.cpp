@@ -401,9 +401,12 @@ private:
         return e_.inputs.back();
     }
     ExplainInput& in(At at, double weight = 1) { return in(addressOf(at), weight); }
-    // A row of a list: only rows with an entry are listed (an empty one adds nothing).
+    // A row of a list: only rows that add something are listed, and entries
+    // that are no amount (they count as zero, and say so).
     void row(const LineAddress& at, double weight = 1) {
-        if (!ex_.text(at).empty()) in(at, weight);
+        if (ex_.text(at).empty()) return;
+        const ExplainInput& added = in(at, weight);
+        if (added.value == 0 && !added.unparsable) e_.inputs.pop_back();
     }
     void rule(RuleForm form, std::string words, ValueFormat format = ValueFormat::Whole) {
         e_.form = form;
@@ -747,8 +750,10 @@ private:
         const double ruleAmount = std::min(v(0) * kAnnualExclusion, v(1));
         if (!byDonee.empty() && std::isfinite(perDonee) && perDonee != ruleAmount)
             reason({ReasonKind::Review, "Counted donee by donee (each donee\xE2\x80\x99s gifts up to $15,000), the "
-                                        "exclusions come to " +
-                                            dollars(perDonee) + "; the review compares the line with that."});
+                                        "exclusions would come to " +
+                                            dollars(perDonee) +
+                                            ": a donee who received less than $15,000 has an exclusion of what "
+                                            "the donee received only."});
     }
 
     void scheduleB1C() {
