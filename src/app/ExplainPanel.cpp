@@ -26,8 +26,8 @@ namespace {
 constexpr size_t kRowsShown = 12;
 constexpr const char* kWatched = "explainWatched";
 
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString shownValue(const std::string& value) {

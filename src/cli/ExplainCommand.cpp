@@ -77,12 +77,12 @@ void text(std::ostream& out, const TAnswer& store, const Explanation& e, int dep
 }
 
 std::string json(const TAnswer& store, const Explanation& e, int depth, const std::string& pad) {
-    std::string out = "{\"line\": " + JsonString(AddressText(e.at)) + ", \"name\": " + JsonString(e.name) +
+    std::string out = "{\"line\": " + JsonString(AddressText(e.at)) + ", \"name\": " + JsonString(std::string(e.name)) +
                       ", \"value\": " + JsonString(e.value) + ", \"rule\": " + JsonString(e.rule) + ", \"inputs\": [";
     for (size_t i = 0; i < e.inputs.size(); ++i) {
         const ExplainInput& in = e.inputs[i];
         out += (i == 0 ? "\n" : ",\n") + pad + "    {\"line\": " + JsonString(AddressText(in.at)) +
-               ", \"name\": " + JsonString(in.name) + ", \"value\": " + JsonString(in.text);
+               ", \"name\": " + JsonString(std::string(in.name)) + ", \"value\": " + JsonString(in.text);
         if (depth > 1)
             if (const auto deeper = ExplainLine(store, in.at))
                 out += ", \"explanation\": " + json(store, *deeper, depth - 1, pad + "    ");

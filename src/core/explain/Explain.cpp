@@ -59,7 +59,7 @@ public:
     ExplainInput input(const LineAddress& at, double weight = 1, Read read = Read::Whole) {
         ExplainInput in;
         in.at = at;
-        in.name = LineName(at);
+        in.name = LineNameOf(at);
         in.text = text(at);
         in.weight = weight;
         const int before = reports_;
@@ -82,7 +82,36 @@ public:
 
     void noteReport() { ++reports_; }
 
+    // A person's direct skips (columns A and H) in the order Schedule D,
+    // Part 1 takes them, and the Part 1 rows (columns A and D) in the order
+    // Part 3 takes them; gathered once for all the lines explained.
+    using Cells = std::vector<std::pair<calc::Cell, calc::Cell>>;
+    const Cells& directSkips(bool spouse) {
+        std::optional<Cells>& cells = skips_[spouse ? 1 : 0];
+        if (!cells) {
+            cells.emplace();
+            calc::ForEachDirectSkip(s_, spouse, [&](const calc::Cell& a, const calc::Cell& h) {
+                cells->emplace_back(a, h);
+                return true;
+            });
+        }
+        return *cells;
+    }
+    const Cells& part1Rows(bool spouse) {
+        std::optional<Cells>& cells = part1_[spouse ? 1 : 0];
+        if (!cells) {
+            cells.emplace();
+            calc::ForEachPart1Row(s_, spouse, [&](const calc::Cell& a, const calc::Cell& d) {
+                cells->emplace_back(a, d);
+                return true;
+            });
+        }
+        return *cells;
+    }
+
 private:
+    std::optional<Cells> skips_[2];
+    std::optional<Cells> part1_[2];
     const TAnswer& s_;
     int reports_ = 0;
 };
@@ -387,7 +416,7 @@ public:
     Explanation explain(const LineAddress& at, const LineKind& kind) {
         e_ = Explanation{};
         e_.at = at;
-        e_.name = LineName(at);
+        e_.name = LineNameOf(at);
         e_.value = ex_.text(at);
         build(at, kind);
         finish();
@@ -804,29 +833,13 @@ private:
 
     // Which direct skip (page, copy, columns A and H) is row k of a person's
     // Schedule D, Part 1 (page 4 rows, then the continuation page's).
-    std::optional<std::pair<calc::Cell, calc::Cell>> skip(bool spouse, int k) const {
-        std::optional<std::pair<calc::Cell, calc::Cell>> found;
-        int seen = 0;
-        calc::ForEachDirectSkip(s_, spouse, [&](const calc::Cell& a, const calc::Cell& h) {
-            if (seen++ == k) {
-                found = std::make_pair(a, h);
-                return false;
-            }
-            return true;
-        });
-        return found;
+    const std::pair<calc::Cell, calc::Cell>* skip(bool spouse, int k) const {
+        const Explainer::Cells& all = ex_.directSkips(spouse);
+        return static_cast<size_t>(k) < all.size() ? &all[static_cast<size_t>(k)] : nullptr;
     }
-    std::optional<std::pair<calc::Cell, calc::Cell>> part1Source(bool spouse, int k) const {
-        std::optional<std::pair<calc::Cell, calc::Cell>> found;
-        int seen = 0;
-        calc::ForEachPart1Row(s_, spouse, [&](const calc::Cell& a, const calc::Cell& d) {
-            if (seen++ == k) {
-                found = std::make_pair(a, d);
-                return false;
-            }
-            return true;
-        });
-        return found;
+    const std::pair<calc::Cell, calc::Cell>* part1Source(bool spouse, int k) const {
+        const Explainer::Cells& all = ex_.part1Rows(spouse);
+        return static_cast<size_t>(k) < all.size() ? &all[static_cast<size_t>(k)] : nullptr;
     }
 
     static LineAddress cell(const calc::Cell& c) { return {c.page, c.copy, c.line}; }
@@ -835,7 +848,7 @@ private:
         const lines::TransferList page4 = lines::ScheduleDPart1Rows(k.spouse);
         const lines::TransferList& l = k.row < page4.items ? page4 : lines::ScheduleDPart1ContinuationRows(k.spouse);
         const int r = k.row < page4.items ? k.row : k.row - page4.items;
-        const auto source = skip(k.spouse, k.row);
+        const auto* source = skip(k.spouse, k.row);
         if (!source) {
             rule(RuleForm::Fixed,
                  "left empty: the person has fewer direct skips (Schedule A, Part 2 items with an item number and "
@@ -880,7 +893,7 @@ private:
             }
         }();
         const int a = at.line - offset;
-        const auto source = part1Source(k.spouse, k.row);
+        const auto* source = part1Source(k.spouse, k.row);
         if (!source) {
             rule(RuleForm::Fixed, "left empty: Schedule D, Part 1 has fewer transfers of the person than this row",
                  ValueFormat::Text);
@@ -1079,7 +1092,7 @@ private:
                 result = amount > v(1) ? v(1) : amount;
                 if (amount > v(1)) {
                     ExplainReason r{ReasonKind::Cap, "The amount, " + dollars(amount) + ", is more than " +
-                                                         e_.inputs[1].name.substr(0, e_.inputs[1].name.find(':')) +
+                                                         std::string(e_.inputs[1].name.substr(0, e_.inputs[1].name.find(':'))) +
                                                          " (" + dollars(v(1)) + "), so it is cut to that."};
                     r.amount = amount;
                     r.limit = v(1);
@@ -1171,7 +1184,7 @@ private:
         for (const ExplainInput& i : e_.inputs)
             if (i.unparsable) {
                 ExplainReason r{ReasonKind::Unparsable,
-                                i.name + ": \"" + i.text + "\" is not an amount, so it counts as zero."};
+                                std::string(i.name) + ": \"" + i.text + "\" is not an amount, so it counts as zero."};
                 r.at = i.at;
                 reason(r);
             }

@@ -75,7 +75,7 @@ enum class ValueFormat {
 
 struct ExplainInput {
     LineAddress at;
-    std::string name;  // the line's name in the form's words
+    std::string_view name;  // the line's name in the form's words (LineNameOf)
     std::string text;  // as it stands in the return
     double value = 0;  // as the computation reads it (0 for an entry that does not parse)
     double weight = 1;
@@ -110,7 +110,7 @@ struct ExplainReason {
 
 struct Explanation {
     LineAddress at;
-    std::string name;   // "Schedule A, Part 4, line 3: total included amount of gifts"
+    std::string_view name;  // "Schedule A, Part 4, line 3: total included amount of gifts"
     std::string value;  // the line's text as it stands
     std::string rule;   // in the form's words: "line 1 minus line 2"
     RuleForm form = RuleForm::Sum;
@@ -138,5 +138,8 @@ std::vector<Explanation> ExplainAll(const TAnswer& store);
 
 // The name of any line in the form's words (computed or entered).
 std::string LineName(const LineAddress& at);
+// The same, made once for each line of the store and kept for the rest of the
+// run (explanations refer to it); empty for an address outside the store.
+std::string_view LineNameOf(const LineAddress& at);
 
 }  // namespace tessel

@@ -1,7 +1,9 @@
 // The names of the lines in the form's words, and the places the command line
 // accepts.
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "answers/Lines.h"
 #include "answers/Misc.h"
@@ -264,14 +266,21 @@ std::string knownName(const LineAddress& at) {
             if (line == lines::Page19::DonorName.line) return "Worksheet for Schedule B: donor\xE2\x80\x99s name";
             if (line == lines::Page19::TotalN.line)
                 return "Worksheet for Schedule B: total of column N, credit used in prior periods";
-            for (int k = ws::kOpening; k < ws::kRows; ++k)
-                for (int col = ws::A; col <= ws::N; ++col)
-                    if (ws::Line(static_cast<ws::Column>(col), k) == line)
-                        return "Worksheet for Schedule B, " +
-                               (k == ws::kOpening ? std::string("row for gifts before 1977")
-                                                  : "row " + std::to_string(k + 1)) +
-                               ", column " + kWorksheetColumn[col];
-            return "";
+            int k = 0, col = 0;
+            const int firstL = ws::Line(ws::L, ws::kOpening);
+            if (line >= firstL && line < firstL + 3 * (ws::kRows + 1)) {
+                col = ws::L + (line - firstL) / (ws::kRows + 1);
+                k = (line - firstL) % (ws::kRows + 1) + ws::kOpening;
+            } else {
+                const int fromA = line - ws::Line(ws::A, 0);
+                k = fromA >= 0 ? fromA / 12 : -((-fromA + 11) / 12);
+                col = fromA - 12 * k;
+                if (k < ws::kOpening || k >= ws::kRows || col > ws::K) return "";
+            }
+            if (ws::Line(static_cast<ws::Column>(col), k) != line) return "";
+            return "Worksheet for Schedule B, " +
+                   (k == ws::kOpening ? std::string("row for gifts before 1977") : "row " + std::to_string(k + 1)) +
+                   ", column " + kWorksheetColumn[col];
         }
         default:
             return "";
@@ -370,6 +379,18 @@ std::string LineName(const LineAddress& at) {
     if (!name.empty()) return name;
     if (at.page < 1 || at.page >= kPageCount) return "line " + std::to_string(at.line);
     return PlaceName(at.page, at.copy) + ", line " + std::to_string(at.line);
+}
+
+std::string_view LineNameOf(const LineAddress& at) {
+    if (!TAnswer::ValidAddress(at.page, at.copy, at.line)) return {};
+    static std::mutex guard;
+    // Elements of an unordered map stay where they are when it grows.
+    static std::unordered_map<int, std::string> names;
+    const int key = (at.page * kMaxCopies + at.copy) * 512 + at.line;
+    const std::lock_guard lock(guard);
+    auto it = names.find(key);
+    if (it == names.end()) it = names.emplace(key, LineName(at)).first;
+    return it->second;
 }
 
 bool ParseLineName(std::string_view text, LineAddress& at) {

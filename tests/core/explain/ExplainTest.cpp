@@ -241,7 +241,7 @@ std::vector<std::string> checkAll(const TAnswer& s, const std::string& which) {
     if (all.size() != ComputedLines().size()) failures.push_back(which + ": not every computed line is explained");
     for (const Explanation& e : all) {
         const std::string why = disagreement(s, e);
-        if (!why.empty()) failures.push_back(which + " " + AddressText(e.at) + " (" + e.name + "): " + why);
+        if (!why.empty()) failures.push_back(which + " " + AddressText(e.at) + " (" + std::string(e.name) + "): " + why);
     }
     return failures;
 }
