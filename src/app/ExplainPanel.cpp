@@ -22,8 +22,6 @@ namespace tessel::app {
 
 namespace {
 
-// A list's rows beyond these are given as a count and a sum.
-constexpr size_t kRowsShown = 12;
 constexpr const char* kWatched = "explainWatched";
 
 QString q(std::string_view text) {
@@ -133,15 +131,8 @@ void ExplainPanel::render() {
         value_->setText(QStringLiteral("Value: <b>%1</b>").arg(shownValue(e.value)));
     rule_->setText(QStringLiteral("Rule: %1%2")
                        .arg(q(e.rule).toHtmlEscaped(), e.inputs.empty() ? QString() : QStringLiteral(", from:")));
-    double rest = 0;
-    size_t more = 0;
-    for (size_t i = 0; i < e.inputs.size(); ++i) {
+    for (size_t i = 0; i < ShownInputCount(e); ++i) {
         const ExplainInput& in = e.inputs[i];
-        if (e.list && i >= kRowsShown) {
-            ++more;
-            rest += in.value;
-            continue;
-        }
         auto* link = new QPushButton(q(in.name) + QStringLiteral(": ") +
                                          (in.text.empty() ? QStringLiteral("(empty)") : q(in.text)),
                                      inputs_->parentWidget());
@@ -154,10 +145,10 @@ void ExplainPanel::render() {
         connect(link, &QPushButton::clicked, this, [this, i] { follow(i); });
         inputs_->addWidget(link);
     }
-    if (more > 0) {
+    if (const auto [more, sum] = RowsBeyond(e); more > 0) {
         auto* rows = new QLabel(QStringLiteral("\u2026 and %1 more rows, adding up to %2")
                                     .arg(more)
-                                    .arg(q(WholeAmountText(rest))),
+                                    .arg(q(WholeAmountText(sum))),
                                 inputs_->parentWidget());
         rows->setObjectName(QStringLiteral("lblExplainMoreRows"));
         inputs_->addWidget(rows);

@@ -17,9 +17,6 @@ namespace tessel::cli {
 
 namespace {
 
-// A list's rows beyond these are given as a count and a sum.
-constexpr size_t kRowsShown = 12;
-
 std::string usageText() {
     std::string out =
         "usage: tessel19-cli explain FILE.rf9 LINE... [--depth N] [--json] [--recover]\n"
@@ -56,21 +53,14 @@ void text(std::ostream& out, const TAnswer& store, const Explanation& e, int dep
     out << pad << "  rule:   " << e.rule << "\n";
     if (!e.inputs.empty()) {
         out << pad << "  inputs:\n";
-        size_t listed = 0;
-        double rest = 0;
-        for (size_t i = 0; i < e.inputs.size(); ++i) {
+        for (size_t i = 0; i < ShownInputCount(e); ++i) {
             const ExplainInput& in = e.inputs[i];
-            if (e.list && i >= kRowsShown) {
-                ++listed;
-                rest += in.value;
-                continue;
-            }
             out << pad << "    " << AddressText(in.at) << "  " << in.name << ": " << shown(in.text) << "\n";
             if (depth > 1)
                 if (const auto deeper = ExplainLine(store, in.at)) text(out, store, *deeper, depth - 1, indent + 2);
         }
-        if (listed > 0)
-            out << pad << "    ... and " << listed << " more rows, adding up to " << WholeAmountText(rest) << "\n";
+        if (const auto [more, sum] = RowsBeyond(e); more > 0)
+            out << pad << "    ... and " << more << " more rows, adding up to " << WholeAmountText(sum) << "\n";
     }
     out << pad << "  result: " << shown(e.result) << "\n";
     for (const ExplainReason& r : e.reasons) out << pad << "  why:    " << r.text << "\n";

@@ -1205,6 +1205,16 @@ private:
 
 }  // namespace
 
+size_t ShownInputCount(const Explanation& e) {
+    return e.list ? std::min(e.inputs.size(), kExplainRowsShown) : e.inputs.size();
+}
+
+std::pair<size_t, double> RowsBeyond(const Explanation& e) {
+    double sum = 0;
+    for (size_t i = ShownInputCount(e); i < e.inputs.size(); ++i) sum += e.inputs[i].value;
+    return {e.inputs.size() - ShownInputCount(e), sum};
+}
+
 const std::vector<LineAddress>& ComputedLines() {
     return catalogue().all();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,6 +127,13 @@ struct Explanation {
     std::optional<double> unrounded;  // the computation's own sum, where it does not read the lines
     std::vector<ExplainReason> reasons;
 };
+
+// How many of the inputs a reader is shown one by one: all of them, or the
+// first rows of a long list; the rest are told as their number and sum.
+inline constexpr size_t kExplainRowsShown = 12;
+size_t ShownInputCount(const Explanation& e);
+// The number and the sum of the values of the inputs after ShownInputCount.
+std::pair<size_t, double> RowsBeyond(const Explanation& e);
 
 // The explanation of one line, or nothing when the line is not computed.
 std::optional<Explanation> ExplainLine(const TAnswer& store, const LineAddress& at);
