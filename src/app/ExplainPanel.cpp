@@ -50,6 +50,7 @@ ExplainPanel::ExplainPanel(TfrmMain& window)
                 QDockWidget::DockWidgetFloatable);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Beside the Review pane it keeps room for a rule and a few inputs.
     scroll->setMinimumSize(320, 260);
     body_ = new QWidget(scroll);
@@ -104,6 +105,7 @@ void ExplainPanel::render() {
     // click is over.
     while (QLayoutItem* item = inputs_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            w->setObjectName(QString());
             w->hide();
             w->deleteLater();
         }
@@ -133,22 +135,25 @@ void ExplainPanel::render() {
                        .arg(q(e.rule).toHtmlEscaped(), e.inputs.empty() ? QString() : QStringLiteral(", from:")));
     for (size_t i = 0; i < ShownInputCount(e); ++i) {
         const ExplainInput& in = e.inputs[i];
-        auto* link = new QPushButton(q(in.name) + QStringLiteral(": ") +
-                                         (in.text.empty() ? QStringLiteral("(empty)") : q(in.text)),
-                                     inputs_->parentWidget());
+        // The whole name is the link; the label wraps in a narrow panel.
+        auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>: %3")
+                                    .arg(i)
+                                    .arg(q(in.name).toHtmlEscaped(), shownValue(in.text)),
+                                inputs_->parentWidget());
         link->setObjectName(QStringLiteral("lnkExplainInput%1").arg(i));
-        link->setFlat(true);
-        link->setCursor(Qt::PointingHandCursor);
-        link->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); text-decoration: underline; "
-                                           "text-align: left; border: none; padding: 1px; }"));
+        link->setWordWrap(true);
+        link->setTextFormat(Qt::RichText);
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         link->setToolTip(QStringLiteral("Go to %1 (%2)").arg(q(in.name), q(AddressText(in.at))));
-        connect(link, &QPushButton::clicked, this, [this, i] { follow(i); });
+        connect(link, &QLabel::linkActivated, this, [this](const QString& href) { follow(href.toULong()); });
         inputs_->addWidget(link);
     }
     if (const auto [more, sum] = RowsBeyond(e); more > 0) {
-        auto* rows = new QLabel(QStringLiteral("\u2026 and %1 more rows, adding up to %2")
-                                    .arg(more)
-                                    .arg(q(WholeAmountText(sum))),
+        auto* rows = new QLabel(e.form == RuleForm::CountDistinct
+                                    ? QStringLiteral("\u2026 and %1 more donees").arg(more)
+                                    : QStringLiteral("\u2026 and %1 more rows, adding up to %2")
+                                          .arg(more)
+                                          .arg(q(WholeAmountText(sum))),
                                 inputs_->parentWidget());
         rows->setObjectName(QStringLiteral("lblExplainMoreRows"));
         inputs_->addWidget(rows);

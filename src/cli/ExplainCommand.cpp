@@ -59,8 +59,12 @@ void text(std::ostream& out, const TAnswer& store, const Explanation& e, int dep
             if (depth > 1)
                 if (const auto deeper = ExplainLine(store, in.at)) text(out, store, *deeper, depth - 1, indent + 2);
         }
-        if (const auto [more, sum] = RowsBeyond(e); more > 0)
-            out << pad << "    ... and " << more << " more rows, adding up to " << WholeAmountText(sum) << "\n";
+        if (const auto [more, sum] = RowsBeyond(e); more > 0) {
+            if (e.form == RuleForm::CountDistinct)
+                out << pad << "    ... and " << more << " more donees\n";
+            else
+                out << pad << "    ... and " << more << " more rows, adding up to " << WholeAmountText(sum) << "\n";
+        }
     }
     out << pad << "  result: " << shown(e.result) << "\n";
     for (const ExplainReason& r : e.reasons) out << pad << "  why:    " << r.text << "\n";

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "WindowTestSupport.h"
@@ -39,10 +40,20 @@ QString addressOf(const ExplainPanel& panel) {
     return panel.shown() ? QString::fromStdString(tessel::AddressText(*panel.shown())) : QString();
 }
 
-QPushButton* linkTo(const ExplainPanel& panel, const QString& words) {
-    for (auto* b : panel.findChildren<QPushButton*>())
-        if (b->objectName().startsWith(QLatin1String("lnkExplainInput")) && b->text().contains(words)) return b;
+// The input link whose text, as the user reads it, holds `words`.
+QLabel* linkTo(const ExplainPanel& panel, const QString& words) {
+    for (auto* l : panel.findChildren<QLabel*>()) {
+        if (!l->objectName().startsWith(QLatin1String("lnkExplainInput"))) continue;
+        QString plain = l->text();
+        plain.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        if (plain.contains(words)) return l;
+    }
     return nullptr;
+}
+
+// Clicks the link at the start of a label.
+void clickLink(QLabel* link) {
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->fontMetrics().height() / 2));
 }
 
 QString labelText(const ExplainPanel& panel, const char* name) {
@@ -108,12 +119,12 @@ private slots:
         QVERIFY(labelText(*panel, "lblExplainName").contains(QStringLiteral("Part 2, line 1: taxable gifts")));
         QVERIFY(labelText(*panel, "lblExplainRule").contains(QStringLiteral("Schedule A, Part 4, line 11")));
         QVERIFY(labelText(*panel, "lblExplainResult").contains(QStringLiteral("50,000")));
-        QPushButton* link = linkTo(*panel, QStringLiteral("Schedule A, Part 4, line 11: taxable gifts: 50,000"));
+        QLabel* link = linkTo(*panel, QStringLiteral("Schedule A, Part 4, line 11: taxable gifts: 50,000"));
         QVERIFY(link);
         QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("btnExplainBack"))->isEnabled());
 
-        QTRY_VERIFY(link->isVisible() && link->height() > 0);
-        QTest::mouseClick(link, Qt::LeftButton);
+        QTRY_VERIFY(link->height() > 0);
+        clickLink(link);
         QCOMPARE(w.CurrentPage, 3);
         QCOMPARE(addressOf(*panel), QStringLiteral("3:90"));
         QVERIFY(labelText(*panel, "lblExplainRule").contains(QStringLiteral("line 9 plus line 10")));
