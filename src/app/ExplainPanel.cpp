@@ -251,9 +251,8 @@ ExplainPanel* InstallExplainPanel(TfrmMain& window) {
     if (ReviewPane* pane = FindReviewPane(window)) {
         auto* why = new QAction(QStringLiteral("Why this number?"), pane->list());
         why->setObjectName(QStringLiteral("actReviewExplain"));
+        // The pane's context menu offers the list's actions after its own.
         pane->list()->addAction(why);
-        if (pane->list()->contextMenuPolicy() == Qt::DefaultContextMenu)
-            pane->list()->setContextMenuPolicy(Qt::ActionsContextMenu);
         QObject::connect(why, &QAction::triggered, panel, [panel, pane] {
             const int row = pane->list()->currentRow();
             if (row < 0 || static_cast<size_t>(row) >= pane->findings().size()) return;
