@@ -777,7 +777,10 @@ private:
         double perDonee = 0;
         for (const auto& [name, total] : byDonee) perDonee += std::clamp(total, 0.0, kAnnualExclusion);
         const double ruleAmount = std::min(v(0) * kAnnualExclusion, v(1));
-        if (!byDonee.empty() && std::isfinite(perDonee) && perDonee != ruleAmount)
+        // An overridden line 10 is the preparer's count of persons, which
+        // texts cannot tell.
+        if (!calc::Overridden(s_, P1::TotalDonees) && !byDonee.empty() && std::isfinite(perDonee) &&
+            perDonee != ruleAmount)
             reason({ReasonKind::Review, "Counted donee by donee (each donee\xE2\x80\x99s gifts up to $15,000), the "
                                         "exclusions would come to " +
                                             dollars(perDonee) +

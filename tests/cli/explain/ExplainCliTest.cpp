@@ -36,19 +36,22 @@ TEST(ExplainCli, TheSampleLinesShowRuleInputsAndResult) {
     expectInOrder(r.out, {
                              "1:27  Form 709 page 1, Part 2, line 1: taxable gifts",
                              "  rule:   the amount from Schedule A, Part 4, line 11",
-                             "    3:90  Schedule A, Part 4, line 11: taxable gifts: 496,000",
-                             "  result: 496,000",
+                             "    3:90  Schedule A, Part 4, line 11: taxable gifts: 693,000",
+                             "  result: 693,000",
                              "1:30  Form 709 page 1, Part 2, line 4",
-                             "  value:  2912200",
-                             "    1:29  Form 709 page 1, Part 2, line 3: total taxable gifts: 7,416,000",
-                             "  result: 2912200",
+                             "  value:  2991000",
+                             "    1:29  Form 709 page 1, Part 2, line 3: total taxable gifts: 7,613,000",
+                             "  result: 2991000",
                              "  why:    Table row: over $1,000,000, the tax is $345,800 plus 40% of the excess",
                              "1:33  Form 709 page 1, Part 2, line 7: applicable credit amount",
                              "    4:113  Schedule C, line 5",
                              "3:79  Schedule A, Part 4, line 2",
-                             "    1:10  Form 709 page 1, Part 1, line 10: total number of donees: 33",
-                             "    3:78  Schedule A, Part 4, line 1: total value of gifts of donor: 1,423,500",
-                             "  result: 495,000",
+                             "  value:  283,000",
+                             "    1:10  Form 709 page 1, Part 1, line 10: total number of donees: 20",
+                             "    3:78  Schedule A, Part 4, line 1: total value of gifts of donor: 1,371,000",
+                             "  result: 300,000",
+                             "  why:    Overridden: the preparer typed \"283,000\"; the computation would give "
+                             "\"300,000\".",
                          });
 }
 
