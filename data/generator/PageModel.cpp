@@ -93,6 +93,16 @@ Field Amountish(Field f) {
     return f;
 }
 
+Field WithAmountOn(Field f, LineNo line) {
+    f.printIfAmount = line;
+    return f;
+}
+
+Field RuleWhenEmpty(Field f) {
+    f.ruleWhenEmpty = true;
+    return f;
+}
+
 Seg T(std::string text) {
     Seg s;
     s.text = std::move(text);

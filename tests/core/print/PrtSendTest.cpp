@@ -101,9 +101,32 @@ TEST_F(PrintJob, NothingSelectedChangesNothing) {
     EXPECT_EQ(engine.PrintDocument, "earlier");
 }
 
-TEST_F(PrintJob, FontSizeCarriesOverBetweenJobs) {
+TEST_F(PrintJob, FontSizeCarriesOverBetweenPagesOfAJob) {
     Build(Select({{2, 0}}));
     EXPECT_EQ(engine.CurrentFontSize, 18);
+}
+
+// Each job starts afresh: a text before its page's first font size is fitted
+// at no size, whatever size the job before ended with.
+TEST(PrintJobs, NothingCarriesFromOneJobToTheNext) {
+    test::TempFolder data;
+    for (const char* sub : {"RTF", "DAT"}) std::filesystem::create_directories(data.path() / sub);
+    test::WriteBytes(data.path() / "RTF" / "page2.rtf", "{\\rtf1 \\'b7 \\fs28 /*4/\\par\r\n}\r\n");
+    test::WriteBytes(data.path() / "RTF" / "page3.rtf", "{\\rtf1 \\'b7 /*1/\\par\r\n}\r\n");
+    const std::string tab = "0 0 0 0 0 0 0\r\n1 0 0 0 0 3 0\r\n2 0 0 0 0 0 0\r\n3 0 0 0 0 0 0\r\n4 0 0 0 0 3 0\r\n";
+    test::WriteBytes(data.path() / "DAT" / "PAGE2.DAT", tab);
+    test::WriteBytes(data.path() / "DAT" / "PAGE3.DAT", tab);
+    const PrintFolders folders{data.path() / "RTF", data.path() / "DAT"};
+    TAnswer store;
+    store.SetText(2, 0, 4, "Gift");
+    store.SetText(3, 0, 1, "Period");
+    const std::optional<std::string> alone = MakePrintDocument(store, folders, Select({{3, 0}}), true);
+    const std::optional<std::string> before = MakePrintDocument(store, folders, Select({{2, 0}}), true);
+    const std::optional<std::string> after = MakePrintDocument(store, folders, Select({{3, 0}}), true);
+    ASSERT_TRUE(alone && before && after);
+    EXPECT_NE(before->find("\\fs28 Gift"), std::string::npos) << *before;
+    EXPECT_EQ(*after, *alone);
+    EXPECT_EQ(after->find("\\fs28 Period"), std::string::npos) << *after;
 }
 
 // ---- Failures that end the job ----
@@ -298,17 +321,17 @@ TEST(OutputFile, RandomNumbersStayBelow999) {
 TEST_F(PrintJob, RunPrintJobWritesTheDocument) {
     test::TempFolder temp;
     const auto file =
-        RunPrintJob(engine, store, test::FixtureFolders(), Select({{1, 0}, {2, 0}}), temp.path(), false);
+        RunPrintJob(store, test::FixtureFolders(), Select({{1, 0}, {2, 0}}), temp.path(), false);
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(*file, temp.path() / "send_temp.rtf");
     EXPECT_EQ(test::ReadBytes(*file), kHead + kPage1Body + "\\page \r\n" + kPage2Body + "}\r\n");
-    EXPECT_FALSE(RunPrintJob(engine, store, test::FixtureFolders(), PrintSelection{}, temp.path(), false));
+    EXPECT_FALSE(RunPrintJob(store, test::FixtureFolders(), PrintSelection{}, temp.path(), false));
 }
 
 TEST_F(PrintJob, RunPrintJobIntoAMissingFolderFails) {
     test::TempFolder temp;
     EXPECT_THROW(
-        RunPrintJob(engine, store, test::FixtureFolders(), Select({{16, 0}}), temp.path() / "gone", true),
+        RunPrintJob(store, test::FixtureFolders(), Select({{16, 0}}), temp.path() / "gone", true),
         FileError);
 }
 
