@@ -196,6 +196,19 @@ CASES = {
         answers={(2, 0, 4): LONG_GIFT},
         overrides=set(),
     ),
+    # Groups that print only beside an amount other than zero (\\tslamtN,
+    # the rates of a row with a net transfer) or only while a line prints
+    # nothing (\\tslnoN, the rule of an empty blank); a group may name both.
+    "conditional_groups": dict(
+        pages=[(12, 0), (13, 0)],
+        templates={p: HEAD + "\r\n\\fs20 [/$220/]{\\tslamt220 [/*221/]}[/*222/{\\tslno222 ____}]"
+                   "{\\tslamt223\\tslno222 both}{\\tslamt224 bad}\\par\r\n}\r\n" for p in (12, 13)},
+        tabs={12: tab([0] * 225), 13: tab([0] * 225)},
+        answers={(12, 0, 220): "5,000", (12, 0, 221): "0.400", (12, 0, 223): "(7)", (12, 0, 224): "1e999",
+                 (13, 0, 220): "0", (13, 0, 221): "1.000", (13, 0, 222): "3, 7", (13, 0, 223): "2",
+                 (13, 0, 224): "x"},
+        overrides=set(),
+    ),
     # A data folder without the statement template prints "REDUCE TEXT".
     "no_statement_template": dict(
         pages=[(2, 0), (6, 0)],

@@ -346,6 +346,17 @@ TEST(FindFileNoCase, ResolvesWithinTheFolder) {
     EXPECT_EQ(FindFileNoCase(temp.path() / "nowhere", "x"), temp.path() / "nowhere" / "x");
 }
 
+// The text without its size control words.
+std::string WithoutFontSizes(std::string text) {
+    for (size_t p; (p = text.find("\\fs")) != std::string::npos;) {
+        size_t e = p + 3;
+        while (e < text.size() && text[e] >= '0' && text[e] <= '9') ++e;
+        if (e < text.size() && text[e] == ' ') ++e;
+        text.erase(p, e - p);
+    }
+    return text;
+}
+
 // Continuation pages print the donor of page 1 where their own name or SSN
 // is empty, and drop their page-number group when the copy has no numbers.
 class ContinuationDonor : public ::testing::Test {
@@ -372,13 +383,7 @@ protected:
     // The printed text of one page copy, without its size control words.
     std::string Printed(int page, int copy) {
         EXPECT_TRUE(MakePrintDocument(engine, store, folders, Select({{page, copy}}), true));
-        std::string text = engine.PrintDocument.substr(kHead.size());
-        for (size_t p; (p = text.find("\\fs")) != std::string::npos;) {
-            size_t e = p + 3;
-            while (e < text.size() && text[e] >= '0' && text[e] <= '9') ++e;
-            if (e < text.size() && text[e] == ' ') ++e;
-            text.erase(p, e - p);
-        }
+        const std::string text = WithoutFontSizes(engine.PrintDocument.substr(kHead.size()));
         return text.substr(0, text.find("\\par"));
     }
 
@@ -426,6 +431,46 @@ TEST_F(ContinuationDonor, PageNumbersPrintWholeOrNotAtAll) {
     EXPECT_EQ(Printed(6, 2), donor) << "a number without the count";
     store.SetText(6, 2, 1, "3");
     EXPECT_EQ(Printed(6, 2), "{\\tslif0\\tslif1 Continuation page 3 of 3}" + donor);
+}
+
+// Groups that print only beside an amount ("\tslamtN": the rates of a
+// Schedule D row print only with its net transfer) or only while a line is
+// empty ("\tslnoN": the rule of an empty item-number blank).
+TEST(ConditionalGroups, FollowTheirLines) {
+    test::TempFolder data;
+    const PrintFolders folders{data.path() / "RTF", data.path() / "DAT"};
+    std::filesystem::create_directories(folders.rtf);
+    std::filesystem::create_directories(folders.dat);
+    test::WriteBytes(folders.rtf / "page5.rtf",
+                     kHead + "[/$59/]{\\tslamt59 [/*61/]}[/*49/{\\tslno49 ____}]\\par\r\n}\r\n");
+    std::string tab;
+    for (int k = 0; k <= 61; ++k) tab += std::to_string(k) + " 0 0 0 0 0 0\r\n";
+    test::WriteBytes(folders.dat / "PAGE5.DAT", tab);
+    struct Case {
+        const char* net;    // line 59
+        const char* items;  // line 49
+        const char* printed;
+        size_t reports;  // the amount marker's own; the groups report nothing
+    };
+    const Case cases[] = {
+        {"5,000", "", "[5,000]{\\tslamt59 [1.000]}[{\\tslno49 ____}]", 0},
+        {"(1,000)", "3, 7", "[-1,000]{\\tslamt59 [1.000]}[3, 7]", 0},
+        {"", "3", "[][3]", 0},
+        {"0", "", "[][{\\tslno49 ____}]", 0},
+        {"none", "", "[][{\\tslno49 ____}]", 1},  // not an amount: no rates
+    };
+    for (const Case& c : cases) {
+        TAnswer store;
+        store.SetText(5, 0, 59, c.net);
+        store.SetText(5, 0, 61, "1.000");
+        store.SetText(5, 0, 49, c.items);
+        test::ReportRecorder reports;
+        PrintEngine engine;
+        ASSERT_TRUE(MakePrintDocument(engine, store, folders, Select({{5, 0}}), true));
+        const std::string text = WithoutFontSizes(engine.PrintDocument.substr(kHead.size()));
+        EXPECT_EQ(text.substr(0, text.find("\\par")), c.printed) << c.net << " / " << c.items;
+        EXPECT_EQ(reports.codes().size(), c.reports) << c.net;
+    }
 }
 
 TEST(ContinuationDonorLines, NameTheDonorBoxesOfEveryContinuationPage) {
