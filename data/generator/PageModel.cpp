@@ -113,6 +113,10 @@ Seg B(std::string text) {
     s.bold = true;
     return s;
 }
+Seg WithAmountOn(Seg text, LineNo line) {
+    text.printIfAmount = line;
+    return text;
+}
 Seg NL() {
     Seg s;
     s.lineBreak = true;

@@ -68,6 +68,7 @@ struct Seg {
     bool bold = false;
     bool lineBreak = false;
     int width = 0;  // a field's width in units (0 = the default of its control)
+    int printIfAmount = -1;  // text printed only while this line holds an amount other than 0
 };
 using Flow = std::vector<Seg>;
 
@@ -75,6 +76,7 @@ Seg T(std::string text);
 Seg B(std::string text);
 Seg NL();
 Seg F(Field f, int width = 0);
+Seg WithAmountOn(Seg text, LineNo line);  // static text printed only beside an amount other than 0
 
 struct Help {
     std::string name;               // control name suffix, e.g. "Split"

@@ -192,7 +192,8 @@ private:
         // The blank after a "▶" does not break: the arrow stays with what it points at.
         const std::string arrow = esc("\u25B6");
         auto blank = [&]() {
-            return out.size() >= arrow.size() && out.compare(out.size() - arrow.size(), arrow.size(), arrow) == 0
+            return out.size() >= arrow.size() &&
+                           out.compare(out.size() - arrow.size(), arrow.size(), arrow) == 0
                        ? "\\~"
                        : " ";
         };
@@ -208,7 +209,11 @@ private:
                 std::string t = s.text;
                 if (!t.empty() && t.front() != ' ' && !punctuation(t.front()) && lastChar() != ' ')
                     out += blank();
-                out += s.bold ? "{\\b " + esc(t) + "}" : esc(t);
+                const std::string printed = s.bold ? "{\\b " + esc(t) + "}" : esc(t);
+                // The print engine drops the group unless the line holds an amount.
+                out += s.printIfAmount >= 0
+                           ? "{\\tslamt" + std::to_string(s.printIfAmount) + " " + printed + "}"
+                           : printed;
                 afterControl = false;
                 para += t;
                 continue;
@@ -235,7 +240,8 @@ private:
                 out += "  {\\i" + fs(size) + marker(f) + fs(size) + "}";
             } else if (f.printIfAmount >= 0) {
                 // The print engine drops the group unless the line holds an amount.
-                out += "{\\tslamt" + std::to_string(f.printIfAmount) + " " + fs(valueSize) + marker(f) + fs(size) + "}";
+                out += "{\\tslamt" + std::to_string(f.printIfAmount) + " " + fs(valueSize) + marker(f) +
+                       fs(size) + "}";
             } else {
                 out += fs(valueSize) + marker(f) + fs(size);
                 // The print engine keeps the rule only while the answer is empty.
@@ -610,13 +616,11 @@ std::string WriteStatementTemplate() {
     // One group per statement, written once for each by the print engine,
     // which fills its placeholders: \tslnumber, \tsldonor, \tslssn,
     // \tslplace and \tsltext. A heading never ends a sheet alone.
-    const std::string rule = "\\brdrb\\brdrs\\brdrw10\\brsp20 ";
-    return TemplateHead() +
-           "\\v0\n\\pard\\plain\\f0\\fs2\\par\n"
-           "{\\tslstatement\n"
-           "\\pard\\plain\\keepn\\sb360\\sa80" + rule + "\\f0\\fs26{\\b Form 709 (2019) \\u8212? Statement \\tslnumber }\\par\n"
-           "\\pard\\plain\\keepn\\sb60\\tx6480\\f0\\fs18 Donor\\'92s name: {\\b \\tsldonor }\\tab Donor\\'92s "
-           "social security number: {\\b \\tslssn }\\par\n"
+    const std::string heading = "\\pard\\plain\\keepn\\sb360\\sa80\\brdrb\\brdrs\\brdrw10\\brsp20 \\f0\\fs26";
+    return TemplateHead() + "\\v0\n\\pard\\plain\\f0\\fs2\\par\n{\\tslstatement\n" + heading +
+           "{\\b Form 709 (2019) \\u8212? Statement \\tslnumber }\\par\n"
+           "\\pard\\plain\\keepn\\sb60\\tx6480\\f0\\fs18 Donor\\'92s name: {\\b \\tsldonor }"
+           "\\tab Donor\\'92s social security number: {\\b \\tslssn }\\par\n"
            "\\pard\\plain\\keepn\\sb60\\f0\\fs18 Belongs to: \\tslplace\\par\n"
            "\\pard\\plain\\sb120\\sa120\\f0\\fs20 \\tsltext\\par\n"
            "}\n"

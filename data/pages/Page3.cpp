@@ -84,10 +84,10 @@ PageDef Page3() {
     p.add(amountLine("5", {T("Exclusions attributable to gifts on line 4")}, Amount(Part4Line5), Col::Inner));
     p.add(
         amountLine("6", {T("Marital deduction. Subtract line 5 from line 4")}, Calc(Part4Line6), Col::Inner));
-    p.add(amountLine(
-        "7",
-        {T("Charitable deduction, based on item nos."), F(RuleWhenEmpty(Text(Part4Line7Items)), 120), T("less exclusions")},
-        Amount(Part4Line7), Col::Inner));
+    p.add(amountLine("7",
+                     {T("Charitable deduction, based on item nos."),
+                      F(RuleWhenEmpty(Text(Part4Line7Items)), 120), T("less exclusions")},
+                     Amount(Part4Line7), Col::Inner));
     p.add(amountLine("8", {T("Total deductions. Add lines 6 and 7")}, Calc(Part4Line8)));
     p.add(amountLine("9", {T("Subtract line 8 from line 3")}, Calc(Part4Line9)));
     p.add(amountLine(

@@ -80,8 +80,9 @@ Row part3Row(int a, Field c) {
     using L = lines::GstList;
     const int b = a + L::b;
     Row r;
-    r.cells = {{F(CalcText(a))},       {F(Calc(b))},         {F(std::move(c))},   {F(rate(a + L::d, b))},
-               {F(rate(a + L::e, b))}, {T("40% (.40)")},     {F(rate(a + L::g, b))}, {F(Calc(a + L::h))}};
+    r.cells = {{F(CalcText(a))},       {F(Calc(b))},           {F(std::move(c))},
+               {F(rate(a + L::d, b))}, {F(rate(a + L::e, b))}, {WithAmountOn(T("40% (.40)"), b)},
+               {F(rate(a + L::g, b))}, {F(Calc(a + L::h))}};
     return r;
 }
 

@@ -83,7 +83,8 @@ const PrintedFields* ReviewPane::printedFields() {
     if (!printedRead_ && !window_.RtfFolder.isEmpty()) {
         printedRead_ = true;
         try {
-            const PrintFolders folders{platform::ToPath(window_.RtfFolder), platform::ToPath(window_.DatFolder)};
+            const PrintFolders folders{platform::ToPath(window_.RtfFolder),
+                                       platform::ToPath(window_.DatFolder)};
             printed_ = ReadPrintedFields(folders);
             statements_ = HasStatementTemplate(folders);
         } catch (const std::exception&) {

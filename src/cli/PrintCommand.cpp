@@ -16,11 +16,11 @@
 #include "Commands.h"
 #include "PdfExport.h"
 #include "calc/Driver.h"
+#include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
-#include "errors/ErrorReport.h"
 #include "review/Review.h"
 
 namespace tessel::cli {

@@ -92,9 +92,9 @@ std::string ContinuationDonorText(const TAnswer& store, int page, int line) {
 void PrintEngine::DropGroupsOfEmptyLines(int page, int copy) {
     if (Store == nullptr || page < 0 || page >= kPageCount) return;
     static constexpr std::string_view kOpen = "{\\tsl";
-    static constexpr std::string_view kPrints = "\\tslif";    // the line prints something
-    static constexpr std::string_view kAmount = "\\tslamt";   // the line holds an amount other than 0
-    static constexpr std::string_view kEmpty = "\\tslno";     // the line prints nothing
+    static constexpr std::string_view kPrints = "\\tslif";   // the line prints something
+    static constexpr std::string_view kAmount = "\\tslamt";  // the line holds an amount other than 0
+    static constexpr std::string_view kEmpty = "\\tslno";    // the line prints nothing
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     auto nonzero = [](const std::string& text) {
         double v;
@@ -120,7 +120,8 @@ void PrintEngine::DropGroupsOfEmptyLines(int page, int copy) {
             // line of the page decides.
             if (digits > 0 && line <= PageLastLine[page]) {
                 const std::string text = PrintedText(page, copy, line);
-                if (word == kAmount ? !nonzero(text) : word == kEmpty ? !text.empty() : text.empty()) keep = false;
+                if (word == kAmount ? !nonzero(text) : word == kEmpty ? !text.empty() : text.empty())
+                    keep = false;
             }
         }
         if (keep) {
@@ -190,7 +191,8 @@ bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFol
 }
 
 std::optional<std::string> MakePrintDocument(const TAnswer& store, const PrintFolders& folders,
-                                             const PrintSelection& selection, bool printing, bool statements) {
+                                             const PrintSelection& selection, bool printing,
+                                             bool statements) {
     PrintEngine engine;
     if (!MakePrintDocument(engine, store, folders, selection, printing, statements)) return std::nullopt;
     return std::move(engine.PrintDocument);
@@ -256,7 +258,8 @@ std::optional<std::filesystem::path> RunPrintJob(const TAnswer& store, const Pri
                                                  const PrintSelection& selection,
                                                  const std::filesystem::path& tempFolder, bool printing,
                                                  bool statements) {
-    const std::optional<std::string> document = MakePrintDocument(store, folders, selection, printing, statements);
+    const std::optional<std::string> document =
+        MakePrintDocument(store, folders, selection, printing, statements);
     if (!document) return std::nullopt;
     const std::filesystem::path file = ChooseOutputFile(tempFolder);
     WritePrintDocument(file, *document);

@@ -33,8 +33,7 @@ std::string partName(int part) {
 }
 
 // Column B of the gift lists, as the form heads it.
-constexpr const char* kGiftColumnB =
-    "column B (donee's name and address; relationship; description of gift)";
+constexpr const char* kGiftColumnB = "column B (donee's name and address; relationship; description of gift)";
 
 // The place of a line of a gift list, or empty when the list has no such line.
 std::string giftListPlace(const TAnswer& store, const L::GiftList& list, int part, bool spouse, int copy,
@@ -118,10 +117,9 @@ std::string StatementPlace(const TAnswer& store, int page, int copy, int line) {
         const int part = (page - 4) / 2;
         const bool spouse = page % 2 == 1;
         // A continuation page goes on from the four items of page 2.
-        std::string place =
-            giftListPlace(store, L::ContinuationGifts(part, spouse), part, spouse, copy, line,
-                          4 + copy * L::ContinuationGifts(part, spouse).items,
-                          " (continuation page " + std::to_string(copy + 1) + ")");
+        std::string place = giftListPlace(store, L::ContinuationGifts(part, spouse), part, spouse, copy, line,
+                                          4 + copy * L::ContinuationGifts(part, spouse).items,
+                                          " (continuation page " + std::to_string(copy + 1) + ")");
         if (!place.empty()) return place;
     }
     if (page == L::ScheduleBRows.page) {
@@ -129,9 +127,11 @@ std::string StatementPlace(const TAnswer& store, int page, int copy, int line) {
         if (!place.empty()) return place;
     }
     if (page == L::ScheduleBContinuationRows.page) {
-        std::string place = priorPeriodPlace(L::ScheduleBContinuationRows, line,
-                                             L::ScheduleBRows.items + copy * L::ScheduleBContinuationRows.items);
-        if (!place.empty()) return place.insert(std::string_view("Schedule B").size(), " (continuation page)");
+        std::string place =
+            priorPeriodPlace(L::ScheduleBContinuationRows, line,
+                             L::ScheduleBRows.items + copy * L::ScheduleBContinuationRows.items);
+        if (!place.empty())
+            return place.insert(std::string_view("Schedule B").size(), " (continuation page)");
     }
     if (page == L::ScheduleCRows.page && line >= L::ScheduleCRows.firstA &&
         line < L::ScheduleCRows.a(L::ScheduleCRows.items)) {
@@ -174,8 +174,9 @@ std::string StatementReferenceText(std::string_view entry, int number, double wi
     // The longest beginning that fits with the reference; widths only grow
     // with the beginning.
     auto fits = [&](size_t n) {
-        return fitsAtSmallest(TrimTrailingControls(std::string_view(text).substr(0, n == 0 ? 0 : ends[n - 1])) + reference,
-                              width, measurer);
+        return fitsAtSmallest(
+            TrimTrailingControls(std::string_view(text).substr(0, n == 0 ? 0 : ends[n - 1])) + reference,
+            width, measurer);
     };
     size_t lo = 0, hi = ends.size() + 1;  // lo code points fit (or none at all), hi do not
     if (!fits(0)) {
@@ -189,10 +190,12 @@ std::string StatementReferenceText(std::string_view entry, int number, double wi
                 hi = mid;
         }
     }
-    const std::string beginning = TrimTrailingControls(std::string_view(text).substr(0, lo == 0 ? 0 : ends[lo - 1]));
+    const std::string beginning =
+        TrimTrailingControls(std::string_view(text).substr(0, lo == 0 ? 0 : ends[lo - 1]));
     // Without room even for the reference alone, the reference still prints:
     // the box is then overfull, but nothing is lost.
-    const std::string shown = beginning.empty() ? "See Statement " + std::to_string(number) : beginning + reference;
+    const std::string shown =
+        beginning.empty() ? "See Statement " + std::to_string(number) : beginning + reference;
     return kSmallest.prefix + EscapeRichText(shown);
 }
 
@@ -209,7 +212,8 @@ std::string FillStatementTemplate(std::string_view templateText, const Statement
     // The donor as page 1 names it; continuation pages print the same.
     const std::string donor =
         EscapeRichText(ContinuationDonorText(store, 6, L::Continuation::ScheduleADonorName(1)));
-    const std::string ssn = EscapeRichText(ContinuationDonorText(store, 6, L::Continuation::ScheduleADonorSsn(1)));
+    const std::string ssn =
+        EscapeRichText(ContinuationDonorText(store, 6, L::Continuation::ScheduleADonorSsn(1)));
     auto replace = [](std::string& s, std::string_view word, const std::string& by) {
         const std::string key = "\\" + std::string(word);
         for (size_t p = 0; (p = s.find(key, p)) != std::string::npos;) {
@@ -258,7 +262,8 @@ Statements NumberStatements(const TAnswer& store, const PrintedFields& fields) {
 
 bool HasStatementTemplate(const PrintFolders& folders) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(FindFileNoCase(folders.rtf, std::string(kStatementTemplateName)), ec);
+    return std::filesystem::is_regular_file(FindFileNoCase(folders.rtf, std::string(kStatementTemplateName)),
+                                            ec);
 }
 
 Statements FindStatements(const TAnswer& store, const PrintFolders& folders) {

@@ -385,11 +385,12 @@ private:
                     add(Severity::Note, "text-too-long",
                         PlaceName(page, copy) + ": " + inQuotes(v) +
                             " does not fit its box; the box prints its beginning and \"See Statement " +
-                            std::to_string(statement->number) + "\", and the whole text prints on Statement " +
+                            std::to_string(statement->number) +
+                            "\", and the whole text prints on Statement " +
                             std::to_string(statement->number) + " after the form pages.",
                         page, copy, f.line);
                 } else if ((f.kind == '*' || f.kind == '<') && f.width > 0 &&
-                    ChooseFitSize(v, f.size, f.width, DefaultTextMeasurer()) == kFitReduce) {
+                           ChooseFitSize(v, f.size, f.width, DefaultTextMeasurer()) == kFitReduce) {
                     lastLine = f.line;
                     const int over = CharactersOverWidth(v, f.size, f.width);
                     add(Severity::Error, "text-too-long",

@@ -288,7 +288,8 @@ private slots:
         QCheckBox* statements = dialog.checkBox("cbxStatements");
         QLabel* warning = dialog.ui()->lblStatementsUnticked;
         QVERIFY(!statements->isEnabled());  // a return without statements
-        dialog.setStatements({{1, 6, 1, 3, "A long gift", "Schedule A, Part 1 (continuation page 2), item 45"}});
+        dialog.setStatements(
+            {{1, 6, 1, 3, "A long gift", "Schedule A, Part 1 (continuation page 2), item 45"}});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(statements->isEnabled());

@@ -81,7 +81,8 @@ protected:
         store.SetText(1, 0, 0, "Ann");
         store.SetText(1, 0, 1, "Lee");
         store.SetText(1, 0, 2, "111-22-3333");
-        store.SetText(2, 0, 4, "Jane Lee, 12 Elm St., Springfield, IL 62701; daughter; " + std::string(250, 'x'));
+        store.SetText(2, 0, 4,
+                      "Jane Lee, 12 Elm St., Springfield, IL 62701; daughter; " + std::string(250, 'x'));
         store.SetText(6, 0, 3, "Lee Family Trust dated 1/2/2015; trust; " + std::string(260, 'y'));
         SaveClientFileAtomically(dir / "lee.rf9", store);
     }

@@ -113,7 +113,8 @@ TEST(PrintJobs, NothingCarriesFromOneJobToTheNext) {
     for (const char* sub : {"RTF", "DAT"}) std::filesystem::create_directories(data.path() / sub);
     test::WriteBytes(data.path() / "RTF" / "page2.rtf", "{\\rtf1 \\'b7 \\fs28 /*4/\\par\r\n}\r\n");
     test::WriteBytes(data.path() / "RTF" / "page3.rtf", "{\\rtf1 \\'b7 /*1/\\par\r\n}\r\n");
-    const std::string tab = "0 0 0 0 0 0 0\r\n1 0 0 0 0 3 0\r\n2 0 0 0 0 0 0\r\n3 0 0 0 0 0 0\r\n4 0 0 0 0 3 0\r\n";
+    const std::string tab =
+        "0 0 0 0 0 0 0\r\n1 0 0 0 0 3 0\r\n2 0 0 0 0 0 0\r\n3 0 0 0 0 0 0\r\n4 0 0 0 0 3 0\r\n";
     test::WriteBytes(data.path() / "DAT" / "PAGE2.DAT", tab);
     test::WriteBytes(data.path() / "DAT" / "PAGE3.DAT", tab);
     const PrintFolders folders{data.path() / "RTF", data.path() / "DAT"};
@@ -330,9 +331,8 @@ TEST_F(PrintJob, RunPrintJobWritesTheDocument) {
 
 TEST_F(PrintJob, RunPrintJobIntoAMissingFolderFails) {
     test::TempFolder temp;
-    EXPECT_THROW(
-        RunPrintJob(store, test::FixtureFolders(), Select({{16, 0}}), temp.path() / "gone", true),
-        FileError);
+    EXPECT_THROW(RunPrintJob(store, test::FixtureFolders(), Select({{16, 0}}), temp.path() / "gone", true),
+                 FileError);
 }
 
 // ---- Names in any letter case ----

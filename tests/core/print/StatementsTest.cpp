@@ -34,23 +34,23 @@ TEST_P(ReferenceCases, KeepsAsMuchOfTheBeginningAsFits) {
 
 // With the fake measurer, n bytes fit at 6 points when n < 24 * width. The
 // reference "… See Statement 1" is 19 bytes.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReferenceCases,
-    ::testing::Values(
-        // 36 bytes of room: 16 of the entry and the reference.
-        ReferenceCase{"BeginningAndReference", "abcdefghij klmnopqrst", 1, 1.5,
-                      "\\fs12 abcdefghij klmno\\u8230? See Statement 1"},
-        // 11 characters would fit; the blank that ends them does not print.
-        ReferenceCase{"NoBlankBeforeTheEllipsis", "abcdefghij klmnopqrst", 1, 1.26,
-                      "\\fs12 abcdefghij\\u8230? See Statement 1"},
-        // Not even the reference fits: it prints all the same, nothing is lost.
-        ReferenceCase{"ReferenceAlone", "abcdefghij klmnopqrst", 7, 0.5, "\\fs12 See Statement 7"},
-        // Letters beyond ASCII are escaped and never cut in two.
-        ReferenceCase{"EscapedLetters", "M\xC3\xBCller & S\xC3\xB6hne KG, Hamburg", 2, 1.5,
-                      "\\fs12 M\\u252?ller & S\\u246?hne\\u8230? See Statement 2"},
-        ReferenceCase{"RichTextCharacters", "{a}\\b {c} and more and more", 3, 1.2,
-                      "\\fs12 \\'7ba\\'7d\\'5cb\\u8230? See Statement 3"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReferenceCases,
+                         ::testing::Values(
+                             // 36 bytes of room: 16 of the entry and the reference.
+                             ReferenceCase{"BeginningAndReference", "abcdefghij klmnopqrst", 1, 1.5,
+                                           "\\fs12 abcdefghij klmno\\u8230? See Statement 1"},
+                             // 11 characters would fit; the blank that ends them does not print.
+                             ReferenceCase{"NoBlankBeforeTheEllipsis", "abcdefghij klmnopqrst", 1, 1.26,
+                                           "\\fs12 abcdefghij\\u8230? See Statement 1"},
+                             // Not even the reference fits: it prints all the same, nothing is lost.
+                             ReferenceCase{"ReferenceAlone", "abcdefghij klmnopqrst", 7, 0.5,
+                                           "\\fs12 See Statement 7"},
+                             // Letters beyond ASCII are escaped and never cut in two.
+                             ReferenceCase{"EscapedLetters", "M\xC3\xBCller & S\xC3\xB6hne KG, Hamburg", 2,
+                                           1.5, "\\fs12 M\\u252?ller & S\\u246?hne\\u8230? See Statement 2"},
+                             ReferenceCase{"RichTextCharacters", "{a}\\b {c} and more and more", 3, 1.2,
+                                           "\\fs12 \\'7ba\\'7d\\'5cb\\u8230? See Statement 3"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Jobs on the generated templates ----
 
@@ -74,7 +74,8 @@ protected:
 
     std::string Print(const PrintSelection& selection, const PrintFolders& folders = Installed(),
                       bool statements = true) {
-        const std::optional<std::string> document = MakePrintDocument(store, folders, selection, true, statements);
+        const std::optional<std::string> document =
+            MakePrintDocument(store, folders, selection, true, statements);
         EXPECT_TRUE(document.has_value());
         return document.value_or("");
     }
@@ -85,7 +86,8 @@ protected:
 const std::string kGift =
     "Margaret Ellen Whitfield-Hargreaves, 1400 Commonwealth Avenue, Apartment 12B, Boston, MA 02134; niece; "
     "1,250 shares of Acme Industrial Holdings Inc. common stock, CUSIP 004567AB8, valued at the mean of the "
-    "high and low quoted selling prices on the date of gift, March 14, 2019, with the valuation report attached";
+    "high and low quoted selling prices on the date of gift, March 14, 2019, with the valuation report "
+    "attached";
 const std::string kTrust =
     "The Whitfield Family Irrevocable Trust dated June 1, 2015, Robert J. Whitfield and First Coastal Trust "
     "Company, N.A., trustees, 200 Harbor Street, Portland, ME 04101; trust for grandchildren; cash and "
@@ -145,7 +147,8 @@ TEST_F(StatementJob, NumbersFollowThePrintedFormWhateverIsSelected) {
 }
 
 TEST_F(StatementJob, PageOneIdentificationNeverGoesToAStatement) {
-    store.SetText(1, 0, 1, "Whitfield-Hargreaves-Montgomery-Fitzwilliam of the Whitfield Family Estate and Trust");
+    store.SetText(1, 0, 1,
+                  "Whitfield-Hargreaves-Montgomery-Fitzwilliam of the Whitfield Family Estate and Trust");
     // Nor does the donor a continuation page repeats from page 1.
     const std::string doc = Print(Select({{1, 0}, {6, 0}}));
     EXPECT_NE(doc.find(kReduceText), std::string::npos);
@@ -174,7 +177,8 @@ TEST_F(StatementJob, StatementPagesOnlyWhenAsked) {
     EXPECT_EQ(without.find("Form 709 (2019) \\u8212? Statement"), std::string::npos);
     EXPECT_EQ(without.find(kGift), std::string::npos);
     // The statements alone make a document of their own.
-    const std::optional<std::string> alone = MakePrintDocument(store, Installed(), PrintSelection{}, true, true);
+    const std::optional<std::string> alone =
+        MakePrintDocument(store, Installed(), PrintSelection{}, true, true);
     ASSERT_TRUE(alone.has_value());
     EXPECT_EQ(alone->rfind("{\\rtf1", 0), 0u);
     EXPECT_NE(alone->find(kGift), std::string::npos);

@@ -26,7 +26,6 @@ const PrintedFields& printedFields() {
     return fields;
 }
 
-
 // Line 12 Yes with the spouse identified.
 void consent(TAnswer& s) {
     s.SetText(1, 0, 16, "X");
