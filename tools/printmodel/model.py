@@ -497,7 +497,7 @@ def find_statements(store, templates, tabs):
     scan = Engine({}, Ctx())
     fields = {}
     for page, _ in ORDER:
-        if page == 1 or page in fields or page not in templates or page not in tabs:
+        if page in fields or page not in templates or page not in tabs:
             continue
         scan.seen = []
         try:
@@ -510,6 +510,8 @@ def find_statements(store, templates, tabs):
     scan.seen = None
     out = []
     for page, copy in ORDER:
+        if page == 1:
+            continue  # page 1's identification must be shortened instead
         for line, kind, width, size in fields.get(page, []):
             if kind not in "*<" or width <= 0 or line in DONOR_LINES.get(page, ()):
                 continue  # a continuation page's donor is page 1's, never on a statement

@@ -270,7 +270,7 @@ std::optional<std::filesystem::path> RunPrintJob(const TAnswer& store, const Pri
 
 namespace tessel {
 
-PrintedFields ReadPrintedFields(const PrintFolders& folders) {
+PrintedFields ReadPrintedFields(const PrintFolders& folders, bool skipUnreadable) {
     PrintedFields fields;
     // A blank store: what is recorded is the template's, not a return's.
     const TAnswer blank;
@@ -282,9 +282,16 @@ PrintedFields ReadPrintedFields(const PrintFolders& folders) {
     for (const PrintSelectionRow& row : PrintSelectionRows()) {
         if (read[row.page]) continue;
         read[row.page] = true;
-        engine.FieldsSeen = &fields[row.page];
-        engine.LoadTemplate(FindFileNoCase(folders.rtf, "PAGE" + std::to_string(row.page) + ".RTF"));
-        engine.FillTemplatePage(row.page, 0);
+        std::vector<PrintedField> seen;
+        engine.FieldsSeen = &seen;
+        try {
+            engine.LoadTemplate(FindFileNoCase(folders.rtf, "PAGE" + std::to_string(row.page) + ".RTF"));
+            engine.FillTemplatePage(row.page, 0);
+        } catch (const PrintJobError&) {
+            if (!skipUnreadable) throw;
+            continue;
+        }
+        fields[row.page] = std::move(seen);
     }
     return fields;
 }

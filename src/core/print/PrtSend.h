@@ -186,8 +186,9 @@ std::optional<std::string> MakePrintDocument(const TAnswer& store, const PrintFo
 // What every page that a job can print prints, read from its template and
 // tab file by the same walk that fills it, so that a check can fit answers
 // to their boxes without building a document. Throws PrintJobError like a
-// job when a template or tab file cannot be read.
-PrintedFields ReadPrintedFields(const PrintFolders& folders);
+// job when a template or tab file cannot be read, or with `skipUnreadable`
+// leaves such a page without fields.
+PrintedFields ReadPrintedFields(const PrintFolders& folders, bool skipUnreadable = false);
 
 // The statements of a return: every text entry of every printable page copy
 // but page 1's, in print order and, within a page, in the order its template

@@ -270,26 +270,7 @@ Statements FindStatements(const TAnswer& store, const PrintFolders& folders) {
     if (!HasStatementTemplate(folders)) return {};
     // The scan reads what the job reads again: its reports would be doubled.
     ScopedErrorReporter quiet([](const ErrorReport&) {});
-    PrintedFields fields;
-    const TAnswer blank;
-    PrintEngine engine;
-    engine.Store = &blank;
-    engine.RtfFolder = folders.rtf;
-    engine.DatFolder = folders.dat;
-    std::array<bool, kPageCount> read{};
-    for (const PrintSelectionRow& row : PrintSelectionRows()) {
-        if (read[static_cast<size_t>(row.page)] || !PageTakesStatements(row.page)) continue;
-        read[static_cast<size_t>(row.page)] = true;
-        std::vector<PrintedField> seen;
-        engine.FieldsSeen = &seen;
-        try {
-            engine.LoadTemplate(FindFileNoCase(folders.rtf, "PAGE" + std::to_string(row.page) + ".RTF"));
-            engine.FillTemplatePage(row.page, 0);
-        } catch (const PrintJobError&) {
-            continue;
-        }
-        fields[static_cast<size_t>(row.page)] = std::move(seen);
-    }
+    const PrintedFields fields = ReadPrintedFields(folders, true);
     return NumberStatements(store, fields);
 }
 

@@ -48,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReferenceCases,
                              // Letters beyond ASCII are escaped and never cut in two.
                              ReferenceCase{"EscapedLetters", "M\xC3\xBCller & S\xC3\xB6hne KG, Hamburg", 2,
                                            1.5, "\\fs12 M\\u252?ller & S\\u246?hne\\u8230? See Statement 2"},
-                             ReferenceCase{"RichTextCharacters", "{a}\\b {c} and more and more", 3, 1.2,
-                                           "\\fs12 \\'7ba\\'7d\\'5cb\\u8230? See Statement 3"}),
+                             // 28.8 bytes of room: the nine of "{a}\\b {c}" print escaped.
+        ReferenceCase{"RichTextCharacters", "{a}\\b {c} and more and more", 3, 1.2,
+                                           "\\fs12 \\'7ba\\'7d\\'5cb \\'7bc\\'7d\\u8230? See Statement 3"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Jobs on the generated templates ----
