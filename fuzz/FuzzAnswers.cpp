@@ -12,7 +12,8 @@
 // override (1), length (2, little-endian) and that many bytes of entry text.
 //
 // Only the page copy of the first record is printed unless bit 1 asks for
-// all of them: printing everything takes most of an execution.
+// all of them (and the texts are short): printing everything takes most of
+// an execution.
 //
 // Beyond crashes, a run fails when the printed document still holds a
 // marker: an answer's text was taken for template text.
@@ -37,6 +38,7 @@
 namespace {
 
 constexpr size_t kMaxText = 64 * 1024;
+constexpr size_t kEveryPageMaxText = 4 * 1024;
 
 struct Record {
     int page = 1, copy = 0, line = 0;
@@ -131,7 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tessel::ReviewReturn(*store, options);
 
     tessel::PrintSelection selection{};
-    if (in.flags & 2) {
+    size_t textBytes = 0;
+    for (const Record& r : in.records) textBytes += r.text.size();
+    // Every page with long texts would take seconds an input; long texts
+    // meet the walk on their own page as well.
+    if ((in.flags & 2) && textBytes <= kEveryPageMaxText) {
         selection = tessel::AllPrintSelection();
     } else {
         const int row = in.records.empty() ? -1 : tessel::PrintRowOf(in.records[0].page, in.records[0].copy);
