@@ -81,7 +81,7 @@ struct Checked {
 
 // Reads, settles and reviews one return. The settle's reports go to standard
 // error with the file's name before them.
-Checked checkOne(const std::string& file, const PrintedFields* printed, bool json) {
+Checked checkOne(const std::string& file, const ReviewOptions& review, bool json) {
     std::vector<Finding> findings;
     {
         const ScopedErrorReporter toStandardError([&file](const ErrorReport& r) {
@@ -100,9 +100,7 @@ Checked checkOne(const std::string& file, const PrintedFields* printed, bool jso
                 {Severity::Error, "unreadable", "The return could not be read: " + why + ".", 0, 0, 0});
         } else {
             SettleReturn(store);
-            ReviewOptions options;
-            options.printed = printed;
-            findings = ReviewReturn(store, options);
+            findings = ReviewReturn(store, review);
         }
     }
     Checked c;
@@ -135,7 +133,7 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-bool start(Worker& worker, const PrintedFields* printed, bool json) {
+bool start(Worker& worker, const ReviewOptions& review, bool json) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     std::cout.flush();
@@ -151,7 +149,7 @@ bool start(Worker& worker, const PrintedFields* printed, bool json) {
         int status = 0;
         for (const std::string& file : worker.files) {
             try {
-                const Checked c = checkOne(file, printed, json);
+                const Checked c = checkOne(file, review, json);
                 const std::string record =
                     (c.errors ? "1 " : "0 ") + std::to_string(c.output.size()) + "\n" + c.output;
                 if (!writeAll(fds[1], record)) {
@@ -243,13 +241,16 @@ int CheckCommand(const Args& args) {
 
     // The printed pages' fields are read once and shared by every check.
     std::optional<PrintedFields> printed;
+    ReviewOptions fields;
     try {
         const fs::path folder = data.empty() ? InstalledDataFolder() : fs::path(data);
-        printed = ReadPrintedFields({FindFileNoCase(folder, "RTF"), FindFileNoCase(folder, "DAT")});
+        const PrintFolders folders{FindFileNoCase(folder, "RTF"), FindFileNoCase(folder, "DAT")};
+        printed = ReadPrintedFields(folders);
+        fields.statements = HasStatementTemplate(folders);
     } catch (const PrintJobError& e) {
         std::cerr << "tessel19-cli check: " << e.what() << "\nprinted texts are not checked for fit\n";
     }
-    const PrintedFields* fields = printed ? &*printed : nullptr;
+    fields.printed = printed ? &*printed : nullptr;
 
     bool errors = false;
     bool first = true;

@@ -48,20 +48,6 @@ int daysInMonth(int y, int m) {
     return (m == 2 && leapYear(y)) ? 29 : kDays[m - 1];
 }
 
-// Leading and trailing characters up to the blank (blanks and control characters).
-std::string trimControls(std::string_view text) {
-    size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
-    return std::string(text.substr(b, e - b));
-}
-
-std::string trimTrailingControls(std::string_view text) {
-    size_t e = text.size();
-    while (e > 0 && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
-    return std::string(text.substr(0, e));
-}
-
 bool holdsControlCharacter(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
@@ -73,6 +59,20 @@ std::string overrideColour(std::string v) {
 }
 
 }  // namespace
+
+// Leading and trailing characters up to the blank (blanks and control characters).
+std::string TrimControls(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
+    return std::string(text.substr(b, e - b));
+}
+
+std::string TrimTrailingControls(std::string_view text) {
+    size_t e = text.size();
+    while (e > 0 && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
+    return std::string(text.substr(0, e));
+}
 
 std::string EscapeRichText(std::string_view utf8) {
     std::string out;
@@ -168,14 +168,17 @@ std::string PrintEngine::MarkerValueText(int page, int copy, int line, double wi
             const int size = CurrentFontSize;
             const int row = ChooseFitSize(answer, size, width, *Measurer);
             if (row == kFitReduce) {
-                v = kReduceText;
+                const Statement* statement =
+                    StatementList ? FindStatement(*StatementList, page, copy, line) : nullptr;
+                v = statement ? StatementReferenceText(answer, statement->number, width, *Measurer)
+                              : std::string(kReduceText);
             } else if (row == kFitUnchanged) {
-                v = EscapeRichText(trimControls(answer));
+                v = EscapeRichText(TrimControls(answer));
             } else {
                 // Only the answer is escaped; the trim of the whole "prefix + answer"
                 // reaches into the prefix only when the answer is all blanks.
-                const std::string text = trimTrailingControls(answer);
-                v = text.empty() ? trimTrailingControls(kFitSizes[row].prefix)
+                const std::string text = TrimTrailingControls(answer);
+                v = text.empty() ? TrimTrailingControls(kFitSizes[row].prefix)
                                  : kFitSizes[row].prefix + EscapeRichText(text);
             }
             v += "\\fs" + std::to_string(size) + " ";
