@@ -1,6 +1,7 @@
 // The numbered message catalog and the one way failures are reported.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ public:
 private:
     ErrorReporter previous_;
 };
+
+// A report quotes at most this much of its extra text (an entry can be
+// megabytes long); ShortenedExtra cuts a longer one and ends it with "...".
+inline constexpr size_t kReportExtraMaxBytes = 300;
+std::string ShortenedExtra(const std::string& extra);
 
 void ReportError(int code, const std::string& extra = "");
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "answers/Misc.h"
 #include "errors/ErrorReport.h"
@@ -60,6 +61,10 @@ int entriesOf(int p, bool shortPages) {
 }
 
 bool readClient(std::string_view bytes, TAnswer& store, const std::string& name, bool lastYear) {
+    // Another program may have written the file as UTF-8; read as
+    // Windows-1252 its letters would turn into pairs ("RenÃ©e").
+    const bool utf8 = ReadsAsUtf8(bytes);
+    if (utf8) ReportError(codes::kClientFileReadAsUtf8, name);
     PositionalReader in(bytes);
     int lineNo = 0;  // the number of the line last read
     std::string_view line;
@@ -71,7 +76,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
     };
 
     if (!next(line)) return damaged(name, 1, "the file is empty");
-    store.ProgramName = AnsiToUtf8(line);
+    store.ProgramName = utf8 ? std::string(line) : AnsiToUtf8(line);
     if (!next(line)) return damaged(name, 2, "file ends before the version number");
     // The version is a real number, blanks around it allowed.
     const size_t b = line.find_first_not_of(" \t");
@@ -97,7 +102,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
                 std::string_view text;
                 if (!next(text)) return damaged(name, lineNo + 1, "file ends before " + entryName(p, c, k));
                 std::string& slot = list.Text[static_cast<size_t>(k)];
-                if (isAscii(text))
+                if (utf8 || isAscii(text))
                     slot.assign(text.data(), text.size());
                 else
                     slot = AnsiToUtf8(text);
@@ -183,9 +188,87 @@ bool ReadClientFileAt(const std::filesystem::path& path, TAnswer& store, const s
     return lastYear ? ReadLastYearFile(bytes, store, name) : ReadClientFile(bytes, store, name);
 }
 
+std::string EntryName(int page, int copy, int line) {
+    return "page " + std::to_string(page) + ", copy " + std::to_string(copy) + ", line " + std::to_string(line);
+}
+
+namespace {
+
+std::string sizeText(std::size_t bytes) {
+    if (bytes >= (10u << 20)) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024) return std::to_string((bytes + 1023) / 1024) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+struct Entry {
+    int page, copy, line;
+    std::size_t size;
+};
+
+// Every entry of the store whose text meets `test`, in file order.
+template <class Test>
+std::vector<Entry> entriesWhere(const TAnswer& store, Test test) {
+    std::vector<Entry> found;
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c) {
+            const AnswerList& list = store.List(p, c);
+            for (int k = 0; k < list.Count(); ++k) {
+                const std::string& text = list.Text[static_cast<size_t>(k)];
+                if (test(text)) found.push_back({p, c, k, text.size()});
+            }
+        }
+    return found;
+}
+
+// "page 1, copy 0, line 3; page 2, ..." for the first few entries.
+std::string named(const std::vector<Entry>& entries, bool sizes) {
+    constexpr size_t kNamed = 5;
+    std::string text;
+    for (size_t i = 0; i < entries.size() && i < kNamed; ++i) {
+        if (i > 0) text += "; ";
+        text += EntryName(entries[i].page, entries[i].copy, entries[i].line);
+        if (sizes) text += " (" + sizeText(entries[i].size) + ")";
+    }
+    if (entries.size() > kNamed) text += "; and " + std::to_string(entries.size() - kNamed) + " more";
+    return text;
+}
+
+}  // namespace
+
+std::string ClientFileUnreadableReason(std::string_view bytes, const TAnswer& store) {
+    if (bytes.size() > kClientFileMaxBytes) {
+        std::vector<Entry> longest = entriesWhere(store, [](const std::string& t) { return t.size() >= 1024; });
+        std::stable_sort(longest.begin(), longest.end(), [](const Entry& a, const Entry& b) { return a.size > b.size; });
+        if (longest.size() > 3) longest.resize(3);
+        return "the client file would be " + sizeText(bytes.size()) + ", more than the " +
+               sizeText(kClientFileMaxBytes) + " a client file may hold, so it could not be opened again. " +
+               "Shorten the longest entries: " + named(longest, true) + ".";
+    }
+    const std::vector<Entry> broken =
+        entriesWhere(store, [](const std::string& t) { return t.find('\n') != std::string::npos; });
+    if (!broken.empty())
+        return "an entry holds a line break, which would move every later entry of the file: " +
+               named(broken, false) + ".";
+    // Windows-1252 letter pairs that happen to be UTF-8 would be read back
+    // as other letters.
+    if (ReadsAsUtf8(bytes))
+        return "the letters of these entries would be read back as other letters (they form UTF-8 text): " +
+               named(entriesWhere(store, [](const std::string& t) { return !isAscii(t); }), false) + ".";
+    return {};
+}
+
+void ReportUnsavableCharacters(const TAnswer& store) {
+    const std::vector<Entry> entries = entriesWhere(store, [](const std::string& t) { return !FitsAnsi(t); });
+    if (!entries.empty()) ReportError(codes::kUnsavableCharacters, named(entries, false));
+}
+
 bool SaveClientFileAtomically(const std::filesystem::path& path, TAnswer& store) {
     std::string bytes;
     const bool clean = WriteClientFile(bytes, store);
+    const std::string unreadable = ClientFileUnreadableReason(bytes, store);
+    if (!unreadable.empty())
+        throw FileError("Cannot save \"" + path.string() + "\": " + unreadable + " Nothing was written.");
+    ReportUnsavableCharacters(store);
     WriteFileAtomically(path, bytes);
     return clean;
 }
