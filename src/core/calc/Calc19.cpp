@@ -113,7 +113,7 @@ void computeRow(TAnswer& s, int k) {
         const double m = W(s, at(ws::M));
         Put(s, at(ws::N), WholeAmountText(Smaller(g, m)));
     }
-    WorkTotals.PriorCredit += W(s, at(ws::N));
+    s.WorkTotals.PriorCredit += W(s, at(ws::N));
 }
 
 }  // namespace
@@ -154,15 +154,15 @@ void Calc19(TAnswer& s) {
             Put(s, kWorksheet, 0, lineOf(col, ws::kOpening), "0");
     }
 
-    WorkTotals.PriorCredit = 0;
+    s.WorkTotals.PriorCredit = 0;
     for (int k = 0; k < ws::kRows; ++k) {
         for (Column col : {ws::C, ws::D, ws::G, ws::J, ws::M, ws::N})
             Put(s, kWorksheet, 0, lineOf(col, k), "");
         for (Column col : {ws::E, ws::F, ws::I, ws::K, ws::L})
             PutGuarded(s, kWorksheet, 0, lineOf(col, k), "");
     }
-    WorkTotals.PriorGifts = 0;
-    for (int k = 0; k < ws::kRows; ++k) WorkTotals.PriorGifts += W(s, kWorksheet, 0, lineOf(ws::B, k));
+    s.WorkTotals.PriorGifts = 0;
+    for (int k = 0; k < ws::kRows; ++k) s.WorkTotals.PriorGifts += W(s, kWorksheet, 0, lineOf(ws::B, k));
 
     // A row without a period is skipped and stays empty; the next row then
     // starts again from nothing. The total is written even when a row fails.
@@ -170,10 +170,10 @@ void Calc19(TAnswer& s) {
         for (int k = 0; k < ws::kRows; ++k)
             if (NonEmpty(s, kWorksheet, 0, lineOf(ws::A, k))) computeRow(s, k);
     } catch (...) {
-        Put(s, lines::Page19::TotalN, WholeAmountText(WorkTotals.PriorCredit));
+        Put(s, lines::Page19::TotalN, WholeAmountText(s.WorkTotals.PriorCredit));
         throw;
     }
-    Put(s, lines::Page19::TotalN, WholeAmountText(WorkTotals.PriorCredit));
+    Put(s, lines::Page19::TotalN, WholeAmountText(s.WorkTotals.PriorCredit));
 }
 
 }  // namespace tessel

@@ -8,8 +8,6 @@
 
 namespace tessel {
 
-CalcWorkTotals WorkTotals;
-
 // There is no dependency tracking: the order is the schedule. Steps that
 // read a result computed later in the pass see the previous pass's value,
 // and a second pass brings everything up to date. Only CalcTtls, Calc1 and

@@ -465,8 +465,10 @@ private:
                     if (list.Obj[static_cast<size_t>(l)].OvRide) overriddenLines.push_back({p, c, l});
             }
         if (overriddenLines.empty()) return;
-        const KeepCalcWorkTotals keep;
+        // The copy's passes start from the totals the return's own last pass
+        // left, as the return's next pass would.
         TAnswer plain;
+        plain.WorkTotals = s_.WorkTotals;
         for (int p = 0; p < kPageCount; ++p)
             for (int c = 0; c <= PageLastCopy[p]; ++c) {
                 plain.List(p, c) = s_.List(p, c);
