@@ -13,12 +13,6 @@ namespace tessel {
 
 namespace {
 
-bool isAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // A line as the message quotes it: the start of it, on one line.
 std::string shown(std::string_view line) {
     if (line.empty()) return "an empty line";
@@ -93,14 +87,28 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
                                    " (a line beginning with \"*****\"), found " + shown(line));
             AnswerList& list = store.List(p, c);
             const int count = std::min(entriesOf(p, shortPages), list.Count());
+            // The texts are taken straight from the file's bytes into the
+            // store's own strings; an empty text (most of a return) costs
+            // only its line end, and a flag line "0" or "1" is taken without
+            // a search for its end.
             for (int k = 0; k < count; ++k) {
-                std::string_view text;
-                if (!next(text)) return damaged(name, lineNo + 1, "file ends before " + entryName(p, c, k));
+                if (in.atEnd()) return damaged(name, lineNo + 1, "file ends before " + entryName(p, c, k));
+                bool ascii = true;
+                const std::string_view text = in.readLine(ascii);
+                ++lineNo;
                 std::string& slot = list.Text[static_cast<size_t>(k)];
-                if (isAscii(text))
+                if (text.empty())
+                    slot.clear();
+                else if (ascii)
                     slot.assign(text.data(), text.size());
                 else
                     slot = AnsiToUtf8(text);
+                char bit = 0;
+                if (in.takeBitLine(bit)) {
+                    ++lineNo;
+                    list.Obj[static_cast<size_t>(k)].OvRide = bit == '1';
+                    continue;
+                }
                 int32_t flag = 0;
                 if (!next(line))
                     return damaged(name, lineNo + 1,
