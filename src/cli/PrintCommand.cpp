@@ -15,7 +15,7 @@
 
 #include "Commands.h"
 #include "PdfExport.h"
-#include "calc/Driver.h"
+#include "returns/Settle.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"
@@ -191,7 +191,7 @@ int PrintCommand(const Args& args) {
         std::cerr << "tessel19-cli print: nothing written\n";
         return 1;
     }
-    CalculateUntilStable(store);
+    SettleReturn(store);
 
     const PrintSelection selection = pages == "auto"  ? DefaultPrintSelection(store)
                                      : pages == "all" ? AllPrintSelection()

@@ -13,7 +13,6 @@ namespace tessel {
 constexpr int kPageCount = 20;
 constexpr int kMaxCopies = 25;
 
-extern const std::array<const char*, kPageCount> PageTitle;
 extern const std::array<int, kPageCount> PageLastLine;
 extern const std::array<int, kPageCount> PageLastCopy;
 
@@ -109,9 +108,8 @@ public:
     AnswerList& List(int page, int copy);
     const AnswerList& List(int page, int copy) const;
 
-    // The calculation pass and the gift tax (implemented in calc/).
+    // The calculation pass (implemented in calc/).
     void Calculate();
-    int GetTax(double TaxableEstate);
 
 private:
     std::unique_ptr<RAnswer> block_;

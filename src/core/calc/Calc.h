@@ -10,9 +10,9 @@
 
 namespace tessel {
 
-// The 2019 gift tax rate table: lower bound, upper bound, tax on the lower
-// bound, rate on the excess.
-extern const std::array<std::array<double, 4>, 12> GiftTaxTable;
+// The gift tax on an amount, by the rate table of the tax year
+// (taxyear::kGiftTaxTable); -1 after a failure, which is reported (18040).
+int GetTax(double TaxableEstate);
 
 // An amount as whole-dollar text with thousands separators ('1,234,568').
 std::string WholeAmountText(double value);
@@ -29,10 +29,6 @@ void Calc5(TAnswer& store);
 // Pages 6 to 11 (one step per page, run for each of its copies).
 void CalcScheduleAContinuation(TAnswer& store, int page, int copy);
 void Calc12(TAnswer& store);
-void Calc13(TAnswer& store);
-void Calc14(TAnswer& store);
-void Calc15(TAnswer& store);
-void Calc16(TAnswer& store);
 void Calc19(TAnswer& store);
 
 // The basic exclusion amount of a prior period ('1998', '3/1977') as plain

@@ -4,6 +4,7 @@
 // It runs before Calc19 and Calc1, so the worksheet results and the number
 // of donees it uses are those of the previous pass.
 #include "calc/CalcSupport.h"
+#include "calc/TaxYear.h"
 
 namespace tessel {
 
@@ -11,9 +12,9 @@ namespace {
 
 using namespace calc;
 
-constexpr double kAnnualExclusion = 15000;
-constexpr double kSpecificExemptionThreshold = 30000;
-constexpr double kWorksheetThreshold = 500000;
+using taxyear::kAnnualExclusion;
+using taxyear::kSpecificExemptionThreshold;
+using taxyear::kWorksheetThreshold;
 
 void scheduleAPart4(TAnswer& s) {
     using namespace lines::Page3;

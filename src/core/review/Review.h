@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "answers/PageCatalogue.h"
 #include "print/PrtSend.h"
 
 namespace tessel {
@@ -44,9 +45,5 @@ std::vector<Finding> ReviewReturn(const TAnswer& store, const ReviewOptions& opt
 
 // How many of the findings are errors.
 int CountErrors(const std::vector<Finding>& findings);
-
-// The page copy as the preparer knows it, e.g. "Schedule A, Part 2 continuation
-// (donor), page 3" or "Form 709 page 1".
-std::string PlaceName(int page, int copy);
 
 }  // namespace tessel

@@ -150,7 +150,7 @@ TEST_F(CheckCli, ThreadedChecksPrintWhatOneJobPrints) {
         const std::string serialErrors = errors;
         EXPECT_EQ(serialStatus, 1);
         EXPECT_NE(serialErrors.find(File("junk.rf9") + ": error 21192"), std::string::npos) << serialErrors;
-        EXPECT_NE(serialOutput.find("[unreadable]"), std::string::npos);
+        EXPECT_NE(serialOutput.find("unreadable"), std::string::npos);
         EXPECT_EQ(Run(arguments + format + " --jobs 4" + Data()), serialStatus);
         EXPECT_EQ(output, serialOutput);
         EXPECT_EQ(errors, serialErrors);

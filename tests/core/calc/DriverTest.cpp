@@ -2,7 +2,6 @@
 // work totals each return carries, and running until nothing changes.
 #include "CalcTestSupport.h"
 #include "TestNames.h"
-#include "calc/Driver.h"
 #include "returns/Settle.h"
 
 using namespace tessel;
@@ -241,18 +240,18 @@ TEST_F(CalcTest, TwoReturnsCalculatedAlternatelyGiveWhatEachGivesAlone) {
     EXPECT_TRUE(rec.codes().empty());
 }
 
-TEST_F(CalcTest, CalculateUntilStableStopsAtThePassThatChangesNothing) {
-    EXPECT_EQ(CalculateUntilStable(store, 5), 2);  // a fresh store settles at once
+TEST_F(CalcTest, SettleReturnStopsAtThePassThatChangesNothing) {
+    EXPECT_EQ(SettleReturn(store, 5), 2);  // a fresh store settles at once
     Set(2, 7, "10,000");
     Set(2, 4, "Son");
     Set(6, 6, "100", 2);
-    EXPECT_EQ(CalculateUntilStable(store, 5), 3);
+    EXPECT_EQ(SettleReturn(store, 5), 3);
     EXPECT_EQ(T(6, 0, 2), "3");
     EXPECT_EQ(T(1, 29), "0");  // 10,100 less one exclusion
-    EXPECT_EQ(CalculateUntilStable(store, 5), 1);
+    EXPECT_EQ(SettleReturn(store, 5), 1);
     Set(2, 7, "50,000");
-    EXPECT_EQ(CalculateUntilStable(store, 1), 1);
-    EXPECT_EQ(CalculateUntilStable(store, 0), 0);
+    EXPECT_EQ(SettleReturn(store, 1), 1);
+    EXPECT_EQ(SettleReturn(store, 0), 0);
 }
 
 // A settle shows the user each distinct report once, in the order first met,
