@@ -13,7 +13,6 @@ namespace tessel::examples {
 
 namespace {
 
-const char* const kDonor = "Margaret A. Whitfield";
 const char* const kSsn = "987-65-4321";
 
 struct Gift {
@@ -32,6 +31,11 @@ public:
 
     void set(int page, int copy, int line, const std::string& text) { s_.SetText(page, copy, line, text); }
     void set(int page, int line, const std::string& text) { set(page, 0, line, text); }
+    // A computed line the preparer overrides.
+    void override(int page, int line, const std::string& text) {
+        set(page, line, text);
+        s_.SetOvRide(page, 0, line, true);
+    }
 
     // A gift of Schedule A from its column A line; Part 1 has no column C.
     void gift(int page, int copy, int a, int splitLine, bool part1, const Gift& g) {
@@ -97,13 +101,13 @@ void scheduleA(Filler& f) {
           "Thomas H. Whitfield, 14 Pine Rd., Denver, CO 80203; son; 1,000 sh. Acme Corp., CUSIP 004567101",
           false, "12,500", "3/4/2019", "64,000", true},
          {"3", "Chicago Public Library Foundation, Chicago, IL; none; cash", false, "50,000", "6/1/2019",
-          "50,000", false},
+          "50,000", true},
          {"4", "Whitfield Marital Trust (QTIP) for Robert J. Whitfield, spouse; EIN 36-7654321; securities",
           false, "310,000", "9/30/2019", "400,000", false}});
     f.gifts(2, 0, 38, 7, 66, true,
-            {{"10", "Emily R. Whitfield, 88 Oak St., Evanston, IL 60201; stepdaughter; cash", false, "30,000",
+            {{"10", "Emily R. Whitfield, 88 Oak St., Evanston, IL 60201; daughter; cash", false, "30,000",
               "1/15/2019", "30,000", true},
-             {"11", "Thomas H. Whitfield, 14 Pine Rd., Denver, CO 80203; stepson; cash", false, "30,000",
+             {"11", "Thomas H. Whitfield, 14 Pine Rd., Denver, CO 80203; son; cash", false, "30,000",
               "2/1/2019", "30,000", true}});
     f.gifts(6, 0, 2, 7, 301, true,
             {{"5", "Laura M. Greene, 3 Elm Ct., Madison, WI 53703; niece; cash", false, "20,000", "4/12/2019",
@@ -111,15 +115,15 @@ void scheduleA(Filler& f) {
              {"6", "Daniel P. Greene, 19 Birch Ln., Austin, TX 78701; nephew; cash", false, "20,000",
               "4/12/2019", "20,000", true},
              {"7", "Sophia Nguyen, 402 S. State St., Chicago, IL 60605; friend; 1996 Steinway piano", false,
-              "18,000", "5/2/2019", "45,000", false},
+              "18,000", "5/2/2019", "45,000", true},
              {"8", "Michael J. Reyes, 77 Lake Ave., Oak Park, IL 60302; godson; cash", false, "16,000",
               "7/4/2019", "16,000", true},
              {"9", "Anna K. Whitfield, 5 Hill St., Boston, MA 02108; sister-in-law; cash", false, "10,000",
-              "11/28/2019", "10,000", false}});
+              "11/28/2019", "10,000", true}});
     f.gifts(7, 0, 2, 7, 301, true,
-            {{"12", "Laura M. Greene, 3 Elm Ct., Madison, WI 53703; niece of spouse; cash", false, "20,000",
+            {{"12", "Laura M. Greene, 3 Elm Ct., Madison, WI 53703; niece; cash", false, "20,000",
               "4/12/2019", "20,000", true},
-             {"13", "Daniel P. Greene, 19 Birch Ln., Austin, TX 78701; nephew of spouse; cash", false,
+             {"13", "Daniel P. Greene, 19 Birch Ln., Austin, TX 78701; nephew; cash", false,
               "20,000", "4/12/2019", "20,000", true}});
 
     // Part 2: direct skips to grandchildren.
@@ -144,22 +148,22 @@ void scheduleA(Filler& f) {
              {"8", "Henry A. Whitfield, 88 Oak St., Evanston, IL 60201; grandson; cash", false, "35,000",
               "8/1/2019", "35,000", true}});
     f.gifts(2, 0, 115, 8, 147, false,
-            {{"9", "Olivia T. Whitfield, 88 Oak St., Evanston, IL 60201; step-granddaughter; cash", false,
+            {{"9", "Olivia T. Whitfield, 88 Oak St., Evanston, IL 60201; granddaughter; cash", false,
               "40,000", "5/20/2019", "40,000", true},
-             {"10", "Noah T. Whitfield, 88 Oak St., Evanston, IL 60201; step-grandson; cash", false, "40,000",
+             {"10", "Noah T. Whitfield, 88 Oak St., Evanston, IL 60201; grandson; cash", false, "40,000",
               "5/20/2019", "40,000", true},
-             {"11", "Ava R. Whitfield, 14 Pine Rd., Denver, CO 80203; step-granddaughter; cash", false,
+             {"11", "Ava R. Whitfield, 14 Pine Rd., Denver, CO 80203; granddaughter; cash", false,
               "30,000", "5/21/2019", "30,000", true},
-             {"12", "Liam R. Whitfield, 14 Pine Rd., Denver, CO 80203; step-grandson; cash", false, "30,000",
+             {"12", "Liam R. Whitfield, 14 Pine Rd., Denver, CO 80203; grandson; cash", false, "30,000",
               "5/21/2019", "30,000", true}});
     f.gifts(9, 0, 2, 8, 350, false,
-            {{"13", "Ella M. Greene, 3 Elm Ct., Madison, WI 53703; step-grandniece; cash", false, "30,000",
+            {{"13", "Ella M. Greene, 3 Elm Ct., Madison, WI 53703; grandniece; cash", false, "30,000",
               "6/15/2019", "30,000", true},
-             {"14", "Owen P. Greene, 19 Birch Ln., Austin, TX 78701; step-grandnephew; cash", false, "30,000",
+             {"14", "Owen P. Greene, 19 Birch Ln., Austin, TX 78701; grandnephew; cash", false, "30,000",
               "6/15/2019", "30,000", true},
-             {"15", "Grace A. Whitfield, 88 Oak St., Evanston, IL 60201; step-granddaughter; cash", false,
+             {"15", "Grace A. Whitfield, 88 Oak St., Evanston, IL 60201; granddaughter; cash", false,
               "40,000", "8/1/2019", "40,000", true},
-             {"16", "Henry A. Whitfield, 88 Oak St., Evanston, IL 60201; step-grandson; cash", false,
+             {"16", "Henry A. Whitfield, 88 Oak St., Evanston, IL 60201; grandson; cash", false,
               "40,000", "8/1/2019", "40,000", true}});
 
     // Part 3: indirect skips to family trusts.
@@ -169,7 +173,7 @@ void scheduleA(Filler& f) {
              {"2", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren; cash", false,
               "100,000", "2/14/2019", "100,000", true}});
     f.gifts(10, 0, 2, 8, 350, false,
-            {{"3", "Whitfield Family Dynasty Trust, EIN 36-1112223; additional contribution; cash", false,
+            {{"3", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants; cash", false,
               "60,000", "12/2/2019", "60,000", true},
              {"4", "Greene Family Trust, EIN 36-3334445; trust for nieces and nephews; municipal bonds", true,
               "95,000", "12/2/2019", "100,000", true}});
@@ -179,16 +183,6 @@ void scheduleA(Filler& f) {
     f.gifts(11, 0, 2, 8, 350, false,
             {{"6", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren; cash", false,
               "40,000", "12/2/2019", "40,000", true}});
-
-    // The donor's name and number on every continuation page.
-    for (int page : {6, 7}) {
-        f.set(page, 282, kDonor);
-        f.set(page, 283, kSsn);
-    }
-    for (int page : {8, 9, 10, 11}) {
-        f.set(page, 322, kDonor);
-        f.set(page, 323, kSsn);
-    }
 }
 
 struct Period {
@@ -200,11 +194,18 @@ struct Period {
 };
 
 void scheduleB(Filler& f) {
-    // Part 4 deductions: the QTIP trust (item 4) and the library (item 3).
+    // Part 4 deductions: the QTIP trust (item 4) and the library (item 3),
+    // each net of the annual exclusion its donee already has on line 2.
     f.set(3, 81, "4");
     f.set(3, 82, "400,000");
+    f.set(3, 83, "15,000");
     f.set(3, 85, "3");
-    f.set(3, 86, "35,000");
+    f.set(3, 86, "10,000");
+    // Line 10 counts each person once (Thomas and Liam received shares from
+    // Margaret and cash from Robert, written as two texts), and line 2 has
+    // one exclusion per person, no more than each received.
+    f.override(1, 10, "20");
+    f.override(3, 79, "283,000");
 
     const Period periods[] = {
         {"Q4 1976", "Chicago, IL", "", "30,000", "20,000"},
@@ -233,18 +234,20 @@ void scheduleB(Filler& f) {
         f.set(page, a + 4, p.gifts);
         ++row;
     }
-    f.set(12, 205, kDonor);
-    f.set(12, 206, kSsn);
 
     // The worksheet for column C: gifts before 1977 on the opening row, then
-    // every later period; the DSUE applied from 2016 on in column H.
+    // every later period. The DSUE is applied before her own basic
+    // exclusion, so column H holds the DSUE used up to each period: all her
+    // taxable gifts from 2016 on.
     f.set(19, 2, "20,000");
     for (int k = 1; k < static_cast<int>(std::size(periods)); ++k) {
         const int a = 13 + 12 * (k - 1);
         f.set(19, a, periods[k].period);
         f.set(19, a + 1, periods[k].gifts);
         const std::string year = periods[k].period;
-        if (year >= "2016") f.set(19, a + 7, "700,000");
+        if (year == "2016") f.set(19, a + 7, "750,000");
+        if (year == "2017") f.set(19, a + 7, "1,550,000");
+        if (year == "2018") f.set(19, a + 7, "3,050,000");
     }
 }
 
@@ -254,34 +257,33 @@ void schedulesCD(Filler& f) {
     f.set(4, 51, "3/14/2015");
     f.set(4, 52, "X");
     f.set(4, 48, "5,430,000");
-    f.set(4, 55, "1,200,000");
+    // Applied to her gifts of 2016 to 2018 (as the worksheet's column H) and
+    // to this year's taxable gifts (page 1, line 1): 3,050,000 + 693,000.
+    f.set(4, 55, "3,743,000");
     f.set(4, 49, "01/15/19");
 
-    // Schedule D, Part 1, column C: the annual exclusion of each direct skip.
+    // Schedule D, Part 1, column C: one annual exclusion for each grandchild,
+    // taken by the donor's own half of the gift; the half of Robert's gift
+    // made the same day has none left.
     for (int k = 0; k < 6; ++k) f.set(4, 4 * k + 2, "15,000");
-    for (int k = 0; k < 6; ++k) f.set(4, 26 + 4 * k, "15,000");
-    for (int page : {13, 14}) {
-        for (int r = 0; r < 2; ++r) f.set(page, 5 * r + 5, "15,000");
-        f.set(page, 205, kDonor);
-        f.set(page, 206, kSsn);
-    }
+    for (int r = 0; r < 2; ++r) f.set(13, 5 * r + 5, "15,000");
 
-    // Schedule D, Part 2 and Part 3, column C: exemption allocated.
+    // Schedule D, Part 2: exemption used before, and allocated automatically
+    // to the indirect skips of Schedule A, Part 3 (the trusts for descendants
+    // and grandchildren; the Greene trust is for nieces and nephews).
     f.set(5, 51, "1,850,000");
-    f.set(5, 54, "380,000");
+    f.set(5, 54, "450,000");
+    // Part 3, column C: exemption allocated to every direct skip in full.
     const char* donor[] = {"5,000", "5,000", "5,000", "1,000", "5,000", "5,000"};
-    const char* spouse[] = {"5,000", "5,000", "", "", "", ""};
+    const char* spouse[] = {"20,000", "20,000", "15,000", "15,000", "15,000", "15,000"};
     for (int r = 0; r < 6; ++r) {
         f.set(5, 60 + 7 * r, donor[r]);
         f.set(5, 102 + 7 * r, spouse[r]);
     }
     f.set(15, 4, "5,000");
-    f.set(15, 11, "1,250");
-    f.set(16, 4, "5,000");
-    for (int page : {15, 16}) {
-        f.set(page, 284, kDonor);
-        f.set(page, 285, kSsn);
-    }
+    f.set(15, 11, "2,500");
+    f.set(16, 4, "20,000");
+    f.set(16, 11, "20,000");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QStyle>
 #include <algorithm>
@@ -76,7 +79,85 @@ ReviewPane::ReviewPane(TfrmMain& window) : QDockWidget(QStringLiteral("Review"),
     list_->installEventFilter(new EnterActivates(list_));
     // Double click and Enter both activate an item.
     connect(list_, &QListWidget::itemActivated, this, &ReviewPane::activated);
-    setWidget(list_);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QListWidget::customContextMenuRequested, this, &ReviewPane::showMenu);
+
+    fix_ = new QPushButton(QStringLiteral("Fi&x"));
+    fix_->setObjectName(QStringLiteral("btnReviewFix"));
+    fix_->setToolTip(QStringLiteral("Apply the change the review offers for the selected finding"));
+    fix_->setAccessibleName(QStringLiteral("Fix the selected finding"));
+    fix_->setEnabled(false);
+    connect(fix_, &QPushButton::clicked, this, [this] {
+        if (const Finding* f = selected()) applyFix(*f);
+    });
+    connect(list_, &QListWidget::currentRowChanged, this, [this] {
+        const Finding* f = selected();
+        fix_->setEnabled(f && f->fix);
+    });
+
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    layout->addWidget(fix_, 0, Qt::AlignRight);
+    setWidget(body);
+}
+
+const Finding* ReviewPane::selected() const {
+    const QListWidgetItem* item = list_->currentItem();
+    if (!item) return nullptr;
+    const int i = item->data(kFindingRole).toInt();
+    if (i < 0 || static_cast<size_t>(i) >= findings_.size()) return nullptr;
+    return &findings_[static_cast<size_t>(i)];
+}
+
+void ReviewPane::showMenu(const QPoint& at) {
+    QListWidgetItem* item = list_->itemAt(at);
+    if (!item) return;
+    list_->setCurrentItem(item);
+    const Finding* f = selected();
+    if (!f) return;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Go to"), this, [this, item] { activated(item); });
+    QAction* fix = menu.addAction(QStringLiteral("&Fix"), this, [this] {
+        if (const Finding* current = selected()) applyFix(*current);
+    });
+    fix->setObjectName(QStringLiteral("popReviewFix"));
+    fix->setEnabled(f->fix.has_value());
+    menu.exec(list_->viewport()->mapToGlobal(at));
+}
+
+bool ReviewPane::applyFix(const Finding& finding) {
+    if (!finding.fix || !AnswerStore) return false;
+    const Finding chosen = finding;  // recomputing refreshes the findings
+    // What is typed on the page reaches the store first, so that the fix is
+    // the one the review gives for the return as it stands now.
+    window_.Recalculate(true);
+    const auto now = std::find_if(findings_.begin(), findings_.end(), [&chosen](const Finding& f) {
+        return f.id == chosen.id && f.page == chosen.page && f.copy == chosen.copy && f.line == chosen.line;
+    });
+    if (now == findings_.end() || !now->fix) return false;
+    const Fix fix = *now->fix;
+    const std::string text = now->text;
+    if (!TAnswer::ValidAddress(fix.page, fix.copy, fix.line)) return false;
+    const std::string& before = AnswerStore->Text(fix.page, fix.copy, fix.line);
+    const auto shown = [](const std::string& t) {
+        return t.empty() ? QStringLiteral("(empty)") : QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(t));
+    };
+    const QString question =
+        QStringLiteral("%1, line %2:\n%3 \u2192 %4%5\n\n%6")
+            .arg(QString::fromStdString(PlaceName(fix.page, fix.copy)))
+            .arg(fix.line)
+            .arg(shown(before), shown(fix.value),
+                 fix.override ? QStringLiteral(" (override; Cancel Override undoes it)") : QString(),
+                 QString::fromStdString(text));
+    if (window_.services().messages->warningOkCancel(&window_, question) != platform::MessageBoxes::Answer::Ok)
+        return false;
+    if (!ApplyFix(*AnswerStore, fix)) return false;
+    window_.Modified = true;
+    window_.Recalculate(false);
+    window_.UpdateMenuItems(nullptr);
+    return true;
 }
 
 const PrintedFields* ReviewPane::printedFields() {

@@ -1,7 +1,8 @@
 // The Review pane: a dock beside the page that lists what is wrong or missing
 // in the return (the findings of the return review), refreshed after every
 // recalculation. Activating a finding (double click or Enter) shows its page
-// copy and puts the focus in its field.
+// copy and puts the focus in its field; "Fix" (a button under the list and the
+// list's context menu) applies the change the review offers for it.
 #pragma once
 
 #include <QDockWidget>
@@ -13,6 +14,7 @@
 
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class QToolButton;
 
 namespace tessel::app {
@@ -33,15 +35,24 @@ public:
     void showPane();
     // Shows the finding's page copy and focuses its field.
     void goTo(const Finding& finding);
+    // Shows the change the finding's fix makes and, when the user agrees,
+    // makes it (an override is marked as one) and recomputes the return.
+    // False when the finding has no fix or the user declines.
+    bool applyFix(const Finding& finding);
 
     QListWidget* list() const { return list_; }
+    QPushButton* fixButton() const { return fix_; }
 
 private:
     void activated(QListWidgetItem* item);
+    // The finding of the selected item, or nullptr.
+    const Finding* selected() const;
+    void showMenu(const QPoint& at);
     const PrintedFields* printedFields();
 
     TfrmMain& window_;
     QListWidget* list_ = nullptr;
+    QPushButton* fix_ = nullptr;
     std::vector<Finding> findings_;
     std::optional<PrintedFields> printed_;
     bool printedRead_ = false;

@@ -63,7 +63,13 @@ std::string findingsJson(const std::string& file, const std::vector<Finding>& fi
         out += "{\"severity\": \"" + std::string(SeverityName(f.severity)) +
                "\", \"id\": " + JsonString(f.id) + ", \"page\": " + std::to_string(f.page) +
                ", \"copy\": " + std::to_string(f.copy) + ", \"line\": " + std::to_string(f.line) +
-               ", \"text\": " + JsonString(f.text) + "}";
+               ", \"text\": " + JsonString(f.text);
+        if (f.fix)
+            out += ", \"fix\": {\"page\": " + std::to_string(f.fix->page) +
+                   ", \"copy\": " + std::to_string(f.fix->copy) + ", \"line\": " + std::to_string(f.fix->line) +
+                   ", \"value\": " + JsonString(f.fix->value) +
+                   ", \"override\": " + (f.fix->override ? "true" : "false") + "}";
+        out += "}";
     }
     return out + (findings.empty() ? "]}" : "\n  ]}");
 }

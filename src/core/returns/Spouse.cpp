@@ -9,6 +9,7 @@
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "returns/Settle.h"
+#include "review/Review.h"
 
 namespace tessel {
 
@@ -143,15 +144,23 @@ std::vector<Slot> directSkips(const TAnswer& s, Person person) {
     return out;
 }
 
-// Column C of the person's k-th direct skip on Schedule D, Part 1 (copy 0),
-// if it has a row there.
-std::optional<At> scheduleDColumnC(Person person, size_t k) {
+// Column C of the person's k-th direct skip on Schedule D, Part 1 (the
+// nontaxable portion) or Part 3 (the GST exemption allocated), copy 0, if it
+// has a row there.
+std::optional<At> scheduleDColumnC(int part, Person person, size_t k) {
     const bool spouse = person == Person::Spouse;
-    const lines::TransferList page4 = lines::ScheduleDPart1Rows(spouse);
-    const lines::TransferList cont = lines::ScheduleDPart1ContinuationRows(spouse);
     const int n = static_cast<int>(k);
-    if (n < page4.items) return At{page4.page, page4.C(n)};
-    if (n < page4.items + cont.items) return At{cont.page, cont.C(n - page4.items)};
+    if (part == 1) {
+        const lines::TransferList page4 = lines::ScheduleDPart1Rows(spouse);
+        const lines::TransferList cont = lines::ScheduleDPart1ContinuationRows(spouse);
+        if (n < page4.items) return At{page4.page, page4.C(n)};
+        if (n < page4.items + cont.items) return At{cont.page, cont.C(n - page4.items)};
+        return std::nullopt;
+    }
+    const lines::GstList page5 = lines::ScheduleDPart3Rows(spouse);
+    const lines::GstList cont = lines::ScheduleDPart3ContinuationRows(spouse);
+    if (n < page5.items) return At{page5.page, page5.C(n)};
+    if (n < page5.items + cont.items) return At{cont.page, cont.C(n - page5.items)};
     return std::nullopt;
 }
 
@@ -159,27 +168,31 @@ size_t scheduleDPage4Rows() {
     return static_cast<size_t>(lines::ScheduleDPart1Rows(false).items);
 }
 
-// The nontaxable portion entered for a direct skip stays with that transfer,
-// wherever the transfer now stands on Schedule D.
-void carryNontaxablePortions(const TAnswer& from, const SlotMap& moved, TAnswer& to) {
-    std::map<std::pair<Person, Slot>, std::string> portion;
-    for (Person person : {Person::Donor, Person::Spouse}) {
-        const std::vector<Slot> skips = directSkips(from, person);
-        for (size_t k = 0; k < skips.size(); ++k) {
-            const auto c = scheduleDColumnC(person, k);
-            if (!c) break;
-            const std::string& entered = from.Text(c->page, 0, c->line);
-            const auto m = moved.find({person, skips[k]});
-            if (!entered.empty() && m != moved.end()) portion[m->second] = entered;
+// The nontaxable portion and the GST exemption entered for a direct skip stay
+// with that transfer, wherever the transfer now stands on Schedule D: the
+// spouses report the same split transfers, and the preparer starts from the
+// other spouse's figures.
+void carryScheduleDColumnsC(const TAnswer& from, const SlotMap& moved, TAnswer& to) {
+    for (const int part : {1, 3}) {
+        std::map<std::pair<Person, Slot>, std::string> entered;
+        for (Person person : {Person::Donor, Person::Spouse}) {
+            const std::vector<Slot> skips = directSkips(from, person);
+            for (size_t k = 0; k < skips.size(); ++k) {
+                const auto c = scheduleDColumnC(part, person, k);
+                if (!c) break;
+                const std::string& text = from.Text(c->page, 0, c->line);
+                const auto m = moved.find({person, skips[k]});
+                if (!text.empty() && m != moved.end()) entered[m->second] = text;
+            }
         }
-    }
-    for (Person person : {Person::Donor, Person::Spouse}) {
-        const std::vector<Slot> skips = directSkips(to, person);
-        for (size_t k = 0; k < skips.size(); ++k) {
-            const auto c = scheduleDColumnC(person, k);
-            if (!c) break;
-            const auto p = portion.find({person, skips[k]});
-            if (p != portion.end()) to.SetText(c->page, 0, c->line, p->second);
+        for (Person person : {Person::Donor, Person::Spouse}) {
+            const std::vector<Slot> skips = directSkips(to, person);
+            for (size_t k = 0; k < skips.size(); ++k) {
+                const auto c = scheduleDColumnC(part, person, k);
+                if (!c) break;
+                const auto e = entered.find({person, skips[k]});
+                if (e != entered.end()) to.SetText(c->page, 0, c->line, e->second);
+            }
         }
     }
 }
@@ -231,10 +244,10 @@ void fillPage1(const TAnswer& from, const SpouseReturnNames& names, TAnswer& to)
     setPage1(to, SpouseName, trimmed(names.spouseName));
     setPage1(to, SpouseSsn, trimmed(names.spouseSsn));
     setPage1(to, Line17Yes, "X");
-    // What the spouses share, and the preparer of both returns (not the date
-    // the donor's return was signed on).
+    // What the spouses share (the date of consent too), and the preparer of
+    // both returns (not the date the donor's return was signed on).
     for (At at : {DonorAddress, LegalResidence, CityStateZip, Citizenship, Line15Yes, Line15No, Line16Married,
-                  Line16Divorced, Line16Widowed, Line16Date, PreparerName, SelfEmployedBox, Ptin, FirmName,
+                  Line16Divorced, Line16Widowed, Line16Date, Line18ConsentDate, PreparerName, SelfEmployedBox, Ptin, FirmName,
                   FirmEin, FirmAddress, FirmPhone})
         setPage1(to, at, page1(from, at));
 
@@ -344,9 +357,12 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
         numberGifts(part, *spouse);
         if (part == kDirectSkipPart) directSkipsMoved = std::move(moved);
     }
-    carryNontaxablePortions(store, directSkipsMoved, *spouse);
+    carryScheduleDColumnsC(store, directSkipsMoved, *spouse);
     nameContinuationPages(names, *spouse);
     SettleReturn(*spouse);
+    // The persons and their exclusions are known from the gifts: line 10 and
+    // line 2 are set to what the review gives, as overrides the preparer sees.
+    FixReturn(*spouse, {"donee-count-persons", "donee-count-overridden", "exclusions-over-persons"});
     return spouse;
 }
 

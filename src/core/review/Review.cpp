@@ -15,51 +15,18 @@
 #include "print/FormSelect.h"
 #include "print/MarkerFormat.h"
 #include "returns/Settle.h"
+#include "review/GiftRules.h"
+#include "review/ReviewSupport.h"
 
 namespace tessel {
 
 namespace {
 
+using namespace review;
 namespace P1 = lines::Page1;
 using lines::At;
 
 constexpr double kLargestPrintedAmount = 999'999'999'999.0;
-
-bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// An entry as the computation reads it, without a report: false when the
-// text does not parse (the computation then counts it as zero).
-bool readAmount(std::string_view text, double& value) {
-    value = 0;
-    if (text.empty()) return true;
-    // As the computation reads it: "$" or a blank alone is no number either.
-    if (TryParseReal(RemoveCommasAndSigns(text), value)) return true;
-    value = 0;
-    return false;
-}
-
-double amountOf(std::string_view text) {
-    double v;
-    readAmount(text, v);
-    return v;
-}
-
-std::string dollars(double value) {
-    return "$" + TrimLeading(FormatNumber("%12.0n", value));
-}
-
-std::string inQuotes(std::string_view text) {
-    constexpr size_t kShown = 80;
-    const std::string whole = BarsToLineBreaks(text);
-    size_t cut = std::min(whole.size(), kShown);
-    // Never between the bytes of one character.
-    while (cut < whole.size() && cut > 0 && (static_cast<unsigned char>(whole[cut]) & 0xC0) == 0x80) --cut;
-    std::string flat;
-    for (size_t i = 0; i < cut; ++i) flat.push_back(whole[i] == '\n' || whole[i] == '\r' ? ' ' : whole[i]);
-    return "\"" + flat + (cut < whole.size() ? "\xE2\x80\xA6" : "") + "\"";
-}
 
 constexpr int kTaxYear = 2019;
 
@@ -80,45 +47,6 @@ bool dateIn2019(std::string_view text) {
     return true;
 }
 
-// A Schedule A gift list: the four items of page 2 or the forty rows of one
-// continuation copy.
-struct GiftList {
-    lines::GiftList layout;
-    int copy;
-    int part;  // Schedule A Part 1, 2 or 3
-    bool spouse;
-    int page;
-    int rows;
-
-    int a(int row) const { return layout.a(row); }
-    int b(int row) const { return layout.B(row); }
-    int date(int row) const { return layout.a(row) + layout.e; }
-    int value(int row) const { return layout.F(row); }
-    int net(int row) const { return layout.H(row); }
-    int split(int row) const { return layout.mark(row); }
-};
-
-// Every Schedule A list: page 2's, then each continuation copy, by Part and
-// person; a person's lists of one Part come in the order Schedule D takes them.
-std::vector<GiftList> makeGiftLists() {
-    std::vector<GiftList> lists;
-    const auto add = [&lists](const lines::GiftList& layout, int copy, int part, bool spouse) {
-        lists.push_back({layout, copy, part, spouse, layout.page, layout.items});
-    };
-    for (int part = 1; part <= 3; ++part)
-        for (const bool spouse : {false, true}) add(lines::Page2Gifts(part, spouse), 0, part, spouse);
-    for (int part = 1; part <= 3; ++part)
-        for (const bool spouse : {false, true})
-            for (int copy = 0; copy < lines::Continuation::kScheduleACopies; ++copy)
-                add(lines::ContinuationGifts(part, spouse), copy, part, spouse);
-    return lists;
-}
-
-const std::vector<GiftList>& giftLists() {
-    static const std::vector<GiftList> lists = makeGiftLists();
-    return lists;
-}
-
 class Reviewer {
 public:
     Reviewer(const TAnswer& store, const ReviewOptions& options) : s_(store), options_(options) {}
@@ -133,15 +61,23 @@ public:
         carries();
         overrides();
         ranges();
-        doneeNames();
+        ReviewGiftRules(s_, findings_);
         scheduleC();
         priorPeriods();
         worksheet();
         enteredAmounts();
-        std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& x, const Finding& y) {
+        // Sorted by place through their indexes: a finding is large to move.
+        std::vector<size_t> order(findings_.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            const Finding& x = findings_[a];
+            const Finding& y = findings_[b];
             return std::tie(x.page, x.copy, x.line) < std::tie(y.page, y.copy, y.line);
         });
-        return std::move(findings_);
+        std::vector<Finding> sorted;
+        sorted.reserve(findings_.size());
+        for (const size_t i : order) sorted.push_back(std::move(findings_[i]));
+        return sorted;
     }
 
 private:
@@ -158,18 +94,6 @@ private:
     }
     void add(Severity severity, std::string id, std::string message, At at) {
         add(severity, std::move(id), std::move(message), at.page, 0, at.line);
-    }
-
-    static std::string itemName(const GiftList& list, int row, const TAnswer& s) {
-        std::string where = "Schedule A, Part " + std::to_string(list.part);
-        if (list.spouse) where += " (spouse\xE2\x80\x99s gifts)";
-        if (list.page != 2)
-            where +=
-                ", continuation page " + std::to_string(list.copy + 1) + ", row " + std::to_string(row + 1);
-        const std::string& number = s.Text(list.page, list.copy, list.a(row));
-        if (!isBlank(number)) return where + ", item " + TrimTrailing(TrimLeading(number));
-        if (list.page == 2) where += ", item line " + std::to_string(row + 1);
-        return where;
     }
 
     void ssn(At at, const char* who, const char* missingId, const char* invalidId) {
@@ -429,27 +353,6 @@ private:
                 "Page 1, Part 2, line 7 is overridden as " + dollars(amount(P1::Part2Line7)) +
                     ", but Schedule C, line 5 gives " + dollars(credit) + ".",
                 P1::Part2Line7);
-        if (overridden(P1::TotalDonees)) {
-            const int donees = doneeCount();
-            if (amount(P1::TotalDonees) != donees)
-                add(Severity::Warning, "donee-count-overridden",
-                    "Line 10 (number of donees) is overridden as " + inQuotes(text(P1::TotalDonees)) +
-                        "; Schedule A lists " + std::to_string(donees) + " different donee texts.",
-                    P1::TotalDonees);
-        }
-    }
-
-    // The count of distinct donee texts, as line 10 is computed.
-    int doneeCount() const {
-        std::vector<std::string> seen;
-        for (const GiftList& list : giftLists())
-            for (int row = 0; row < list.rows; ++row) {
-                if (text(list.page, list.copy, list.a(row)).empty()) continue;
-                const std::string& b = text(list.page, list.copy, list.b(row));
-                if (!b.empty()) seen.push_back(FoldCase(b));
-            }
-        std::sort(seen.begin(), seen.end());
-        return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
     }
 
     // What each overridden line would read without the overrides.
@@ -525,31 +428,6 @@ private:
                     "); the form expects no negative amount there. Check the entries it comes from.",
                 n.at);
         }
-    }
-
-    // Donee texts that begin with the same name but differ further on are
-    // counted as two donees.
-    void doneeNames() {
-        // An overridden line 10 is the preparer's own count.
-        if (overridden(P1::TotalDonees)) return;
-        std::map<std::string, std::string> byName;  // folded name -> the first donee text with it
-        for (const GiftList& list : giftLists())
-            for (int row = 0; row < list.rows; ++row) {
-                if (text(list.page, list.copy, list.a(row)).empty()) continue;
-                const std::string& b = text(list.page, list.copy, list.b(row));
-                if (b.empty()) continue;
-                size_t end = std::min(b.find(','), b.find('|'));
-                const std::string name = FoldCase(TrimTrailing(TrimLeading(b.substr(0, end))));
-                if (name.empty()) continue;
-                const auto [it, added] = byName.try_emplace(name, b);
-                if (added || FoldCase(it->second) == FoldCase(b)) continue;
-                add(Severity::Warning, "same-donee-twice",
-                    itemName(list, row, s_) + ": " + inQuotes(b) + " and " + inQuotes(it->second) +
-                        " begin with the same name but are counted as two donees. If they are one person, "
-                        "line 10 and the annual exclusions (Schedule A, Part 4, line 2) may be too high: "
-                        "override line 10.",
-                    list.page, list.copy, list.b(row));
-            }
     }
 
     void scheduleC() {

@@ -3,6 +3,7 @@
 // preparer where the paper will be wrong, incomplete or doubtful.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,18 @@ enum class Severity {
 // "error", "warning", "note".
 const char* SeverityName(Severity severity);
 
+// A change that settles a finding: the new text of one answer, and whether
+// it is set as an override of a computed line (undone by Cancel Override).
+struct Fix {
+    int page = 1;
+    int copy = 0;
+    int line = 0;
+    std::string value;
+    bool override = false;
+
+    bool operator==(const Fix&) const = default;
+};
+
 struct Finding {
     Severity severity = Severity::Error;
     std::string id;    // stable identifier, e.g. "split-without-consent"
@@ -29,6 +42,7 @@ struct Finding {
     int page = 1;      // the answer the finding points at
     int copy = 0;
     int line = 0;
+    std::optional<Fix> fix = std::nullopt;  // what settles it, where the program knows
 };
 
 struct ReviewOptions {
@@ -42,6 +56,25 @@ struct ReviewOptions {
 // findings in the order of page, copy and line. Reads the store only; reports
 // nothing through ReportError (entries that do not parse are findings).
 std::vector<Finding> ReviewReturn(const TAnswer& store, const ReviewOptions& options = {});
+
+// Puts the fix into the store (the text, and the override flag when the fix
+// is an override), without settling the return. False when the store already
+// reads so, or the address is not in the store.
+bool ApplyFix(TAnswer& store, const Fix& fix);
+
+// What FixReturn changed: the finding that offered the fix, and the text the
+// line held before.
+struct AppliedFix {
+    Finding finding;
+    std::string before;
+};
+
+// Reviews the settled return and applies every fix offered (or those of the
+// findings whose id is in `only`, when it is not empty), settles the return,
+// and goes on while the review offers fixes that change something, so that
+// a second run changes nothing.
+std::vector<AppliedFix> FixReturn(TAnswer& store, const std::vector<std::string>& only = {},
+                                  const ReviewOptions& options = {});
 
 // How many of the findings are errors.
 int CountErrors(const std::vector<Finding>& findings);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "WindowTestSupport.h"
@@ -44,6 +45,23 @@ void identifyDonor() {
     tessel::AnswerStore->SetText(1, 0, 3, "1 Main St.");
     tessel::AnswerStore->SetText(1, 0, 5, "Springfield, IL 62701");
     tessel::AnswerStore->SetText(1, 0, 17, "X");
+}
+
+using Answer = tessel::platform::MessageBoxes::Answer;
+
+// The donor gives to one person under two texts: line 10 counts two donees,
+// and the pane, shown, offers to override it with one.
+void onePersonUnderTwoTexts(TfrmMain& w, ReviewPane& pane) {
+    identifyDonor();
+    tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
+    tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
+    tessel::AnswerStore->SetText(2, 0, 7, "20,000");
+    tessel::AnswerStore->SetText(2, 0, 10, "2");
+    tessel::AnswerStore->SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
+    tessel::AnswerStore->SetText(2, 0, 13, "4/1/2019");
+    tessel::AnswerStore->SetText(2, 0, 14, "5,000");
+    w.Recalculate(false);
+    pane.showPane();
 }
 
 }  // namespace
@@ -168,6 +186,84 @@ private slots:
         QVERIFY2(field, "the focus is not on an edit field");
         QCOMPARE(tessel::app::FieldLine(tessel::platform::TagOf(field)), 2);
         QCOMPARE(field->text(), QStringLiteral("123-00-6789"));
+    }
+
+    // The user selects a finding, presses Fix, declines once, then agrees:
+    // line 10 becomes an override with the number of persons, the page shows
+    // it, and the finding is gone.
+    void fixFromThePane() {
+        TfrmMain& w = *h.window;
+        onePersonUnderTwoTexts(w, *pane);
+        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("2"));
+
+        QPushButton* fix = pane->fixButton();
+        QVERIFY(fix && fix->isVisible());
+        QListWidget* list = pane->list();
+        const auto select = [list](QListWidgetItem* item) {
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        };
+        // A finding without a fix leaves the button disabled.
+        QListWidgetItem* plain = itemOf(*pane, "question-unanswered");
+        QVERIFY(plain);
+        select(plain);
+        QVERIFY(!fix->isEnabled());
+        QListWidgetItem* item = itemOf(*pane, "donee-count-persons");
+        QVERIFY(item);
+        select(item);
+        QVERIFY(fix->isEnabled());
+
+        h.fakes.messages->answers = {Answer::Cancel};
+        QTest::mouseClick(fix, Qt::LeftButton);
+        QVERIFY(!h.fakes.messages->questions.isEmpty());
+        const QString shown = h.fakes.messages->questions.last();
+        QVERIFY2(shown.contains(QStringLiteral("\u201C2\u201D \u2192 \u201C1\u201D (override")), qPrintable(shown));
+        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("2"));
+        QVERIFY(!tessel::AnswerStore->OvRide(1, 0, 10));
+
+        h.fakes.messages->answers = {Answer::Ok};
+        QTest::mouseClick(fix, Qt::LeftButton);
+        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("1"));
+        QVERIFY(tessel::AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(w.Modified);
+        QVERIFY(!itemOf(*pane, "donee-count-persons"));
+        // Line 2 of Part 4 now follows the one person.
+        QCOMPARE(tessel::AnswerStore->Text(3, 0, 79), std::string("15,000"));
+        QLineEdit* line10 = nullptr;
+        for (const auto& c : w.page().controls)
+            if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == 10)
+                line10 = qobject_cast<QLineEdit*>(c.widget);
+        QVERIFY(line10);
+        QCOMPARE(line10->text(), QStringLiteral("1"));
+    }
+
+    // The same fix from the list's context menu.
+    void contextMenuFixes() {
+        onePersonUnderTwoTexts(*h.window, *pane);
+        QListWidgetItem* item = itemOf(*pane, "donee-count-persons");
+        QVERIFY(item);
+        QListWidget* list = pane->list();
+        list->scrollToItem(item);
+        h.fakes.messages->answers = {Answer::Ok};
+        bool offered = false;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                if (a->objectName() == QStringLiteral("popReviewFix")) {
+                    offered = a->isEnabled();
+                    menu->close();
+                    a->trigger();
+                    return;
+                }
+            menu->close();
+        });
+        emit list->customContextMenuRequested(list->visualItemRect(item).center());
+        QVERIFY(offered);
+        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("1"));
+        QVERIFY(tessel::AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(!itemOf(*pane, "donee-count-persons"));
     }
 
     void selectionDialogSaysHowManyErrors() {

@@ -56,6 +56,23 @@ const std::vector<Fixture>& fixtures() {
              s.SetText(8, 2, 7, "10,000");
          },
          ":8[2]:2: error: ", "[skip-not-on-schedule-d]"},
+        {"unsplit.rf9",
+         [](TAnswer& s) {
+             // Line 12 Yes and a gift made by the spouse without its split mark.
+             s.SetText(1, 0, 16, "X");
+             s.SetText(1, 0, 17, "");
+             s.SetText(1, 0, 18, "Mary Doe");
+             s.SetText(1, 0, 19, "987-65-4321");
+             s.SetText(1, 0, 20, "X");
+             s.SetText(1, 0, 26, "4/1/2020");
+             s.SetText(1, 0, 47, "X");
+             s.SetText(2, 0, 31, "X");
+             s.SetText(2, 0, 38, "2");
+             s.SetText(2, 0, 39, "Bob Roe; friend; cash");
+             s.SetText(2, 0, 41, "5/1/2019");
+             s.SetText(2, 0, 42, "4,000");
+         },
+         ":2:66: error: ", "[spouse-gift-not-split]"},
     };
     return list;
 }
@@ -83,8 +100,9 @@ protected:
 
     // Runs check with the arguments; standard output is kept in `output`,
     // standard error in `errors`.
-    int Run(const std::string& arguments) {
-        const std::string command = std::string("'") + TESSEL_CLI + "' check " + arguments + " > '" +
+    int Run(const std::string& arguments) { return RunCommand("check", arguments); }
+    int RunCommand(const std::string& name, const std::string& arguments) {
+        const std::string command = std::string("'") + TESSEL_CLI + "' " + name + " " + arguments + " > '" +
                                     (dir / "stdout").string() + "' 2> '" + (dir / "stderr").string() + "'";
         const int status = std::system(command.c_str());
         output = readBytes(dir / "stdout");
@@ -104,6 +122,11 @@ protected:
 TEST_F(CheckCli, TheSampleReturnHasNoErrors) {
     EXPECT_EQ(Run(std::string("'") + TESSEL_SAMPLE_FILE + "'" + Data()), 0) << output << errors;
     EXPECT_EQ(output.find(": error: "), std::string::npos) << output;
+}
+
+TEST_F(CheckCli, TheSampleReturnHasNoWarning) {
+    EXPECT_EQ(Run(std::string("'") + TESSEL_SAMPLE_FILE + "'" + Data()), 0) << output << errors;
+    EXPECT_EQ(output.find(": warning: "), std::string::npos) << output;
 }
 
 TEST_F(CheckCli, ACleanReturnSaysNothing) {
@@ -196,6 +219,97 @@ TEST_F(CheckCli, JsonForMachines) {
         << output;
     EXPECT_EQ(output.front(), '[');
     EXPECT_EQ(output.substr(output.size() - 2), "]\n");
+}
+
+// Two texts of one person, 20,000 in all: line 10 counts two donees and line
+// 2 two exclusions; the review offers the figures for one person.
+void onePersonTwice(TAnswer& s) {
+    s.SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
+    s.SetText(2, 0, 7, "6,000");
+    s.SetText(2, 0, 10, "2");
+    s.SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
+    s.SetText(2, 0, 13, "5/1/2019");
+    s.SetText(2, 0, 14, "14,000");
+}
+
+TEST_F(CheckCli, JsonGivesEachFix) {
+    TAnswer s;
+    test::FillCompleteReturn(s);
+    onePersonTwice(s);
+    SaveClientFileAtomically(dir / "twice.rf9", s);
+    ASSERT_EQ(Run("--json " + Arg("twice.rf9") + Data()), 0) << errors;
+    EXPECT_NE(output.find("\"id\": \"exclusions-over-persons\", \"page\": 3, \"copy\": 0, \"line\": 79, "
+                          "\"text\": \""),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("\"fix\": {\"page\": 3, \"copy\": 0, \"line\": 79, \"value\": \"15,000\", "
+                          "\"override\": true}}"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("\"fix\": {\"page\": 1, \"copy\": 0, \"line\": 10, \"value\": \"1\", "
+                          "\"override\": true}}"),
+              std::string::npos)
+        << output;
+    // A finding without a fix has none.
+    ASSERT_EQ(Run("--json " + Arg("split.rf9") + Data()), 1) << errors;
+    EXPECT_EQ(output.find("\"fix\""), std::string::npos) << output;
+}
+
+TEST_F(CheckCli, FixAppliesTheFixesAndASecondRunChangesNothing) {
+    TAnswer s;
+    test::FillCompleteReturn(s);
+    onePersonTwice(s);
+    SaveClientFileAtomically(dir / "twice.rf9", s);
+
+    // Only the fix named.
+    ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("only.rf9") + " --only donee-count-persons"), 0)
+        << errors;
+    EXPECT_NE(output.find("1:10: Form 709 page 1, line 10: \"2\" -> \"1\" (override) [donee-count-persons]"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
+
+    ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("fixed.rf9")), 0) << errors;
+    EXPECT_NE(output.find("3:79: "), std::string::npos) << output;
+    EXPECT_NE(output.find("\"20,000\" -> \"15,000\" (override) [exclusions-over-persons]"), std::string::npos)
+        << output;
+    TAnswer fixed;
+    ASSERT_TRUE(ReadClientFileAt(File("fixed.rf9"), fixed, "fixed.rf9"));
+    EXPECT_EQ(fixed.Text(3, 0, 79), "15,000");
+    EXPECT_TRUE(fixed.OvRide(3, 0, 79));
+    // The computation has run on the fixed return: line 3 follows line 2.
+    EXPECT_EQ(fixed.Text(3, 0, 80), "5,000");
+
+    ASSERT_EQ(Run(Arg("fixed.rf9") + Data()), 0) << errors;
+    EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[donee-count-persons]"), std::string::npos) << output;
+    ASSERT_EQ(RunCommand("fix", Arg("fixed.rf9") + " " + Arg("again.rf9")), 0) << errors;
+    EXPECT_EQ(output, "0 changes written to " + File("again.rf9") + "\n");
+
+    // An error with a fix is gone after it.
+    ASSERT_EQ(RunCommand("fix", Arg("unsplit.rf9") + " " + Arg("split-fixed.rf9")), 0) << errors;
+    EXPECT_EQ(Run(Arg("split-fixed.rf9") + Data()), 0) << output;
+}
+
+TEST_F(CheckCli, FixUsage) {
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {Arg("clean.rf9"), 2, "usage: tessel19-cli fix IN.rf9 OUT.rf9"},
+        {Arg("clean.rf9") + " " + Arg("out.rf9") + " --only", 2, "--only needs"},
+        {Arg("clean.rf9") + " " + Arg("out.rf9") + " --all", 2, "unknown option '--all'"},
+        {Arg("clean.rf9") + " " + Arg("clean.rf9"), 2, "would replace"},
+        {Arg("missing.rf9") + " " + Arg("out.rf9"), 1, "missing.rf9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(RunCommand("fix", c.arguments), c.status) << output << errors;
+        EXPECT_NE((output + errors).find(c.says), std::string::npos) << output << errors;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.rf9"));
 }
 
 TEST_F(CheckCli, UsageAndUnreadableReturns) {

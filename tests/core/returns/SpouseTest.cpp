@@ -391,7 +391,10 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSpouseReturnGivesBackTheSplitGiftsAndN
     for (int page : {13, 14})
         for (int r = 0; r < 40; ++r)
             EXPECT_EQ(back->Text(page, 0, 5 + 5 * r), original.Text(page, 0, 5 + 5 * r));
-    EXPECT_EQ(spouse->Text(4, 0, 2), "15,000");
+    // The sample takes each grandchild's exclusion on the donor's own row; on
+    // the spouse's return that transfer is among the gifts made by spouse.
+    EXPECT_EQ(spouse->Text(4, 0, 26), "15,000");
+    EXPECT_EQ(spouse->Text(4, 0, 2), "");
     // The sample has unsplit gifts of its own, which stay behind.
     EXPECT_LT(splitGifts(original, true, true).size(), splitGifts(original, true, false).size());
     EXPECT_TRUE(reports.codes().empty());
@@ -405,8 +408,8 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSampleStartsItsOwnHistoryEmpty) {
     const At own[] = {
         {3, 0, 2},  {3, 0, 4},  {3, 0, 6},  {3, 0, 57}, {3, 0, 81}, {3, 0, 82},  {3, 0, 83},
         {3, 0, 85}, {3, 0, 86}, {3, 0, 91}, {3, 0, 92}, {12, 0, 2}, {12, 0, 6},  {4, 0, 50},
-        {4, 0, 55}, {5, 0, 48}, {5, 0, 51}, {5, 0, 60}, {19, 0, 2}, {19, 0, 13}, {19, 0, 14},
-        {2, 0, 0},  {2, 0, 1},  {2, 0, 2},  {1, 0, 26}, {1, 0, 49}, {1, 0, 55},
+        {4, 0, 55}, {5, 0, 48}, {5, 0, 51}, {5, 0, 54}, {19, 0, 2}, {19, 0, 13}, {19, 0, 14},
+        {2, 0, 0},  {2, 0, 1},  {2, 0, 2},  {1, 0, 49}, {1, 0, 55},
     };
     int filledOnSample = 0;
     for (const At& a : own) {
@@ -414,6 +417,11 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSampleStartsItsOwnHistoryEmpty) {
         EXPECT_EQ(text(*spouse, a), "") << "P" << a.page << "[" << a.copy << "]:" << a.line;
     }
     EXPECT_GT(filledOnSample, 10);            // the sample does fill them
+    // Both spouses sign the consent on the same day; the GST exemption
+    // allocated stays with each transfer (the donor's first direct skip is
+    // the spouse's first gift made by spouse).
+    EXPECT_EQ(spouse->Text(1, 0, 26), original.Text(1, 0, 26));
+    EXPECT_EQ(spouse->Text(5, 0, 102), original.Text(5, 0, 60));
     EXPECT_EQ(spouse->Text(3, 0, 77), "0");   // no prior periods
     EXPECT_EQ(spouse->Text(4, 0, 110), "0");  // no DSUE
     // Every continuation page it uses names its donor; the others stay empty.

@@ -274,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReviewFinds, ::testing::ValuesIn(kCases),
 TEST(Review, NoFalseAlarmsOnWhatTheChecksAllow) {
     // Each entry is sound: an empty copy after a used one, a split gift with
     // consent, the same donee twice with the same text, "Various" for the
-    // dates of several gifts, a direct skip on the second continuation copy.
+    // dates of several gifts, a direct skip on the second continuation copy,
+    // every gift split and every direct skip with its exemption.
     TAnswer s;
     test::FillCompleteReturn(s);
     consent(s);
@@ -285,9 +286,14 @@ TEST(Review, NoFalseAlarmsOnWhatTheChecksAllow) {
     s.SetText(2, 0, 14, "5,000");
     s.SetText(2, 0, 32, "X");
     s.SetText(1, 0, 20, "X");  // married all year
+    s.SetText(1, 0, 26, "4/1/2020");  // the date of consent
     directSkip(s, 8, 1, 39, 2);
+    s.SetText(8, 1, 389, "X");
     s.SetText(2, 0, 107, "X");
     directSkip(s, 2, 0, 0, 1);
+    // Each split skip's half (500) has its GST exemption.
+    s.SetText(5, 0, 60, "500");
+    s.SetText(5, 0, 67, "500");
     const auto findings = review(s);
     // Copy 1 of page 8 in use with copy 0 empty is a numbering gap, and only that.
     ASSERT_EQ(findings.size(), 1u) << describe(findings);

@@ -1,0 +1,761 @@
+#include "review/GiftRules.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "answers/Lines.h"
+#include "answers/Misc.h"
+#include "calc/CaseFold.h"
+#include "print/MarkerFormat.h"
+#include "review/ReviewSupport.h"
+
+namespace tessel::review {
+
+namespace {
+
+namespace P1 = lines::Page1;
+namespace P3 = lines::Page3;
+namespace P5 = lines::Page5;
+namespace cont = lines::Continuation;
+using lines::At;
+
+constexpr double kAnnualExclusion = 15000;
+// The annual exclusion for gifts to a spouse who is not a U.S. citizen (2019).
+constexpr double kNonCitizenSpouseExclusion = 155000;
+// Above this, a donee's split gifts from the donor are more than the two
+// spouses' exclusions, and the consenting spouse must file a return.
+constexpr double kSplitReturnThreshold = 30000;
+constexpr double kCent = 0.005;
+
+bool isBreak(char c) {
+    return c == ';' || c == '|' || c == '\n' || c == '\r';
+}
+
+// Each run of blanks as one blank, trimmed.
+std::string collapsed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool gap = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            gap = !out.empty();
+            continue;
+        }
+        if (gap) out.push_back(' ');
+        gap = false;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Folded, each run of blanks as one blank, trimmed.
+std::string normalized(std::string_view text) {
+    return collapsed(FoldCase(text));
+}
+
+// The parts of a donee text between ";", "|" and line breaks; blank parts
+// are left out after the first (the person).
+std::vector<std::string_view> parts(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isBreak(text[i])) continue;
+        const std::string_view part = text.substr(start, i - start);
+        if (out.empty() || !isBlank(part)) out.push_back(part);
+        start = i + 1;
+    }
+    return out;
+}
+
+// The words of a folded text: letters only ("step-grandson" is "step" and
+// "grandson").
+std::vector<std::string> words(std::string_view folded) {
+    std::vector<std::string> out;
+    std::string word;
+    for (const char c : folded) {
+        if ((c >= 'a' && c <= 'z') || (static_cast<unsigned char>(c) >= 0x80)) {
+            word.push_back(c);
+        } else if (!word.empty()) {
+            out.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty()) out.push_back(std::move(word));
+    return out;
+}
+
+bool hasWord(const std::vector<std::string>& ws, std::initializer_list<std::string_view> any) {
+    return std::any_of(ws.begin(), ws.end(),
+                       [&](const std::string& w) { return std::find(any.begin(), any.end(), w) != any.end(); });
+}
+
+// A grandchild or a later generation: grandson, granddaughter, grandniece,
+// great-grandchild (a grandparent is no later generation).
+bool namesSkipGeneration(const std::vector<std::string>& ws) {
+    return std::any_of(ws.begin(), ws.end(), [](const std::string& w) {
+        return w.rfind("grand", 0) == 0 && w.find("father") == std::string::npos &&
+               w.find("mother") == std::string::npos && w.find("parent") == std::string::npos;
+    });
+}
+
+bool namesChildGeneration(const std::vector<std::string>& ws) {
+    return !namesSkipGeneration(ws) && hasWord(ws, {"son", "daughter", "child", "children", "stepson",
+                                                    "stepdaughter", "stepchild", "niece", "nephew"});
+}
+
+// yyyymmdd, or 0 when the text is no date.
+int dateKey(std::string_view text) {
+    int y = 0, m = 0, d = 0;
+    if (!ReadsAsDate(text, y, m, d)) return 0;
+    return y * 10000 + m * 100 + d;
+}
+
+std::string trimmed(std::string_view text) {
+    return TrimTrailing(TrimLeading(text));
+}
+
+// The name part of a normalized person key.
+std::string nameOf(const std::string& k) {
+    const size_t comma = k.find(',');
+    if (comma == std::string::npos) return k;
+    std::string name = trimmed(std::string_view(k).substr(0, comma));
+    const size_t next = k.find(',', comma + 1);
+    std::string after = trimmed(std::string_view(k).substr(comma + 1, next == std::string::npos
+                                                                          ? std::string::npos
+                                                                          : next - comma - 1));
+    while (!after.empty() && after.back() == '.') after.pop_back();
+    if (after == "jr" || after == "sr" || after == "ii" || after == "iii" || after == "iv")
+        name += ", " + after;
+    return name;
+}
+
+// A counted gift of Schedule A: one with an item number and a donee, as
+// line 10 counts them.
+struct Gift {
+    const GiftList* list;
+    int row;
+    size_t person;
+    std::string number;  // column A, trimmed
+    std::vector<std::string> relationship;  // words of the part after the person
+    double value;  // column F
+    double net;    // column H
+    int date;      // yyyymmdd, 0 when not a date
+    bool split;
+    bool toSpouse = false;
+    bool onLine4 = false;
+    bool outsideMarriage = false;
+};
+
+struct Person {
+    std::string key;
+    std::string shown;  // the person part of the first text, as typed
+    std::vector<std::string> texts;  // the distinct donee texts, folded
+    std::vector<const std::string*> typed;  // each as first typed
+    std::vector<size_t> gifts;
+    double total = 0;  // column H over the person's gifts
+    double limit = kAnnualExclusion;
+    bool trust = false;
+    bool toSpouse = false;
+    bool onLine4 = false;
+    double exclusion() const { return std::max(0.0, std::min(limit, total)); }
+};
+
+// The item numbers of an entry such as "3, 5-7 and 9".
+std::vector<std::string> itemNumbers(std::string_view text) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    long previous = -1;
+    bool range = false;
+    while (i < text.size()) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            size_t end = i;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            const std::string digits(text.substr(i, end - i));
+            const long n = digits.size() > 6 ? -1 : std::stol(digits);
+            if (range && previous >= 0 && n > previous && n - previous <= 200)
+                for (long k = previous + 1; k < n; ++k) out.push_back(std::to_string(k));
+            out.push_back(n >= 0 ? std::to_string(n) : digits);
+            previous = n;
+            range = false;
+            i = end;
+            continue;
+        }
+        if (text[i] == '-' || text.substr(i, 7) == "through") range = previous >= 0;
+        ++i;
+    }
+    return out;
+}
+
+class GiftRules {
+public:
+    GiftRules(const TAnswer& s, std::vector<Finding>& out) : s_(s), out_(out) {}
+
+    void run() {
+        collect();
+        line10();
+        sameNames();
+        line2();
+        deductions();
+        scheduleD();
+        splitting();
+        continuationDonors();
+    }
+
+private:
+    const std::string& text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
+    const std::string& text(At at) const { return s_.Text(at.page, 0, at.line); }
+    bool marked(int page, int copy, int line) const { return text(page, copy, line) == "X"; }
+    bool marked(At at) const { return marked(at.page, 0, at.line); }
+    double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }
+    double amount(At at) const { return amount(at.page, 0, at.line); }
+
+    void add(Severity severity, const char* id, std::string message, int page, int copy, int line,
+             std::optional<Fix> fix = std::nullopt) {
+        out_.push_back({severity, id, std::move(message), page, copy, line, std::move(fix)});
+    }
+    void add(Severity severity, const char* id, std::string message, At at, std::optional<Fix> fix = {}) {
+        add(severity, id, std::move(message), at.page, 0, at.line, std::move(fix));
+    }
+    static Fix fixOf(At at, std::string value, bool override) {
+        return {at.page, 0, at.line, std::move(value), override};
+    }
+
+    std::string giftName(const Gift& g) const { return itemName(*g.list, g.row, s_); }
+    std::string personName(const Person& p) const { return "\"" + p.shown + "\""; }
+
+    // ----- The counted gifts and their persons ---------------------------------
+
+    void collect() {
+        const std::string spouseName = normalized(text(P1::SpouseName));
+        std::unordered_map<std::string, size_t> byKey;
+        for (const GiftList& list : giftLists())
+            for (int row = 0; row < list.rows; ++row) {
+                const int p = list.page, c = list.copy;
+                const std::string& number = text(p, c, list.a(row));
+                const std::string& donee = text(p, c, list.b(row));
+                if (number.empty() || donee.empty()) continue;
+                // Folded once: the breaks between parts are ASCII, so the
+                // parts of the folded text are the folded parts.
+                const std::string folded = FoldCase(donee);
+                const std::vector<std::string_view> ps = parts(folded);
+                const auto [it, added] = byKey.try_emplace(collapsed(ps[0]), persons_.size());
+                if (added) {
+                    Person person;
+                    person.key = it->first;
+                    person.shown = trimmed(parts(donee)[0]);
+                    person.trust = hasWord(words(person.key), {"trust"});
+                    persons_.push_back(std::move(person));
+                }
+                Person& person = persons_[it->second];
+                if (std::find(person.texts.begin(), person.texts.end(), folded) == person.texts.end()) {
+                    person.texts.push_back(folded);
+                    person.typed.push_back(&donee);
+                }
+                Gift g{&list, row, it->second, trimmed(number), {}, amount(p, c, list.value(row)),
+                       amount(p, c, list.net(row)), dateKey(text(p, c, list.date(row))),
+                       marked(p, c, list.split(row))};
+                bool readsSpouse = false;
+                if (ps.size() > 1) {
+                    g.relationship = words(ps[1]);
+                    const std::string relation = collapsed(ps[1]);
+                    readsSpouse = relation == "spouse" || relation == "wife" || relation == "husband";
+                }
+                g.toSpouse = readsSpouse ||
+                             (!spouseName.empty() && collapsed(folded).find(spouseName) != std::string::npos);
+                person.total += g.net;
+                person.gifts.push_back(gifts_.size());
+                gifts_.push_back(std::move(g));
+            }
+        line4_ = itemsOf(P3::Part4Line4Items);
+        line7_ = itemsOf(P3::Part4Line7Items);
+        for (const size_t i : line4_.gifts) gifts_[i].onLine4 = true;
+        for (Gift& g : gifts_) {
+            g.toSpouse = g.toSpouse || g.onLine4;
+            Person& person = persons_[g.person];
+            person.toSpouse = person.toSpouse || g.toSpouse;
+            person.onLine4 = person.onLine4 || g.onLine4;
+        }
+        // A gift to the spouse that takes no marital deduction is one to a
+        // spouse who is not a U.S. citizen: its exclusion is the larger one.
+        for (Person& person : persons_)
+            if (person.toSpouse && !person.onLine4) person.limit = kNonCitizenSpouseExclusion;
+        marriage();
+    }
+
+    struct Items {
+        std::vector<size_t> gifts;
+        std::vector<std::string> missing;
+    };
+
+    // The gifts an item list of Part 4 names: each number is looked for in
+    // Schedule A, Part 1, then Parts 2 and 3 (donor's and spouse's lists).
+    Items itemsOf(At at) const {
+        Items items;
+        for (const std::string& n : itemNumbers(text(at))) {
+            bool found = false;
+            for (int part = 1; part <= 3 && !found; ++part)
+                for (size_t i = 0; i < gifts_.size(); ++i)
+                    if (gifts_[i].list->part == part && gifts_[i].number == n) {
+                        if (std::find(items.gifts.begin(), items.gifts.end(), i) == items.gifts.end())
+                            items.gifts.push_back(i);
+                        found = true;
+                    }
+            if (!found) items.missing.push_back(n);
+        }
+        return items;
+    }
+
+    // Gifts made before a marriage during the year, or after a divorce or
+    // the spouse's death, are no gifts of a married couple.
+    void marriage() {
+        if (!marked(P1::Line15No)) return;
+        const int date = dateKey(text(P1::Line16Date));
+        if (date == 0) return;
+        const bool married = marked(P1::Line16Married);
+        const bool ended = marked(P1::Line16Divorced) || marked(P1::Line16Widowed);
+        for (Gift& g : gifts_) {
+            if (g.date == 0) continue;
+            if ((married && g.date < date) || (ended && g.date > date)) g.outsideMarriage = true;
+        }
+    }
+
+    // ----- Line 10 --------------------------------------------------------------------
+
+    void line10() {
+        const int count = static_cast<int>(persons_.size());
+        const Fix fix = fixOf(P1::TotalDonees, std::to_string(count), true);
+        const double line10 = amount(P1::TotalDonees);
+        if (line10 == count) return;
+        if (s_.OvRide(P1::TotalDonees.page, 0, P1::TotalDonees.line)) {
+            add(Severity::Warning, "donee-count-overridden",
+                "Line 10 (number of donees) is overridden as " + inQuotes(text(P1::TotalDonees)) +
+                    "; Schedule A names " + std::to_string(count) + (count == 1 ? " person." : " persons."),
+                P1::TotalDonees, fix);
+            return;
+        }
+        int texts = 0;
+        std::string merged;
+        for (const Person& p : persons_) {
+            texts += static_cast<int>(p.texts.size());
+            if (p.texts.size() < 2) continue;
+            merged += merged.empty() ? " " : "; ";
+            for (size_t i = 0; i < p.typed.size(); ++i) merged += (i == 0 ? "" : " and ") + inQuotes(*p.typed[i]);
+        }
+        add(Severity::Warning, "donee-count-persons",
+            "Line 10 counts " + std::to_string(texts) + " donee texts; they name " + std::to_string(count) +
+                (count == 1 ? " person" : " persons") +
+                ". Count each person only once: texts that agree up to the first \";\" are one person." +
+                (merged.empty() ? std::string() : " One person each:" + merged + "."),
+            P1::TotalDonees, fix);
+    }
+
+    // Texts of different persons whose names agree: one person at two
+    // addresses, or two persons of one name. Told once per name.
+    void sameNames() {
+        std::map<std::string, std::vector<size_t>> byName;
+        for (size_t i = 0; i < persons_.size(); ++i) byName[nameOf(persons_[i].key)].push_back(i);
+        for (const auto& [name, ps] : byName) {
+            if (ps.size() < 2 || name.empty()) continue;
+            std::string listed;
+            for (const size_t i : ps) listed += (listed.empty() ? "" : " and ") + personName(persons_[i]);
+            const Gift& g = gifts_[persons_[ps[1]].gifts.front()];
+            add(Severity::Warning, "same-donee-twice",
+                giftName(g) + ": " + listed +
+                    " have the same name but are counted as different persons. If they are one person, "
+                    "write the donee the same way up to the first \";\", so that line 10 counts one person "
+                    "and the person gets one annual exclusion (Schedule A, Part 4, line 2).",
+                g.list->page, g.list->copy, g.list->b(g.row));
+        }
+    }
+
+    // ----- Schedule A, Part 4 ----------------------------------------------------------
+
+    void line2() {
+        double most = 0;
+        std::string small;
+        for (const Person& p : persons_) {
+            most += p.exclusion();
+            if (p.total < kAnnualExclusion)
+                small += (small.empty() ? "" : ", ") + personName(p) + " (" + dollars(std::max(0.0, p.total)) + ")";
+        }
+        const double line2 = amount(P3::Part4Line2);
+        if (line2 > most + kCent)
+            add(Severity::Warning, "exclusions-over-persons",
+                "Schedule A, Part 4, line 2 claims " + dollars(line2) + " of annual exclusions; the gifts "
+                    "listed allow at most " + dollars(most) + ": one exclusion of up to " +
+                    dollars(kAnnualExclusion) + " for each of the " + std::to_string(persons_.size()) +
+                    " persons, never more than the person received." +
+                    (small.empty() ? std::string() : " Received less than " + dollars(kAnnualExclusion) + ": " +
+                                                         small + "."),
+                P3::Part4Line2, fixOf(P3::Part4Line2, amountText(most), true));
+        for (const Person& p : persons_) {
+            const Gift& g = gifts_[p.gifts.front()];
+            if (p.trust && !p.toSpouse)
+                add(Severity::Note, "exclusion-trust",
+                    giftName(g) + ": " + personName(p) +
+                        " is a trust. A gift in trust has an annual exclusion only for a present interest, "
+                        "such as a beneficiary's power to withdraw it; a trust with several power holders "
+                        "may have one exclusion for each. Check line 2 of Schedule A, Part 4.",
+                    g.list->page, g.list->copy, g.list->b(g.row));
+            if (p.limit == kNonCitizenSpouseExclusion)
+                add(Severity::Note, "exclusion-spouse-not-citizen",
+                    giftName(g) + ": the gift to the spouse takes no marital deduction (line 4 of Schedule "
+                                  "A, Part 4 does not list it). For a spouse who is not a U.S. citizen the "
+                                  "annual exclusion is up to " +
+                        dollars(kNonCitizenSpouseExclusion) +
+                        "; for a spouse who is, list the gift on line 4.",
+                    g.list->page, g.list->copy, g.list->b(g.row));
+        }
+    }
+
+    double netOf(const std::vector<size_t>& gifts) const {
+        double sum = 0;
+        for (const size_t i : gifts) sum += gifts_[i].net;
+        return sum;
+    }
+    double exclusionsOf(const std::vector<size_t>& gifts) const {
+        std::set<size_t> ps;
+        for (const size_t i : gifts) ps.insert(gifts_[i].person);
+        double sum = 0;
+        for (const size_t p : ps) sum += persons_[p].exclusion();
+        return sum;
+    }
+
+    void deductions() {
+        for (const auto& [items, line, what] : {std::tuple{&line4_, P3::Part4Line4Items, "4"},
+                                               std::tuple{&line7_, P3::Part4Line7Items, "7"}})
+            for (const std::string& n : items->missing)
+                add(Severity::Error, "deduction-item-missing",
+                    "Schedule A, Part 4, line " + std::string(what) + " names item " + n +
+                        ", but Schedule A has no item " + n + ".",
+                    line);
+        if (!line4_.gifts.empty()) {
+            const double net = netOf(line4_.gifts);
+            const double line4 = amount(P3::Part4Line4);
+            if (line4 > net + kCent)
+                add(Severity::Warning, "line-4-over-items",
+                    "Schedule A, Part 4, line 4 (" + dollars(line4) + ") is more than column H of the items "
+                        "it lists (" + dollars(net) + ").",
+                    P3::Part4Line4);
+            const double exclusions = exclusionsOf(line4_.gifts);
+            const double line5 = amount(P3::Part4Line5);
+            if (std::abs(line5 - exclusions) > kCent)
+                add(Severity::Warning, "line-5-exclusions",
+                    "Schedule A, Part 4, line 5 reads " + dollars(line5) + ", but the annual exclusions of " +
+                        "the persons whose items line 4 lists come to " + dollars(exclusions) +
+                        ": the deduction is only what the exclusion does not already cover.",
+                    P3::Part4Line5, fixOf(P3::Part4Line5, amountText(exclusions), false));
+        }
+        if (!line7_.gifts.empty()) {
+            const double most = std::max(0.0, netOf(line7_.gifts) - exclusionsOf(line7_.gifts));
+            const double line7 = amount(P3::Part4Line7);
+            if (line7 > most + kCent)
+                add(Severity::Warning, "line-7-over-items",
+                    "Schedule A, Part 4, line 7 deducts " + dollars(line7) + ", but column H of the items it " +
+                        "lists less their annual exclusions is " + dollars(most) + ".",
+                    P3::Part4Line7, fixOf(P3::Part4Line7, amountText(most), false));
+        }
+    }
+
+    // ----- Schedule D -----------------------------------------------------------
+
+    // A direct skip as Schedule D, Part 1 and Part 3 list it.
+    struct Skip {
+        size_t gift;
+        bool spouse;
+        int k;             // its row among the person's rows
+        int p1Page, p1C;   // Part 1, column C
+        double p1B;        // Part 1, column B
+        int p3Page, p3A;   // Part 3, column A line
+    };
+
+    std::vector<Skip> skips() const {
+        std::vector<Skip> out;
+        for (const bool spouse : {false, true}) {
+            const lines::TransferList page4 = lines::ScheduleDPart1Rows(spouse);
+            const lines::TransferList cont1 = lines::ScheduleDPart1ContinuationRows(spouse);
+            const lines::GstList page5 = lines::ScheduleDPart3Rows(spouse);
+            const lines::GstList cont3 = lines::ScheduleDPart3ContinuationRows(spouse);
+            int k = 0;
+            for (size_t i = 0; i < gifts_.size(); ++i) {
+                const Gift& g = gifts_[i];
+                if (g.list->part != 2 || g.list->spouse != spouse) continue;
+                if (g.list->page != lines::Page2::kPage && g.list->copy >= 2) continue;
+                if (k >= page4.items + cont1.items) break;
+                Skip skip{i, spouse, k, 0, 0, 0, 0, 0};
+                if (k < page4.items) {
+                    skip.p1Page = page4.page;
+                    skip.p1C = page4.C(k);
+                    skip.p1B = amount(page4.page, 0, page4.B(k));
+                    skip.p3Page = page5.page;
+                    skip.p3A = page5.a(k);
+                } else {
+                    const int r = k - page4.items;
+                    skip.p1Page = cont1.page;
+                    skip.p1C = cont1.C(r);
+                    skip.p1B = amount(cont1.page, 0, cont1.B(r));
+                    skip.p3Page = cont3.page;
+                    skip.p3A = cont3.a(r);
+                }
+                out.push_back(skip);
+                ++k;
+            }
+        }
+        // By date, then in the order of the lists.
+        std::stable_sort(out.begin(), out.end(), [this](const Skip& x, const Skip& y) {
+            return gifts_[x.gift].date < gifts_[y.gift].date;
+        });
+        return out;
+    }
+
+    void scheduleD() {
+        const std::vector<Skip> all = skips();
+        std::vector<bool> isSkip(gifts_.size());
+        for (const Skip& k : all) isSkip[k.gift] = true;
+
+        // Part 1, column C: the annual exclusion left for each person after
+        // the person's gifts that are not direct skips of Schedule D.
+        for (const Skip& k : all) {
+            const double c = amount(k.p1Page, 0, k.p1C);
+            if (c > k.p1B + kCent)
+                add(Severity::Error, "nontaxable-over-value",
+                    "Schedule D, Part 1: the nontaxable portion (column C, " + dollars(c) + ") of item " +
+                        gifts_[k.gift].number + " is more than its value (column B, " + dollars(k.p1B) + ").",
+                    k.p1Page, 0, k.p1C);
+        }
+        // Each person's skips in date order, with their column C.
+        std::vector<double> claimedC(all.size());
+        std::unordered_map<size_t, std::vector<size_t>> byPerson;
+        for (size_t i = 0; i < all.size(); ++i) {
+            claimedC[i] = amount(all[i].p1Page, 0, all[i].p1C);
+            byPerson[gifts_[all[i].gift].person].push_back(i);
+        }
+        for (const auto& [p, rows] : byPerson) {
+            const Person& person = persons_[p];
+            double left = person.exclusion();
+            for (const size_t i : person.gifts)
+                if (!isSkip[i]) left -= gifts_[i].net;
+            left = std::max(0.0, left);
+            double claimed = 0;
+            for (const size_t i : rows) claimed += claimedC[i];
+            if (claimed <= left + kCent) continue;
+            double rest = left;
+            for (const size_t i : rows) {
+                const Skip& k = all[i];
+                const double share = std::max(0.0, std::min(rest, k.p1B));
+                rest -= share;
+                if (std::abs(claimedC[i] - share) <= kCent) continue;
+                add(Severity::Warning, "nontaxable-over-exclusion",
+                    "Schedule D, Part 1, item " + gifts_[k.gift].number + (k.spouse ? " (spouse's)" : "") +
+                        ": column C claims " + dollars(claimed) + " of annual exclusion for " +
+                        personName(person) + " over the donor's and the spouse's rows, but " + dollars(left) +
+                        " is left for this person. Allocated gift by gift from the earliest, this row takes " +
+                        dollars(share) + ".",
+                    k.p1Page, 0, k.p1C, Fix{k.p1Page, 0, k.p1C, amountText(share), false});
+            }
+        }
+
+        // Part 3, column C: GST exemption.
+        double total = 0;
+        for (const Skip& k : all) {
+            const double b = amount(k.p3Page, 0, k.p3A + lines::GstList::b);
+            const double c = amount(k.p3Page, 0, k.p3A + lines::GstList::c);
+            total += c;
+            if (c > b + kCent)
+                add(Severity::Error, "exemption-over-transfer",
+                    "Schedule D, Part 3, item " + gifts_[k.gift].number + ": " + dollars(c) +
+                        " of GST exemption is allocated to a net transfer of " + dollars(b) +
+                        "; an allocation above the transfer is void.",
+                    k.p3Page, 0, k.p3A + lines::GstList::c,
+                    Fix{k.p3Page, 0, k.p3A + lines::GstList::c, amountText(b), false});
+        }
+        const double available = amount(P5::Part2Line3);
+        if (total > available + kCent)
+            add(Severity::Error, "exemption-over-available",
+                "Schedule D, Part 3 allocates " + dollars(total) + " of GST exemption (column C), but only " +
+                    dollars(available) + " is available (Part 2, line 3).",
+                P5::Part3TotalC);
+
+        // Exemption is allocated to direct skips automatically unless the
+        // donor elects out; reporting the skip and paying its tax on a timely
+        // return is that election.
+        double rest = available - amount(P5::Part2Line5) - amount(P5::Part2Line6);
+        for (const Skip& k : all) {
+            const Gift& g = gifts_[k.gift];
+            const int cLine = k.p3A + lines::GstList::c;
+            const double b = amount(k.p3Page, 0, k.p3A + lines::GstList::b);
+            const double c = amount(k.p3Page, 0, cLine);
+            const double due = std::max(0.0, std::min(b, rest));
+            const bool electedOut = marked(g.list->page, g.list->copy, g.list->c(g.row));
+            rest -= electedOut ? c : std::max(c, due);
+            if (electedOut || c + kCent >= due) continue;
+            add(Severity::Warning, "exemption-not-allocated",
+                "Schedule D, Part 3, item " + g.number + (k.spouse ? " (spouse's)" : "") + ": " + dollars(c) +
+                    " of GST exemption is allocated to a net transfer of " + dollars(b) + " while " +
+                    dollars(std::max(0.0, rest + std::max(c, due))) +
+                    " is available. Exemption is allocated to a direct skip automatically; reporting the "
+                    "skip and paying its tax on a timely return elects out of that. Which is intended? "
+                    "To elect out, tick \"2632(b) election out\" on " +
+                    giftName(g) + "; otherwise allocate " + dollars(due) + ".",
+                k.p3Page, 0, cLine, Fix{k.p3Page, 0, cLine, amountText(due), false});
+        }
+
+        // Relationships listed in the wrong Part.
+        for (const Gift& g : gifts_) {
+            if (g.list->part == 1 && namesSkipGeneration(g.relationship))
+                add(Severity::Warning, "skip-in-part-1",
+                    giftName(g) + " is to a grandchild or a later generation, a direct skip, but it is listed "
+                                  "in Part 1, where no GST tax is computed. List it in Part 2.",
+                    g.list->page, g.list->copy, g.list->b(g.row));
+            if (g.list->part == 2 && namesChildGeneration(g.relationship))
+                add(Severity::Warning, "non-skip-in-part-2",
+                    giftName(g) + " is to a child, niece or nephew, who is no skip person, but it is listed in "
+                                  "Part 2 (direct skips). List it in Part 1.",
+                    g.list->page, g.list->copy, g.list->b(g.row));
+        }
+    }
+
+    // ----- Gift splitting ------------------------------------------------------
+
+    bool thirdParty(const Gift& g) const { return !g.toSpouse && !g.outsideMarriage; }
+
+    void splitting() {
+        const bool consent = marked(P1::Line12ConsentYes);
+        std::map<int, std::vector<const Gift*>> unsplit;  // by Part
+        bool spouseMustFile = false;
+        std::map<size_t, double> splitValue;  // the donor's split gifts by person, column F
+        for (const Gift& g : gifts_) {
+            const GiftList& l = *g.list;
+            if (l.spouse) {
+                spouseMustFile = true;
+                if (!g.split)
+                    add(Severity::Error, "spouse-gift-not-split",
+                        giftName(g) + " is a gift made by the spouse, but it is not marked as split: its full "
+                                      "value is added to this return instead of half. Mark it as split.",
+                        l.page, l.copy, l.split(g.row), Fix{l.page, l.copy, l.split(g.row), "X", false});
+                continue;
+            }
+            if (g.split && g.toSpouse)
+                add(Severity::Error, "split-gift-to-spouse",
+                    giftName(g) + " is a gift to the spouse, and a gift to the spouse cannot be split. Clear "
+                                  "its split mark.",
+                    l.page, l.copy, l.split(g.row), Fix{l.page, l.copy, l.split(g.row), "", false});
+            if (g.split) {
+                splitValue[g.person] += g.value;
+                if (l.part != 1 || persons_[g.person].trust) spouseMustFile = true;
+            }
+            if (consent && !g.split && thirdParty(g)) unsplit[l.part].push_back(&g);
+        }
+        for (const auto& [part, gs] : unsplit) {
+            std::string items;
+            for (const Gift* g : gs) items += (items.empty() ? "" : ", ") + g->number;
+            const Gift& first = *gs.front();
+            add(Severity::Warning, "split-not-all",
+                "Line 12 is Yes: every gift made to a third party while married is split, or none is. Not "
+                "split in Schedule A, Part " +
+                    std::to_string(part) + ": item" + (gs.size() == 1 ? " " : "s ") + items +
+                    ". Mark them as split, or answer line 12 No.",
+                first.list->page, first.list->copy, first.list->split(first.row));
+        }
+        if (!consent) return;
+        if (isBlank(text(P1::Line18ConsentDate)))
+            add(Severity::Warning, "consent-date-missing",
+                "Line 12 is Yes (gifts split), but line 18 has no date of the spouse's consent.",
+                P1::Line18ConsentDate);
+        for (const auto& [person, value] : splitValue)
+            if (value > kSplitReturnThreshold + kCent) spouseMustFile = true;
+        if (marked(P1::Line17No) && spouseMustFile)
+            add(Severity::Warning, "spouse-must-file",
+                "Line 17 is No (the spouse files no return), but the consenting spouse must file: the spouse "
+                "has gifts of their own listed, a split gift is a direct or indirect skip or a gift in trust, "
+                "or one person received more than " +
+                    dollars(kSplitReturnThreshold) + " of split gifts. Answer line 17 Yes.",
+                P1::Line17No);
+    }
+
+    // ----- Continuation pages ---------------------------------------------------
+
+    void continuationDonors() {
+        const std::string first = normalized(text(P1::DonorFirstName));
+        const std::string last = normalized(text(P1::DonorLastName));
+        const auto nameForm = [](std::string_view t) {
+            std::string noCommas;
+            for (const char c : t) noCommas.push_back(c == ',' ? ' ' : c);
+            return normalized(noCommas);
+        };
+        const std::string firstLast = nameForm(first + " " + last);
+        const std::string lastFirst = nameForm(last + " " + first);
+        const auto digits = [](std::string_view t) {
+            std::string d;
+            for (const char c : t)
+                if (c >= '0' && c <= '9') d.push_back(c);
+            return d;
+        };
+        const std::string ssn = digits(text(P1::DonorSsn));
+        const auto check = [&](int page, int copy, int nameLine, int ssnLine) {
+            const std::string& name = text(page, copy, nameLine);
+            if (!isBlank(name) && nameForm(name) != firstLast && nameForm(name) != lastFirst)
+                add(Severity::Warning, "continuation-donor-differs",
+                    PlaceName(page, copy) + ": the donor's name is typed as " + inQuotes(name) +
+                        ", which is not the name on page 1. Clear it, and the page prints page 1's.",
+                    page, copy, nameLine, Fix{page, copy, nameLine, "", false});
+            const std::string& number = text(page, copy, ssnLine);
+            if (!isBlank(number) && digits(number) != ssn)
+                add(Severity::Warning, "continuation-donor-differs",
+                    PlaceName(page, copy) + ": the donor's SSN is typed as " + inQuotes(number) +
+                        ", which is not the number on page 1. Clear it, and the page prints page 1's.",
+                    page, copy, ssnLine, Fix{page, copy, ssnLine, "", false});
+        };
+        for (const GiftList& list : giftLists()) {
+            if (list.page == lines::Page2::kPage) continue;
+            bool used = amount(list.page, list.copy, cont::ScheduleATotal(list.part)) != 0;
+            for (int row = 0; row < list.rows && !used; ++row)
+                used = !text(list.page, list.copy, list.b(row)).empty();
+            if (used)
+                check(list.page, list.copy, cont::ScheduleADonorName(list.part),
+                      cont::ScheduleADonorSsn(list.part));
+        }
+        const lines::PriorPeriodList& b = lines::ScheduleBContinuationRows;
+        for (int copy = 0; copy <= PageLastCopy[static_cast<size_t>(b.page)]; ++copy) {
+            bool used = false;
+            for (int k = 0; k < b.items && !used; ++k) used = !isBlank(text(b.page, copy, b.a(k)));
+            if (used) check(b.page, copy, cont::ScheduleBDonorName, cont::ScheduleBDonorSsn);
+        }
+        for (const bool spouse : {false, true}) {
+            const lines::TransferList d1 = lines::ScheduleDPart1ContinuationRows(spouse);
+            if (!text(d1.page, 0, d1.a(0)).empty())
+                check(d1.page, 0, cont::ScheduleDPart1DonorName, cont::ScheduleDPart1DonorSsn);
+            const lines::GstList d3 = lines::ScheduleDPart3ContinuationRows(spouse);
+            if (!text(d3.page, 0, d3.a(0)).empty())
+                check(d3.page, 0, cont::ScheduleDPart3DonorName, cont::ScheduleDPart3DonorSsn);
+        }
+    }
+
+    const TAnswer& s_;
+    std::vector<Finding>& out_;
+    std::vector<Gift> gifts_;
+    std::vector<Person> persons_;
+    Items line4_, line7_;
+};
+
+}  // namespace
+
+std::string PersonKey(std::string_view donee) {
+    size_t end = 0;
+    while (end < donee.size() && !isBreak(donee[end])) ++end;
+    return normalized(donee.substr(0, end));
+}
+
+std::string PersonName(std::string_view key) {
+    return nameOf(normalized(key));
+}
+
+void ReviewGiftRules(const TAnswer& store, std::vector<Finding>& findings) {
+    GiftRules(store, findings).run();
+}
+
+}  // namespace tessel::review

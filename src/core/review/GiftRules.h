@@ -1,0 +1,28 @@
+// The review's rules of the form and the gift tax law behind the lines the
+// computation takes as entered or counts plainly: donees as persons (line
+// 10), one annual exclusion per person (Schedule A, Part 4, lines 2, 5 and 7,
+// Schedule D, Part 1, column C), gift splitting all or none, the GST
+// exemption of direct skips, and the donor lines of the continuation pages.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answers/Answers.h"
+#include "review/Review.h"
+
+namespace tessel::review {
+
+// The person a donee text names: the text up to the first ";", "|" or line
+// break, letter case and runs of blanks aside.
+std::string PersonKey(std::string_view donee);
+
+// The name part of a person key: the text before the first comma, with a
+// suffix after it (Jr., Sr., II, III, IV) kept.
+std::string PersonName(std::string_view key);
+
+// Appends the findings of these rules to `findings`.
+void ReviewGiftRules(const TAnswer& store, std::vector<Finding>& findings);
+
+}  // namespace tessel::review

@@ -1,0 +1,527 @@
+// The review's rules behind the lines: small returns with one fault each,
+// the finding with its figure and its fix, and that applying the fix gives
+// the right line and clears the finding; correct returns that must give no
+// warning; and the sample return and its spouse's return.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "answers/Answers.h"
+#include "files/ClientFile.h"
+#include "returns/Settle.h"
+#include "returns/Spouse.h"
+#include "review/GiftRules.h"
+#include "review/Review.h"
+
+namespace tessel {
+namespace {
+
+// ----- Entering a small return ---------------------------------------------------
+
+// A gift on Schedule A, page 2: `part` 1 to 3, the donor's list or the
+// spouse's, item line `row` (0 to 3).
+struct GiftEntry {
+    int part;
+    bool spouse;
+    int row;
+    std::string number;
+    std::string donee;
+    std::string date;
+    std::string value;
+    bool split = false;
+};
+
+void enter(TAnswer& s, const GiftEntry& g) {
+    // Part 1 items are 7 lines apart from line 3 (spouse 38), Parts 2 and 3
+    // 8 lines from 75 / 115 and 157 / 197; the split marks follow the items.
+    static const int firstA[4][2] = {{}, {3, 38}, {75, 115}, {157, 197}};
+    static const int firstMark[4][2] = {{}, {31, 66}, {107, 147}, {189, 229}};
+    const int stride = g.part == 1 ? 7 : 8;
+    const int a = firstA[g.part][g.spouse] + stride * g.row;
+    const int columnE = g.part == 1 ? 3 : 4;
+    s.SetText(2, 0, a, g.number);
+    s.SetText(2, 0, a + 1, g.donee);
+    s.SetText(2, 0, a + columnE, g.date);
+    s.SetText(2, 0, a + columnE + 1, g.value);
+    s.SetText(2, 0, firstMark[g.part][g.spouse] + g.row, g.split ? "X" : "");
+}
+
+// The donor of test::FillCompleteReturn, without its gift.
+void donor(TAnswer& s) {
+    test::FillCompleteReturn(s);
+    for (const int line : {4, 6, 7}) s.SetText(2, 0, line, "");
+}
+
+// Line 12 Yes, the spouse named, married all year, consent dated, and the
+// spouse files (line 17 Yes).
+void consent(TAnswer& s) {
+    s.SetText(1, 0, 16, "X");
+    s.SetText(1, 0, 17, "");
+    s.SetText(1, 0, 18, "Mary Doe");
+    s.SetText(1, 0, 19, "987-65-4321");
+    s.SetText(1, 0, 20, "X");
+    s.SetText(1, 0, 26, "4/1/2020");
+    s.SetText(1, 0, 47, "X");
+}
+
+const char* const kGrandson = "Tim Doe, 4 Elm St., Denver, CO; grandson; cash";
+
+// A direct skip of 40,000 with 15,000 nontaxable on Schedule D, Part 1
+// (net transfer 25,000), not split.
+void directSkip(TAnswer& s) {
+    enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
+    s.SetText(4, 0, 2, "15,000");
+}
+
+std::vector<Finding> review(TAnswer& s) {
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    return ReviewReturn(s);
+}
+
+std::string describe(const std::vector<Finding>& findings) {
+    std::string out;
+    for (const Finding& f : findings)
+        out += "  " + std::string(SeverityName(f.severity)) + " " + f.id + " at " + std::to_string(f.page) +
+               "[" + std::to_string(f.copy) + "]:" + std::to_string(f.line) + ": " + f.text + "\n";
+    return out;
+}
+
+const Finding* find(const std::vector<Finding>& findings, const std::string& id, int page, int copy, int line) {
+    const auto it = std::find_if(findings.begin(), findings.end(), [&](const Finding& f) {
+        return f.id == id && f.page == page && f.copy == copy && f.line == line;
+    });
+    return it == findings.end() ? nullptr : &*it;
+}
+
+// ----- One fault each ------------------------------------------------------------
+
+struct FaultCase {
+    const char* name;
+    std::function<void(TAnswer&)> fault;
+    Severity severity;
+    const char* id;
+    int page, copy, line;  // where the finding points
+    const char* figure;    // a text the finding must say
+    // The fix: the line it sets reads this afterwards (nullopt: no fix).
+    std::optional<std::string> fixed;
+    bool override = false;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GiftRuleFinds : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(GiftRuleFinds, TheFaultItsFigureAndItsFix) {
+    const FaultCase& c = GetParam();
+    TAnswer s;
+    donor(s);
+    c.fault(s);
+    const auto findings = review(s);
+    const Finding* f = find(findings, c.id, c.page, c.copy, c.line);
+    ASSERT_TRUE(f) << "no " << c.id << " at " << c.page << "[" << c.copy << "]:" << c.line << "; found:\n"
+                   << describe(findings);
+    EXPECT_EQ(f->severity, c.severity);
+    EXPECT_NE(f->text.find(c.figure), std::string::npos) << f->text;
+    if (!c.fixed) {
+        EXPECT_FALSE(f->fix) << f->fix->value;
+        return;
+    }
+    ASSERT_TRUE(f->fix);
+    const Fix fix = *f->fix;
+    EXPECT_EQ(fix.value, *c.fixed);
+    EXPECT_EQ(fix.override, c.override);
+
+    test::ReportRecorder quiet;
+    const auto applied = FixReturn(s, {c.id});
+    ASSERT_FALSE(applied.empty());
+    EXPECT_EQ(s.Text(fix.page, fix.copy, fix.line), *c.fixed);
+    EXPECT_EQ(s.OvRide(fix.page, fix.copy, fix.line), c.override);
+    const auto after = ReviewReturn(s);
+    EXPECT_FALSE(std::any_of(after.begin(), after.end(), [&](const Finding& x) { return x.id == c.id; }))
+        << describe(after);
+    // Fixed once, nothing is left to fix.
+    EXPECT_TRUE(FixReturn(s, {c.id}).empty());
+}
+
+const FaultCase kFaults[] = {
+    {"one person under two texts on line 10",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Jane Doe, 1 Elm St.; daughter; cash", "3/1/2019", "20,000"});
+         enter(s, {1, false, 1, "2", "JANE  DOE, 1 Elm St. ;daughter; bonds", "4/1/2019", "5,000"});
+     },
+     Severity::Warning, "donee-count-persons", 1, 0, 10, "counts 2 donee texts; they name 1 person", "1",
+     true},
+    {"an overridden line 10 that is not the persons",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
+         s.SetText(1, 0, 10, "3");
+         s.SetOvRide(1, 0, 10, true);
+     },
+     Severity::Warning, "donee-count-overridden", 1, 0, 10, "names 1 person", "1", true},
+    {"line 2 above one exclusion per person",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
+         enter(s, {1, false, 1, "2", "Bob Roe; friend; cash", "4/1/2019", "8,000"});
+     },
+     Severity::Warning, "exclusions-over-persons", 3, 0, 79, "$23,000", "23,000", true},
+    {"line 5 empty for a QTIP trust on line 4",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
+         enter(s, {1, false, 1, "2", "Doe Marital Trust (QTIP) for Mary Doe; securities", "4/1/2019",
+                   "100,000"});
+         s.SetText(3, 0, 81, "2");
+         s.SetText(3, 0, 82, "100,000");
+     },
+     Severity::Warning, "line-5-exclusions", 3, 0, 83, "$15,000", "15,000"},
+    {"line 7 not net of the exclusion",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "City Library Foundation; none; cash", "3/1/2019", "50,000"});
+         s.SetText(3, 0, 85, "1");
+         s.SetText(3, 0, 86, "50,000");
+     },
+     Severity::Warning, "line-7-over-items", 3, 0, 86, "$35,000", "35,000"},
+    {"line 4 names an item that is not there",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
+         s.SetText(3, 0, 81, "1, 7");
+         s.SetText(3, 0, 82, "20,000");
+     },
+     Severity::Error, "deduction-item-missing", 3, 0, 81, "item 7", std::nullopt},
+    {"line 4 above its items",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Mary Doe; wife; cash", "3/1/2019", "20,000"});
+         s.SetText(3, 0, 81, "1");
+         s.SetText(3, 0, 82, "30,000");
+         s.SetText(3, 0, 83, "15,000");
+     },
+     Severity::Warning, "line-4-over-items", 3, 0, 82, "$20,000", std::nullopt},
+    {"column C over column B on Schedule D, Part 1",
+     [](TAnswer& s) {
+         directSkip(s);
+         s.SetText(4, 0, 2, "45,000");
+     },
+     Severity::Error, "nontaxable-over-value", 4, 0, 2, "$40,000", std::nullopt},
+    {"a grandchild's exclusion on the donor's and the spouse's rows",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000", true});
+         enter(s, {2, true, 0, "2", kGrandson, "5/1/2019", "40,000", true});
+         s.SetText(4, 0, 2, "15,000");
+         s.SetText(4, 0, 26, "15,000");
+     },
+     Severity::Warning, "nontaxable-over-exclusion", 4, 0, 26, "$15,000 is left", "0"},
+    {"the earliest gift takes the exclusion",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {2, false, 0, "1", kGrandson, "9/1/2019", "40,000", true});
+         enter(s, {2, true, 0, "2", kGrandson, "5/1/2019", "40,000", true});
+         s.SetText(4, 0, 2, "15,000");
+         s.SetText(4, 0, 26, "15,000");
+     },
+     Severity::Warning, "nontaxable-over-exclusion", 4, 0, 2, "this row takes $0", "0"},
+    {"GST exemption above the net transfer",
+     [](TAnswer& s) {
+         directSkip(s);
+         s.SetText(5, 0, 60, "30,000");
+     },
+     Severity::Error, "exemption-over-transfer", 5, 0, 60, "void", "25,000"},
+    {"GST exemption above what is available",
+     [](TAnswer& s) {
+         directSkip(s);
+         s.SetText(5, 0, 51, "11,390,000");
+         s.SetText(5, 0, 60, "25,000");
+     },
+     Severity::Error, "exemption-over-available", 5, 0, 143, "$10,000", std::nullopt},
+    {"a direct skip with part of its exemption",
+     [](TAnswer& s) {
+         directSkip(s);
+         s.SetText(5, 0, 60, "1,250");
+     },
+     Severity::Warning, "exemption-not-allocated", 5, 0, 60, "2632(b) election out", "25,000"},
+    {"a direct skip allocated no more than what is left",
+     [](TAnswer& s) {
+         directSkip(s);
+         s.SetText(5, 0, 51, "11,390,000");
+     },
+     Severity::Warning, "exemption-not-allocated", 5, 0, 60, "allocate $10,000", "10,000"},
+    {"a grandchild in Part 1",
+     [](TAnswer& s) { enter(s, {1, false, 0, "1", kGrandson, "3/1/2019", "20,000"}); }, Severity::Warning,
+     "skip-in-part-1", 2, 0, 4, "Part 2", std::nullopt},
+    {"a daughter in Part 2",
+     [](TAnswer& s) {
+         enter(s, {2, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
+         s.SetText(5, 0, 60, "20,000");
+     },
+     Severity::Warning, "non-skip-in-part-2", 2, 0, 76, "Part 1", std::nullopt},
+    {"a third-party gift not split",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000", true});
+         enter(s, {1, false, 1, "2", "Bob Roe; friend; cash", "4/1/2019", "20,000"});
+         enter(s, {1, false, 2, "3", "Mary Doe; wife; cash", "4/1/2019", "20,000"});
+     },
+     Severity::Warning, "split-not-all", 2, 0, 32, "Part 1: item 2.", std::nullopt},
+    {"a gift to the spouse marked as split",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000", true});
+         enter(s, {1, false, 1, "2", "Mary Doe, 1 Main St.; cash", "4/1/2019", "20,000", true});
+     },
+     Severity::Error, "split-gift-to-spouse", 2, 0, 32, "cannot be split", ""},
+    {"a gift made by the spouse without its split mark",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000", true});
+         enter(s, {1, true, 0, "2", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
+     },
+     Severity::Error, "spouse-gift-not-split", 2, 0, 66, "full", "X"},
+    {"consent without its date",
+     [](TAnswer& s) {
+         consent(s);
+         s.SetText(1, 0, 26, "");
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000", true});
+     },
+     Severity::Warning, "consent-date-missing", 1, 0, 26, "line 18", std::nullopt},
+    {"the spouse must file but line 17 is No",
+     [](TAnswer& s) {
+         consent(s);
+         s.SetText(1, 0, 47, "");
+         s.SetText(1, 0, 48, "X");
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "40,000", true});
+     },
+     Severity::Warning, "spouse-must-file", 1, 0, 48, "$30,000", std::nullopt},
+    {"a continuation page with another donor's name",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "10,000"});
+         s.SetText(6, 0, 2, "2");
+         s.SetText(6, 0, 3, "Bob Roe; friend; cash");
+         s.SetText(6, 0, 5, "4/1/2019");
+         s.SetText(6, 0, 6, "5,000");
+         s.SetText(6, 0, 282, "Margaret A. Whitfield");
+     },
+     Severity::Warning, "continuation-donor-differs", 6, 0, 282, "Margaret A. Whitfield", ""},
+    {"a continuation page with another SSN",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "10,000"});
+         s.SetText(6, 0, 2, "2");
+         s.SetText(6, 0, 3, "Bob Roe; friend; cash");
+         s.SetText(6, 0, 5, "4/1/2019");
+         s.SetText(6, 0, 6, "5,000");
+         s.SetText(6, 0, 282, "DOE,  John A.");  // page 1's name, written otherwise
+         s.SetText(6, 0, 283, "123-45-6780");
+     },
+     Severity::Warning, "continuation-donor-differs", 6, 0, 283, "123-45-6780", ""},
+    {"one name at two addresses",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "John Smith, 1 Main St.; son; cash", "3/1/2019", "20,000"});
+         enter(s, {1, false, 1, "2", "John Smith, 9 Oak Ave.; son; cash", "4/1/2019", "20,000"});
+         enter(s, {1, false, 2, "3", "john smith, 12 Pine Rd.; son; cash", "4/1/2019", "20,000"});
+     },
+     Severity::Warning, "same-donee-twice", 2, 0, 11, "9 Oak Ave.", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, GiftRuleFinds, ::testing::ValuesIn(kFaults));
+
+TEST(GiftRules, OneNameAtManyAddressesIsOneFinding) {
+    TAnswer s;
+    donor(s);
+    enter(s, {1, false, 0, "1", "John Smith, 1 Main St.; son; cash", "3/1/2019", "20,000"});
+    enter(s, {1, false, 1, "2", "John Smith, 9 Oak Ave.; son; cash", "4/1/2019", "20,000"});
+    enter(s, {1, false, 2, "3", "john smith, 12 Pine Rd.; son; cash", "4/1/2019", "20,000"});
+    const auto findings = review(s);
+    EXPECT_EQ(std::count_if(findings.begin(), findings.end(),
+                            [](const Finding& f) { return f.id == "same-donee-twice"; }),
+              1)
+        << describe(findings);
+}
+
+TEST(GiftRules, PersonKeysAndNames) {
+    struct KeyCase {
+        const char* donee;
+        const char* key;
+        const char* name;
+    };
+    const KeyCase cases[] = {
+        {"Emily R. Whitfield, 88 Oak St., Evanston, IL 60201; daughter; cash",
+         "emily r. whitfield, 88 oak st., evanston, il 60201", "emily r. whitfield"},
+        {"  EMILY R.   Whitfield, 88 Oak St.,  Evanston, IL 60201 ; stepdaughter; cash",
+         "emily r. whitfield, 88 oak st., evanston, il 60201", "emily r. whitfield"},
+        {"John Smith, Jr., 1 Main St.|son", "john smith, jr., 1 main st.", "john smith, jr"},
+        {"John Smith, Sr., 1 Main St.\nfather", "john smith, sr., 1 main st.", "john smith, sr"},
+        {"Henry Ford III, 5 Lake Dr.", "henry ford iii, 5 lake dr.", "henry ford iii"},
+        {"Henry Ford, III, 5 Lake Dr.", "henry ford, iii, 5 lake dr.", "henry ford, iii"},
+        {"City Library", "city library", "city library"},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(review::PersonKey(c.donee), c.key) << c.donee;
+        EXPECT_EQ(review::PersonName(review::PersonKey(c.donee)), c.name) << c.donee;
+    }
+}
+
+// ----- Correct returns ---------------------------------------------------------
+
+struct CorrectCase {
+    const char* name;
+    std::function<void(TAnswer&)> fill;
+};
+
+void PrintTo(const CorrectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GiftRulesAccept : public ::testing::TestWithParam<CorrectCase> {};
+
+TEST_P(GiftRulesAccept, NoWarning) {
+    TAnswer s;
+    donor(s);
+    GetParam().fill(s);
+    const auto findings = review(s);
+    std::vector<Finding> serious;
+    std::copy_if(findings.begin(), findings.end(), std::back_inserter(serious),
+                 [](const Finding& f) { return f.severity != Severity::Note; });
+    EXPECT_TRUE(serious.empty()) << describe(serious);
+    // Nothing to fix either.
+    test::ReportRecorder quiet;
+    EXPECT_TRUE(FixReturn(s).empty());
+}
+
+const CorrectCase kCorrect[] = {
+    {"split gifts to the same persons",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {1, false, 0, "1", "Jane Doe, 1 Elm St.; daughter; cash", "3/1/2019", "40,000", true});
+         enter(s, {1, false, 1, "2", "Bob Roe; godson; cash", "3/1/2019", "10,000", true});
+         enter(s, {1, true, 0, "3", "Jane Doe, 1 Elm St.; stepdaughter; cash", "3/1/2019", "40,000", true});
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000", true});
+         enter(s, {2, true, 0, "2", kGrandson, "5/1/2019", "40,000", true});
+         s.SetText(1, 0, 10, "3");
+         s.SetOvRide(1, 0, 10, true);
+         // Jane and Tim one exclusion each, Bob his 5,000.
+         s.SetText(3, 0, 79, "35,000");
+         s.SetOvRide(3, 0, 79, true);
+         s.SetText(4, 0, 2, "15,000");
+         s.SetText(5, 0, 60, "5,000");
+         s.SetText(5, 0, 102, "20,000");
+     }},
+    {"a spouse who is not a U.S. citizen",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Mary Doe; wife; cash", "3/1/2019", "100,000"});
+         s.SetText(3, 0, 79, "100,000");
+         s.SetOvRide(3, 0, 79, true);
+     }},
+    {"a trust with withdrawal powers",
+     [](TAnswer& s) {
+         enter(s, {3, false, 0, "1", "Doe Family Trust; withdrawal powers for two children; cash", "3/1/2019",
+                   "30,000"});
+     }},
+    {"a marriage during the year",
+     [](TAnswer& s) {
+         consent(s);
+         s.SetText(1, 0, 20, "");
+         s.SetText(1, 0, 21, "X");
+         s.SetText(1, 0, 22, "X");
+         s.SetText(1, 0, 25, "6/1/2019");
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
+         enter(s, {1, false, 1, "2", "Bob Roe; friend; cash", "7/1/2019", "20,000", true});
+         s.SetText(3, 0, 79, "25,000");  // Jane 15,000, Bob his half of 10,000
+         s.SetOvRide(3, 0, 79, true);
+     }},
+    {"Jr. and Sr. at one address",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "John Smith, Jr., 1 Main St.; son; cash", "3/1/2019", "20,000"});
+         enter(s, {1, false, 1, "2", "John Smith, Sr., 1 Main St.; father; cash", "3/1/2019", "20,000"});
+     }},
+    {"a charitable gift split, line 7 net of its exclusion",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {1, false, 0, "1", "City Library Foundation; none; cash", "6/1/2019", "50,000", true});
+         s.SetText(3, 0, 85, "1");
+         s.SetText(3, 0, 86, "10,000");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Correct, GiftRulesAccept, ::testing::ValuesIn(kCorrect));
+
+// ----- The sample --------------------------------------------------------------
+
+TAnswer& readSample(TAnswer& s) {
+    test::ReportRecorder quiet;
+    EXPECT_TRUE(ReadClientFileAt(TESSEL_SAMPLE_FILE, s, "sample.rf9"));
+    SettleReturn(s);
+    return s;
+}
+
+std::vector<Finding> serious(const std::vector<Finding>& findings) {
+    std::vector<Finding> out;
+    std::copy_if(findings.begin(), findings.end(), std::back_inserter(out),
+                 [](const Finding& f) { return f.severity != Severity::Note; });
+    return out;
+}
+
+TEST(GiftRules, SampleHasNoWarningAndNothingToFix) {
+    TAnswer s;
+    readSample(s);
+    EXPECT_TRUE(serious(ReviewReturn(s)).empty()) << describe(serious(ReviewReturn(s)));
+    test::ReportRecorder quiet;
+    EXPECT_TRUE(FixReturn(s).empty());
+}
+
+TEST(GiftRules, SpouseReturnOfTheSampleLeavesOnlyTheSpousesHistory) {
+    TAnswer s;
+    readSample(s);
+    test::ReportRecorder quiet;
+    const auto spouse = MakeSpouseReturn(s);
+    const auto left = serious(ReviewReturn(*spouse));
+    for (const Finding& f : left) EXPECT_EQ(f.id, "question-unanswered") << describe(left);
+    // Line 10 counts persons and line 2 their exclusions, as overrides.
+    EXPECT_TRUE(spouse->OvRide(1, 0, 10));
+    EXPECT_TRUE(spouse->OvRide(3, 0, 79));
+    EXPECT_EQ(spouse->Text(1, 0, 26), s.Text(1, 0, 26));
+    EXPECT_TRUE(FixReturn(*spouse).empty());
+}
+
+// The faults of the issue made in a copy of the sample, each found with its
+// figure.
+TEST(GiftRules, FaultsInTheSampleAreFoundWithTheirFigures) {
+    TAnswer s;
+    readSample(s);
+    s.SetOvRide(1, 0, 10, false);
+    s.SetOvRide(3, 0, 79, false);
+    s.SetText(2, 0, 33, "");    // item 3, the library, not split
+    s.SetText(15, 0, 11, "1,250");
+    const auto findings = review(s);
+    const auto has = [&](const char* id, const char* figure) {
+        return std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+            return f.id == id && f.text.find(figure) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("donee-count-persons", "they name 20 persons")) << describe(findings);
+    EXPECT_TRUE(has("exclusions-over-persons", "at most $")) << describe(findings);
+    EXPECT_TRUE(has("split-not-all", "item 3")) << describe(findings);
+    EXPECT_TRUE(has("exemption-not-allocated", "allocate $2,500")) << describe(findings);
+
+    // The fixes put the lines right; what has no fix (the unsplit gift) stays.
+    test::ReportRecorder quiet;
+    FixReturn(s);
+    EXPECT_EQ(s.Text(1, 0, 10), "20");
+    EXPECT_EQ(s.Text(15, 0, 11), "2,500");
+    const auto after = ReviewReturn(s);
+    const auto left = [&](const char* id) {
+        return std::any_of(after.begin(), after.end(), [&](const Finding& f) { return f.id == id; });
+    };
+    EXPECT_FALSE(left("donee-count-persons")) << describe(after);
+    EXPECT_FALSE(left("exclusions-over-persons")) << describe(after);
+    EXPECT_FALSE(left("exemption-not-allocated")) << describe(after);
+    EXPECT_TRUE(left("split-not-all")) << describe(after);
+}
+
+}  // namespace
+}  // namespace tessel
