@@ -1,7 +1,7 @@
-// The figures of tax year 2019 that the calculation uses. A return for another
-// year changes them here and nowhere else (the prior-period basic exclusions of
-// the Schedule B worksheet are history, not this year's figures, and stay with
-// the worksheet).
+// The figures of tax year 2019 that the calculation and the review use. A
+// return for another year changes them here and nowhere else (the prior-period
+// basic exclusions of the Schedule B worksheet are history, not this year's
+// figures, and stay with the worksheet).
 #pragma once
 
 #include <array>
@@ -17,8 +17,10 @@ inline constexpr double kBasicExclusion = 11400000;
 inline constexpr double kBasicCredit = 4505800;
 // The GST exemption, the default of Schedule D, Part 2, line 1.
 inline constexpr double kGstExemption = 11400000;
-// The annual exclusion per donee (Schedule A, Part 4, line 2).
+// The annual exclusion per donee (Schedule A, Part 4, line 2), and for gifts
+// to a spouse who is not a U.S. citizen (the review's limit).
 inline constexpr double kAnnualExclusion = 15000;
+inline constexpr double kNonCitizenSpouseExclusion = 155000;
 
 // Schedule B: the part of the specific exemption above which line 2 takes the
 // excess, and the prior gifts above which line 1 column C takes the credit the
