@@ -110,6 +110,8 @@ const MenuItemDef kItems[] = {
     item(Help, "mnuAbout", "&About", Command::About),
 
     // The context menu of the tree, the page panel and the page's edit fields.
+    item(Popup, "popExplain", "Why this number?", Command::Explain, QKeyCombination(Qt::ShiftModifier, Qt::Key_F1),
+         0, kWindowWide),
     item(Popup, "popOverride", "Override", Command::Override, ctrl(Qt::Key_E), 0, kHidden | kWindowWide),
     item(Popup, "popCancelOverride", "Cancel Override", Command::Override, ctrl(Qt::Key_U), 0,
          kHidden | kWindowWide),

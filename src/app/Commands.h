@@ -39,7 +39,8 @@ enum class Command {
     FindWord,
     ShrinkFont,
     InsertToday,
-    Review,  // shows or hides the Review pane
+    Review,   // shows or hides the Review pane
+    Explain,  // "Why this number?": the explanation of a computed field
     HelpContents,
     Manual,
     Tutorial,

@@ -5,6 +5,7 @@
 
 #include "app/Assembly.h"
 #include "app/ErrorDlg.h"
+#include "app/ExplainPanel.h"
 #include "app/Main.h"
 #include "app/Printing.h"
 #include "app/ReviewPane.h"
@@ -27,6 +28,7 @@ std::unique_ptr<TfrmMain> StartMainWindow(const QStringList& arguments) {
     InstallPrinting(*window, DesktopPrintingServices(window.get()));
     InstallFileCommands(*window, DesktopFileCommandServices(window.get()));
     InstallReviewPane(*window);
+    InstallExplainPanel(*window);
     window->FormCreate(arguments);
     window->show();
     return window;

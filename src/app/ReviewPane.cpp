@@ -124,6 +124,11 @@ void ReviewPane::showMenu(const QPoint& at) {
     });
     fix->setObjectName(QStringLiteral("popReviewFix"));
     fix->setEnabled(f->fix.has_value());
+    // What other panes offer for a finding (Why this number?) follows.
+    if (!list_->actions().isEmpty()) {
+        menu.addSeparator();
+        menu.addActions(list_->actions());
+    }
     menu.exec(list_->viewport()->mapToGlobal(at));
 }
 

@@ -19,6 +19,7 @@ int SpouseCommand(const Args& args);   // spouse IN.rf9 OUT.rf9
 int PrintCommand(const Args& args);    // print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages LIST] [--data DIR] [--soffice PROG] [--recover]
 int CheckCommand(const Args& args);    // check FILE... [--json] [--data DIR] [--jobs N]
 int FixCommand(const Args& args);      // fix IN.rf9 OUT.rf9 [--only ID,...]
+int ExplainCommand(const Args& args);  // explain FILE.rf9 LINE... [--depth N] [--json] [--recover]
 
 // Reads the client file that a command works on. A file that cannot be
 // opened is said on standard error; a damaged one has been reported by the

@@ -13,6 +13,9 @@ namespace tessel {
 // The gift tax on an amount, by the rate table of the tax year
 // (taxyear::kGiftTaxTable); -1 after a failure, which is reported (18040).
 int GetTax(double TaxableEstate);
+// The row of the rate table an amount is taxed by: the first whose upper bound
+// is at or above it, the last for every amount above that.
+const std::array<double, 4>& GiftTaxRow(double amount);
 
 // An amount as whole-dollar text with thousands separators ('1,234,568').
 std::string WholeAmountText(double value);

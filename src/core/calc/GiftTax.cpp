@@ -29,16 +29,15 @@ long double roundHalfEven(long double x) {
 // times the rate is computed in extended precision and rounded half to even:
 // 75 gives 13 (13.4999…), where double arithmetic would round up to 13.5 and
 // then to 14.
-int GetTax(double TaxableEstate) {
+const std::array<double, 4>& GiftTaxRow(double amount) {
     const auto& table = taxyear::kGiftTaxTable;
-    size_t row = table.size() - 1;
-    for (size_t i = 0; i + 1 < table.size(); ++i) {
-        if (table[i][1] >= TaxableEstate) {
-            row = i;
-            break;
-        }
-    }
-    const auto& r = table[row];
+    for (size_t i = 0; i + 1 < table.size(); ++i)
+        if (table[i][1] >= amount) return table[i];
+    return table.back();
+}
+
+int GetTax(double TaxableEstate) {
+    const auto& r = GiftTaxRow(TaxableEstate);
     const long double tax = static_cast<long double>(r[2]) +
                             (static_cast<long double>(TaxableEstate) - static_cast<long double>(r[0])) *
                                 static_cast<long double>(r[3]);

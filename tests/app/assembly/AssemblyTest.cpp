@@ -32,6 +32,7 @@
 #include "answers/Answers.h"
 #include "app/Assembly.h"
 #include "app/ErrorDlg.h"
+#include "app/ExplainPanel.h"
 #include "app/Main.h"
 #include "app/Printing.h"
 #include "app/ReviewPane.h"
@@ -115,6 +116,7 @@ public:
         tessel::app::InstallPrinting(*window, {word, dialogs, shell});
         tessel::app::InstallFileCommands(*window, {dialogs, shell});
         tessel::app::InstallReviewPane(*window);
+        tessel::app::InstallExplainPanel(*window);
         window->FormCreate(arguments);
         window->PsfFolder = tessel::test::FixtureLayouts();
         window->show();

@@ -1,0 +1,123 @@
+// tessel19-cli explain, end to end: the sample return and a small one with an
+// override and an entry that is no amount, as text and as JSON.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "TempDir.h"
+#include "answers/Answers.h"
+#include "files/ClientFile.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+
+test::RunResult explain(const std::vector<std::string>& args) {
+    return test::RunProgram(TESSEL_CLI, args);
+}
+
+// Lines of `text` in order, each found after the one before.
+void expectInOrder(const std::string& text, const std::vector<std::string>& parts) {
+    size_t at = 0;
+    for (const std::string& p : parts) {
+        const size_t found = text.find(p, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << p << "\nin:\n" << text;
+        at = found + p.size();
+    }
+}
+
+TEST(ExplainCli, TheSampleLinesShowRuleInputsAndResult) {
+    const auto r = explain({"explain", TESSEL_SAMPLE_FILE, "page1:1", "page1:4", "page1:7", "3:79"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectInOrder(r.out, {
+                             "1:27  Form 709 page 1, Part 2, line 1: taxable gifts",
+                             "  rule:   the amount from Schedule A, Part 4, line 11",
+                             "    3:90  Schedule A, Part 4, line 11: taxable gifts: 693,000",
+                             "  result: 693,000",
+                             "1:30  Form 709 page 1, Part 2, line 4",
+                             "  value:  2991000",
+                             "    1:29  Form 709 page 1, Part 2, line 3: total taxable gifts: 7,613,000",
+                             "  result: 2991000",
+                             "  why:    Table row: over $1,000,000, the tax is $345,800 plus 40% of the excess",
+                             "1:33  Form 709 page 1, Part 2, line 7: applicable credit amount",
+                             "    4:113  Schedule C, line 5",
+                             "3:79  Schedule A, Part 4, line 2",
+                             "  value:  283,000",
+                             "    1:10  Form 709 page 1, Part 1, line 10: total number of donees: 20",
+                             "    3:78  Schedule A, Part 4, line 1: total value of gifts of donor: 1,371,000",
+                             "  result: 300,000",
+                             "  why:    Overridden: the preparer typed \"283,000\"; the computation would give "
+                             "\"300,000\".",
+                         });
+}
+
+TEST(ExplainCli, JsonHasOneObjectPerLineWithTheOverrideAsReason) {
+    const test::TempDir dir;
+    const fs::path file = dir.path() / "override.rf9";
+    {
+        TAnswer s;
+        s.SetText(2, 0, 3, "1");
+        s.SetText(2, 0, 4, "Ann");
+        s.SetText(2, 0, 7, "40,000");
+        s.SetText(2, 0, 10, "2");
+        s.SetText(2, 0, 11, "Bob \"Jr\"");
+        s.SetText(2, 0, 14, "abc");
+        s.SetText(3, 0, 79, "20,000");
+        s.SetOvRide(3, 0, 79, true);
+        test::WriteBytes(file, ClientFileBytes(s));
+    }
+    const auto r = explain({"explain", file.string(), "parta4:2", "2:16", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectInOrder(r.out, {
+                             "[\n  {\"line\": \"3:79\", \"name\": \"Schedule A, Part 4, line 2: total annual exclusions "
+                             "for gifts listed on line 1\", \"value\": \"20,000\", \"rule\": ",
+                             "\"inputs\": [\n      {\"line\": \"1:10\", \"name\": \"Form 709 page 1, Part 1, line 10: "
+                             "total number of donees\", \"value\": \"2\"},\n      {\"line\": \"3:78\"",
+                             "\"value\": \"40,000\"}\n    ], \"result\": \"30,000\", \"reason\": \"",
+                             "Overridden: the preparer typed \\\"20,000\\\"; the computation would give "
+                             "\\\"30,000\\\".\"}",
+                             "{\"line\": \"2:16\"",
+                             "\"result\": \"0\", \"reason\": \"Schedule A, Part 1, item line 2: column F, value at "
+                             "date of gift: \\\"abc\\\" is not an amount, so it counts as zero.\"}\n]\n",
+                         });
+}
+
+TEST(ExplainCli, DepthFollowsComputedInputsIndented) {
+    const auto r = explain({"explain", TESSEL_SAMPLE_FILE, "page1:3", "--depth", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectInOrder(r.out, {"1:29  Form 709 page 1, Part 2, line 3", "    1:27  Form 709 page 1, Part 2, line 1",
+                          "        1:27  Form 709 page 1, Part 2, line 1", "          rule:   the amount from",
+                          "            3:90  Schedule A, Part 4, line 11"});
+    // Depth 1 stops at the inputs.
+    const auto shallow = explain({"explain", TESSEL_SAMPLE_FILE, "page1:3"});
+    EXPECT_EQ(shallow.out.find("        1:27"), std::string::npos) << shallow.out;
+}
+
+TEST(ExplainCli, MistakesAreSaid) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const std::vector<Case> cases = {
+        {{"explain", TESSEL_SAMPLE_FILE}, 2, "at least one LINE"},
+        {{"explain", TESSEL_SAMPLE_FILE, "page9:1"}, 2, "'page9:1' names no line"},
+        {{"explain", TESSEL_SAMPLE_FILE, "1:7", "--depth", "0"}, 2, "--depth needs a number"},
+        {{"explain", TESSEL_SAMPLE_FILE, "1:7", "--deep"}, 2, "unknown option '--deep'"},
+        {{"explain", TESSEL_SAMPLE_FILE, "1:7"}, 1, "is entered by the preparer, not computed; for line 7 of the "
+                                                   "tax computation write page1:7"},
+        {{"explain", "/nonexistent/x.rf9", "1:27"}, 1, "x.rf9"},
+    };
+    for (const Case& c : cases) {
+        const auto r = explain(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace tessel
