@@ -25,7 +25,7 @@ target_link_libraries(tessel19-pagegen PRIVATE tessel_pagedefs tessel_warnings)
 # The generator is a build tool; keep it out of the way of the programs.
 set_target_properties(tessel19-pagegen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
-set(TESSEL_PAGE_FILES ${CMAKE_BINARY_DIR}/PSF/pages.tab)
+set(TESSEL_PAGE_FILES ${CMAKE_BINARY_DIR}/PSF/pages.tab ${CMAKE_BINARY_DIR}/RTF/statement.rtf)
 foreach(n IN LISTS TESSEL_PAGE_NUMBERS)
   list(APPEND TESSEL_PAGE_FILES
     ${CMAKE_BINARY_DIR}/PSF/page${n}.psf

@@ -94,6 +94,16 @@ Field Amountish(Field f) {
     return f;
 }
 
+Field WithAmountOn(Field f, LineNo line) {
+    f.printIfAmount = line;
+    return f;
+}
+
+Field RuleWhenEmpty(Field f) {
+    f.ruleWhenEmpty = true;
+    return f;
+}
+
 Seg T(std::string text) {
     Seg s;
     s.text = std::move(text);
@@ -103,6 +113,10 @@ Seg B(std::string text) {
     Seg s = T(std::move(text));
     s.bold = true;
     return s;
+}
+Seg WithAmountOn(Seg text, LineNo line) {
+    text.printIfAmount = line;
+    return text;
 }
 Seg NL() {
     Seg s;

@@ -29,6 +29,8 @@ struct Field {
     std::string caption;      // check box caption (screen) and the words after the box (print)
     bool takesFocus = false;  // computed, yet must be able to take the page's first focus
     bool amount = false;      // a number: right-aligned on screen and in print
+    int printIfAmount = -1;   // prints only while this line holds an amount other than 0 (-1: always)
+    bool ruleWhenEmpty = false;  // an empty answer prints a rule to write on, as the form's blank
     bool valid() const { return line >= 0; }
 };
 
@@ -56,6 +58,8 @@ Field Focusable(Field f);                            // read-only, but can take 
 Field ScreenOnly(Field f);                           // not printed
 Field Marker(Field f, char marker);                  // another print marker kind
 Field Amountish(Field f);                            // right-aligned
+Field WithAmountOn(Field f, LineNo line);            // printed only beside an amount other than 0 on `line`
+Field RuleWhenEmpty(Field f);                        // a rule in print while empty
 
 // A run of a flow: static text, a forced line break, or a field.
 struct Seg {
@@ -64,6 +68,7 @@ struct Seg {
     bool bold = false;
     bool lineBreak = false;
     int width = 0;  // a field's width in units (0 = the default of its control)
+    int printIfAmount = -1;  // text printed only while this line holds an amount other than 0
 };
 using Flow = std::vector<Seg>;
 
@@ -71,6 +76,7 @@ Seg T(std::string text);
 Seg B(std::string text);
 Seg NL();
 Seg F(Field f, int width = 0);
+Seg WithAmountOn(Seg text, LineNo line);  // static text printed only beside an amount other than 0
 
 struct Help {
     std::string name;               // control name suffix, e.g. "Split"

@@ -54,6 +54,9 @@ std::string esc(const std::string& utf8) {
     return out;
 }
 
+// The blank of a caption that has nothing written in it.
+constexpr const char* kRule = "____________";
+
 std::string fs(int size) {
     return "\\fs" + std::to_string(size) + " ";
 }
@@ -157,6 +160,11 @@ private:
                 body_ += c.thickBottom ? "\\clbrdrb\\brdrs\\brdrw30" : "\\clbrdrb\\brdrs\\brdrw10";
             if (c.borders & kR) body_ += "\\clbrdrr\\brdrs\\brdrw10";
             if (c.shade) body_ += "\\clcbpat" + std::to_string(c.shade);
+            // In a table of little padding an amount keeps the right padding
+            // of the others and gives the difference up on its left.
+            if (c.align == 'r' && pad_ < kPad)
+                body_ += "\\clpadl" + std::to_string(2 * pad_ - kPad) + "\\clpadfl3\\clpadr" +
+                         std::to_string(kPad) + "\\clpadfr3";
             body_ += "\\cellx" + std::to_string(c.right) + "\n";
         }
         for (const Cell& c : cells)
@@ -181,6 +189,14 @@ private:
         bool afterControl = false;
         auto lastChar = [&]() { return out.empty() || afterControl ? 'x' : out.back(); };
         auto punctuation = [](char c) { return c == ',' || c == '.' || c == ')' || c == ';' || c == ':'; };
+        // The blank after a "▶" does not break: the arrow stays with what it points at.
+        const std::string arrow = esc("\u25B6");
+        auto blank = [&]() {
+            return out.size() >= arrow.size() &&
+                           out.compare(out.size() - arrow.size(), arrow.size(), arrow) == 0
+                       ? "\\~"
+                       : " ";
+        };
         for (size_t i = 0; i < fl.size(); ++i) {
             const Seg& s = fl[i];
             if (s.lineBreak) {
@@ -192,15 +208,19 @@ private:
             if (!s.field.valid()) {
                 std::string t = s.text;
                 if (!t.empty() && t.front() != ' ' && !punctuation(t.front()) && lastChar() != ' ')
-                    out += ' ';
-                out += s.bold ? "{\\b " + esc(t) + "}" : esc(t);
+                    out += blank();
+                const std::string printed = s.bold ? "{\\b " + esc(t) + "}" : esc(t);
+                // The print engine drops the group unless the line holds an amount.
+                out += s.printIfAmount >= 0
+                           ? "{\\tslamt" + std::to_string(s.printIfAmount) + " " + printed + "}"
+                           : printed;
                 afterControl = false;
                 para += t;
                 continue;
             }
             const Field& f = s.field;
             if (!f.marker) continue;
-            if (lastChar() != ' ' && out != fs(size)) out += ' ';
+            if (lastChar() != ' ' && out != fs(size)) out += blank();
             afterControl = false;
             if (f.ctl == Ctl::Check) {
                 out += marker(f);
@@ -218,8 +238,14 @@ private:
             if (f.ctl == Ctl::Label) {
                 // A computed note reads as a remark, set off from the caption.
                 out += "  {\\i" + fs(size) + marker(f) + fs(size) + "}";
+            } else if (f.printIfAmount >= 0) {
+                // The print engine drops the group unless the line holds an amount.
+                out += "{\\tslamt" + std::to_string(f.printIfAmount) + " " + fs(valueSize) + marker(f) +
+                       fs(size) + "}";
             } else {
                 out += fs(valueSize) + marker(f) + fs(size);
+                // The print engine keeps the rule only while the answer is empty.
+                if (f.ruleWhenEmpty) out += "{\\tslno" + std::to_string(f.line) + " " + kRule + "}";
             }
             afterControl = true;
             record(f, f.ctl == Ctl::Label ? size : valueSize, left, w - (s.width > 0 ? 2 * pad_ : 0));
@@ -363,7 +389,10 @@ private:
         // on the form. The line number hangs in front of the caption's first
         // line, in its size, wherever the word processor breaks the lines.
         const bool amountRow = l.col == Col::Outer || l.col == Col::Inner;
-        const char capAlign = amountRow ? 'b' : n > 1 ? 't' : 'c';
+        // Yes/No boxes sit on the caption's first line however the word
+        // processor breaks it, so both go to the top of the row.
+        const bool yesNo = l.col == Col::YesNo;
+        const char capAlign = amountRow ? 'b' : (n > 1 || yesNo) ? 't' : 'c';
         std::string caption = content;
         if (!l.num.empty()) {
             const std::string indent = std::to_string(numR);
@@ -401,7 +430,7 @@ private:
                         v = marker(f);
                         record(f, size, right - tw(50), 0);
                     }
-                    cells.push_back({right, v, kL, 0, 'c', n > 1 ? 't' : 'c'});
+                    cells.push_back({right, v, kL, 0, 'c', 't'});
                 };
                 yn(l.yes, tw(950));
                 yn(l.no, kWidth);
@@ -582,6 +611,21 @@ private:
 };
 
 }  // namespace
+
+std::string WriteStatementTemplate() {
+    // One group per statement, written once for each by the print engine,
+    // which fills its placeholders: \tslnumber, \tsldonor, \tslssn,
+    // \tslplace and \tsltext. A heading never ends a sheet alone.
+    const std::string heading = "\\pard\\plain\\keepn\\sb360\\sa80\\brdrb\\brdrs\\brdrw10\\brsp20 \\f0\\fs26";
+    return TemplateHead() + "\\v0\n\\pard\\plain\\f0\\fs2\\par\n{\\tslstatement\n" + heading +
+           "{\\b Form 709 (2019) \\u8212? Statement \\tslnumber }\\par\n"
+           "\\pard\\plain\\keepn\\sb60\\tx6480\\f0\\fs18 Donor\\'92s name: {\\b \\tsldonor }"
+           "\\tab Donor\\'92s social security number: {\\b \\tslssn }\\par\n"
+           "\\pard\\plain\\keepn\\sb60\\f0\\fs18 Belongs to: \\tslplace\\par\n"
+           "\\pard\\plain\\sb120\\sa120\\f0\\fs20 \\tsltext\\par\n"
+           "}\n"
+           "\\pard\\plain\\f0\\fs2\\par\n}\n";
+}
 
 const std::string& TemplateHead() {
     static const std::string head =

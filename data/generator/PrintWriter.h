@@ -17,6 +17,10 @@ struct PrintedPage {
 // The head every template shares, through the body marker "\'b7".
 const std::string& TemplateHead();
 
+// The template of the statement pages (RTF/statement.rtf): the text of each
+// entry too long for its box, after the form pages.
+std::string WriteStatementTemplate();
+
 // The usable height of the letter page between its margins, in twips.
 int PrintableHeight();
 

@@ -1,6 +1,7 @@
 // tessel19-pagegen OUTDIR: writes the installed page data of every page from
 // its definition: OUTDIR/PSF/pageN.psf, OUTDIR/RTF/pageN.rtf, OUTDIR/DAT/PAGEN.DAT,
-// and the table of every page's height and first field, OUTDIR/PSF/pages.tab.
+// the statement template OUTDIR/RTF/statement.rtf, and the table of every
+// page's height and first field, OUTDIR/PSF/pages.tab.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "Pages.h"
 #include "files/PageFacts.h"
+#include "print/Statements.h"
 #include "PrintWriter.h"
 #include "ScreenWriter.h"
 
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
             writeFile(out / "RTF" / ("page" + n + ".rtf"), printed.rtf);
             writeFile(out / "DAT" / ("PAGE" + n + ".DAT"), printed.dat);
         }
+        writeFile(out / "RTF" / std::string(tessel::kStatementTemplateName),
+                  tessel::pagegen::WriteStatementTemplate());
         writeFile(out / "PSF" / tessel::kPageFactsFileName, tessel::WritePageFacts(facts));
     } catch (const std::exception& e) {
         std::cerr << "tessel19-pagegen: " << e.what() << "\n";

@@ -64,7 +64,8 @@ PageDef Page19() {
         {"M", "Available Credit in Current Period", 73, true},
         {"N", "Credit Allowable", 76, true},
     };
-    // Narrow figures with little padding let the largest amount print whole.
+    // Narrow figures with little padding let the largest amount print whole;
+    // amounts keep the right padding of the other schedules (see the writer).
     t.printNarrow = true;
     t.printPad = 20;
     t.printSize = 12;

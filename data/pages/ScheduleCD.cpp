@@ -70,16 +70,19 @@ std::vector<Column> part3Columns() {
     };
 }
 
-// The three rates are written as decimals ('0.333'), so they print as text.
-Field rate(int line) {
-    return Amountish(CalcText(line));
+// The three rates are written as decimals ('0.333'), so they print as text;
+// a row without a net transfer (column B) prints none, as it bears no tax.
+Field rate(int line, int netTransfer) {
+    return WithAmountOn(Amountish(CalcText(line)), netTransfer);
 }
 
 Row part3Row(int a, Field c) {
     using L = lines::GstList;
+    const int b = a + L::b;
     Row r;
-    r.cells = {{F(CalcText(a))},    {F(Calc(a + L::b))}, {F(std::move(c))},   {F(rate(a + L::d))},
-               {F(rate(a + L::e))}, {T("40% (.40)")},    {F(rate(a + L::g))}, {F(Calc(a + L::h))}};
+    r.cells = {{F(CalcText(a))},       {F(Calc(b))},           {F(std::move(c))},
+               {F(rate(a + L::d, b))}, {F(rate(a + L::e, b))}, {WithAmountOn(T("40% (.40)"), b)},
+               {F(rate(a + L::g, b))}, {F(Calc(a + L::h))}};
     return r;
 }
 
@@ -163,6 +166,8 @@ PageDef Page4() {
         "Applicable credit on amount in line 4 (see Table for Computing Gift Tax in the instructions). "
         "Enter here and on line 7, Part 2\u2014Tax Computation",
         Guard(lines::Page4::ScheduleCLine5)));
+    // The caption sits on the row's bottom line: air before the next heading.
+    p.add(Gap{0, 80});
 
     p.add(Heading{"SCHEDULE D", "Computation of Generation-Skipping Transfer Tax", "", true});
     p.add(paragraph(
@@ -229,6 +234,7 @@ PageDef Page5() {
     p.add(amountLine("7", "Add lines 4, 5, and 6", Calc(lines::Page5::Part2Line7)));
     p.add(amountLine("8", "Exemption available for future transfers. Subtract line 7 from line 3",
                      Calc(lines::Page5::Part2Line8)));
+    p.add(Gap{0, 80});
 
     p.add(Heading{"Part 3", "Tax Computation", "", false});
     Table t;

@@ -32,6 +32,9 @@ TfrmSelectedForms::TfrmSelectedForms(const TAnswer& store, QWidget* owner)
     for (int i = 0; i < kPrintRowCount; ++i)
         if (QCheckBox* box = checkBox(QString::fromUtf8(rows[i].checkBox.data(), rows[i].checkBox.size())))
             box->setChecked(initial[i]);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        connect(box, &QCheckBox::toggled, this, &TfrmSelectedForms::statementsFollowPages);
+    setStatements({});
 }
 
 TfrmSelectedForms::~TfrmSelectedForms() = default;
@@ -82,6 +85,25 @@ PrintSelection TfrmSelectedForms::selection() const {
     return selected;
 }
 
+void TfrmSelectedForms::setStatements(Statements statements) {
+    statements_ = std::move(statements);
+    ui_->cbxStatements->setEnabled(!statements_.empty());
+    referred_ = SelectionRefersToStatement(statements_, selection());
+    ui_->cbxStatements->setChecked(referred_);
+    statementsFollowPages();
+}
+
+bool TfrmSelectedForms::statementsSelected() const {
+    return ui_->cbxStatements->isChecked() && !statements_.empty();
+}
+
+void TfrmSelectedForms::statementsFollowPages() {
+    const bool referred = SelectionRefersToStatement(statements_, selection());
+    if (referred && !referred_) ui_->cbxStatements->setChecked(true);
+    referred_ = referred;
+    ui_->lblStatementsUnticked->setVisible(referred && !ui_->cbxStatements->isChecked());
+}
+
 void TfrmSelectedForms::checkNamed(std::initializer_list<const char*> prefixes) {
     for (QCheckBox* box : findChildren<QCheckBox*>())
         for (const char* prefix : prefixes)
@@ -89,7 +111,9 @@ void TfrmSelectedForms::checkNamed(std::initializer_list<const char*> prefixes) 
 }
 
 void TfrmSelectedForms::checkEvery(bool on) {
-    for (QCheckBox* box : findChildren<QCheckBox*>()) box->setChecked(on);
+    // "Statements" is disabled while the return has none, and stays unchecked.
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        if (box->isEnabled() || !on) box->setChecked(on);
 }
 
 void TfrmSelectedForms::btnForm709Click() {

@@ -11,6 +11,7 @@
 
 #include "answers/Answers.h"
 #include "print/FormSelect.h"
+#include "print/Statements.h"
 
 class QCheckBox;
 
@@ -36,6 +37,12 @@ public:
 
     // The check boxes, one flag per row of the job's page order.
     PrintSelection selection() const;
+    // The return's statements. "Statements" is ticked whenever a ticked page
+    // refers to one, and a warning shows while it is not ticked although a
+    // ticked page refers to one.
+    void setStatements(Statements statements);
+    // Whether the statement pages go into the document.
+    bool statementsSelected() const;
     // The line under the pages that says how many errors the return review
     // finds (hidden for none), and what its button does. Printing goes on
     // whatever the count.
@@ -56,7 +63,12 @@ private:
     // Checks the boxes whose names begin with one of `prefixes`.
     void checkNamed(std::initializer_list<const char*> prefixes);
     void checkEvery(bool on);
+    // After a tick changed: ticks "Statements" when the ticked pages come to
+    // refer to a statement, and shows or hides the warning.
+    void statementsFollowPages();
 
+    Statements statements_;
+    bool referred_ = false;  // the ticked pages refer to a statement
     std::unique_ptr<Ui::TfrmSelectedForms> ui_;
     bool centred_ = false;
 };

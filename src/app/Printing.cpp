@@ -117,8 +117,11 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
                                               const QString& commandCaption) {
     if (!AnswerStore) return std::nullopt;
     PrintSelection selection{};
+    bool statements = false;
+    const PrintFolders folders{toPath(window_.RtfFolder), toPath(window_.DatFolder)};
     {
         TfrmSelectedForms dialog(*AnswerStore, &window_);
+        dialog.setStatements(FindStatements(*AnswerStore, folders));
         if (!commandCaption.isEmpty()) dialog.setCommandCaption(commandCaption);
         if (ReviewPane* pane = FindReviewPane(window_)) {
             pane->refresh();
@@ -126,8 +129,9 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
         }
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;  // Close or the close box
         selection = dialog.selection();
+        statements = dialog.statementsSelected();
     }
-    if (!AnySelected(selection)) {
+    if (!AnySelected(selection) && !statements) {
         warn(QString::fromLatin1(kNothingSelected));
         return std::nullopt;
     }
@@ -147,9 +151,7 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     }
     std::optional<std::filesystem::path> file;
     try {
-        file = RunPrintJob(ProgramPrintEngine(), *AnswerStore,
-                           PrintFolders{toPath(window_.RtfFolder), toPath(window_.DatFolder)}, selection,
-                           toPath(temp), printing);
+        file = RunPrintJob(*AnswerStore, folders, selection, toPath(temp), printing, statements);
     } catch (const PrintJobError& e) {
         warn(QStringLiteral("The pages could not be printed; nothing was written.\n\n") +
              QString::fromStdString(e.what()));

@@ -169,8 +169,10 @@ const PrintedFields* ReviewPane::printedFields() {
     if (!printedRead_ && !window_.RtfFolder.isEmpty()) {
         printedRead_ = true;
         try {
-            printed_ =
-                ReadPrintedFields({platform::ToPath(window_.RtfFolder), platform::ToPath(window_.DatFolder)});
+            const PrintFolders folders{platform::ToPath(window_.RtfFolder),
+                                       platform::ToPath(window_.DatFolder)};
+            printed_ = ReadPrintedFields(folders);
+            statements_ = HasStatementTemplate(folders);
         } catch (const std::exception&) {
             // Without the templates the texts cannot be fitted; the other
             // checks still run, and printing itself will say what is missing.
@@ -184,6 +186,7 @@ void ReviewPane::refresh() {
     if (!AnswerStore) return;
     ReviewOptions options;
     options.printed = printedFields();
+    options.statements = options.printed != nullptr && statements_;
     std::vector<Finding> found = ReviewReturn(*AnswerStore, options);
     const auto same = [](const Finding& x, const Finding& y) {
         return x.severity == y.severity && x.id == y.id && x.text == y.text && x.page == y.page &&

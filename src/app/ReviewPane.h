@@ -56,6 +56,7 @@ private:
     std::vector<Finding> findings_;
     std::optional<PrintedFields> printed_;
     bool printedRead_ = false;
+    bool statements_ = false;  // the templates include the statement pages
     bool hadErrors_ = false;
 };
 

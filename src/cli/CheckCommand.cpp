@@ -2,9 +2,9 @@
 // read, settled and reviewed; the findings are printed like a compiler's
 // diagnostics, or as JSON. Many returns are checked side by side on a pool of
 // threads, one per processor: each return carries its own calculation state
-// and each check takes its own reports, so the threads share only the printed
-// pages' fields, which they read. The findings are printed in the order the
-// files were named.
+// and each check takes its own reports, so the threads share only the review's
+// options (the printed pages' fields), which they read. The findings are
+// printed in the order the files were named.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -83,7 +83,7 @@ struct Checked {
 // Reads, settles and reviews one return. The reports of its settle are kept
 // with its findings and told on standard error with the file's name before
 // them, when the return's turn to be printed comes.
-Checked checkOne(const std::string& file, const PrintedFields* printed, bool json) {
+Checked checkOne(const std::string& file, const ReviewOptions& review, bool json) {
     Checked c;
     std::vector<Finding> findings;
     try {
@@ -103,9 +103,7 @@ Checked checkOne(const std::string& file, const PrintedFields* printed, bool jso
                 {Severity::Error, "unreadable", "The return could not be read: " + why + ".", 0, 0, 0});
         } else {
             SettleReturn(store);
-            ReviewOptions options;
-            options.printed = printed;
-            findings = ReviewReturn(store, options);
+            findings = ReviewReturn(store, review);
         }
     } catch (const std::exception& e) {
         // One return that cannot be checked does not end the others.
@@ -126,7 +124,7 @@ Checked checkOne(const std::string& file, const PrintedFields* printed, bool jso
 // calling thread, in the order of the files, as soon as it and all before it
 // are done.
 template <typename Emit>
-void checkAll(const std::vector<std::string>& files, size_t jobs, const PrintedFields* printed, bool json,
+void checkAll(const std::vector<std::string>& files, size_t jobs, const ReviewOptions& review, bool json,
               Emit emit) {
     std::vector<std::optional<Checked>> results(files.size());
     std::mutex lock;
@@ -134,7 +132,7 @@ void checkAll(const std::vector<std::string>& files, size_t jobs, const PrintedF
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < files.size(); i = next++) {
-            Checked c = checkOne(files[i], printed, json);
+            Checked c = checkOne(files[i], review, json);
             const std::lock_guard guard(lock);
             results[i] = std::move(c);
             done.notify_all();
@@ -198,13 +196,16 @@ int CheckCommand(const Args& args) {
 
     // The printed pages' fields are read once and shared by every check.
     std::optional<PrintedFields> printed;
+    ReviewOptions fields;
     try {
         const fs::path folder = data.empty() ? InstalledDataFolder() : fs::path(data);
-        printed = ReadPrintedFields({FindFileNoCase(folder, "RTF"), FindFileNoCase(folder, "DAT")});
+        const PrintFolders folders{FindFileNoCase(folder, "RTF"), FindFileNoCase(folder, "DAT")};
+        printed = ReadPrintedFields(folders);
+        fields.statements = HasStatementTemplate(folders);
     } catch (const PrintJobError& e) {
         std::cerr << "tessel19-cli check: " << e.what() << "\nprinted texts are not checked for fit\n";
     }
-    const PrintedFields* fields = printed ? &*printed : nullptr;
+    fields.printed = printed ? &*printed : nullptr;
 
     bool errors = false;
     bool first = true;

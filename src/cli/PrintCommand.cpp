@@ -15,11 +15,13 @@
 
 #include "Commands.h"
 #include "PdfExport.h"
-#include "returns/Settle.h"
+#include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
+#include "returns/Settle.h"
+#include "review/Review.h"
 
 namespace tessel::cli {
 
@@ -36,7 +38,8 @@ constexpr const char* kUsage =
     "  --pages auto   the pages the print dialog offers checked (default)\n"
     "  --pages all    every page\n"
     "  --pages LIST   page copies separated by commas, each PAGE or PAGE:COPY with the\n"
-    "                 answer copy (0 = first page), e.g. 1,2,6:1,3\n"
+    "                 answer copy (0 = first page), e.g. 1,2,6:1,3, and 'statements' for\n"
+    "                 the statement pages (auto and all print them when a page refers to one)\n"
     "  --data DIR     the folder holding RTF/ and DAT/ (default: the installed data)\n"
     "  --recover      print what can be read of a damaged return instead of stopping\n";
 
@@ -52,15 +55,22 @@ bool allDigits(const std::string& s) {
     return true;
 }
 
-// The selection a --pages value names; an error text when it names a page
-// copy that is never printed or is not a list of page copies.
-std::optional<PrintSelection> parsePageList(const std::string& list, std::string& error) {
+// The selection a --pages value names, and whether it names the statement
+// pages; an error text when it names a page copy that is never printed or is
+// not a list of page copies.
+std::optional<PrintSelection> parsePageList(const std::string& list, bool& statements, std::string& error) {
     PrintSelection selection{};
+    statements = false;
     if (list.empty() || list == "none") return selection;
     size_t start = 0;
     while (start <= list.size()) {
         const size_t comma = std::min(list.find(',', start), list.size());
         const std::string item = list.substr(start, comma - start);
+        if (item == "statements") {
+            statements = true;
+            start = comma + 1;
+            continue;
+        }
         const size_t colon = item.find(':');
         const std::string pageText = item.substr(0, colon);
         const std::string copyText = colon == std::string::npos ? "0" : item.substr(colon + 1);
@@ -86,7 +96,8 @@ std::optional<PrintSelection> parsePageList(const std::string& list, std::string
 
 // Converts the document to `pdf`: the file written with -o, or else a
 // temporary copy named after the PDF.
-int writePdf(const fs::path& soffice, const std::string& output, const std::string& pdf) {
+int writePdf(const fs::path& soffice, const std::string& output, const std::string& pdf,
+             const std::string& printed) {
     std::error_code ec;
     fs::path document = output;
     fs::path temporary;
@@ -102,7 +113,7 @@ int writePdf(const fs::path& soffice, const std::string& output, const std::stri
         temporary = pattern;
         document = temporary / fs::path(pdf).filename().replace_extension(".rtf");
         try {
-            WritePrintDocument(document, ProgramPrintEngine().PrintDocument);
+            WritePrintDocument(document, printed);
         } catch (const FileError& e) {
             std::cerr << "tessel19-cli print: " << e.what() << "\n";
             fs::remove_all(temporary, ec);
@@ -117,6 +128,23 @@ int writePdf(const fs::path& soffice, const std::string& output, const std::stri
         return 1;
     }
     return 0;
+}
+
+// Amounts too large for their columns print cut: each is named, as the
+// review names it. Without a complete set of templates nothing is told.
+void tellOverfullAmounts(const TAnswer& store, const PrintFolders& folders) {
+    PrintedFields printed;
+    try {
+        // The job reads the same files and reports what is wrong with them.
+        ScopedErrorReporter quiet([](const ErrorReport&) {});
+        printed = ReadPrintedFields(folders);
+    } catch (const PrintJobError&) {
+        return;
+    }
+    ReviewOptions options;
+    options.printed = &printed;
+    for (const Finding& f : ReviewReturn(store, options))
+        if (f.id == "amount-too-large") std::cerr << "tessel19-cli print: " << f.text << "\n";
 }
 
 }  // namespace
@@ -177,9 +205,10 @@ int PrintCommand(const Args& args) {
     }
 
     std::optional<PrintSelection> listed;
+    bool statementsListed = false;
     if (pages != "auto" && pages != "all") {
         std::string error;
-        listed = parsePageList(pages, error);
+        listed = parsePageList(pages, statementsListed, error);
         if (!listed) return usageError(error);
     }
 
@@ -196,12 +225,23 @@ int PrintCommand(const Args& args) {
     const PrintSelection selection = pages == "auto"  ? DefaultPrintSelection(store)
                                      : pages == "all" ? AllPrintSelection()
                                                       : *listed;
+    std::optional<std::string> document;
     try {
-        if (!MakePrintDocument(ProgramPrintEngine(), store, folders, selection, true)) {
+        // auto and all print the statements the chosen pages refer to; a
+        // list prints them when it names them.
+        const Statements statements = FindStatements(store, folders);
+        const bool referred = SelectionRefersToStatement(statements, selection);
+        const bool withStatements = listed ? statementsListed : referred;
+        if (listed && referred && !statementsListed)
+            std::cerr << "tessel19-cli print: warning: the pages refer to statements that are not printed "
+                         "(add 'statements' to --pages)\n";
+        tellOverfullAmounts(store, folders);
+        document = MakePrintDocument(store, folders, selection, true, withStatements);
+        if (!document) {
             std::cerr << "tessel19-cli print: no page selected; nothing written\n";
             return 1;
         }
-        if (!output.empty()) WritePrintDocument(output, ProgramPrintEngine().PrintDocument);
+        if (!output.empty()) WritePrintDocument(output, *document);
     } catch (const PrintJobError& e) {
         std::cerr << "tessel19-cli print: " << e.what() << "\nnothing written\n";
         return 1;
@@ -209,7 +249,7 @@ int PrintCommand(const Args& args) {
         std::cerr << "tessel19-cli print: " << e.what() << "\n";
         return 1;
     }
-    if (!pdf.empty()) return writePdf(converter, output, pdf);
+    if (!pdf.empty()) return writePdf(converter, output, pdf, *document);
     return 0;
 }
 

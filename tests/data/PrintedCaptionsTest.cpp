@@ -53,6 +53,7 @@ std::vector<std::string> SheetTexts(const std::string& rtf) {
         } else if (i + 1 < rtf.size() && !letter(rtf[i + 1])) {
             const char s = rtf[i + 1];
             if (s == '\\' || s == '{' || s == '}') emit(std::string(1, s));
+            if (s == '~') emit(" ");  // a blank that does not break
             i += s == '\'' ? 4 : 2;  // a byte written in hex is no caption text here
         } else {
             size_t e = i + 1;

@@ -52,7 +52,7 @@ cases=(
   "print |B.RF9,a.rf9,sub,with space.rf9"
   "calc a.rf9 w|with space.rf9"
   "print a.rf9 --p|--pages,--pdf"
-  "print a.rf9 --pages |all,auto,none"
+  "print a.rf9 --pages |all,auto,none,statements"
   "print a.rf9 -o |c.rtf,sub"
   "print a.rf9 --output |c.rtf,sub"
   "print a.rf9 --pdf |d.pdf,sub"

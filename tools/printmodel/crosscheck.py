@@ -32,7 +32,8 @@ PAGES = [(1, 0), (2, 0), (6, 0), (6, 2), (8, 1), (3, 0), (12, 0), (4, 0), (13, 0
 
 WORDS = ["Name", "Line", "\\par", "\\b", "\\b0", "{\\i x}", "\\tab", "Total:", "a/b", "1/2",
          "'", "}", "{", "x/", "/x12/", "\\fswiss", "\\fs", "'",
-         "{\\tslif0\\tslif1 page}", "{\\tslif282 {\\b x}\\}}", "{\\tslif205 ", "{\\tslif7"]
+         "{\\tslif0\\tslif1 page}", "{\\tslif282 {\\b x}\\}}", "{\\tslif205 ", "{\\tslif7",
+         "{\\tslamt1 r}", "{\\tslno2 ____}", "{\\tslno1\\tslif2 z}", "{\\tslamt59\\tslif58 {\\b 0.400}}", "{\\tslx y}"]
 
 
 def rand_marker(rng, page, lines_used):

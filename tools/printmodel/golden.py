@@ -5,7 +5,8 @@ usage: golden.py CLI OUTDIR
 Every case is first checked against the program (`tessel19-cli print`); a
 case on which the two disagree is reported and not written.
 Files of a case: answers.txt (at PAGE COPY LINE OV "TEXT", text in UTF-8 with
-\\" and \\\\ escaped), pages.txt (the --pages list), RTF/pageN.rtf, DAT/PAGEN.DAT,
+\\" and \\\\ escaped), pages.txt (the --pages list), RTF/pageN.rtf (and
+RTF/statement.rtf where the case has statement pages), DAT/PAGEN.DAT,
 expected.rtf (the document) and reports.txt (the report codes, one a line).
 """
 import os
@@ -22,6 +23,15 @@ HEAD = ("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f2\\fnil Symbol;}
         "{\\f14\\fnil\\fcharset2 Wingdings;}}\r\n{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
         "\\f0\\'b7")
 HEAD_NO_WINGDINGS = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\'b7"
+
+
+STATEMENT = (HEAD + "\r\n{\\tslstatement\r\n\\pard\\fs24 Form 709 (2019) \\u8212? Statement \\tslnumber \\par\r\n"
+             "\\fs18 \\tsldonor \\tab \\tslssn\\par\r\n\\tslplace\\par\r\n\\fs20 \\tsltext\\par\r\n}\r\n}\r\n")
+LONG_GIFT = ("Margaret Ellen Whitfield-Hargreaves, 1400 Commonwealth Avenue, Apartment 12B, Boston, MA 02134; "
+             "niece; 1,250 shares of Acme Industrial Holdings Inc. common stock, CUSIP 004567AB8, valued at the "
+             "mean of the high and low quoted selling prices on the date of gift \u2014 M\u00fcller & Co.")
+LONG_TRUST = ("The Whitfield Family Irrevocable Trust dated June 1, 2015, Robert J. Whitfield and First Coastal "
+              "Trust Company, N.A., trustees; trust for grandchildren; cash and marketable securities")
 
 
 def tab(widths, extra=""):
@@ -145,6 +155,70 @@ CASES = {
                  (6, 0, 6): "1000", (6, 0, 282): "Typed Name", (12, 0, 206): "111-22-3333"},
         overrides=set(),
     ),
+    # An entry too long for its box even at the smallest size prints its
+    # beginning and a statement reference; the statement pages follow the
+    # last page with the whole text, the donor's name and SSN and where the
+    # entry belongs. Page 1's identification never goes to a statement.
+    "two_statements": dict(
+        pages=[(1, 0), (2, 0), (6, 0)],
+        statements=True,
+        templates={1: HEAD + "\r\n\\fs20 /*0/|/*1/|/*2/\\par\r\n}\r\n",
+                   2: HEAD + "\r\n\\fs20 item /*3/: /*4/\\par\r\n}\r\n",
+                   6: HEAD + "\r\n\\fs16 /*282/ item /*2/: /*3/\\par\r\n}\r\n",
+                   "statement": STATEMENT},
+        tabs={1: tab([1.5] * 3), 2: tab([0, 0, 0, 0, 2.0]), 6: tab([0, 0, 0, 1.2] + [0] * 279)},
+        answers={(1, 0, 0): "Margaret A.", (1, 0, 1): "Whitfield-Hargreaves of the Very Long Family Name Estate",
+                 (1, 0, 2): "987-65-4321", (2, 0, 3): "1",
+                 (2, 0, 4): LONG_GIFT, (6, 0, 2): "5", (6, 0, 3): LONG_TRUST},
+        overrides={(2, 0, 4)},
+    ),
+    # Statements are numbered over the whole return, whatever pages a job
+    # takes: page 3 alone cites Statement 3, and the statement pages hold
+    # every statement of the return. Alone, they are the whole document.
+    "statements_numbered_over_the_return": dict(
+        pages=[(3, 0)],
+        statements=True,
+        templates={2: HEAD + "\r\n\\fs20 /*4/\\par\r\n}\r\n",
+                   6: HEAD + "\r\n\\fs16 /*3/\\par\r\n}\r\n",
+                   3: HEAD + "\r\n\\fs18 /*2/ /*3/\\par\r\n}\r\n",
+                   "statement": STATEMENT},
+        tabs={2: tab([0, 0, 0, 0, 2.0]), 6: tab([0, 0, 0, 1.2]), 3: tab([0, 0, 0.6, 1.0])},
+        answers={(1, 0, 0): "Ann", (1, 0, 1): "Lee", (1, 0, 2): "111-22-3333", (2, 0, 4): LONG_GIFT,
+                 (6, 1, 3): LONG_TRUST, (3, 0, 2): "Q4 1976",
+                 (3, 0, 3): "Internal Revenue Service Center, Kansas City, Missouri, and the preparer's {copy}"},
+        overrides=set(),
+    ),
+    "statements_only": dict(
+        pages=[],
+        statements=True,
+        templates={2: HEAD + "\r\n\\fs20 /*4/\\par\r\n}\r\n", "statement": STATEMENT},
+        tabs={2: tab([0, 0, 0, 0, 2.0])},
+        answers={(2, 0, 4): LONG_GIFT},
+        overrides=set(),
+    ),
+    # Groups that print only beside an amount other than zero (\\tslamtN,
+    # the rates of a row with a net transfer) or only while a line prints
+    # nothing (\\tslnoN, the rule of an empty blank); a group may name both.
+    "conditional_groups": dict(
+        pages=[(12, 0), (13, 0)],
+        templates={p: HEAD + "\r\n\\fs20 [/$220/]{\\tslamt220 [/*221/]}[/*222/{\\tslno222 ____}]"
+                   "{\\tslamt223\\tslno222 both}{\\tslamt224 bad}\\par\r\n}\r\n" for p in (12, 13)},
+        tabs={12: tab([0] * 225), 13: tab([0] * 225)},
+        answers={(12, 0, 220): "5,000", (12, 0, 221): "0.400", (12, 0, 223): "(7)", (12, 0, 224): "1e999",
+                 (13, 0, 220): "0", (13, 0, 221): "1.000", (13, 0, 222): "3, 7", (13, 0, 223): "2",
+                 (13, 0, 224): "x"},
+        overrides=set(),
+    ),
+    # A data folder without the statement template prints "REDUCE TEXT".
+    "no_statement_template": dict(
+        pages=[(2, 0), (6, 0)],
+        statements=True,
+        templates={2: HEAD + "\r\n\\fs20 item /*3/: /*4/\\par\r\n}\r\n",
+                   6: HEAD + "\r\n\\fs16 item /*2/: /*3/\\par\r\n}\r\n"},
+        tabs={2: tab([0, 0, 0, 0, 2.0]), 6: tab([0, 0, 0, 1.2])},
+        answers={(2, 0, 3): "1", (2, 0, 4): LONG_GIFT, (6, 0, 2): "5", (6, 0, 3): LONG_TRUST},
+        overrides=set(),
+    ),
 }
 
 
@@ -163,7 +237,8 @@ def make(cli, name, case, outdir):
         os.makedirs(os.path.join(data, "RTF"))
         os.makedirs(os.path.join(data, "DAT"))
         for p, t in case["templates"].items():
-            open(os.path.join(data, "RTF", "page%d.rtf" % p), "wb").write(t.encode("ascii"))
+            file = "statement.rtf" if p == model.STATEMENT else "page%d.rtf" % p
+            open(os.path.join(data, "RTF", file), "wb").write(t.encode("ascii"))
         for p, t in case["tabs"].items():
             open(os.path.join(data, "DAT", "PAGE%d.DAT" % p), "wb").write(t.encode("ascii"))
         store = {a: (t, a in case["overrides"]) for a, t in case["answers"].items()}
@@ -172,12 +247,13 @@ def make(cli, name, case, outdir):
         open(inp, "wb").write(model.write_rf9(store))
         subprocess.run([cli, "calc", inp, mid, "--passes", "5"], check=True, capture_output=True)
         st = model.read_rf9(open(mid, "rb").read())
-        pages = ",".join("%d:%d" % pc for pc in case["pages"])
+        pages = ",".join(["%d:%d" % pc for pc in case["pages"]] + (["statements"] if case.get("statements") else []))
         out = os.path.join(tmp, "out.rtf")
         r = subprocess.run([cli, "print", inp, "-o", out, "--pages", pages, "--data", data],
                            capture_output=True)
         ctx = model.Ctx()
-        doc = model.build_document(model.Engine(st, ctx), case["pages"], case["templates"], case["tabs"])
+        doc = model.build_document(model.Engine(st, ctx), case["pages"], case["templates"], case["tabs"],
+                                   case.get("statements", False))
         exp = model.output_bytes(doc)
         got = open(out, "rb").read() if os.path.exists(out) else b""
         got_codes = codes(r.stderr)

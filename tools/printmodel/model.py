@@ -304,14 +304,42 @@ def printed_text(store, page, copy, line):
     return text if text else continuation_donor_text(store, page, line)
 
 
-IF_RE = re.compile(r"\\tslif(\d{0,4})")
+def group_end(t, p):
+    """Where the group opened at p closes, or -1; escaped braces are text."""
+    depth = 0
+    e = p
+    while e < len(t):
+        c = t[e]
+        if c == "\\":
+            e += 1
+        elif c == "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth == 0:
+                return e
+        e += 1
+    return -1
+
+
+IF_RE = re.compile(r"\\tsl(if|amt|no)(\d{0,4})")
+
+
+def nonzero_amount(text):
+    a = remove_commas_and_signs(text)
+    if not NUM_RE.match(a):
+        return False
+    v = float(a)
+    return v != 0 and abs(v) != float("inf")
 
 
 def drop_groups_of_empty_lines(t, store, page, copy):
-    """A group opened by \\tslifN words goes when a line N it names prints nothing."""
+    """A group opened by \\tslifN words goes when a line N it names prints
+    nothing; by \\tslamtN words, when line N holds no amount other than 0;
+    by \\tslnoN words, when line N prints something."""
     p = 0
     while True:
-        p = t.find("{\\tslif", p)
+        p = t.find("{\\tsl", p)
         if p < 0:
             return t
         q = p + 1
@@ -321,35 +349,222 @@ def drop_groups_of_empty_lines(t, store, page, copy):
             if not m:
                 break
             q = m.end()
-            if m.group(1) and int(m.group(1)) < PAGE_LINES[page] and \
-                    printed_text(store, page, copy, int(m.group(1))) == "":
-                keep = False
+            if m.group(2) and int(m.group(2)) < PAGE_LINES[page]:
+                text = printed_text(store, page, copy, int(m.group(2)))
+                word = m.group(1)
+                if (not nonzero_amount(text)) if word == "amt" else (text != "") if word == "no" else text == "":
+                    keep = False
         if keep:
             p = q
             continue
-        depth = 0
-        e = p
-        while e < len(t):
-            c = t[e]
-            if c == "\\":
-                e += 1
-            elif c == "{":
-                depth += 1
-            elif c == "}":
-                depth -= 1
-                if depth == 0:
-                    break
-            e += 1
-        if e >= len(t):
+        e = group_end(t, p)
+        if e < 0:
             return t
         t = t[:p] + t[e + 1:]
 
 
+# ---------------------------------------------------------------- statements
+# A text too long for its box even at the smallest size goes to a numbered
+# statement when the data folder has the statement template; page 1 never does.
+STATEMENT = "statement"  # the key of the statement template in `templates`
+SMALLEST_PT = 6
+ELLIPSIS = "\u2026"
+
+
+def trim_end_controls(t):
+    j = len(t)
+    while j > 0 and ord(t[j - 1]) <= 32:
+        j -= 1
+    return t[:j]
+
+
+def fits_smallest(text, width):
+    units = sum(char_units(ch) for ch in text)
+    return width * 96 > units / 2048.0 * SMALLEST_PT * 96 / 72
+
+
+def statement_reference(entry, number, width):
+    """The box of an entry that went to a statement: its beginning and the reference."""
+    ref = ELLIPSIS + " See Statement %d" % number
+    text = trim_end_controls(entry)
+    n = 0
+    for k in range(len(text) + 1):
+        if fits_smallest(trim_end_controls(text[:k]) + ref, width):
+            n = k
+        else:
+            break
+    beginning = trim_end_controls(text[:n])
+    shown = beginning + ref if beginning else "See Statement %d" % number
+    stat("statement reference")
+    return "\\fs12 " + escape(shown)
+
+
+COLUMN_B = "column B (donee's name and address; relationship; description of gift)"
+
+
+def _gift_place(store, page, copy, line, first_a, stride, items, part, spouse, first_item, sheet):
+    if line < first_a or line >= first_a + stride * items:
+        return ""
+    i = (line - first_a) // stride
+    a = first_a + stride * i
+    off = line - a
+    item = trim_both(store.get((page, copy, a), ("", False))[0]) or str(first_item + i + 1)
+    where = "Schedule A, Part %d%s%s, item %s, " % (part, sheet, ", gifts made by spouse" if spouse else "", item)
+    if off == 1:
+        return where + COLUMN_B
+    # Part 1 has no column C
+    letters = "A?DEFGH" if part == 1 else "ABCDEFGH"
+    if off < len(letters) and letters[off] != "?":
+        return where + "column " + letters[off]
+    return where + "line %d" % line
+
+
+def _prior_place(line, first_a, items, first_row):
+    if line < first_a or line >= first_a + 5 * items:
+        return ""
+    k = (line - first_a) // 5
+    off = line - (first_a + 5 * k)
+    where = "Schedule B, line 1, row %d, " % (first_row + k + 1)
+    if off == 0:
+        return where + "column A (calendar year or calendar quarter)"
+    if off == 1:
+        return where + "column B (Internal Revenue office where prior return was filed)"
+    return where + "column " + chr(ord("A") + off)
+
+
+PAGE2_GIFTS = {(1, False): (3, 7), (1, True): (38, 7), (2, False): (75, 8), (2, True): (115, 8),
+               (3, False): (157, 8), (3, True): (197, 8)}
+PAGE_NAMES = {2: "Schedule A", 3: "Schedule A, Part 4, and Schedule B", 4: "Schedule C and Schedule D, Part 1",
+              5: "Schedule D, Parts 2 and 3", 12: "Schedule B continuation",
+              13: "Schedule D, Part 1 continuation", 14: "Schedule D, Part 1 continuation (spouse)",
+              15: "Schedule D, Part 3 continuation", 16: "Schedule D, Part 3 continuation (spouse)",
+              19: "Worksheet for Schedule B, column C"}
+ITEM_LINES = {(3, 81): "Schedule A, Part 4, line 4 (item numbers of Schedule A)",
+              (3, 85): "Schedule A, Part 4, line 7 (item numbers of Schedule A)",
+              (3, 92): "Schedule A, Part 4, line 12 (item numbers of Schedule A)",
+              (5, 49): "Schedule D, Part 2, special QTIP election (item numbers of Schedule A)"}
+
+
+def statement_place(store, page, copy, line):
+    if page == 2:
+        for (part, spouse), (first_a, stride) in sorted(PAGE2_GIFTS.items()):
+            place = _gift_place(store, 2, copy, line, first_a, stride, 4, part, spouse, 0, "")
+            if place:
+                return place
+    if 6 <= page <= 11:
+        part, spouse = (page - 4) // 2, page % 2 == 1
+        stride = 7 if part == 1 else 8
+        place = _gift_place(store, page, copy, line, 2, stride, 40, part, spouse, 4 + copy * 40,
+                            " (continuation page %d)" % (copy + 1))
+        if place:
+            return place
+    if page == 3:
+        place = _prior_place(line, 2, 12, 0)
+        if place:
+            return place
+    if page == 12:
+        place = _prior_place(line, 2, 40, 12 + copy * 40)
+        if place:
+            return "Schedule B (continuation page)" + place[len("Schedule B"):]
+    if page == 4 and 48 <= line < 48 + 8 * 7:
+        r = (line - 48) // 8
+        off = line - (48 + 8 * r)
+        where = "Schedule C, Part 1" if r == 0 else "Schedule C, Part 2, row %d" % r
+        if off == 2:
+            return where + ", column A (name of deceased spouse)"
+        if off == 3:
+            return where + ", column B (date of death)"
+        return where + ", line %d" % line
+    if (page, line) in ITEM_LINES:
+        return ITEM_LINES[(page, line)]
+    if 6 <= page <= 11:
+        name = "Schedule A, Part %d continuation%s" % ((page - 4) // 2, " (spouse)" if page % 2 == 1 else "")
+    else:
+        name = PAGE_NAMES.get(page, "Form 709, page %d" % page)
+    return name + ", entry %d" % line
+
+
+class Statement:
+    def __init__(self, number, page, copy, line, text, place):
+        self.number, self.page, self.copy, self.line = number, page, copy, line
+        self.text, self.place = text, place
+
+
+def find_statements(store, templates, tabs):
+    """The return's statements, numbered in print order; none without the template."""
+    if STATEMENT not in templates:
+        return []
+    scan = Engine({}, Ctx())
+    fields = {}
+    for page, _ in ORDER:
+        if page in fields or page not in templates or page not in tabs:
+            continue
+        scan.seen = []
+        try:
+            scan.fill(page, 0, templates[page], tabs[page])
+        except LookupError_:
+            scan.seen = None
+            fields[page] = []
+            continue
+        fields[page] = scan.seen
+    scan.seen = None
+    out = []
+    for page, copy in ORDER:
+        if page == 1:
+            continue  # page 1's identification must be shortened instead
+        for line, kind, width, size in fields.get(page, []):
+            if kind not in "*<" or width <= 0 or line in DONOR_LINES.get(page, ()):
+                continue  # a continuation page's donor is page 1's, never on a statement
+            if any((s.page, s.copy, s.line) == (page, copy, line) for s in out):
+                continue
+            text = printed_text(store, page, copy, line)
+            if text == "" or fit_text(text, size, width) != "REDUCE TEXT":
+                continue
+            out.append(Statement(len(out) + 1, page, copy, line, text, statement_place(store, page, copy, line)))
+    return out
+
+
+def fill_statement_template(t, statements, store):
+    p = t.find("{\\tslstatement")
+    if p < 0:
+        return t
+    e = group_end(t, p)
+    if e < 0:
+        return t
+    block = t[p + len("{\\tslstatement"):e]
+    donor = escape(continuation_donor_text(store, 6, 282))
+    ssn = escape(continuation_donor_text(store, 6, 283))
+
+    def put(b, word, by):
+        key = "\\" + word
+        out, i = "", 0
+        while True:
+            j = b.find(key, i)
+            if j < 0:
+                return out + b[i:]
+            k = j + len(key)
+            if k < len(b) and b[k] == " ":
+                k += 1
+            out += b[i:j] + by
+            i = k
+    filled = "{"
+    for st in statements:
+        b = put(block, "tslnumber", str(st.number))
+        b = put(b, "tsldonor", donor)
+        b = put(b, "tslssn", ssn)
+        b = put(b, "tslplace", escape(st.place))
+        b = put(b, "tsltext", escape(trim_both(st.text)))
+        filled += b
+    return t[:p] + filled + "}" + t[e + 1:]
+
+
 class Engine:
-    def __init__(self, store, ctx, printing=True):
+    def __init__(self, store, ctx, printing=True, statements=None):
         self.store = store  # (page, copy, line) -> (text, overridden)
         self.ctx = ctx
         self.printing = printing
+        self.statements = {(s.page, s.copy, s.line): s for s in (statements or [])}
+        self.seen = None  # when a list: every template marker is recorded as (line, kind, width, size)
         self.cfs = 0
         self.wing = ""
 
@@ -478,6 +693,8 @@ class Engine:
                 p += 1
                 continue
             width = widths[n] if n < len(widths) and n < 400 else 0.0
+            if self.seen is not None and not self.spans:
+                self.seen.append((n, kind, width, self.cfs))
             stat("marker kind " + kind)
             if n >= 100:
                 stat("three-digit marker")
@@ -502,7 +719,9 @@ class Engine:
                 v = fit_text(escape(answer), size, width)
             else:
                 v = fit_text(answer, size, width)
-                if v != "REDUCE TEXT":
+                if v == "REDUCE TEXT" and (page, copy, line) in self.statements:
+                    v = statement_reference(answer, self.statements[(page, copy, line)].number, width)
+                elif v != "REDUCE TEXT":
                     v = v[:len(v) - len(answer)] + escape(answer)
             v = trim_both(v) + "\\fs%d " % size
             if ovr:
@@ -635,21 +854,31 @@ def remove_through_bullet(t):
     return t[i + 4:]
 
 
-def build_document(engine, selection, templates, tabs):
-    """selection: list of (page, copy) in any order; templates/tabs: page -> text."""
+def join(doc, filled):
+    if doc is None:
+        return filled
+    w = "".join(l + "\r\n" for l in split_lines(filled))
+    w = "\\page " + remove_through_bullet(w)
+    w = trim_end(w)
+    return trim_end(doc, "'") + w + "}"
+
+
+def build_document(engine, selection, templates, tabs, statements=False):
+    """selection: list of (page, copy) in any order; templates/tabs: page -> text
+    (templates[STATEMENT]: the statement template). With `statements`, the
+    return's statements follow the pages; without, boxes still cite them."""
+    # Boxes cite their statements whether or not the job prints them.
+    found = find_statements(engine.store, templates, tabs)
+    engine.statements = {(s.page, s.copy, s.line): s for s in found}
     doc = None
     for pc in ORDER:
         if pc not in selection:
             continue
         page, copy = pc
-        if doc is None:
-            doc = engine.fill(page, copy, templates[page], tabs[page])
-        else:
-            filled = engine.fill(page, copy, templates[page], tabs[page])
-            w = "".join(l + "\r\n" for l in split_lines(filled))
-            w = "\\page " + remove_through_bullet(w)
-            w = trim_end(w)
-            doc = trim_end(doc, "'") + w + "}"
+        doc = join(doc, engine.fill(page, copy, templates[page], tabs[page]))
+    if found and statements:
+        text = "".join(l + "\r\n" for l in split_lines(templates[STATEMENT]))
+        doc = join(doc, fill_statement_template(text, found, engine.store))
     return doc
 
 

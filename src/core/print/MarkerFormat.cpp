@@ -48,25 +48,25 @@ int daysInMonth(int y, int m) {
     return (m == 2 && leapYear(y)) ? 29 : kDays[m - 1];
 }
 
+std::string overrideColour(std::string v) {
+    return "\\cf1 " + v + "\\cf0 ";
+}
+
+}  // namespace
+
 // Leading and trailing characters up to the blank (blanks and control characters).
-std::string trimControls(std::string_view text) {
+std::string TrimControls(std::string_view text) {
     size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
     return std::string(text.substr(b, e - b));
 }
 
-std::string trimTrailingControls(std::string_view text) {
+std::string TrimTrailingControls(std::string_view text) {
     size_t e = text.size();
     while (e > 0 && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
     return std::string(text.substr(0, e));
 }
-
-std::string overrideColour(std::string v) {
-    return "\\cf1 " + v + "\\cf0 ";
-}
-
-}  // namespace
 
 std::string EscapeRichText(std::string_view utf8) {
     std::string out;
@@ -150,14 +150,17 @@ std::string PrintEngine::MarkerValueText(int page, int copy, int line, double wi
             const int size = CurrentFontSize;
             const int row = ChooseFitSize(answer, size, width, *Measurer);
             if (row == kFitReduce) {
-                v = kReduceText;
+                const Statement* statement =
+                    StatementList ? FindStatement(*StatementList, page, copy, line) : nullptr;
+                v = statement ? StatementReferenceText(answer, statement->number, width, *Measurer)
+                              : std::string(kReduceText);
             } else if (row == kFitUnchanged) {
-                v = EscapeRichText(trimControls(answer));
+                v = EscapeRichText(TrimControls(answer));
             } else {
                 // Only the answer is escaped; the trim of the whole "prefix + answer"
                 // reaches into the prefix only when the answer is all blanks.
-                const std::string text = trimTrailingControls(answer);
-                v = text.empty() ? trimTrailingControls(kFitSizes[row].prefix)
+                const std::string text = TrimTrailingControls(answer);
+                v = text.empty() ? TrimTrailingControls(kFitSizes[row].prefix)
                                  : kFitSizes[row].prefix + EscapeRichText(text);
             }
             v += "\\fs" + std::to_string(size) + " ";

@@ -15,6 +15,10 @@ namespace tessel {
 // so markers inside answers still work.
 std::string EscapeRichText(std::string_view utf8);
 
+// The text without blanks and control characters at both ends / at its end.
+std::string TrimControls(std::string_view text);
+std::string TrimTrailingControls(std::string_view text);
+
 // Whether the text reads as a date in the program's short date format
 // M/d/yyyy: one or two digits of month and day, four of year, blanks around
 // allowed, and a real calendar day (2/30/2019 and 13/1/2019 are not dates).

@@ -8,6 +8,7 @@
 #include "answers/Misc.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
+#include "print/MarkerFormat.h"
 
 namespace tessel {
 
@@ -27,15 +28,33 @@ void trimDocumentEnd(std::string& text, bool apostrophes) {
     }
 }
 
-// Without blanks and control characters at either end.
-std::string trimBlanks(std::string_view text) {
-    size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
-    return std::string(text.substr(b, e - b));
+// Appends a further page to the document: only its body goes in, inside the
+// first page's outer group, after a page break.
+void appendBody(std::string& page, std::string& document) {
+    RemoveThroughBullet(page);
+    page = "\\page " + page;
+    trimDocumentEnd(page, false);
+    trimDocumentEnd(document, true);
+    document += page;
+    document += "}";
 }
 
 }  // namespace
+
+size_t GroupEnd(std::string_view text, size_t open) {
+    int depth = 0;
+    for (size_t e = open; e < text.size(); ++e) {
+        const char c = text[e];
+        if (c == '\\') {
+            ++e;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            return e;
+        }
+    }
+    return std::string::npos;
+}
 
 std::optional<DonorLines> ContinuationDonorLines(int page) {
     switch (page) {
@@ -62,25 +81,35 @@ std::optional<DonorLines> ContinuationDonorLines(int page) {
 std::string ContinuationDonorText(const TAnswer& store, int page, int line) {
     const std::optional<DonorLines> donor = ContinuationDonorLines(page);
     if (!donor) return {};
-    if (line == donor->ssn) return trimBlanks(store.Text(1, 0, 2));
+    if (line == donor->ssn) return TrimControls(store.Text(1, 0, 2));
     if (line != donor->name) return {};
     // Page 1 keeps the first name (with the middle initial) and the last name apart.
-    const std::string first = trimBlanks(store.Text(1, 0, 0));
-    const std::string last = trimBlanks(store.Text(1, 0, 1));
+    const std::string first = TrimControls(store.Text(1, 0, 0));
+    const std::string last = TrimControls(store.Text(1, 0, 1));
     return first.empty() || last.empty() ? first + last : first + " " + last;
 }
 
 void PrintEngine::DropGroupsOfEmptyLines(int page, int copy) {
     if (Store == nullptr || page < 0 || page >= kPageCount) return;
-    static constexpr std::string_view kOpen = "{\\tslif";
-    static constexpr std::string_view kWord = "\\tslif";
+    static constexpr std::string_view kOpen = "{\\tsl";
+    static constexpr std::string_view kPrints = "\\tslif";   // the line prints something
+    static constexpr std::string_view kAmount = "\\tslamt";  // the line holds an amount other than 0
+    static constexpr std::string_view kEmpty = "\\tslno";    // the line prints nothing
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto nonzero = [](const std::string& text) {
+        double v;
+        return TryParseReal(RemoveCommasAndSigns(text), v) && v != 0;
+    };
     size_t p = 0;
     while ((p = WorkText.find(kOpen, p)) != std::string::npos) {
         size_t q = p + 1;
         bool keep = true;
-        while (WorkText.compare(q, kWord.size(), kWord) == 0) {
-            q += kWord.size();
+        for (;;) {
+            std::string_view word;
+            for (std::string_view w : {kPrints, kAmount, kEmpty})
+                if (WorkText.compare(q, w.size(), w) == 0) word = w;
+            if (word.empty()) break;
+            q += word.size();
             int line = 0;
             size_t digits = 0;
             while (q < WorkText.size() && digit(WorkText[q]) && digits < 4) {
@@ -89,27 +118,18 @@ void PrintEngine::DropGroupsOfEmptyLines(int page, int copy) {
             }
             // A line the page does not have cannot be empty: only a named
             // line of the page decides.
-            if (digits > 0 && line <= PageLastLine[page] && PrintedText(page, copy, line).empty()) keep = false;
+            if (digits > 0 && line <= PageLastLine[page]) {
+                const std::string text = PrintedText(page, copy, line);
+                if (word == kAmount ? !nonzero(text) : word == kEmpty ? !text.empty() : text.empty())
+                    keep = false;
+            }
         }
         if (keep) {
             p = q;
             continue;
         }
-        // The group's end: the brace that balances its opening one; escaped
-        // braces ("\{", "\}") are text.
-        int depth = 0;
-        size_t e = p;
-        for (; e < WorkText.size(); ++e) {
-            const char c = WorkText[e];
-            if (c == '\\') {
-                ++e;
-            } else if (c == '{') {
-                ++depth;
-            } else if (c == '}' && --depth == 0) {
-                break;
-            }
-        }
-        if (e >= WorkText.size()) return;  // an unclosed group is left as it is
+        const size_t e = GroupEnd(WorkText, p);
+        if (e == std::string::npos) return;  // an unclosed group is left as it is
         WorkText.erase(p, e + 1 - p);
     }
 }
@@ -139,33 +159,53 @@ void PrintEngine::AppendTemplatePage(int page, int copy) {
     LoadTemplate(FindFileNoCase(RtfFolder, "PAGE" + std::to_string(page) + ".RTF"));
     FillTemplatePage(page, copy);
     WorkText = TemplateText();
-    // Only the body goes into the document, inside the first page's outer
-    // group, after a page break.
-    RemoveThroughBullet(WorkText);
-    WorkText = "\\page " + WorkText;
-    trimDocumentEnd(WorkText, false);
-    trimDocumentEnd(PrintDocument, true);
-    PrintDocument += WorkText;
-    PrintDocument += "}";
+    appendBody(WorkText, PrintDocument);
 }
 
 bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFolders& folders,
-                       const PrintSelection& selection, bool printing) {
-    if (!AnySelected(selection)) return false;
+                       const PrintSelection& selection, bool printing, bool statements) {
+    // Boxes cite their statements whether or not this job prints them: the
+    // numbers belong to the return, so a reprint of one page cites the
+    // statements printed before.
+    const Statements found = FindStatements(store, folders);
+    const bool statementPages = statements && !found.empty();
+    if (!AnySelected(selection) && !statementPages) return false;
     struct JobGuard {
         PrintEngine& engine;
         ~JobGuard() {
             engine.PrintingFlag = false;
             engine.Store = nullptr;
+            engine.StatementList = nullptr;
         }
     } guard{engine};
     engine.PrintingFlag = printing;
     engine.Store = &store;
+    engine.StatementList = found.empty() ? nullptr : &found;
     engine.RtfFolder = folders.rtf;
     engine.DatFolder = folders.dat;
     engine.TemplateBuffer.clear();
     engine.PrintDocument = engine.WorkText;
-    return engine.BuildPrintDocument(folders.rtf, selection);
+    if (AnySelected(selection)) engine.BuildPrintDocument(folders.rtf, selection);
+    if (statementPages) engine.AppendStatementPages(found, !AnySelected(selection));
+    return true;
+}
+
+std::optional<std::string> MakePrintDocument(const TAnswer& store, const PrintFolders& folders,
+                                             const PrintSelection& selection, bool printing,
+                                             bool statements) {
+    PrintEngine engine;
+    if (!MakePrintDocument(engine, store, folders, selection, printing, statements)) return std::nullopt;
+    return std::move(engine.PrintDocument);
+}
+
+void PrintEngine::AppendStatementPages(const Statements& statements, bool first) {
+    LoadTemplate(FindFileNoCase(RtfFolder, std::string(kStatementTemplateName)));
+    WorkText = FillStatementTemplate(TemplateText(), statements, *Store);
+    if (first) {
+        PrintDocument = WorkText;
+        return;
+    }
+    appendBody(WorkText, PrintDocument);
 }
 
 std::string PrintFileBytes(std::string_view document) {
@@ -214,12 +254,15 @@ std::filesystem::path ChooseOutputFile(const std::filesystem::path& tempFolder,
     return tempFolder / "send_temp.rtf";
 }
 
-std::optional<std::filesystem::path> RunPrintJob(PrintEngine& engine, const TAnswer& store,
-                                                 const PrintFolders& folders, const PrintSelection& selection,
-                                                 const std::filesystem::path& tempFolder, bool printing) {
-    if (!MakePrintDocument(engine, store, folders, selection, printing)) return std::nullopt;
+std::optional<std::filesystem::path> RunPrintJob(const TAnswer& store, const PrintFolders& folders,
+                                                 const PrintSelection& selection,
+                                                 const std::filesystem::path& tempFolder, bool printing,
+                                                 bool statements) {
+    const std::optional<std::string> document =
+        MakePrintDocument(store, folders, selection, printing, statements);
+    if (!document) return std::nullopt;
     const std::filesystem::path file = ChooseOutputFile(tempFolder);
-    WritePrintDocument(file, engine.PrintDocument);
+    WritePrintDocument(file, *document);
     return file;
 }
 
@@ -227,7 +270,7 @@ std::optional<std::filesystem::path> RunPrintJob(PrintEngine& engine, const TAns
 
 namespace tessel {
 
-PrintedFields ReadPrintedFields(const PrintFolders& folders) {
+PrintedFields ReadPrintedFields(const PrintFolders& folders, bool skipUnreadable) {
     PrintedFields fields;
     // A blank store: what is recorded is the template's, not a return's.
     const TAnswer blank;
@@ -239,9 +282,16 @@ PrintedFields ReadPrintedFields(const PrintFolders& folders) {
     for (const PrintSelectionRow& row : PrintSelectionRows()) {
         if (read[row.page]) continue;
         read[row.page] = true;
-        engine.FieldsSeen = &fields[row.page];
-        engine.LoadTemplate(FindFileNoCase(folders.rtf, "PAGE" + std::to_string(row.page) + ".RTF"));
-        engine.FillTemplatePage(row.page, 0);
+        std::vector<PrintedField> seen;
+        engine.FieldsSeen = &seen;
+        try {
+            engine.LoadTemplate(FindFileNoCase(folders.rtf, "PAGE" + std::to_string(row.page) + ".RTF"));
+            engine.FillTemplatePage(row.page, 0);
+        } catch (const PrintJobError&) {
+            if (!skipUnreadable) throw;
+            continue;
+        }
+        fields[row.page] = std::move(seen);
     }
     return fields;
 }

@@ -16,6 +16,7 @@
 #include "answers/Answers.h"
 #include "print/FitText.h"
 #include "print/FormSelect.h"
+#include "print/Statements.h"
 
 namespace tessel {
 
@@ -50,12 +51,12 @@ struct PrintFolders {
     std::filesystem::path dat;
 };
 
-// The print engine with its state. The program keeps one for its whole run
-// (ProgramPrintEngine): the buffers are reused by every job, and the font
-// size in effect carries over from one page to the next and from one job to
-// the next. Positions in WorkText are 0-based byte indices; templates are
-// 7-bit rich text and every inserted value is escaped to 7 bits, so a byte is
-// a character.
+// The print engine with its state. Every job has an engine of its own
+// (MakePrintDocument makes it), so nothing of one job reaches the next; within
+// a job, the font size in effect carries over from one page to the next.
+// Positions in WorkText are 0-based byte indices; templates are 7-bit rich
+// text and every inserted value is escaped to 7 bits, so a byte is a
+// character.
 class PrintEngine {
 public:
     PrintEngine();
@@ -63,7 +64,7 @@ public:
     PrintEngine(const PrintEngine&) = delete;
     PrintEngine& operator=(const PrintEngine&) = delete;
 
-    // --- State kept between pages and jobs ---
+    // --- State kept between the pages of a job ---
     std::string WorkText;                     // the page being filled
     std::vector<std::string> TemplateBuffer;  // the loaded template, as lines
     TabWidthArray TabWidths{};                // field widths in inches, index = marker number
@@ -81,6 +82,9 @@ public:
     // When set, every template marker the walk replaces is recorded here
     // (markers typed into answers are not).
     std::vector<PrintedField>* FieldsSeen = nullptr;
+    // The return's statements: a text entry of one of them prints its
+    // reference instead of "REDUCE TEXT". Null: no statement pages.
+    const Statements* StatementList = nullptr;
 
     // Loads a template file into TemplateBuffer (a UTF-8 byte-order mark is
     // skipped). Throws PrintJobError naming the file when it cannot be read.
@@ -112,7 +116,9 @@ public:
     std::string PrintedText(int page, int copy, int line) const;
 
     // A group of WorkText that opens with "\tslifN" control words ("{\tslif0\tslif1 ...}")
-    // prints only when every line N it names prints something on the copy;
+    // prints only when every line N it names prints something on the copy,
+    // "\tslamtN" only when line N holds an amount other than zero, and
+    // "\tslnoN" only when line N prints nothing;
     // otherwise the whole group goes. Word processors skip the control words.
     void DropGroupsOfEmptyLines(int page, int copy);
 
@@ -122,6 +128,9 @@ public:
     bool BuildPrintDocument(const std::filesystem::path& folder, const PrintSelection& selection);
     // Appends the body of one further page copy (from RtfFolder) to PrintDocument.
     void AppendTemplatePage(int page, int copy);
+    // Appends the statement pages (from RtfFolder) to PrintDocument, or
+    // makes them the whole document when `first`.
+    void AppendStatementPages(const Statements& statements, bool first);
 
 private:
     // The walk's helpers; they work on the text being walked.
@@ -132,9 +141,6 @@ private:
 
     std::unique_ptr<GapText> walk_;
 };
-
-// The program's one engine.
-PrintEngine& ProgramPrintEngine();
 
 // The lines of a continuation page that name the donor: name and SSN.
 struct DonorLines {
@@ -154,22 +160,45 @@ std::string ContinuationDonorText(const TAnswer& store, int page, int line);
 // naming Wingdings + " ", or empty when the text has none.
 std::string FindWingdingsFont(std::string_view text);
 
+// The position of the brace that closes the group opened at `open` (a "{"),
+// or npos when the text ends first. Escaped braces ("\{", "\}") are text.
+size_t GroupEnd(std::string_view text, size_t open);
+
 // One of the nine characters that make "/" + it the start of a marker.
 bool IsMarkerKind(char c);
 
 // Fills and joins the selected pages into engine.PrintDocument, with
-// PrintingFlag set to `printing` for the job (and false again afterwards).
-// Returns false when nothing is selected: then nothing is filled. Throws
-// PrintJobError (nothing to write) when a template or tab file is missing or
-// a template names a line its page does not have.
+// PrintingFlag set to `printing`, and appends the statement pages when
+// `statements` holds and the return has statements (boxes cite their
+// statements either way). Returns false when
+// nothing is selected (no page, and no statement to print): then nothing is
+// filled. Throws PrintJobError (nothing to write) when a template or tab file
+// is missing or a template names a line its page does not have.
 bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFolders& folders,
-                       const PrintSelection& selection, bool printing);
+                       const PrintSelection& selection, bool printing, bool statements = true);
+
+// The document of one print job, made by an engine of its own; nothing
+// when nothing is selected. Throws like the function above.
+std::optional<std::string> MakePrintDocument(const TAnswer& store, const PrintFolders& folders,
+                                             const PrintSelection& selection, bool printing,
+                                             bool statements = true);
 
 // What every page that a job can print prints, read from its template and
 // tab file by the same walk that fills it, so that a check can fit answers
 // to their boxes without building a document. Throws PrintJobError like a
-// job when a template or tab file cannot be read.
-PrintedFields ReadPrintedFields(const PrintFolders& folders);
+// job when a template or tab file cannot be read, or with `skipUnreadable`
+// leaves such a page without fields.
+PrintedFields ReadPrintedFields(const PrintFolders& folders, bool skipUnreadable = false);
+
+// The statements of a return: every text entry of every printable page copy
+// but page 1's, in print order and, within a page, in the order its template
+// prints them, that does not fit its box at the smallest size.
+Statements NumberStatements(const TAnswer& store, const PrintedFields& fields);
+
+// The statements of a return for the templates in `folders`: none when the
+// folder has no statement template. A page whose template or tab file cannot
+// be read has none (a job that selects it fails on its own). Reports nothing.
+Statements FindStatements(const TAnswer& store, const PrintFolders& folders);
 
 // The bytes of the output file: the document's lines, each ended by CR LF,
 // every byte outside 7-bit ASCII written as '?'.
@@ -191,8 +220,9 @@ std::filesystem::path ChooseOutputFile(const std::filesystem::path& tempFolder,
 // Returns the file to open, or nothing when no page was selected (nothing
 // is written then). Throws PrintJobError or FileError when the job fails;
 // nothing is written then either.
-std::optional<std::filesystem::path> RunPrintJob(PrintEngine& engine, const TAnswer& store,
-                                                 const PrintFolders& folders, const PrintSelection& selection,
-                                                 const std::filesystem::path& tempFolder, bool printing);
+std::optional<std::filesystem::path> RunPrintJob(const TAnswer& store, const PrintFolders& folders,
+                                                 const PrintSelection& selection,
+                                                 const std::filesystem::path& tempFolder, bool printing,
+                                                 bool statements = true);
 
 }  // namespace tessel

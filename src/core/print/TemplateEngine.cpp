@@ -111,11 +111,6 @@ std::string FindWingdingsFont(std::string_view text) {
 PrintEngine::PrintEngine() = default;
 PrintEngine::~PrintEngine() = default;
 
-PrintEngine& ProgramPrintEngine() {
-    static PrintEngine engine;
-    return engine;
-}
-
 void PrintEngine::LoadTemplate(const std::filesystem::path& file) {
     std::string bytes;
     try {

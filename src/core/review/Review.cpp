@@ -57,7 +57,7 @@ public:
         scheduleA();
         directSkips();
         continuationPages();
-        if (options_.printed != nullptr) printedFields(*options_.printed);
+        if (options_.printed != nullptr) printedFields(*options_.printed, options_.statements);
         carries();
         overrides();
         ranges();
@@ -291,7 +291,8 @@ private:
         }
     }
 
-    void printedFields(const PrintedFields& printed) {
+    void printedFields(const PrintedFields& printed, bool withStatements) {
+        const Statements statements = withStatements ? NumberStatements(s_, printed) : Statements{};
         const PrintSelection selection = DefaultPrintSelection(s_);
         const auto& rows = PrintSelectionRows();
         for (int i = 0; i < kPrintRowCount; ++i) {
@@ -302,8 +303,18 @@ private:
                 if (f.line == lastLine) continue;
                 const std::string& v = text(page, copy, f.line);
                 if (v.empty()) continue;
-                if ((f.kind == '*' || f.kind == '<') && f.width > 0 &&
-                    ChooseFitSize(v, f.size, f.width, DefaultTextMeasurer()) == kFitReduce) {
+                const Statement* statement = FindStatement(statements, page, copy, f.line);
+                if (statement && (f.kind == '*' || f.kind == '<')) {
+                    lastLine = f.line;
+                    add(Severity::Note, "text-too-long",
+                        PlaceName(page, copy) + ": " + inQuotes(v) +
+                            " does not fit its box; the box prints its beginning and \"See Statement " +
+                            std::to_string(statement->number) +
+                            "\", and the whole text prints on Statement " +
+                            std::to_string(statement->number) + " after the form pages.",
+                        page, copy, f.line);
+                } else if ((f.kind == '*' || f.kind == '<') && f.width > 0 &&
+                           ChooseFitSize(v, f.size, f.width, DefaultTextMeasurer()) == kFitReduce) {
                     lastLine = f.line;
                     const int over = CharactersOverWidth(v, f.size, f.width);
                     add(Severity::Error, "text-too-long",

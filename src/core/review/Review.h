@@ -50,6 +50,10 @@ struct ReviewOptions {
     // fits every printed text to its box and checks that printed amounts fit
     // their columns; without them those checks are left out.
     const PrintedFields* printed = nullptr;
+    // Whether the printed pages carry statements (the data folder has their
+    // template): a text too long for its box then goes to a statement, which
+    // the review notes; without them it prints "REDUCE TEXT", an error.
+    bool statements = false;
 };
 
 // Reviews a settled return (SettleReturn has run on it) and returns the

@@ -93,6 +93,8 @@ private slots:
                                    << "Donor";
         QTest::newRow("D 3 spouse") << "cbxScheduleD_3_Spouse"
                                     << "Spouse";
+        QTest::newRow("statements") << "cbxStatements"
+                                    << "Statements";
         QTest::newRow("form 709 button") << "btnForm709"
                                          << "Check All Pages";
         QTest::newRow("schedule A button") << "btnScheduleA_All"
@@ -123,7 +125,9 @@ private slots:
         TAnswer store;
         TfrmSelectedForms dialog(store);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Print Selected Forms"));
-        QCOMPARE(dialog.findChildren<QCheckBox*>().size(), tessel::kPrintRowCount);
+        // One box per page copy, and "Statements" on the first tab.
+        QCOMPARE(dialog.findChildren<QCheckBox*>().size(), tessel::kPrintRowCount + 1);
+        QVERIFY(dialog.ui()->tabitmGenInfo->isAncestorOf(dialog.checkBox("cbxStatements")));
         for (const auto& row : tessel::PrintSelectionRows())
             QVERIFY2(dialog.checkBox(
                          QString::fromLatin1(row.checkBox.data(), static_cast<int>(row.checkBox.size()))),
@@ -274,6 +278,44 @@ private slots:
         expected[tessel::PrintRowOf(16, 0)] = true;
         expected[tessel::PrintRowOf(3, 0)] = true;
         QCOMPARE(dialog.selection(), expected);
+    }
+
+    // "Statements" follows the pages that refer to a statement; unchecked
+    // while a checked page refers to one, a warning says so.
+    void statementsFollowThePages() {
+        TAnswer store;
+        TfrmSelectedForms dialog(store);
+        QCheckBox* statements = dialog.checkBox("cbxStatements");
+        QLabel* warning = dialog.ui()->lblStatementsUnticked;
+        QVERIFY(!statements->isEnabled());  // a return without statements
+        dialog.setStatements(
+            {{1, 6, 1, 3, "A long gift", "Schedule A, Part 1 (continuation page 2), item 45"}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(statements->isEnabled());
+        QVERIFY(!statements->isChecked());  // continuation page 2 is not checked
+        QVERIFY(!warning->isVisible());
+
+        dialog.ui()->tbctrlMain->setCurrentIndex(1);
+        QCheckBox* page = dialog.checkBox("cbxScheduleA_1_Donor_2");
+        tessel::test::Click(page);
+        QVERIFY(statements->isChecked());
+        QVERIFY(dialog.statementsSelected());
+        QVERIFY(!warning->isVisible());
+
+        dialog.ui()->tbctrlMain->setCurrentIndex(0);
+        tessel::test::Click(statements);
+        QVERIFY(!dialog.statementsSelected());
+        QVERIFY(warning->isVisible());
+        QVERIFY(warning->text().contains("refers to a statement"));
+
+        // Without the page the warning goes; with it again the box is checked again.
+        dialog.ui()->tbctrlMain->setCurrentIndex(1);
+        tessel::test::Click(page);
+        QVERIFY(!warning->isVisible());
+        tessel::test::Click(page);
+        QVERIFY(statements->isChecked());
+        QVERIFY(!warning->isVisible());
     }
 
     void closing_data() {

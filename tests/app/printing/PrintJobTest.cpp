@@ -6,19 +6,23 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
 #include "PrintingTestSupport.h"
+#include "TestSupport.h"
 #include "answers/Answers.h"
 
 using tessel::AnswerStore;
@@ -157,6 +161,57 @@ private slots:
         QCOMPARE(ReadBytes(h.tempFolder() + "/send_temp.rtf"), printed);
         QVERIFY(printed.find("[P8] Skip gift") != std::string::npos);
         QCOMPARE(h.word->starts.size(), size_t(2));
+    }
+
+    // An entry too long for its box goes to a statement: the dialog ticks
+    // "Statements" when a ticked page refers to one and the document carries
+    // the statement pages; unticked, the box still cites it and a warning
+    // under the tabs says that the statement is not printed.
+    void statementsFollowTheTickedPages_data() {
+        QTest::addColumn<bool>("untick");
+        QTest::newRow("ticked") << false;
+        QTest::newRow("unticked") << true;
+    }
+
+    void statementsFollowTheTickedPages() {
+        QFETCH(bool, untick);
+        PrintingHarness h;
+        TfrmMain& w = h.show();
+        const QString data = h.dir.path() + QStringLiteral("/data");
+        // A box of one inch for line 3 of page 6, and the statement template.
+        std::string tab;
+        for (int k = 0; k <= 3; ++k)
+            tab += std::to_string(k) + (k == 3 ? " 0 0 0 0 1 0\r\n" : " 0 0 0 0 0 0\r\n");
+        tessel::test::WriteBytes((data + "/DAT/PAGE6.DAT").toStdString(), tab);
+        tessel::test::WriteBytes(
+            (data + "/RTF/statement.rtf").toStdString(),
+            "{\\rtf1\\ansi\\'b7\r\n{\\tslstatement [S\\tslnumber] \\tsltext\\par}\r\n}\r\n");
+        const std::string gift =
+            "The Whitfield Family Irrevocable Trust dated June 1, 2015, with its trustees";
+        AnswerStore->SetText(6, 1, 3, gift);
+        bool startsTicked = true, warned = false;
+        h.whenSelectionOpens([&](TfrmSelectedForms& d) {
+            // Continuation page 2 holds no amount: not ticked, and nothing refers.
+            startsTicked = d.checkBox("cbxStatements")->isChecked();
+            auto* tabs = d.findChild<QTabWidget*>("tbctrlMain");
+            QTest::mouseClick(d.findChild<QPushButton*>("cbtnClearAll"), Qt::LeftButton);
+            tabs->setCurrentIndex(1);
+            tessel::test::Click(d.checkBox("cbxScheduleA_1_Donor_2"));
+            if (untick) {
+                tabs->setCurrentIndex(0);
+                tessel::test::Click(d.checkBox("cbxStatements"));
+            }
+            warned = d.findChild<QLabel*>("lblStatementsUnticked")->isVisible();
+            QTest::mouseClick(d.findChild<QPushButton*>("cbtnOk"), Qt::LeftButton);
+        });
+        start(w, "mnuPrint");
+        QVERIFY(h.ran);
+        QVERIFY(!startsTicked);
+        QCOMPARE(warned, untick);
+        const std::string doc = ReadBytes(h.tempFolder() + "/send_temp.rtf");
+        QVERIFY2(doc.find("See Statement 1") != std::string::npos, doc.c_str());
+        QCOMPARE(doc.find("[S1] " + gift) != std::string::npos, !untick);
+        QVERIFY(doc.find("REDUCE TEXT") == std::string::npos);
     }
 
     // The entry still being typed is stored and printed.

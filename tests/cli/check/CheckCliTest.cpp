@@ -39,15 +39,14 @@ const std::vector<Fixture>& fixtures() {
     static const std::vector<Fixture> list = {
         {"split.rf9", [](TAnswer& s) { s.SetText(2, 0, 31, "X"); },
          ":2:31: error: ", "[split-without-consent]"},
-        {"long-donee.rf9",
+        // Page 1's identification never goes to a statement: too long, it must be shortened.
+        {"long-address.rf9",
          [](TAnswer& s) {
-             s.SetText(
-                 2, 0, 4,
-                 "Jane Doe, daughter, 1,000 shares of common stock of Acme Widget Corporation of Delaware, "
-                 "CUSIP 000000000, held in street name at First National Brokerage, account 12345-678, "
-                 "transferred on the books of the company on March 1, 2019");
+             s.SetText(1, 0, 3,
+                       "Apartment 12B, The Residences at Commonwealth Park, 1400 Commonwealth Avenue, "
+                       "Building C, entrance from Harbor Street, care of the Whitfield Family Office");
          },
-         ":2:4: error: ", "[text-too-long]"},
+         ":1:3: error: ", "[text-too-long]"},
         {"skip.rf9",
          [](TAnswer& s) {
              s.SetText(8, 2, 2, "5");
@@ -180,12 +179,30 @@ TEST_F(CheckCli, ThreadedChecksPrintWhatOneJobPrints) {
     }
 }
 
+// A donee too long for its box prints on a statement: a note that names it,
+// no error.
+TEST_F(CheckCli, LongDoneeIsANoteNamingItsStatement) {
+    TAnswer s;
+    test::FillCompleteReturn(s);
+    s.SetText(2, 0, 4,
+              "Jane Doe, daughter, 1,000 shares of common stock of Acme Widget Corporation of Delaware, "
+              "CUSIP 000000000, held in street name at First National Brokerage, account 12345-678, "
+              "transferred on the books of the company on March 1, 2019");
+    SaveClientFileAtomically(dir / "long-donee.rf9", s);
+    EXPECT_EQ(Run(Arg("long-donee.rf9") + Data()), 0) << output << errors;
+    const size_t at = output.find(File("long-donee.rf9") + ":2:4: note: ");
+    ASSERT_NE(at, std::string::npos) << output;
+    const std::string line = output.substr(at, output.find('\n', at) - at);
+    EXPECT_NE(line.find("See Statement 1"), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - std::string("[text-too-long]").size()), "[text-too-long]") << line;
+}
+
 TEST_F(CheckCli, ManyReturnsInTheOrderNamed) {
     // More returns than processes, so that some wait for a free one.
     std::string arguments;
     std::vector<std::string> order;
     for (int round = 0; round < 3; ++round)
-        for (const char* name : {"skip.rf9", "clean.rf9", "split.rf9", "long-donee.rf9"}) {
+        for (const char* name : {"skip.rf9", "clean.rf9", "split.rf9", "long-address.rf9"}) {
             arguments += " " + Arg(name);
             order.push_back(name);
         }

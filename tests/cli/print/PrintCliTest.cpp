@@ -71,6 +71,75 @@ TEST_F(PrintCli, AutoTakesTheDialogsInitialPages) {
     EXPECT_EQ(document.find("continuation"), std::string::npos);
 }
 
+// Entries too long for their boxes: the boxes cite statements, and the
+// statement pages come when the pages list names them (auto and all take
+// them whenever a chosen page refers to one).
+class PrintCliStatements : public PrintCli {
+protected:
+    PrintCliStatements() {
+        TAnswer store;
+        store.SetText(1, 0, 0, "Ann");
+        store.SetText(1, 0, 1, "Lee");
+        store.SetText(1, 0, 2, "111-22-3333");
+        store.SetText(2, 0, 4,
+                      "Jane Lee, 12 Elm St., Springfield, IL 62701; daughter; " + std::string(250, 'x'));
+        store.SetText(6, 0, 3, "Lee Family Trust dated 1/2/2015; trust; " + std::string(260, 'y'));
+        SaveClientFileAtomically(dir / "lee.rf9", store);
+    }
+    std::string Lee() const { return (dir / "lee.rf9").string(); }
+    static std::string Installed() { return TESSEL_DATA_DIR; }
+    static constexpr const char* kHeading = "Form 709 (2019) \\u8212? Statement ";
+};
+
+TEST_F(PrintCliStatements, ListedStatementsFollowThePages) {
+    ASSERT_EQ(Run({Lee(), "-o", Out(), "--pages", "2,6,statements", "--data", Installed()}), 0) << errors;
+    const std::string document = ReadBytes(dir / "out.rtf");
+    EXPECT_EQ(document.find("REDUCE TEXT"), std::string::npos);
+    const size_t one = document.find("See Statement 1"), two = document.find("See Statement 2");
+    const size_t pages = document.find(std::string(kHeading) + "1");
+    ASSERT_NE(one, std::string::npos);
+    ASSERT_NE(two, std::string::npos);
+    ASSERT_NE(pages, std::string::npos);
+    EXPECT_LT(one, two);
+    EXPECT_LT(two, pages);
+    EXPECT_NE(document.find(std::string(kHeading) + "2", pages), std::string::npos);
+    EXPECT_NE(document.find(std::string(260, 'y'), pages), std::string::npos);
+    EXPECT_NE(document.find("111-22-3333", pages), std::string::npos);
+    EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
+}
+
+TEST_F(PrintCliStatements, UnlistedStatementsAreWarnedAbout) {
+    ASSERT_EQ(Run({Lee(), "-o", Out(), "--pages", "2", "--data", Installed()}), 0) << errors;
+    const std::string document = ReadBytes(dir / "out.rtf");
+    EXPECT_NE(document.find("See Statement 1"), std::string::npos);
+    EXPECT_EQ(document.find(kHeading), std::string::npos);
+    EXPECT_NE(errors.find("warning: the pages refer to statements that are not printed"), std::string::npos)
+        << errors;
+}
+
+TEST_F(PrintCliStatements, AutoTakesTheStatementsItsPagesReferTo) {
+    ASSERT_EQ(Run({Lee(), "-o", Out(), "--data", Installed()}), 0) << errors;
+    const std::string document = ReadBytes(dir / "out.rtf");
+    // The continuation page is not chosen (it has no amount), but its
+    // statement keeps its number and prints with the others.
+    EXPECT_NE(document.find("See Statement 1"), std::string::npos);
+    EXPECT_NE(document.find(std::string(kHeading) + "2"), std::string::npos);
+    EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
+}
+
+TEST_F(PrintCliStatements, StatementsAloneAndAmountsTooLargeNamed) {
+    TAnswer store;
+    store.SetText(2, 0, 4, "Jane Lee; daughter; " + std::string(300, 'z'));
+    store.SetText(2, 0, 7, "99,999,999,999,999");
+    SaveClientFileAtomically(dir / "lee.rf9", store);
+    ASSERT_EQ(Run({Lee(), "-o", Out(), "--pages", "statements", "--data", Installed()}), 0) << errors;
+    const std::string document = ReadBytes(dir / "out.rtf");
+    EXPECT_EQ(document.rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(document.find(std::string(300, 'z')), std::string::npos);
+    EXPECT_NE(errors.find("\"99,999,999,999,999\" is more than the printed columns hold"), std::string::npos)
+        << errors;
+}
+
 struct Failure {
     const char* name;
     std::vector<std::string> arguments;  // after IN.rf9 -o OUT.rtf; {data} stands for the fixture folder

@@ -101,9 +101,33 @@ TEST_F(PrintJob, NothingSelectedChangesNothing) {
     EXPECT_EQ(engine.PrintDocument, "earlier");
 }
 
-TEST_F(PrintJob, FontSizeCarriesOverBetweenJobs) {
+TEST_F(PrintJob, FontSizeCarriesOverBetweenPagesOfAJob) {
     Build(Select({{2, 0}}));
     EXPECT_EQ(engine.CurrentFontSize, 18);
+}
+
+// Each job starts afresh: a text before its page's first font size is fitted
+// at no size, whatever size the job before ended with.
+TEST(PrintJobs, NothingCarriesFromOneJobToTheNext) {
+    test::TempFolder data;
+    for (const char* sub : {"RTF", "DAT"}) std::filesystem::create_directories(data.path() / sub);
+    test::WriteBytes(data.path() / "RTF" / "page2.rtf", "{\\rtf1 \\'b7 \\fs28 /*4/\\par\r\n}\r\n");
+    test::WriteBytes(data.path() / "RTF" / "page3.rtf", "{\\rtf1 \\'b7 /*1/\\par\r\n}\r\n");
+    const std::string tab =
+        "0 0 0 0 0 0 0\r\n1 0 0 0 0 3 0\r\n2 0 0 0 0 0 0\r\n3 0 0 0 0 0 0\r\n4 0 0 0 0 3 0\r\n";
+    test::WriteBytes(data.path() / "DAT" / "PAGE2.DAT", tab);
+    test::WriteBytes(data.path() / "DAT" / "PAGE3.DAT", tab);
+    const PrintFolders folders{data.path() / "RTF", data.path() / "DAT"};
+    TAnswer store;
+    store.SetText(2, 0, 4, "Gift");
+    store.SetText(3, 0, 1, "Period");
+    const std::optional<std::string> alone = MakePrintDocument(store, folders, Select({{3, 0}}), true);
+    const std::optional<std::string> before = MakePrintDocument(store, folders, Select({{2, 0}}), true);
+    const std::optional<std::string> after = MakePrintDocument(store, folders, Select({{3, 0}}), true);
+    ASSERT_TRUE(alone && before && after);
+    EXPECT_NE(before->find("\\fs28 Gift"), std::string::npos) << *before;
+    EXPECT_EQ(*after, *alone);
+    EXPECT_EQ(after->find("\\fs28 Period"), std::string::npos) << *after;
 }
 
 // ---- Failures that end the job ----
@@ -298,18 +322,17 @@ TEST(OutputFile, RandomNumbersStayBelow999) {
 TEST_F(PrintJob, RunPrintJobWritesTheDocument) {
     test::TempFolder temp;
     const auto file =
-        RunPrintJob(engine, store, test::FixtureFolders(), Select({{1, 0}, {2, 0}}), temp.path(), false);
+        RunPrintJob(store, test::FixtureFolders(), Select({{1, 0}, {2, 0}}), temp.path(), false);
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(*file, temp.path() / "send_temp.rtf");
     EXPECT_EQ(test::ReadBytes(*file), kHead + kPage1Body + "\\page \r\n" + kPage2Body + "}\r\n");
-    EXPECT_FALSE(RunPrintJob(engine, store, test::FixtureFolders(), PrintSelection{}, temp.path(), false));
+    EXPECT_FALSE(RunPrintJob(store, test::FixtureFolders(), PrintSelection{}, temp.path(), false));
 }
 
 TEST_F(PrintJob, RunPrintJobIntoAMissingFolderFails) {
     test::TempFolder temp;
-    EXPECT_THROW(
-        RunPrintJob(engine, store, test::FixtureFolders(), Select({{16, 0}}), temp.path() / "gone", true),
-        FileError);
+    EXPECT_THROW(RunPrintJob(store, test::FixtureFolders(), Select({{16, 0}}), temp.path() / "gone", true),
+                 FileError);
 }
 
 // ---- Names in any letter case ----
@@ -321,6 +344,17 @@ TEST(FindFileNoCase, ResolvesWithinTheFolder) {
     EXPECT_EQ(FindFileNoCase(temp.path(), "PAGE6.DAT"), temp.path() / "PAGE6.DAT");
     EXPECT_EQ(FindFileNoCase(temp.path(), "page7.dat"), temp.path() / "page7.dat");
     EXPECT_EQ(FindFileNoCase(temp.path() / "nowhere", "x"), temp.path() / "nowhere" / "x");
+}
+
+// The text without its size control words.
+std::string WithoutFontSizes(std::string text) {
+    for (size_t p; (p = text.find("\\fs")) != std::string::npos;) {
+        size_t e = p + 3;
+        while (e < text.size() && text[e] >= '0' && text[e] <= '9') ++e;
+        if (e < text.size() && text[e] == ' ') ++e;
+        text.erase(p, e - p);
+    }
+    return text;
 }
 
 // Continuation pages print the donor of page 1 where their own name or SSN
@@ -349,13 +383,7 @@ protected:
     // The printed text of one page copy, without its size control words.
     std::string Printed(int page, int copy) {
         EXPECT_TRUE(MakePrintDocument(engine, store, folders, Select({{page, copy}}), true));
-        std::string text = engine.PrintDocument.substr(kHead.size());
-        for (size_t p; (p = text.find("\\fs")) != std::string::npos;) {
-            size_t e = p + 3;
-            while (e < text.size() && text[e] >= '0' && text[e] <= '9') ++e;
-            if (e < text.size() && text[e] == ' ') ++e;
-            text.erase(p, e - p);
-        }
+        const std::string text = WithoutFontSizes(engine.PrintDocument.substr(kHead.size()));
         return text.substr(0, text.find("\\par"));
     }
 
@@ -403,6 +431,46 @@ TEST_F(ContinuationDonor, PageNumbersPrintWholeOrNotAtAll) {
     EXPECT_EQ(Printed(6, 2), donor) << "a number without the count";
     store.SetText(6, 2, 1, "3");
     EXPECT_EQ(Printed(6, 2), "{\\tslif0\\tslif1 Continuation page 3 of 3}" + donor);
+}
+
+// Groups that print only beside an amount ("\tslamtN": the rates of a
+// Schedule D row print only with its net transfer) or only while a line is
+// empty ("\tslnoN": the rule of an empty item-number blank).
+TEST(ConditionalGroups, FollowTheirLines) {
+    test::TempFolder data;
+    const PrintFolders folders{data.path() / "RTF", data.path() / "DAT"};
+    std::filesystem::create_directories(folders.rtf);
+    std::filesystem::create_directories(folders.dat);
+    test::WriteBytes(folders.rtf / "page5.rtf",
+                     kHead + "[/$59/]{\\tslamt59 [/*61/]}[/*49/{\\tslno49 ____}]\\par\r\n}\r\n");
+    std::string tab;
+    for (int k = 0; k <= 61; ++k) tab += std::to_string(k) + " 0 0 0 0 0 0\r\n";
+    test::WriteBytes(folders.dat / "PAGE5.DAT", tab);
+    struct Case {
+        const char* net;    // line 59
+        const char* items;  // line 49
+        const char* printed;
+        size_t reports;  // the amount marker's own; the groups report nothing
+    };
+    const Case cases[] = {
+        {"5,000", "", "[5,000]{\\tslamt59 [1.000]}[{\\tslno49 ____}]", 0},
+        {"(1,000)", "3, 7", "[-1,000]{\\tslamt59 [1.000]}[3, 7]", 0},
+        {"", "3", "[][3]", 0},
+        {"0", "", "[][{\\tslno49 ____}]", 0},
+        {"none", "", "[][{\\tslno49 ____}]", 1},  // not an amount: no rates
+    };
+    for (const Case& c : cases) {
+        TAnswer store;
+        store.SetText(5, 0, 59, c.net);
+        store.SetText(5, 0, 61, "1.000");
+        store.SetText(5, 0, 49, c.items);
+        test::ReportRecorder reports;
+        PrintEngine engine;
+        ASSERT_TRUE(MakePrintDocument(engine, store, folders, Select({{5, 0}}), true));
+        const std::string text = WithoutFontSizes(engine.PrintDocument.substr(kHead.size()));
+        EXPECT_EQ(text.substr(0, text.find("\\par")), c.printed) << c.net << " / " << c.items;
+        EXPECT_EQ(reports.codes().size(), c.reports) << c.net;
+    }
 }
 
 TEST(ContinuationDonorLines, NameTheDonorBoxesOfEveryContinuationPage) {

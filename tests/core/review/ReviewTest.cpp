@@ -27,7 +27,6 @@ const PrintedFields& printedFields() {
     return fields;
 }
 
-
 // Line 12 Yes with the spouse identified.
 void consent(TAnswer& s) {
     test::ReturnBuilder().consent("Mary Doe", "987-65-4321").fill(s);
@@ -323,6 +322,36 @@ TEST(Review, TooLongTextTellsHowMuchToRemove) {
     };
     EXPECT_FALSE(tooLong(longText.size() - static_cast<size_t>(over)));
     EXPECT_TRUE(tooLong(longText.size() - static_cast<size_t>(over) + 1));
+}
+
+// With the statement pages, a text too long for its box is no error: the
+// review says which statement carries it. Page 1's identification still
+// must be shortened.
+TEST(Review, TooLongTextOnAStatementIsANote) {
+    TAnswer s;
+    test::FillCompleteReturn(s);
+    s.SetText(2, 0, 4, "Jane Doe, daughter, 100 shares of " + std::string(300, 'M'));
+    s.SetText(3, 0, 3, "Internal Revenue Service Center, " + std::string(200, 'K'));
+    s.SetText(1, 0, 1, "Doe-" + std::string(200, 'W'));
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    ReviewOptions options;
+    options.printed = &printedFields();
+    options.statements = true;
+    std::vector<Finding> tooLong;
+    for (const Finding& f : ReviewReturn(s, options))
+        if (f.id == "text-too-long") tooLong.push_back(f);
+    ASSERT_EQ(tooLong.size(), 3u) << describe(tooLong);
+    EXPECT_EQ(tooLong[0].page, 1);
+    EXPECT_EQ(tooLong[0].severity, Severity::Error);
+    EXPECT_NE(tooLong[0].text.find("REDUCE TEXT"), std::string::npos) << tooLong[0].text;
+    // Numbered in the order the form prints them.
+    EXPECT_EQ(tooLong[1].page, 2);
+    EXPECT_EQ(tooLong[1].severity, Severity::Note);
+    EXPECT_NE(tooLong[1].text.find("Statement 1 "), std::string::npos) << tooLong[1].text;
+    EXPECT_EQ(tooLong[2].page, 3);
+    EXPECT_EQ(tooLong[2].severity, Severity::Note);
+    EXPECT_NE(tooLong[2].text.find("Statement 2 "), std::string::npos) << tooLong[2].text;
 }
 
 TEST(Review, FindingsInPageCopyLineOrder) {

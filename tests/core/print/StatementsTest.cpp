@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "PrintTestSupport.h"
+#include "answers/Lines.h"
+#include "print/FileNoCase.h"
+#include "print/MarkerFormat.h"
+#include "print/PrtSend.h"
+#include "print/Statements.h"
+
+namespace tessel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- What the box prints ----
+
+struct ReferenceCase {
+    const char* name;
+    std::string entry;
+    int number;
+    double width;
+    std::string expected;
+};
+
+class ReferenceCases : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(ReferenceCases, KeepsAsMuchOfTheBeginningAsFits) {
+    const ReferenceCase& c = GetParam();
+    test::FakeMeasurer measurer;
+    EXPECT_EQ(StatementReferenceText(c.entry, c.number, c.width, measurer), c.expected);
+}
+
+// With the fake measurer, n bytes fit at 6 points when n < 24 * width. The
+// reference "… See Statement 1" is 19 bytes.
+INSTANTIATE_TEST_SUITE_P(Cases, ReferenceCases,
+                         ::testing::Values(
+                             // 36 bytes of room: 16 of the entry and the reference.
+                             ReferenceCase{"BeginningAndReference", "abcdefghij klmnopqrst", 1, 1.5,
+                                           "\\fs12 abcdefghij klmno\\u8230? See Statement 1"},
+                             // 11 characters would fit; the blank that ends them does not print.
+                             ReferenceCase{"NoBlankBeforeTheEllipsis", "abcdefghij klmnopqrst", 1, 1.26,
+                                           "\\fs12 abcdefghij\\u8230? See Statement 1"},
+                             // Not even the reference fits: it prints all the same, nothing is lost.
+                             ReferenceCase{"ReferenceAlone", "abcdefghij klmnopqrst", 7, 0.5,
+                                           "\\fs12 See Statement 7"},
+                             // Letters beyond ASCII are escaped and never cut in two.
+                             ReferenceCase{"EscapedLetters", "M\xC3\xBCller & S\xC3\xB6hne KG, Hamburg", 2,
+                                           1.5, "\\fs12 M\\u252?ller & S\\u246?hne\\u8230? See Statement 2"},
+                             // 28.8 bytes of room: the nine of "{a}\\b {c}" print escaped.
+        ReferenceCase{"RichTextCharacters", "{a}\\b {c} and more and more", 3, 1.2,
+                                           "\\fs12 \\'7ba\\'7d\\'5cb \\'7bc\\'7d\\u8230? See Statement 3"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Jobs on the generated templates ----
+
+class StatementJob : public ::testing::Test {
+protected:
+    StatementJob() {
+        store.SetText(1, 0, 0, "Margaret A.");
+        store.SetText(1, 0, 1, "Whitfield");
+        store.SetText(1, 0, 2, "987-65-4321");
+    }
+
+    static PrintFolders Installed() {
+        return {FindFileNoCase(TESSEL_DATA_DIR, "RTF"), FindFileNoCase(TESSEL_DATA_DIR, "DAT")};
+    }
+
+    static PrintSelection Select(std::initializer_list<std::pair<int, int>> pages) {
+        PrintSelection selection{};
+        for (const auto& [page, copy] : pages) selection[static_cast<size_t>(PrintRowOf(page, copy))] = true;
+        return selection;
+    }
+
+    std::string Print(const PrintSelection& selection, const PrintFolders& folders = Installed(),
+                      bool statements = true) {
+        const std::optional<std::string> document =
+            MakePrintDocument(store, folders, selection, true, statements);
+        EXPECT_TRUE(document.has_value());
+        return document.value_or("");
+    }
+
+    TAnswer store;
+};
+
+const std::string kGift =
+    "Margaret Ellen Whitfield-Hargreaves, 1400 Commonwealth Avenue, Apartment 12B, Boston, MA 02134; niece; "
+    "1,250 shares of Acme Industrial Holdings Inc. common stock, CUSIP 004567AB8, valued at the mean of the "
+    "high and low quoted selling prices on the date of gift, March 14, 2019, with the valuation report "
+    "attached";
+const std::string kTrust =
+    "The Whitfield Family Irrevocable Trust dated June 1, 2015, Robert J. Whitfield and First Coastal Trust "
+    "Company, N.A., trustees, 200 Harbor Street, Portland, ME 04101; trust for grandchildren; cash and "
+    "marketable securities transferred by wire on August 20, 2019, valued at their fair market value then";
+const std::string kOffice =
+    "Internal Revenue Service Center, Department of the Treasury, Kansas City, Missouri 64999-0002, by the "
+    "donor's former preparer";
+
+constexpr auto kGiftB = lines::Page2Gifts(1, false).B(0);
+constexpr auto kTrustB = lines::ContinuationGifts(1, false).B(0);
+
+TEST_F(StatementJob, LongEntryPrintsItsBeginningAndGoesWholeToAStatement) {
+    store.SetText(2, 0, kGiftB, kGift);
+    const std::string doc = Print(Select({{2, 0}}));
+    EXPECT_EQ(doc.find(kReduceText), std::string::npos);
+    // The box keeps the donee's name, then the reference.
+    const size_t box = doc.find("Margaret Ellen Whitfield");
+    const size_t reference = doc.find("\\u8230? See Statement 1");
+    ASSERT_NE(box, std::string::npos);
+    ASSERT_NE(reference, std::string::npos);
+    EXPECT_LT(box, reference);
+    EXPECT_LT(reference - box, kGift.size()) << "the box holds only the beginning";
+    // After the page, the statement: heading, donor, place and the whole text.
+    const size_t heading = doc.find("Form 709 (2019) \\u8212? Statement 1");
+    ASSERT_NE(heading, std::string::npos);
+    EXPECT_GT(heading, reference);
+    const std::string statement = doc.substr(heading);
+    EXPECT_NE(statement.find("Margaret A. Whitfield"), std::string::npos);
+    EXPECT_NE(statement.find("987-65-4321"), std::string::npos);
+    EXPECT_NE(statement.find("Schedule A, Part 1, item 1, column B (donee's name and address; relationship; "
+                             "description of gift)"),
+              std::string::npos);
+    EXPECT_NE(statement.find(kGift), std::string::npos);
+    EXPECT_EQ(statement.find("\\tsl"), std::string::npos) << "a placeholder left unfilled";
+}
+
+TEST_F(StatementJob, NumbersFollowThePrintedFormWhateverIsSelected) {
+    // Entered in another order than the form prints them.
+    store.SetText(3, 0, lines::ScheduleBRows.a(0) + lines::PriorPeriodList::b, kOffice);
+    store.SetText(lines::ContinuationGifts(1, false).page, 1, kTrustB, kTrust);
+    store.SetText(2, 0, kGiftB, kGift);
+    // Page 2, then the continuation pages that follow it, then page 3.
+    const std::string all = Print(Select({{2, 0}, {6, 1}, {3, 0}}));
+    const size_t one = all.find("See Statement 1"), two = all.find("See Statement 2"),
+                 three = all.find("See Statement 3");
+    ASSERT_NE(one, std::string::npos);
+    ASSERT_NE(two, std::string::npos);
+    ASSERT_NE(three, std::string::npos);
+    EXPECT_LT(one, two);
+    EXPECT_LT(two, three);
+    // A reprint of page 3 alone cites the same number, and carries every statement.
+    const std::string reprint = Print(Select({{3, 0}}));
+    EXPECT_NE(reprint.find("See Statement 3"), std::string::npos);
+    EXPECT_EQ(reprint.find("See Statement 1"), std::string::npos);
+    for (const std::string* text : {&kGift, &kTrust, &kOffice})
+        EXPECT_NE(reprint.find(EscapeRichText(*text)), std::string::npos) << *text;
+}
+
+TEST_F(StatementJob, PageOneIdentificationNeverGoesToAStatement) {
+    store.SetText(1, 0, 1,
+                  "Whitfield-Hargreaves-Montgomery-Fitzwilliam of the Whitfield Family Estate and Trust");
+    // Nor does the donor a continuation page repeats from page 1.
+    const std::string doc = Print(Select({{1, 0}, {6, 0}}));
+    EXPECT_NE(doc.find(kReduceText), std::string::npos);
+    EXPECT_EQ(doc.find("See Statement"), std::string::npos);
+    EXPECT_EQ(doc.find("\\tslstatement"), std::string::npos);
+}
+
+TEST_F(StatementJob, WithoutTheStatementTemplateTheBoxSaysReduceText) {
+    store.SetText(2, 0, kGiftB, kGift);
+    // The installed page data without its statement template.
+    test::TempFolder data;
+    fs::copy(FindFileNoCase(TESSEL_DATA_DIR, "RTF"), data.path() / "RTF");
+    fs::copy(FindFileNoCase(TESSEL_DATA_DIR, "DAT"), data.path() / "DAT");
+    fs::remove(FindFileNoCase(data.path() / "RTF", std::string(kStatementTemplateName)));
+    const std::string doc = Print(Select({{2, 0}}), {data.path() / "RTF", data.path() / "DAT"});
+    EXPECT_NE(doc.find(kReduceText), std::string::npos);
+    EXPECT_EQ(doc.find("See Statement"), std::string::npos);
+    EXPECT_EQ(doc.find("Statement 1"), std::string::npos);
+}
+
+TEST_F(StatementJob, StatementPagesOnlyWhenAsked) {
+    store.SetText(2, 0, kGiftB, kGift);
+    // Unticked, the box still cites the statement, printed with another job.
+    const std::string without = Print(Select({{2, 0}}), Installed(), false);
+    EXPECT_NE(without.find("See Statement 1"), std::string::npos);
+    EXPECT_EQ(without.find("Form 709 (2019) \\u8212? Statement"), std::string::npos);
+    EXPECT_EQ(without.find(kGift), std::string::npos);
+    // The statements alone make a document of their own.
+    const std::optional<std::string> alone =
+        MakePrintDocument(store, Installed(), PrintSelection{}, true, true);
+    ASSERT_TRUE(alone.has_value());
+    EXPECT_EQ(alone->rfind("{\\rtf1", 0), 0u);
+    EXPECT_NE(alone->find(kGift), std::string::npos);
+    // A return without statements and nothing selected gives no document.
+    store.SetText(2, 0, kGiftB, "Jane Doe; daughter; cash");
+    EXPECT_FALSE(MakePrintDocument(store, Installed(), PrintSelection{}, true, true).has_value());
+}
+
+TEST_F(StatementJob, SelectionRefersOnlyThroughItsPages) {
+    store.SetText(lines::ContinuationGifts(1, false).page, 1, kTrustB, kTrust);
+    const Statements found = FindStatements(store, Installed());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].number, 1);
+    EXPECT_EQ(found[0].place,
+              "Schedule A, Part 1 (continuation page 2), item 45, column B (donee's name and address; "
+              "relationship; description of gift)");
+    EXPECT_TRUE(SelectionRefersToStatement(found, Select({{1, 0}, {6, 1}})));
+    EXPECT_FALSE(SelectionRefersToStatement(found, Select({{1, 0}, {2, 0}, {6, 0}})));
+}
+
+}  // namespace
+}  // namespace tessel
