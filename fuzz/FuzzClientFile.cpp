@@ -1,7 +1,14 @@
 // Client files are outside data: any bytes must read without a crash, a hang
-// or growth beyond the file's size.
+// or growth beyond the file's size. A file that reads is written again, and
+// what the writer accepts the reader must read back.
+//
+// The seeds are whole returns (sample.rf9 and real ones), and scripts/fuzz
+// lets inputs grow to a whole file, so the mutations reach a file's end:
+// the success path and the check for lines past the layout.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "answers/Answers.h"
@@ -16,7 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     static tessel::TAnswer store;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    tessel::ReadClientFile(bytes, store, "fuzz");
+    const bool read = tessel::ReadClientFile(bytes, store, "fuzz");
     tessel::ReadLastYearFile(bytes, store, "fuzz");
+    if (read) {
+        tessel::TAnswer again;
+        if (!tessel::ReadClientFile(bytes, again, "fuzz")) std::abort();  // the same bytes read differently
+        const std::string written = tessel::ClientFileBytes(again);
+        if (tessel::ClientFileUnreadableReason(written, again).empty()) {
+            tessel::TAnswer back;
+            if (!tessel::ReadClientFile(written, back, "written")) std::abort();
+        }
+    }
     return 0;
 }

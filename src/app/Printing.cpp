@@ -142,8 +142,24 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
 
     // The documents carry Social Security numbers: their folder is the
     // user's own and closed to others (0700), the documents 0600.
-    const QString temp = QString::fromStdString(window_.Settings.TempFolder);
-    const std::string unfit = temp.isEmpty() ? std::string("no folder is set") : PreparePrivateFolder(toPath(temp));
+    QString temp = QString::fromStdString(window_.Settings.TempFolder);
+    std::string unfit = temp.isEmpty() ? std::string("no folder is set") : PreparePrivateFolder(toPath(temp));
+#ifndef _WIN32
+    // A folder someone else made first (or one set in an older version under
+    // the shared temporary folder) must not stop the printing: the user's own
+    // folder, which nobody else can make, takes its place from now on.
+    if (!unfit.empty()) {
+        const QString own = fromPath(platform::UserTemporaryFolder());
+        if (!own.isEmpty() && own != temp && PreparePrivateFolder(toPath(own)).empty()) {
+            warn(QStringLiteral("The temporary files folder \"") + temp + QStringLiteral("\" cannot be used (") +
+                 QString::fromStdString(unfit) + QStringLiteral("); the documents go to \"") + own +
+                 QStringLiteral("\" from now on."));
+            window_.Settings.TempFolder = own.toStdString();
+            temp = own;
+            unfit.clear();
+        }
+    }
+#endif
     if (!unfit.empty()) {
         warn(QStringLiteral("The temporary files folder \"") + temp + QStringLiteral("\" cannot be used (") +
              QString::fromStdString(unfit) + QStringLiteral("); nothing was printed."));

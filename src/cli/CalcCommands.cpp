@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "TerminalSafe.h"
 #include "answers/Answers.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
@@ -116,7 +117,7 @@ int SpouseCommand(const Args& args) {
         spouse = MakeSpouseReturn(store);
     } catch (const SpouseReturnRefused& e) {
         std::cerr << "tessel19-cli: no spouse's return made from " << files[0] << ":\n";
-        for (const std::string& m : e.missing()) std::cerr << "  " << m << "\n";
+        for (const std::string& m : e.missing()) std::cerr << "  " << TerminalSafe(m) << "\n";
         return 1;
     }
     try {
@@ -433,7 +434,7 @@ int SummaryCommand(const Args& args) {
         printJson(out, store, files[0], passes);
     else
         printTable(out, store, files[0], passes);
-    std::cout << out.str() << std::flush;
+    std::cout << (json ? out.str() : TerminalSafe(out.str())) << std::flush;
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "TerminalSafe.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
@@ -115,7 +116,7 @@ Checked checkOne(const std::string& file, const ReviewOptions& review, bool json
     if (json) {
         c.output = findingsJson(file, findings);
     } else {
-        for (const Finding& f : findings) c.output += findingLine(file, f);
+        for (const Finding& f : findings) c.output += TerminalSafe(findingLine(file, f));
     }
     return c;
 }

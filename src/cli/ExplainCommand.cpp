@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "TerminalSafe.h"
 #include "answers/Answers.h"
 #include "calc/Calc.h"
 #include "explain/Explain.h"
@@ -152,7 +153,8 @@ int ExplainCommand(const Args& args) {
         for (size_t i = 0; i < objects.size(); ++i) out << (i == 0 ? "\n  " : ",\n  ") << objects[i];
         out << (objects.empty() ? "]\n" : "\n]\n");
     }
-    std::cout << out.str() << std::flush;
+    // The explanation quotes entries: their control characters are shown, not sent.
+    std::cout << (asJson ? out.str() : TerminalSafe(out.str())) << std::flush;
     return status;
 }
 

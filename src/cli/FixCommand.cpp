@@ -2,11 +2,13 @@
 // return and writes it to another file, telling each change.
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "Commands.h"
+#include "TerminalSafe.h"
 #include "files/ClientFile.h"
 #include "returns/Settle.h"
 #include "review/Review.h"
@@ -75,16 +77,18 @@ int FixCommand(const Args& args) {
         std::cerr << "tessel19-cli: " << e.what() << std::endl;
         return 1;
     }
+    // The texts are entries: control characters in them are shown, not sent.
+    std::ostringstream out;
     for (const AppliedFix& a : applied) {
         const Fix& f = *a.finding.fix;
-        std::cout << f.page;
-        if (f.copy != 0) std::cout << "[" << f.copy << "]";
-        std::cout << ":" << f.line << ": " << PlaceName(f.page, f.copy) << ", line " << f.line << ": "
-                  << quoted(a.before) << " -> " << quoted(f.value) << (f.override ? " (override)" : "") << " ["
-                  << a.finding.id << "]\n";
+        out << f.page;
+        if (f.copy != 0) out << "[" << f.copy << "]";
+        out << ":" << f.line << ": " << PlaceName(f.page, f.copy) << ", line " << f.line << ": "
+            << quoted(a.before) << " -> " << quoted(f.value) << (f.override ? " (override)" : "") << " ["
+            << a.finding.id << "]\n";
     }
-    std::cout << applied.size() << (applied.size() == 1 ? " change" : " changes") << " written to " << files[1]
-              << "\n";
+    out << applied.size() << (applied.size() == 1 ? " change" : " changes") << " written to " << files[1] << "\n";
+    std::cout << TerminalSafe(out.str());
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "print/LibreOffice.h"
+#include "files/RunFolder.h"
 #include "files/SafeFile.h"
+#include "print/LibreOffice.h"
 
 extern char** environ;
 
@@ -65,41 +66,39 @@ std::string readText(const fs::path& file) {
     return text;
 }
 
-// A folder of our own below the system's temporary folder, removed at the end.
-class WorkFolder {
-public:
-    WorkFolder() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "tessel19-pdf-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (::mkdtemp(name.data())) path = name.data();
-    }
-    ~WorkFolder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    fs::path path;
-};
-
 // Runs the program with its output going to `log`; the exit status, or -1
 // (with `error` set) when it could not be run or did not end in time.
 int run(const std::vector<std::string>& arguments, const fs::path& log, std::string& error) {
     std::vector<char*> argv;
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) {
-        error = "LibreOffice (" + arguments[0] + ") could not be started: " + std::strerror(spawned);
+    // Opened before the fork: the child may only make async-signal-safe calls.
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0) {
+        error = "LibreOffice could not be started: " + std::string(std::strerror(errno));
+        if (in >= 0) ::close(in);
+        if (out >= 0) ::close(out);
+        return -1;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // LibreOffice goes when this program goes, also when it is killed:
+        // a conversion left running would keep the document open.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::execve(argv[0], argv.data(), environ);
+        ::_exit(127);
+    }
+    const int forkError = errno;
+    ::close(in);
+    ::close(out);
+    if (pid < 0) {
+        error = "LibreOffice (" + arguments[0] + ") could not be started: " + std::strerror(forkError);
         return -1;
     }
     const auto deadline = std::chrono::steady_clock::now() + kTimeout;
@@ -149,23 +148,24 @@ bool ConvertToPdf(const fs::path& soffice, const fs::path& document, const fs::p
                 "'); it is needed to make PDF files. Install LibreOffice, or write the rich text with -o.";
         return false;
     }
-    WorkFolder work;
-    if (work.path.empty()) {
-        error = "no temporary folder could be made for the conversion";
+    RemoveAbandonedRunFolders(SystemTemporaryFolder(), kPdfFolderPrefix, std::chrono::system_clock::now());
+    const RunFolder work(SystemTemporaryFolder(), kPdfFolderPrefix);
+    if (work.path().empty()) {
+        error = "no temporary folder could be made for the conversion (" + work.error() + ")";
         return false;
     }
     std::error_code ec;
-    const fs::path out = work.path / "out";
+    const fs::path out = work.path() / "out";
     fs::create_directories(out, ec);
     const fs::path source = fs::absolute(document, ec);
     const int status =
-        run({soffice.string(), "-env:UserInstallation=" + fileUrl(work.path / "profile"), "--headless",
+        run({soffice.string(), "-env:UserInstallation=" + fileUrl(work.path() / "profile"), "--headless",
              "--norestore", "--convert-to", "pdf", "--outdir", out.string(), source.string()},
-            work.path / "log", error);
+            work.path() / "log", error);
     if (status < 0) return false;
     const fs::path made = out / (source.stem().string() + ".pdf");
     if (status != 0 || !fs::is_regular_file(made, ec)) {
-        const std::string log = readText(work.path / "log");
+        const std::string log = readText(work.path() / "log");
         error = "LibreOffice did not make the PDF" + (log.empty() ? std::string() : ":\n" + log);
         return false;
     }

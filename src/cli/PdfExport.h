@@ -8,6 +8,12 @@
 
 namespace tessel::cli {
 
+// The run folders (RunFolder) of the conversions and of the documents made
+// for them, below the system's temporary folder; those a killed run left
+// are removed by the next.
+inline constexpr const char* kPdfFolderPrefix = "tessel19-pdf-";
+inline constexpr const char* kPrintFolderPrefix = "tessel19-print-";
+
 // The LibreOffice program that converts documents: the first of the usual
 // install locations that exists, else soffice or libreoffice on the PATH.
 // Empty when there is none.

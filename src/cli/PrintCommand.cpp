@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "PdfExport.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
+#include "files/RunFolder.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
@@ -98,31 +100,28 @@ std::optional<PrintSelection> parsePageList(const std::string& list, bool& state
 // temporary copy named after the PDF.
 int writePdf(const fs::path& soffice, const std::string& output, const std::string& pdf,
              const std::string& printed) {
-    std::error_code ec;
     fs::path document = output;
-    fs::path temporary;
+    std::optional<RunFolder> temporary;
     if (output.empty()) {
         // A folder of our own (0700, a name nobody can take first): the
         // document carries Social Security numbers.
-        std::string pattern = (fs::temp_directory_path(ec) / "tessel19-print-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::cerr << "tessel19-cli print: no temporary folder could be made: " << std::strerror(errno)
-                      << "\n";
+        RemoveAbandonedRunFolders(SystemTemporaryFolder(), kPrintFolderPrefix, std::chrono::system_clock::now());
+        temporary.emplace(SystemTemporaryFolder(), kPrintFolderPrefix);
+        if (temporary->path().empty()) {
+            std::cerr << "tessel19-cli print: no temporary folder could be made: " << temporary->error() << "\n";
             return 1;
         }
-        temporary = pattern;
-        document = temporary / fs::path(pdf).filename().replace_extension(".rtf");
+        document = temporary->path() / fs::path(pdf).filename().replace_extension(".rtf");
         try {
             WritePrintDocument(document, printed);
         } catch (const FileError& e) {
             std::cerr << "tessel19-cli print: " << e.what() << "\n";
-            fs::remove_all(temporary, ec);
             return 1;
         }
     }
     std::string error;
     const bool ok = ConvertToPdf(soffice, document, pdf, error);
-    if (!temporary.empty()) fs::remove_all(temporary, ec);
+    temporary.reset();
     if (!ok) {
         std::cerr << "tessel19-cli print: " << error << "\nno PDF written\n";
         return 1;

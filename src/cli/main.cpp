@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "TerminalSafe.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 
@@ -99,7 +100,8 @@ int run(const std::string& command, const tessel::cli::Args& args) {
 
 int main(int argc, char** argv) {
     tessel::SetErrorReporter([](const tessel::ErrorReport& r) {
-        std::cerr << "error " << r.code << ": " << r.message << std::endl;
+        // Messages quote entries, which may hold anything.
+        std::cerr << "error " << r.code << ": " << tessel::cli::TerminalSafe(r.message) << std::endl;
     });
     if (argc < 2) {
         usage(std::cerr);

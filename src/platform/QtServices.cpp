@@ -9,11 +9,43 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <chrono>
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "files/RunFolder.h"
 #include "platform/LayoutBuilder.h"
 #include "platform/Services.h"
 #include "print/FileNoCase.h"
 
 namespace tessel::platform {
+
+#ifndef _WIN32
+std::filesystem::path UserTemporaryFolder() {
+    // The documents sent to the word processor carry Social Security
+    // numbers, and a folder of a fixed name under /tmp can be made first by
+    // anyone. The runtime folder is the user's alone (0700, made at login).
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+        return std::filesystem::path(runtime) / "tessel19";
+    // Else a folder of this run's own, locked while the program runs; the
+    // next start removes those that a killed run left.
+    static const std::filesystem::path made = [] {
+        const std::filesystem::path parent = SystemTemporaryFolder();
+        RemoveAbandonedRunFolders(parent, kWindowRunFolderPrefix, std::chrono::system_clock::now());
+        static RunFolder folder(parent, kWindowRunFolderPrefix);
+        folder.keep();
+        return folder.path();
+    }();
+    return made;
+}
+#endif
 
 namespace {
 
@@ -77,7 +109,7 @@ public:
         return documents() + QStringLiteral("/Tessel_18/Files");
     }
     QString tempFolder() const override {
-        return QDir::tempPath() + QStringLiteral("/Tessel_19");
+        return QString::fromStdString(UserTemporaryFolder().string());
     }
     QString programFolder() const override {
         // An uninstalled build has its data beside the program; an installed

@@ -49,6 +49,15 @@ private:
     BusyCursor& cursor_;
 };
 
+#ifndef _WIN32
+// The folder of the documents the window prints: $XDG_RUNTIME_DIR/tessel19
+// when the runtime folder is the user's alone, else a folder made by mkdtemp
+// for this run (kWindowRunFolderPrefix + six characters below the system's
+// temporary folder). Nobody else can make either first.
+std::filesystem::path UserTemporaryFolder();
+inline constexpr const char* kWindowRunFolderPrefix = "tessel19-";
+#endif
+
 // The program's default folders. Texts follow the window's conventions: the
 // settings and program folders end with the path delimiter, the others don't.
 class Folders {

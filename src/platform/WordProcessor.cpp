@@ -6,11 +6,17 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
+#ifdef __linux__
+#include <signal.h>
+#include <sys/prctl.h>
+#endif
+
+#include "files/RunFolder.h"
 #include "files/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
@@ -29,6 +35,9 @@ namespace {
 constexpr int kPdfTimeoutMs = 180000;
 // Far more than all pages of a return make.
 constexpr std::size_t kPdfMaxBytes = 256u << 20;
+// The conversions' run folders below the system's temporary folder (the
+// command-line program names its own the same way).
+constexpr const char* kPdfRunFolderPrefix = "tessel19-pdf-";
 
 QString withDelimiter(const QString& path) {
     return path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator()) ? path
@@ -269,9 +278,13 @@ PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const 
                                       "Install LibreOffice and try again.")};
     // A profile of its own lets the conversion run while the user has
     // LibreOffice open, and leaves the user's profile alone.
-    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tessel19-pdf-XXXXXX"));
-    if (!work.isValid())
+    // A run folder of its own: the next conversion removes it when this
+    // program is killed before it could.
+    RemoveAbandonedRunFolders(SystemTemporaryFolder(), kPdfRunFolderPrefix, std::chrono::system_clock::now());
+    const RunFolder run(SystemTemporaryFolder(), kPdfRunFolderPrefix);
+    if (run.path().empty())
         return {false, QStringLiteral("The PDF could not be made: no temporary folder could be created.")};
+    const QDir work(QString::fromStdString(run.path().string()));
     const QString outDir = work.filePath(QStringLiteral("out"));
     QDir().mkpath(outDir);
     const QStringList arguments{QStringLiteral("-env:UserInstallation=") +
@@ -285,6 +298,10 @@ PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const 
                                 QFileInfo(document).absoluteFilePath()};
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef __linux__
+    // The conversion ends with the program, also when the program is killed.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
     process.start(program, arguments);
     if (!process.waitForStarted())
         return {false, QStringLiteral("LibreOffice (") + program + QStringLiteral(") could not be started.")};

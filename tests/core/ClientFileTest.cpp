@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <tuple>
 
 #include "TempDir.h"
 #include "TestSupport.h"
@@ -321,4 +322,154 @@ TEST(ClientFile, AtomicSaveReplacesOrLeavesTheOldFile) {
     ASSERT_TRUE(ReadClientFileAt(file, back, file.string()));
     EXPECT_EQ(back.Text(1, 0, 0), "Jane");
     EXPECT_THROW(ReadClientFileAt(dir.path() / "nope.rf9", back, "nope"), FileError);
+}
+
+// ---- What the writer writes, the reader reads back ----
+
+TEST(ClientFile, EveryFileTheWriterAcceptsTheReaderReadsBack) {
+    // Pieces that stress the format: line ends, header look-alikes, bytes
+    // Windows-1252 cannot hold, invalid UTF-8, control characters, and
+    // letter pairs that are also UTF-8 ("Ã©").
+    const std::vector<std::string> pieces = {"a",  "Zo\xC3\xAB", "\xE6\x9D\x8E", "\xC2\x81", "?",     " | ",
+                                             "\t", std::string(1, '\0'), "\r",   "\n",       "\xC3\x83\xC2\xA9",
+                                             "\xF0\x9F\x98\x80", "/*2/", "\\",    "*****",  " ",     "\xFF",
+                                             "1",  "\xC3\xA9"};
+    std::mt19937 rng(2719);
+    int readBack = 0;
+    for (int round = 0; round < 80; ++round) {
+        TAnswer store;
+        std::vector<std::tuple<int, int, int, std::string, bool>> entries;
+        for (int n = static_cast<int>(rng() % 12); n >= 0; --n) {
+            const int p = static_cast<int>(rng() % kPageCount);
+            const int c = static_cast<int>(rng() % (PageLastCopy[p] + 1));
+            const int k = static_cast<int>(rng() % (PageLastLine[p] + 1));
+            std::string text;
+            for (int m = static_cast<int>(rng() % 6); m >= 0; --m) text += pieces[rng() % pieces.size()];
+            const bool flag = rng() % 3 == 0;
+            store.SetText(p, c, k, text);
+            store.SetOvRide(p, c, k, flag);
+            entries.emplace_back(p, c, k, text, flag);
+        }
+        const std::string bytes = ClientFileBytes(store);
+        if (!ClientFileUnreadableReason(bytes, store).empty()) continue;
+        ++readBack;
+        TAnswer back;
+        test::ReportRecorder recorder;
+        ASSERT_TRUE(ReadClientFile(bytes, back, "round")) << "round " << round;
+        EXPECT_EQ(recorder.codes(), std::vector<int>{}) << "round " << round;
+        // Later entries at the same place replace earlier ones; compare the store.
+        for (const auto& [p, c, k, text, flag] : entries) {
+            EXPECT_EQ(back.Text(p, c, k), AnsiToUtf8(Utf8ToAnsi(store.Text(p, c, k))))
+                << "round " << round << " at " << p << "," << c << "," << k;
+            EXPECT_EQ(back.OvRide(p, c, k), store.OvRide(p, c, k));
+        }
+    }
+    EXPECT_GT(readBack, 20) << "the pieces should mostly make files the writer accepts";
+}
+
+TEST(ClientFile, AFileTheReaderWouldRefuseIsNotWritten) {
+    TempDir dir;
+    const fs::path file = dir.path() / "smith.rf9";
+    WriteBytes(file, "old copy");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> answers;  // page 1 lines
+        const char* says;
+        const char* names;
+    };
+    const std::string big(22u << 20, 'n');
+    const Case cases[] = {
+        {"larger than the reader reads",
+         {{3, big}, {0, big}, {1, big + "x"}, {4, "short"}},
+         "64 MB",
+         "page 1, copy 0, line 1 (22 MB); page 1, copy 0, line 0 (22 MB); page 1, copy 0, line 3 (22 MB)"},
+        {"a line break", {{5, "two\nlines"}}, "line break", "page 1, copy 0, line 5"},
+        {"letters that read as UTF-8", {{0, "Ren\xC3\x83\xC2\xA9" "e"}}, "UTF-8", "page 1, copy 0, line 0"},
+    };
+    for (const Case& c : cases) {
+        TAnswer store;
+        for (const auto& [line, text] : c.answers) store.SetText(1, 0, line, text);
+        try {
+            SaveClientFileAtomically(file, store);
+            ADD_FAILURE() << c.name << ": written";
+        } catch (const FileError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.says), std::string::npos) << message.substr(0, 400);
+            EXPECT_NE(message.find(c.names), std::string::npos) << message.substr(0, 400);
+            EXPECT_NE(message.find("Nothing was written"), std::string::npos) << c.name;
+        }
+        EXPECT_EQ(ReadFileBytes(file), "old copy") << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << c.name;
+    }
+}
+
+TEST(ClientFile, LongNamesAreJoinedNoLongerThanAFieldHolds) {
+    // Two 17 MB names: joined in full into the worksheet's donor line, the
+    // file would pass what the reader reads.
+    TempDir dir;
+    TAnswer store;
+    store.SetText(1, 0, 0, std::string(17u << 20, 'F'));
+    store.SetText(1, 0, 1, std::string(17u << 20, 'L'));
+    store.Calculate();
+    EXPECT_EQ(store.Text(19, 0, 0).size(), kFieldMaxChars);
+    const fs::path file = dir.path() / "long.rf9";
+    test::ReportRecorder recorder;
+    SaveClientFileAtomically(file, store);
+    TAnswer back;
+    ASSERT_TRUE(ReadClientFileAt(file, back, "long"));
+    EXPECT_EQ(back.Text(1, 0, 1), store.Text(1, 0, 1));
+}
+
+TEST(ClientFile, CutToFieldLengthCountsCharactersNotBytes) {
+    const std::string e = "\xC3\xA9";  // two bytes, one character
+    std::string text;
+    for (size_t i = 0; i < kFieldMaxChars + 5; ++i) text += e;
+    const std::string cut = CutToFieldLength(text);
+    EXPECT_EQ(cut.size(), 2 * kFieldMaxChars);
+    EXPECT_EQ(CutToFieldLength("short"), "short");
+}
+
+TEST(ClientFile, SavingReportsTheEntriesWhoseCharactersBecomeQuestionMarks) {
+    TempDir dir;
+    TAnswer store;
+    store.SetText(1, 0, 0, "Zo\xC3\xAB");  // Windows-1252 has it
+    store.SetText(2, 0, 7, "Li \xE6\x9D\x8E");
+    store.SetText(6, 2, 3, "\xF0\x9F\x98\x80");
+    test::ReportRecorder recorder;
+    SaveClientFileAtomically(dir.path() / "a.rf9", store);
+    ASSERT_EQ(recorder.codes(), std::vector<int>{11390});
+    EXPECT_EQ(recorder.reports()[0].extra, "page 2, copy 0, line 7; page 6, copy 2, line 3");
+    recorder.clear();
+    store.SetText(2, 0, 7, "Li");
+    store.SetText(6, 2, 3, "");
+    SaveClientFileAtomically(dir.path() / "a.rf9", store);
+    EXPECT_EQ(recorder.codes(), std::vector<int>{});
+}
+
+TEST(ClientFile, AUtf8FileFromAnotherProgramIsReadAsUtf8WithANote) {
+    TAnswer store;
+    store.SetText(1, 0, 0, "RENEE");
+    store.SetText(1, 0, 1, "MUNOZ");
+    std::string bytes = ClientFileBytes(store);
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        bytes.replace(bytes.find(from), from.size(), to);
+    };
+    replace("RENEE", "Ren\xC3\xA9" "e");
+    replace("MUNOZ", "Mu\xC3\xB1oz \xE6\x9D\x8E");
+    TAnswer back;
+    test::ReportRecorder recorder;
+    ASSERT_TRUE(ReadClientFile(bytes, back, "other.rf9"));
+    EXPECT_EQ(back.Text(1, 0, 0), "Ren\xC3\xA9" "e");
+    EXPECT_EQ(back.Text(1, 0, 1), "Mu\xC3\xB1oz \xE6\x9D\x8E");
+    ASSERT_EQ(recorder.codes(), std::vector<int>{33040});
+    EXPECT_EQ(recorder.reports()[0].extra, "other.rf9");
+
+    // A Windows-1252 file: its letters stand alone, so no UTF-8, no note.
+    recorder.clear();
+    const std::string ansi = ClientFileBytes(back);
+    ASSERT_NE(ansi.find("Ren\xE9" "e"), std::string::npos);
+    TAnswer again;
+    ASSERT_TRUE(ReadClientFile(ansi, again, "ours.rf9"));
+    EXPECT_EQ(again.Text(1, 0, 0), "Ren\xC3\xA9" "e");
+    EXPECT_EQ(recorder.codes(), std::vector<int>{});
 }

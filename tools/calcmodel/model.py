@@ -184,6 +184,14 @@ def format_number(v: float, width: int, decimals: int, seps: bool) -> str:
     return s.rjust(width)
 
 
+FIELD_MAX_CHARS = 32767  # what a one-line field of the window holds
+
+
+def cut_to_field(t: str) -> str:
+    """A text joined from entries, cut to what an entry can hold."""
+    return t[:FIELD_MAX_CHARS]
+
+
 def whole_amount_text(v: float) -> str:
     return format_number(v, 12, 0, True).strip(" ")
 
@@ -738,7 +746,7 @@ class Calculator:
 
     def calc19(self):
         P = 19
-        self.put(P, 0, 0, self.T(1, 0, 0) + " " + self.T(1, 0, 1))
+        self.put(P, 0, 0, cut_to_field(self.T(1, 0, 0) + " " + self.T(1, 0, 1)))
         for l in range(3, 12):
             self.put(P, 0, l, "")
         if self.W(P, 0, 2) > 0:

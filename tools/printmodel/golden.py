@@ -89,14 +89,16 @@ CASES = {
                  (1, 0, 4): "{soon}", (1, 0, 5): "\\fs40 big"},
         overrides=set(),
     ),
-    # Markers inside answers are filled in turn; one that leads back to an
-    # answer being filled stays as typed.
+    # An answer is data: markers and control words typed into answers print
+    # as typed (a first name of "/*2/" does not print the SSN), also when an
+    # amount or date marker prints them, and the walk goes on after them.
     "markers_in_answers": dict(
         pages=[(1, 0)],
-        templates={1: HEAD + "\r\n\\fs20 /*1/|/*2/|/*4/|/$6/\\par\r\n}\r\n"},
-        tabs={1: tab([0] * 7)},
-        answers={(1, 0, 1): "see /$3/", (1, 0, 2): "self /*2/", (1, 0, 3): "1234",
-                 (1, 0, 4): "to /*5/", (1, 0, 5): "back /*4/", (1, 0, 6): "/$3/"},
+        templates={1: HEAD + "\r\n\\fs20 /*0/|/*1/|/*2/|/*4/|/$6/|/^7/\\par\r\n}\r\n"},
+        tabs={1: tab([0] * 8)},
+        answers={(1, 0, 0): "/*2/", (1, 0, 1): "see /$3/ and /&9/", (1, 0, 2): "123-45-6789",
+                 (1, 0, 3): "1234", (1, 0, 4): "to /*5/\\fs40 /", (1, 0, 5): "back /*4/", (1, 0, 6): "/$3/",
+                 (1, 0, 7): "Jan /^7/"},
         overrides=set(),
     ),
     # Line breaks inside markers and after "/", leading zeros, a three-digit

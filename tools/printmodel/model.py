@@ -79,12 +79,30 @@ NUM_RE = re.compile(r"^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$")
 INT_RE = re.compile(r"^[+-]?\d+$")
 
 
+REPORT_EXTRA_MAX = 300
+
+
+def shortened(extra):
+    b = extra.encode("utf-8")
+    if len(b) <= REPORT_EXTRA_MAX:
+        return extra
+    return b[:REPORT_EXTRA_MAX].decode("utf-8", errors="ignore") + "..."
+
+
 class Ctx:
+    """The reports of one print job: each code and extra text once."""
+
     def __init__(self):
         self.reports = []
+        self.seen = set()
 
-    def report(self, code):
+    def report(self, code, extra=""):
         stat("report %d" % code)
+        key = (code, shortened(extra))
+        if key in self.seen:
+            stat("report repeated in the job")
+            return
+        self.seen.add(key)
         self.reports.append(code)
 
 
@@ -111,15 +129,15 @@ def round_dec(v, places):
 def _parse(ctx, text, code):
     t = remove_commas_and_signs(text if text != "" else "0.00")
     if not NUM_RE.match(t):
-        ctx.report(code)
+        ctx.report(code, t)
         return 0.0
     try:
         v = float(t)
     except ValueError:
-        ctx.report(code)
+        ctx.report(code, t)
         return 0.0
     if v != v or abs(v) == float("inf"):
-        ctx.report(code)
+        ctx.report(code, t)
         return 0.0
     return v
 
@@ -200,7 +218,7 @@ def convert_date(ctx, t):
     for a in ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"):
         if a in t:
             return True
-    ctx.report(21220)
+    ctx.report(21220, t)
     return False
 
 
@@ -213,13 +231,23 @@ def date_in_words(t):
 
 
 # ---------------------------------------------------------------- escaping
+def is_control(ch):
+    return ord(ch) < 0x20 or ord(ch) == 0x7F
+
+
 def escape(t):
-    if any(ch in "\\{}" or ord(ch) > 127 for ch in t):
+    """Answer text as data: rich-text characters and "/" as hex escapes (so a
+    marker typed into an answer prints as typed), control characters left out."""
+    if any(ch in "\\{}/" or ord(ch) > 127 for ch in t):
         stat("escaped answer")
     out = []
     for ch in t:
         c = ord(ch)
-        if ch == "\\":
+        if is_control(ch):
+            stat("control character left out")
+        elif ch == "/":
+            out.append("\\'2f")
+        elif ch == "\\":
             out.append("\\'5c")
         elif ch == "{":
             out.append("\\'7b")
@@ -625,9 +653,6 @@ class Engine:
         if k <= 0:
             return
         self.W = self.W[:q] + self.W[q + k:]
-        for s in self.spans:
-            if s[1] > q:
-                s[1] = max(q, s[1] - k)
 
     def remove_line_breaks(self, q):
         W = self.W
@@ -638,10 +663,8 @@ class Engine:
 
     def substitute(self, page, copy, widths):
         self.wing = find_wingdings(self.W)
-        self.spans = []
         p = 0
         while p < len(self.W) - 4:
-            self.spans = [s for s in self.spans if s[1] > p]
             self.track_font_size(p)
             if self.W[p] != "/":
                 p += 1
@@ -688,12 +711,8 @@ class Engine:
                         p += 1
                         continue
                     n = n * 10 + int(d)
-            if any(s[0] == n for s in self.spans):
-                stat("marker left as typed (recursion)")
-                p += 1
-                continue
             width = widths[n] if n < len(widths) and n < 400 else 0.0
-            if self.seen is not None and not self.spans:
+            if self.seen is not None:
                 self.seen.append((n, kind, width, self.cfs))
             stat("marker kind " + kind)
             if n >= 100:
@@ -702,7 +721,8 @@ class Engine:
                 stat("marker >= 400")
             if n >= len(widths):
                 stat("marker beyond tab records")
-            self.format_marker(page, copy, n, width, kind, p)
+            # the walk goes on after the inserted value: answers are data
+            p += self.format_marker(page, copy, n, width, kind, p)
 
     def format_marker(self, page, copy, line, width, kind, p):
         dl = 4 if line < 10 else 5 if line < 100 else 6
@@ -713,6 +733,8 @@ class Engine:
             answer = continuation_donor_text(self.store, page, line)
         ctx = self.ctx
         v = ""
+        if kind in "*<^" and any(is_control(ch) for ch in answer):
+            ctx.report(21230, "page %d, copy %d, line %d" % (page, copy, line))
         if kind in "*<":
             size = self.cfs
             if ESCAPE_BEFORE_FIT:
@@ -758,16 +780,8 @@ class Engine:
             if ovr:
                 v = "\\cf1 " + v + "\\cf0 "
         # delete the marker, insert the value
-        q = p
-        containing = [s for s in self.spans if s[1] > q]
-        self.W = self.W[:q] + self.W[q + dl:]
-        for s in containing:
-            s[1] = max(q, s[1] - dl) + len(v)
-        for s in self.spans:
-            if s not in containing and s[1] > q:
-                s[1] = max(q, s[1] - dl)
-        self.W = self.W[:q] + v + self.W[q:]
-        self.spans.append([line, q + len(v)])
+        self.W = self.W[:p] + v + self.W[p + dl:]
+        return len(v)
 
     # pages ---------------------------------------------------------------
     def fill(self, page, copy, template_text, tab_text):

@@ -343,4 +343,17 @@ std::string FloatToSci23(double value) {
     return std::string(1, value < 0 ? '-' : ' ') + s.substr(0, e) + "E" + sign + exp4;
 }
 
+std::string CutToFieldLength(std::string text) {
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // Count lead bytes only; continuation bytes belong to the character before.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == kFieldMaxChars) {
+            text.resize(i);
+            break;
+        }
+    }
+    return text;
+}
+
 }  // namespace tessel

@@ -36,6 +36,12 @@ std::string RemoveExtension(std::string_view name);
 std::string LineBreaksToBars(std::string_view text);
 std::string BarsToLineBreaks(std::string_view text);
 std::string TrimLeading(std::string_view text);
+// The most characters a one-line field of the window holds (as Qt's line
+// edits do). A text the program joins from entries is cut to it, so that the
+// calculation never makes an entry longer than an entry can be typed.
+inline constexpr size_t kFieldMaxChars = 32767;
+// The text (UTF-8) cut after its first kFieldMaxChars characters.
+std::string CutToFieldLength(std::string text);
 std::string TrimTrailing(std::string_view text);
 void RemoveThroughBullet(std::string& rtf);
 

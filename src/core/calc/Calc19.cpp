@@ -142,7 +142,7 @@ std::string BasicExclusionForPeriod(std::string_view period) {
 
 void Calc19(TAnswer& s) {
     Put(s, lines::Page19::DonorName,
-        TextOf(s, lines::Page1::DonorFirstName) + " " + TextOf(s, lines::Page1::DonorLastName));
+        CutToFieldLength(TextOf(s, lines::Page1::DonorFirstName) + " " + TextOf(s, lines::Page1::DonorLastName)));
     for (int line = ws::kOpeningFirst; line <= ws::kOpeningLast; ++line) Put(s, kWorksheet, 0, line, "");
     if (W(s, kWorksheet, 0, lineOf(ws::B, ws::kOpening)) > 0) {
         Put(s, kWorksheet, 0, lineOf(ws::C, ws::kOpening), "0");

@@ -15,6 +15,8 @@ constexpr int kOpenFailed = 1154;             // the file chosen in Open could n
 constexpr int kStoreBuildFailed = 18033;      // the answer store could not be built
 constexpr int kPageListFailed = 18043;        // one page copy of the store could not be made
 constexpr int kClientFileUnreadable = 33020;  // a client file whose contents cannot be read
+constexpr int kClientFileReadAsUtf8 = 33040;  // a client file written as UTF-8 by another program
+constexpr int kUnsavableCharacters = 11390;   // entries with characters a client file cannot hold
 // The window.
 constexpr int kWindowTooNarrow = 11080;  // the screen cannot show the page at the smallest size
 constexpr int kClearPageError = 14010;   // the page on screen could not be cleared
@@ -25,6 +27,7 @@ constexpr int kWordPadMargins = 21400;           // WordPad's margin settings ar
 constexpr int kTemplateSizeField = 21011;        // a template's size field is not a number
 constexpr int kTemplateNumberMissing = 21060;    // a template number is not valid
 constexpr int kTemplateNumberCut = 21070;        // a template ends inside a number
+constexpr int kPrintedControlCharacter = 21230;  // a control character in a printed answer
 // Reading values.
 constexpr int kNotAnInteger = 21212;  // Str2Int
 constexpr int kNotADate = 21220;      // a date that does not convert

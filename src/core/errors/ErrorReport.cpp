@@ -21,6 +21,8 @@ constexpr CatalogEntry kCatalog[] = {
      "1101-You should save client files with the extension rf9. The extension of this file is being "
      "changed to rf9. "},
     {1134, false, "1134-Bad Tag. Please call Harrow Vale Software about this error. "},
+    {1139, true,
+     "1139-These entries hold characters that a client file cannot keep; they were saved as '?': "},
     {1155, false,
      "1155-Word Processing Error. You must have MS Word installed for Send to Word Processor to work. "
      "If Word is not available, use the Print function which will send the file to your default RTF "
@@ -47,6 +49,7 @@ constexpr CatalogEntry kCatalog[] = {
      "number: "},
     {2122, true,
      "2122-ConvertDate. An error occurred while Tessel was attempting to convert this text to a date: "},
+    {2123, true, "2123-A control character in this entry cannot be printed and was left out: "},
     {2140, false,
      "2140-Tessel was unable to detect WordPad as part of the normal and necessary Windows "
      "installation. "},
@@ -54,6 +57,7 @@ constexpr CatalogEntry kCatalog[] = {
     {2902, false, "2902-Calculation Error. Page 2. "},
     {2903, false, "2903-Calculation Error. Page 3. "},
     {3302, true, "3302-An error occurred when Tessel attempted to open the file: "},
+    {3304, true, "3304-This client file was written as UTF-8 text by another program and was read as such: "},
 };
 
 // Reports whose place needs a message of its own rather than its number's.
@@ -143,13 +147,21 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter) {
     return previous;
 }
 
+std::string ShortenedExtra(const std::string& extra) {
+    if (extra.size() <= kReportExtraMaxBytes) return extra;
+    size_t cut = kReportExtraMaxBytes;
+    // Never in the middle of a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(extra[cut]) & 0xC0) == 0x80) --cut;
+    return extra.substr(0, cut) + "...";
+}
+
 void ReportError(int code, const std::string& extra) {
     // Codes are 16-bit in the catalog's numbering; keep the arithmetic on that range.
-    ReporterAccess::deliver(ComposeReport(code & 0xFFFF, extra));
+    ReporterAccess::deliver(ComposeReport(code & 0xFFFF, ShortenedExtra(extra)));
 }
 
 bool ReportErrorWithChoice(int code, const std::string& extra, const std::string& choice) {
-    ErrorReport r = ComposeReport(code & 0xFFFF, extra);
+    ErrorReport r = ComposeReport(code & 0xFFFF, ShortenedExtra(extra));
     r.choice = choice;
     r.chosen = std::make_shared<bool>(false);
     ReporterAccess::deliver(r);

@@ -1,6 +1,7 @@
 // The numbered message catalog and the one way failures are reported.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,11 @@ private:
     ScopedErrorReporter* outer_;
     friend struct ReporterAccess;
 };
+
+// A report quotes at most this much of its extra text (an entry can be
+// megabytes long); ShortenedExtra cuts a longer one and ends it with "...".
+inline constexpr size_t kReportExtraMaxBytes = 300;
+std::string ShortenedExtra(const std::string& extra);
 
 void ReportError(int code, const std::string& extra = "");
 

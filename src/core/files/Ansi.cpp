@@ -115,4 +115,33 @@ std::string Utf8ToAnsi(std::string_view text) {
     return out;
 }
 
+bool FitsAnsi(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t at = i;
+        const char32_t cp = DecodeUtf8(text, i);
+        if (cp == 0xFFFD && i - at != 3) return false;  // not UTF-8 at all
+        if (ansiByteOf(cp) < 0) return false;
+    }
+    return true;
+}
+
+bool ReadsAsUtf8(std::string_view bytes) {
+    bool multibyte = false;
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t at = i;
+        // An invalid sequence decodes as U+FFFD one byte on; a real U+FFFD is three bytes.
+        if (DecodeUtf8(bytes, i) == 0xFFFD && i - at != 3) return false;
+        multibyte = true;
+    }
+    return multibyte;
+}
+
 }  // namespace tessel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "answers/Misc.h"
 #include "errors/ErrorReport.h"
@@ -12,6 +13,12 @@
 namespace tessel {
 
 namespace {
+
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 
 // A line as the message quotes it: the start of it, on one line.
 std::string shown(std::string_view line) {
@@ -55,13 +62,14 @@ int entriesOf(int p, bool shortPages) {
 
 // Reads the entries of one page copy: each a text line and an override flag
 // line. The texts are taken straight from the file's bytes into the store's
-// own strings; an empty text (most of a return) costs only its line end, and a
-// flag line "0" or "1" is taken without a search for its end. The reader and
+// own strings (as they are when the file is UTF-8); an empty text (most of a
+// return) costs only its line end, and a flag line "0" or "1" is taken without
+// a search for its end. The reader and
 // the line count are worked on as locals and handed back at the end: the texts
 // are copied through pointers that could, for all the compiler knows, reach
 // anything in memory, which would have it reload them after every copy.
 bool readEntries(PositionalReader& reader, int& lineCount, AnswerList& list, int count, const std::string& name,
-                 int p, int c) {
+                 int p, int c, bool utf8) {
     PositionalReader in = reader;
     int lineNo = lineCount;
     const auto handBack = [&](bool ok) {
@@ -77,7 +85,7 @@ bool readEntries(PositionalReader& reader, int& lineCount, AnswerList& list, int
         std::string& slot = list.Text[static_cast<size_t>(k)];
         if (text.empty())
             slot.clear();
-        else if (ascii)
+        else if (ascii || utf8)
             slot.assign(text.data(), text.size());
         else
             slot = AnsiToUtf8(text);
@@ -102,6 +110,10 @@ bool readEntries(PositionalReader& reader, int& lineCount, AnswerList& list, int
 }
 
 bool readClient(std::string_view bytes, TAnswer& store, const std::string& name, bool lastYear) {
+    // Another program may have written the file as UTF-8; read as
+    // Windows-1252 its letters would turn into pairs ("RenÃ©e").
+    const bool utf8 = ReadsAsUtf8(bytes);
+    if (utf8) ReportError(codes::kClientFileReadAsUtf8, name);
     PositionalReader in(bytes);
     int lineNo = 0;  // the number of the line last read
     std::string_view line;
@@ -113,7 +125,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
     };
 
     if (!next(line)) return damaged(name, 1, "the file is empty");
-    store.ProgramName = AnsiToUtf8(line);
+    store.ProgramName = utf8 ? std::string(line) : AnsiToUtf8(line);
     if (!next(line)) return damaged(name, 2, "file ends before the version number");
     // The version is a real number, blanks around it allowed.
     const size_t b = line.find_first_not_of(" \t");
@@ -135,7 +147,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
                                    " (a line beginning with \"*****\"), found " + shown(line));
             AnswerList& list = store.List(p, c);
             const int count = std::min(entriesOf(p, shortPages), list.Count());
-            if (!readEntries(in, lineNo, list, count, name, p, c)) return false;
+            if (!readEntries(in, lineNo, list, count, name, p, c, utf8)) return false;
         }
     }
     // Empty lines may follow; anything else means the file is not what its
@@ -208,9 +220,87 @@ bool ReadClientFileAt(const std::filesystem::path& path, TAnswer& store, const s
     return lastYear ? ReadLastYearFile(bytes, store, name) : ReadClientFile(bytes, store, name);
 }
 
+std::string EntryName(int page, int copy, int line) {
+    return "page " + std::to_string(page) + ", copy " + std::to_string(copy) + ", line " + std::to_string(line);
+}
+
+namespace {
+
+std::string sizeText(std::size_t bytes) {
+    if (bytes >= (10u << 20)) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024) return std::to_string((bytes + 1023) / 1024) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+struct Entry {
+    int page, copy, line;
+    std::size_t size;
+};
+
+// Every entry of the store whose text meets `test`, in file order.
+template <class Test>
+std::vector<Entry> entriesWhere(const TAnswer& store, Test test) {
+    std::vector<Entry> found;
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c) {
+            const AnswerList& list = store.List(p, c);
+            for (int k = 0; k < list.Count(); ++k) {
+                const std::string& text = list.Text[static_cast<size_t>(k)];
+                if (test(text)) found.push_back({p, c, k, text.size()});
+            }
+        }
+    return found;
+}
+
+// "page 1, copy 0, line 3; page 2, ..." for the first few entries.
+std::string named(const std::vector<Entry>& entries, bool sizes) {
+    constexpr size_t kNamed = 5;
+    std::string text;
+    for (size_t i = 0; i < entries.size() && i < kNamed; ++i) {
+        if (i > 0) text += "; ";
+        text += EntryName(entries[i].page, entries[i].copy, entries[i].line);
+        if (sizes) text += " (" + sizeText(entries[i].size) + ")";
+    }
+    if (entries.size() > kNamed) text += "; and " + std::to_string(entries.size() - kNamed) + " more";
+    return text;
+}
+
+}  // namespace
+
+std::string ClientFileUnreadableReason(std::string_view bytes, const TAnswer& store) {
+    if (bytes.size() > kClientFileMaxBytes) {
+        std::vector<Entry> longest = entriesWhere(store, [](const std::string& t) { return t.size() >= 1024; });
+        std::stable_sort(longest.begin(), longest.end(), [](const Entry& a, const Entry& b) { return a.size > b.size; });
+        if (longest.size() > 3) longest.resize(3);
+        return "the client file would be " + sizeText(bytes.size()) + ", more than the " +
+               sizeText(kClientFileMaxBytes) + " a client file may hold, so it could not be opened again. " +
+               "Shorten the longest entries: " + named(longest, true) + ".";
+    }
+    const std::vector<Entry> broken =
+        entriesWhere(store, [](const std::string& t) { return t.find('\n') != std::string::npos; });
+    if (!broken.empty())
+        return "an entry holds a line break, which would move every later entry of the file: " +
+               named(broken, false) + ".";
+    // Windows-1252 letter pairs that happen to be UTF-8 would be read back
+    // as other letters.
+    if (ReadsAsUtf8(bytes))
+        return "the letters of these entries would be read back as other letters (they form UTF-8 text): " +
+               named(entriesWhere(store, [](const std::string& t) { return !isAscii(t); }), false) + ".";
+    return {};
+}
+
+void ReportUnsavableCharacters(const TAnswer& store) {
+    const std::vector<Entry> entries = entriesWhere(store, [](const std::string& t) { return !FitsAnsi(t); });
+    if (!entries.empty()) ReportError(codes::kUnsavableCharacters, named(entries, false));
+}
+
 bool SaveClientFileAtomically(const std::filesystem::path& path, TAnswer& store) {
     std::string bytes;
     const bool clean = WriteClientFile(bytes, store);
+    const std::string unreadable = ClientFileUnreadableReason(bytes, store);
+    if (!unreadable.empty())
+        throw FileError("Cannot save \"" + path.string() + "\": " + unreadable + " Nothing was written.");
+    ReportUnsavableCharacters(store);
     WriteFileAtomically(path, bytes);
     return clean;
 }

@@ -47,9 +47,24 @@ int ClientFileLineCount(bool shortPages13And14);
 bool ReadClientFileAt(const std::filesystem::path& path, TAnswer& store, const std::string& name,
                       bool lastYear = false);
 
+// How an entry is named in messages: "page 1, copy 0, line 3".
+std::string EntryName(int page, int copy, int line);
+
+// Why the reader would not give back the store from `bytes`, the client file
+// written for it, or empty when it would: a file larger than the reader reads
+// (naming the longest entries), an entry with a line break, or Windows-1252
+// bytes that read as UTF-8 text. Checked before anything is written.
+std::string ClientFileUnreadableReason(std::string_view bytes, const TAnswer& store);
+
+// Reports 11390 naming the entries with characters that Windows-1252 cannot
+// hold (they are saved as '?'); nothing when there are none.
+void ReportUnsavableCharacters(const TAnswer& store);
+
 // Writes the client file with WriteFileAtomically (a new file is private to
 // the user, 0600), so a failed save never destroys the copy that was there.
-// Throws FileError (the old file untouched) on failure. Returns
+// Throws FileError (the old file untouched, nothing written) on failure,
+// also when ClientFileUnreadableReason finds that the file could not be read
+// back; reports the entries whose characters are saved as '?'. Returns
 // WriteClientFile's result.
 bool SaveClientFileAtomically(const std::filesystem::path& path, TAnswer& store);
 

@@ -18,7 +18,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <utility>
 #endif
 
 namespace tessel {
@@ -209,6 +212,73 @@ void removeAbandonedTemporaries(int dirFd, const std::string& target) {
     for (const std::string& name : abandoned) ::unlinkat(dirFd, name.c_str(), 0);
 }
 
+// In a folder that everybody may write to and only owners may delete from
+// (/tmp, mode 1777), a link that belongs neither to the user nor to the
+// folder's owner may have been planted to lead a save elsewhere. The kernel
+// refuses to follow such links on open (protected_symlinks); the save reads
+// links itself, so it applies the same rule.
+void refuseForeignLinkInSharedFolder(const fs::path& path, const fs::path& link, const struct stat& linkStatus) {
+    const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0) return;
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    if (!shared || linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == dir.st_uid) return;
+    throw FileError(cannotSave(path, "it is a symbolic link that another user made in the shared folder " +
+                                         quoted(folder) + "; it is not followed. Save under another name"));
+}
+
+// The extended attributes a replaced file keeps: its POSIX access ACL (so
+// that users the ACL shuts out stay shut out) and the user's own attributes.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+bool keptAttribute(std::string_view name) {
+    return name == "system.posix_acl_access" || name.substr(0, 5) == "user.";
+}
+
+Attributes readAttributes(const fs::path& file) {
+    Attributes kept;
+    std::vector<char> names;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t n = ::llistxattr(file.c_str(), nullptr, 0);
+        if (n <= 0) return kept;  // none, or a file system without them
+        names.resize(static_cast<std::size_t>(n));
+        const ssize_t got = ::llistxattr(file.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) return kept;
+        names.clear();
+    }
+    for (std::size_t i = 0; i < names.size();) {
+        const std::string name(names.data() + i);
+        i += name.size() + 1;
+        if (!keptAttribute(name)) continue;
+        const ssize_t n = ::lgetxattr(file.c_str(), name.c_str(), nullptr, 0);
+        if (n < 0) continue;
+        std::string value(static_cast<std::size_t>(n), '\0');
+        const ssize_t got = ::lgetxattr(file.c_str(), name.c_str(), value.data(), value.size());
+        if (got < 0) continue;
+        value.resize(static_cast<std::size_t>(got));
+        kept.emplace_back(name, std::move(value));
+    }
+    return kept;
+}
+
+// Puts the attributes on the new file. The ACL must arrive (after the mode,
+// which would otherwise widen its mask); a user attribute the file system
+// will not take is left behind.
+bool writeAttributes(int fd, const Attributes& attributes, int& err) {
+    for (const auto& [name, value] : attributes) {
+        if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0) continue;
+        if (name == "system.posix_acl_access") {
+            err = errno;
+            return false;
+        }
+    }
+    return true;
+}
+
 // The file a path names after following symbolic links (which need not
 // exist yet), and its status when it does.
 fs::path followLinks(const fs::path& path, struct stat& st, bool& exists) {
@@ -224,6 +294,7 @@ fs::path followLinks(const fs::path& path, struct stat& st, bool& exists) {
             return target;
         }
         if (hops == 40) throw FileError(cannotSave(path, reason(ELOOP)));
+        refuseForeignLinkInSharedFolder(path, target, st);
         std::error_code ec;
         const fs::path to = fs::read_symlink(target, ec);
         if (ec) throw FileError(cannotSave(path, ec.message()));
@@ -239,7 +310,7 @@ mode_t currentUmask() {
 
 // Writes, flushes and dresses the temporary file; false with `err` set.
 bool fillTemporary(int fd, std::string_view bytes, bool replacing, const struct stat& old, unsigned newMode,
-                   int& err) {
+                   const Attributes& attributes, int& err) {
     if (detail::FailAtomicWrites) {
         int ignore = 0;
         writeAll(fd, bytes.substr(0, bytes.size() / 2), ignore);
@@ -257,6 +328,7 @@ bool fillTemporary(int fd, std::string_view bytes, bool replacing, const struct 
             err = errno;
             return false;
         }
+        if (!writeAttributes(fd, attributes, err)) return false;
     } else if ((newMode & 07777) != 0600) {
         if (::fchmod(fd, static_cast<mode_t>(newMode & 07777) & ~currentUmask()) != 0) {
             err = errno;
@@ -320,6 +392,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, unsigned 
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             throw FileError(cannotSave(path, "you may not change the file (" + reason(errno) + ")"));
     }
+    const Attributes attributes = replacing ? readAttributes(target) : Attributes{};
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string name = target.filename().string();
     Descriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -362,7 +435,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, unsigned 
         ::flock(fd.get(), LOCK_EX | LOCK_NB);
     else
         createNamed();
-    if (!fillTemporary(fd.get(), bytes, replacing, old, newFileMode, err)) fail(reason(err));
+    if (!fillTemporary(fd.get(), bytes, replacing, old, newFileMode, attributes, err)) fail(reason(err));
 
     if (unnamed) {
         // An unnamed file gets its name only now, complete; a rename then
@@ -379,7 +452,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, unsigned 
             // No way to name it (no /proc): write a named temporary instead.
             fd.reset();
             createNamed();
-            if (!fillTemporary(fd.get(), bytes, replacing, old, newFileMode, err)) fail(reason(err));
+            if (!fillTemporary(fd.get(), bytes, replacing, old, newFileMode, attributes, err)) fail(reason(err));
         }
     }
     if (::renameat(dirFd.get(), temporary.c_str(), dirFd.get(), name.c_str()) != 0) fail(reason(errno));

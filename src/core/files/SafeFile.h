@@ -35,11 +35,15 @@ std::string ReadFileBytes(const std::filesystem::path& path, std::size_t maxByte
 // - the bytes go to a temporary file that nobody else can open or plant a
 //   link for (an unnamed file where the file system allows, else a fresh
 //   name created exclusively), flushed to disk before it takes the name;
-// - a symbolic link is kept and the file it points to is replaced;
+// - a symbolic link is kept and the file it points to is replaced, except a
+//   link in a shared sticky folder (such as /tmp) that belongs neither to
+//   the user nor to the folder's owner: that is refused, as the kernel
+//   refuses to open through it;
 // - anything but a regular file (folder, pipe, device) and a read-only file
 //   are refused and left as they are;
 // - a replaced file keeps its mode, and its owner and group as far as the
-//   process may set them; a new file gets `newFileMode` (the umask may only
+//   process may set them, its POSIX access ACL and its user.* extended
+//   attributes where the file system has them; a new file gets `newFileMode` (the umask may only
 //   narrow it). A hard link to the old file keeps the old contents.
 // - temporary files this program left behind in the folder (a save that was
 //   killed) are removed.

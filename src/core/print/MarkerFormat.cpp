@@ -48,6 +48,12 @@ int daysInMonth(int y, int m) {
     return (m == 2 && leapYear(y)) ? 29 : kDays[m - 1];
 }
 
+bool holdsControlCharacter(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
 std::string overrideColour(std::string v) {
     return "\\cf1 " + v + "\\cf0 ";
 }
@@ -85,7 +91,13 @@ std::string EscapeRichText(std::string_view utf8) {
                 case '}':
                     out += "\\'7d";
                     break;
+                case '/':
+                    out += "\\'2f";
+                    break;
+                case 0x7F:
+                    break;
                 default:
+                    if (c < 0x20) break;
                     out += static_cast<char>(c);
             }
             continue;
@@ -141,6 +153,12 @@ std::string PrintEngine::MarkerValueText(int page, int copy, int line, double wi
     const std::string donor = stored.empty() ? ContinuationDonorText(*Store, page, line) : std::string();
     const std::string& answer = stored.empty() ? donor : stored;
     const bool overridden = Store->OvRide(page, copy, line);
+    // Text and dates print the answer's characters; the escape leaves control
+    // characters out, and the user learns which entry lost them.
+    if ((kind == '*' || kind == '<' || kind == '^') && holdsControlCharacter(answer))
+        ReportError(codes::kPrintedControlCharacter,
+                    "page " + std::to_string(page) + ", copy " + std::to_string(copy) + ", line " +
+                        std::to_string(line));
     // Empty amounts print as nothing except on page 1 (and the unused 0 and 17).
     const bool zeroBlankPage = page != 0 && page != 1 && page != 17;
     std::string v;

@@ -6,13 +6,13 @@
 
 namespace tessel {
 
-// Answer text made safe for rich text: "\", "{" and "}" are written as hex
-// escapes (\'5c, \'7b, \'7d) and every character outside 7-bit ASCII as a
-// Unicode escape \uN? (N the signed 16-bit value, a surrogate pair above
-// U+FFFF; "?" is the fallback for readers without Unicode). Hex escapes keep
-// the walk, which reads inserted text again, from taking an escaped backslash
-// followed by "fs12" for a font size. "/" and the marker kind characters stay,
-// so markers inside answers still work.
+// Answer text made safe for rich text: "\", "{", "}" and "/" are written as
+// hex escapes (\'5c, \'7b, \'7d, \'2f) and every character outside 7-bit
+// ASCII as a Unicode escape \uN? (N the signed 16-bit value, a surrogate pair
+// above U+FFFF; "?" is the fallback for readers without Unicode). Control
+// characters (NUL, line breaks, tabs, DEL) are left out: they have no place
+// on a printed line. An answer is data: what it holds prints as typed, so a
+// marker or control word typed into it never acts as one.
 std::string EscapeRichText(std::string_view utf8);
 
 // The text without blanks and control characters at both ends / at its end.

@@ -3,9 +3,12 @@
 #include "print/PrtSend.h"
 
 #include <random>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "answers/Misc.h"
+#include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
 #include "print/MarkerFormat.h"
@@ -38,6 +41,25 @@ void appendBody(std::string& page, std::string& document) {
     document += page;
     document += "}";
 }
+
+// Until the scope ends, each report goes on to the reporter installed before
+// only the first time its code and extra text are seen: an entry printed by
+// many markers, or a page printed in many copies, is reported once.
+class ReportsOnce {
+public:
+    ReportsOnce() {
+        previous_ = SetErrorReporter([this](const ErrorReport& r) {
+            if (seen_.emplace(r.code, r.extra).second) previous_(r);
+        });
+    }
+    ~ReportsOnce() { SetErrorReporter(std::move(previous_)); }
+    ReportsOnce(const ReportsOnce&) = delete;
+    ReportsOnce& operator=(const ReportsOnce&) = delete;
+
+private:
+    ErrorReporter previous_;
+    std::set<std::pair<int, std::string>> seen_;
+};
 
 }  // namespace
 
@@ -178,13 +200,14 @@ bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFol
             engine.StatementList = nullptr;
         }
     } guard{engine};
+    const ReportsOnce oncePerJob;
     engine.PrintingFlag = printing;
     engine.Store = &store;
     engine.StatementList = found.empty() ? nullptr : &found;
     engine.RtfFolder = folders.rtf;
     engine.DatFolder = folders.dat;
     engine.TemplateBuffer.clear();
-    engine.PrintDocument = engine.WorkText;
+    engine.PrintDocument.clear();
     if (AnySelected(selection)) engine.BuildPrintDocument(folders.rtf, selection);
     if (statementPages) engine.AppendStatementPages(found, !AnySelected(selection));
     return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ public:
 };
 
 inline constexpr int kTabWidthCount = 400;
+// The most a print document may grow to. Real returns print a few hundred
+// kilobytes; a job that would pass this stops with a PrintJobError.
+inline constexpr std::size_t kPrintDocumentMaxBytes = 64u << 20;
 using TabWidthArray = std::array<double, kTabWidthCount>;
 
 // Where the installed templates (RTF/) and tab files (DAT/) are.
@@ -172,8 +176,10 @@ bool IsMarkerKind(char c);
 // `statements` holds and the return has statements (boxes cite their
 // statements either way). Returns false when
 // nothing is selected (no page, and no statement to print): then nothing is
-// filled. Throws PrintJobError (nothing to write) when a template or tab file
-// is missing or a template names a line its page does not have.
+// filled. A report made during the job (an amount that does not parse, a
+// date that does not convert) reaches the reporter once however many markers
+// print its entry. Throws PrintJobError (nothing to write) when a template
+// or tab file is missing or a template names a line its page does not have.
 bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFolders& folders,
                        const PrintSelection& selection, bool printing, bool statements = true);
 

@@ -23,18 +23,6 @@ bool isLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
-// Markers inserted by answers are walked again; these bound that walk so that
-// an answer whose marker leads back to itself, or a chain of answers that
-// multiply each other's markers, cannot run without end.
-constexpr int kMaxNestedSubstitutions = 4096;
-
-// A stretch of WorkText that was inserted for a marker. Its end is kept as
-// the length of the text after it, which edits inside the stretch leave alone.
-struct Inserted {
-    int line;
-    size_t tail;
-};
-
 // Lines end at CR LF, CR or LF; a final line break adds no empty line.
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -215,15 +203,12 @@ void PrintEngine::SubstituteMarkers(int page, int copy, const TabWidthArray& wid
     } restore{*this};
 
     GapText& text = *walk_;
-    std::vector<Inserted> inserted;
-    int nestedSubstitutions = 0;
     size_t p = 0;
     // The last four characters are never looked at: the shortest marker is four long.
     while (p + 4 < text.size()) {
         // Only a backslash (a font size) or a slash (a marker) needs a look.
         p = text.findEither(p, '\\', '/');
         if (p + 4 >= text.size()) break;
-        while (!inserted.empty() && text.size() - inserted.back().tail <= p) inserted.pop_back();
         if (text[p] == '\\') {
             TrackFontSize(p);
             ++p;
@@ -268,32 +253,25 @@ void PrintEngine::SubstituteMarkers(int page, int copy, const TabWidthArray& wid
                 line = line * 10 + (text[p + 4] - '0');
             }
         }
-        const bool inAnswer = !inserted.empty();
-        if (inAnswer) {
-            // A marker typed into an answer is replaced like a template's, unless
-            // it leads back to an answer being replaced, names a line the page
-            // does not have, or answers have already inserted too many.
-            bool loop = false;
-            for (const auto& stretch : inserted) loop = loop || stretch.line == line;
-            if (loop || line > PageLastLine[page] || nestedSubstitutions >= kMaxNestedSubstitutions) {
-                ++p;
-                continue;
-            }
-            ++nestedSubstitutions;
-        } else if (line > PageLastLine[page]) {
+        if (line > PageLastLine[page])
             throw PrintJobError("The print template of page " + std::to_string(page) + " has the marker " +
                                 markerText(kind, line) + " for line " + std::to_string(line) + ", but page " +
                                 std::to_string(page) + " has lines 0 to " +
                                 std::to_string(PageLastLine[page]) + " only.");
-        }
         const double width = (line < kTabWidthCount && line < TabRecordCount) ? widths[line] : 0.0;
-        if (FieldsSeen != nullptr && !inAnswer) FieldsSeen->push_back({line, kind, width, CurrentFontSize});
+        if (FieldsSeen != nullptr) FieldsSeen->push_back({line, kind, width, CurrentFontSize});
         const size_t before = text.size();
         FormatMarkerValue(page, copy, line, width, kind, p);
-        // The value now starts at p and is walked next, like template text.
+        // The walk goes on after the value: an answer is data, so text in it
+        // that looks like a marker or a control word prints as typed, and the
+        // page grows by its answers only once each.
         const size_t removed = std::min<size_t>(line < 10 ? 4 : line < 100 ? 5 : 6, before - p);
-        const size_t valueLength = text.size() - (before - removed);
-        inserted.push_back({line, text.size() - (p + valueLength)});
+        p += text.size() - (before - removed);
+        if (text.size() + PrintDocument.size() > kPrintDocumentMaxBytes)
+            throw PrintJobError("The printed pages would be larger than " +
+                                std::to_string(kPrintDocumentMaxBytes >> 20) + " MB: the answers of page " +
+                                std::to_string(page) + ", copy " + std::to_string(copy) +
+                                " are too long to print. Shorten them; nothing was printed.");
     }
 }
 

@@ -254,7 +254,7 @@ void fillPage1(const TAnswer& from, const SpouseReturnNames& names, TAnswer& to)
     const std::string first = trimmed(names.firstName);
     const std::string last = trimmed(names.lastName);
     const std::string client = last.empty() || first.empty() ? joined(first, last) : last + ", " + first;
-    setPage1(to, ClientName, client + " (consenting spouse of " + trimmed(names.spouseName) + ")");
+    setPage1(to, ClientName, CutToFieldLength(client + " (consenting spouse of " + trimmed(names.spouseName) + ")"));
     std::string file = fileNamePart(last);
     const std::string firstPart = fileNamePart(first);
     if (!firstPart.empty()) file = file.empty() ? firstPart : file + "-" + firstPart;

@@ -516,7 +516,16 @@ private:
         const auto check = [&](int page, int copy, int line) {
             const std::string& v = text(page, copy, line);
             double value;
-            if (readAmount(v, value)) return;
+            if (readAmount(v, value)) {
+                const std::string reading = UnplainAmountReading(v);
+                if (!reading.empty())
+                    add(Severity::Warning, "amount-not-plain",
+                        PlaceName(page, copy) + ": " + inQuotes(v) +
+                            " is not a plain amount; the computation reads it as " + reading +
+                            ". Enter digits only, such as 12,500.",
+                        page, copy, line);
+                return;
+            }
             add(Severity::Error, "amount-unparsable",
                 PlaceName(page, copy) + ": " + inQuotes(v) +
                     " is not an amount; the computation counts it as zero. Enter digits only, such as "

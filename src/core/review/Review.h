@@ -61,6 +61,12 @@ struct ReviewOptions {
 // nothing through ReportError (entries that do not parse are findings).
 std::vector<Finding> ReviewReturn(const TAnswer& store, const ReviewOptions& options = {});
 
+// For an amount entry that the computation reads but that is not a plain
+// amount ("1,2,3,4", "(5,000)", "$30,000.995"): the number the computation
+// reads from it ("1234", "-5000", "30000.995"). Empty for a plain amount
+// ("$12,500", "-300.50", "1250") and for a text that is no amount at all.
+std::string UnplainAmountReading(std::string_view text);
+
 // Puts the fix into the store (the text, and the override flag when the fix
 // is an override), without settling the return. False when the store already
 // reads so, or the address is not in the store.

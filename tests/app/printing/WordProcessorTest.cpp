@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <string>
 
 #include "PrintingTestSupport.h"
 #include "platform/Fakes.h"
+#include "platform/Services.h"
 #include "platform/Shell.h"
 
 using tessel::app::TfrmMain;
@@ -36,6 +39,33 @@ class WordProcessorTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The window's print folder cannot be made first by another user: the
+    // runtime folder when it is the user's alone, else a fresh folder of the
+    // run's own.
+    void printFolderIsTheUsersOwn() {
+#ifndef _WIN32
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        QCOMPARE(QString::fromStdString(tessel::platform::UserTemporaryFolder().string()),
+                 runtime.path() + QStringLiteral("/tessel19"));
+        // A runtime folder others may enter is not the user's alone.
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadOther | QFile::ExeOther);
+        const std::filesystem::path own = tessel::platform::UserTemporaryFolder();
+        QVERIFY(own.string().rfind(runtime.path().toStdString(), 0) != 0);
+        QVERIFY(own.filename().string().rfind(tessel::platform::kWindowRunFolderPrefix, 0) == 0);
+        QCOMPARE(own.filename().string().size(), std::string(tessel::platform::kWindowRunFolderPrefix).size() + 6);
+        QVERIFY(std::filesystem::is_directory(own));
+        QCOMPARE(std::filesystem::status(own).permissions(), std::filesystem::perms::owner_all);
+        qunsetenv("XDG_RUNTIME_DIR");
+        QCOMPARE(tessel::platform::UserTemporaryFolder(), own);
+        if (!saved.isEmpty()) qputenv("XDG_RUNTIME_DIR", saved);
+#endif
+    }
+
     void launchChoice_data() {
         QTest::addColumn<bool>("wordFound");
         QTest::addColumn<bool>("forceWord");

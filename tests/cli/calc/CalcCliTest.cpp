@@ -409,3 +409,33 @@ TEST_F(CalcCli, SpouseNeverWritesOverTheReturnItIsMadeFrom) {
         {"spouse"}, {"spouse", in.string()}, {"spouse", "a", "b", "c"}, {"spouse", "--x", "a", "b"}};
     for (const auto& args : wrong) EXPECT_EQ(run(args).status, 2) << args.size();
 }
+
+namespace {
+
+// Control characters that reach a terminal raw (tab and line feed aside).
+bool holdsRawControls(const std::string& text) {
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(CalcCli, AnswersCannotSendEscapeSequencesToTheTerminal) {
+    // A title change and a screen clear typed into the return.
+    const std::string title = "\x1b]0;owned\x07";
+    const auto in = writeReturn("in.rf9", [&](TAnswer& s) {
+        s.SetText(1, 0, 0, "Ann" + title);
+        s.SetText(1, 0, 1, "Lee");
+        s.SetText(1, 0, 39, "\x1b[2J");
+    });
+    const test::RunResult table = run({"summary", in.string()});
+    EXPECT_EQ(table.status, 0);
+    EXPECT_FALSE(holdsRawControls(table.out)) << table.out;
+    EXPECT_FALSE(holdsRawControls(table.err)) << table.err;
+    EXPECT_NE(table.out.find("Ann\\x1b]0;owned\\x07"), std::string::npos) << table.out;
+    EXPECT_NE(table.err.find("\\x1b[2J"), std::string::npos) << table.err;
+    // JSON keeps its own escapes.
+    const test::RunResult json = run({"summary", in.string(), "--json"});
+    EXPECT_NE(json.out.find("Ann\\u001b]0;owned\\u0007"), std::string::npos) << json.out;
+}

@@ -349,5 +349,16 @@ TEST_F(CheckCli, UsageAndUnreadableReturns) {
     }
 }
 
+TEST_F(CheckCli, FindingsQuoteEntriesWithoutTheirControlCharacters) {
+    TAnswer s;
+    test::FillCompleteReturn(s);
+    s.SetText(1, 0, 39, "\x1b[2J\x1b]0;owned\x07");
+    SaveClientFileAtomically(dir / "escapes.rf9", s);
+    Run(Arg("escapes.rf9") + Data());
+    for (char c : output)
+        EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F) << output;
+    EXPECT_NE(output.find("\\x1b[2J\\x1b]0;owned\\x07"), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace tessel

@@ -9,12 +9,14 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -369,4 +371,85 @@ TEST(SafeFile, PrivateFolderForDocuments) {
         ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
         EXPECT_EQ(PreparePrivateFolder(link), "it is a link that belongs to another user");
     }
+}
+
+namespace {
+
+// A user other than the process's for a file's owner, when the process may
+// give files away (it runs as root); otherwise none.
+std::optional<uid_t> anotherUser() {
+    if (::geteuid() != 0) return std::nullopt;
+    return static_cast<uid_t>(65534);  // nobody
+}
+
+}  // namespace
+
+TEST(SafeFile, LinksInASharedStickyFolderAreFollowedOnlyWhenTheirOwnerIsTrusted) {
+    const std::optional<uid_t> other = anotherUser();
+    if (!other) GTEST_SKIP() << "needs root to make a link that belongs to another user";
+    TempDir dir;
+    const fs::path shared = dir.path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path victim = dir.path() / "victim";
+    writeBytes(victim, "root's own file");
+    const fs::path planted = shared / "return.rf9";
+    fs::create_symlink(victim, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), *other, static_cast<gid_t>(-1)), 0);
+    try {
+        WriteFileAtomically(planted, "the return");
+        FAIL() << "a link planted by another user was followed";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("another user"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readBytes(victim), "root's own file");
+    EXPECT_TRUE(fs::is_symlink(planted));
+
+    // The same link is followed when it is the user's own, or when the
+    // folder's owner made it (the folder then belongs to that user).
+    ASSERT_EQ(::lchown(planted.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+    WriteFileAtomically(planted, "mine");
+    EXPECT_EQ(readBytes(victim), "mine");
+    ASSERT_EQ(::lchown(planted.c_str(), *other, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chown(shared.c_str(), *other, static_cast<gid_t>(-1)), 0);
+    WriteFileAtomically(planted, "the folder owner's link");
+    EXPECT_EQ(readBytes(victim), "the folder owner's link");
+    // Outside a sticky folder the kernel follows any link; so does the save.
+    const fs::path plain = dir.path() / "plain";
+    fs::create_directory(plain);
+    ASSERT_EQ(::chmod(plain.c_str(), 0777), 0);
+    fs::create_symlink(victim, plain / "link.rf9");
+    ASSERT_EQ(::lchown((plain / "link.rf9").c_str(), *other, static_cast<gid_t>(-1)), 0);
+    WriteFileAtomically(plain / "link.rf9", "through a plain folder");
+    EXPECT_EQ(readBytes(victim), "through a plain folder");
+}
+
+TEST_P(BothTemporaryKinds, AReplacedFileKeepsItsAclAndUserAttributes) {
+    TempDir dir;
+    const fs::path file = dir.path() / "acl.rf9";
+    writeBytes(file, "old");
+    fs::permissions(file, static_cast<fs::perms>(0640));
+    if (::setxattr(file.c_str(), "user.tessel-test", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system has no user attributes";
+    // A named user shut out by the ACL; the mask (rw-) shows as the group bits.
+    const std::string setfacl =
+        "setfacl -m u:nobody:---,g::r--,m::rw- '" + file.string() + "' 2>/dev/null";
+    if (std::system(setfacl.c_str()) != 0) GTEST_SKIP() << "setfacl is not installed or ACLs are off";
+    const auto acl = [&] {
+        const ssize_t n = ::getxattr(file.c_str(), "system.posix_acl_access", nullptr, 0);
+        std::string value(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+        if (n > 0) ::getxattr(file.c_str(), "system.posix_acl_access", value.data(), value.size());
+        return value;
+    };
+    const std::string before = acl();
+    ASSERT_FALSE(before.empty());
+    const unsigned mode = modeOf(file);
+
+    WriteFileAtomically(file, "new");
+    EXPECT_EQ(readBytes(file), "new");
+    EXPECT_EQ(acl(), before);
+    EXPECT_EQ(modeOf(file), mode);
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(file.c_str(), "user.tessel-test", value, sizeof value), 4);
+    EXPECT_EQ(std::string(value, 4), "kept");
 }

@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"Accented", "Mu\xC3\xB1oz", "Mu\\u241?oz"},
                       EscapeCase{"RichTextCharacters", "a\\b{c}", "a\\'5cb\\'7bc\\'7d"},
                       EscapeCase{"EscapedBackslashIsNoFontSize", "\\fs48", "\\'5cfs48"},
-                      EscapeCase{"MarkersStay", "see /*3/ and 1/5/2019", "see /*3/ and 1/5/2019"},
+                      EscapeCase{"MarkersAreInert", "see /*3/ and 1/5", "see \\'2f*3\\'2f and 1\\'2f5"},
+                      EscapeCase{"ControlCharactersLeftOut", std::string("a\0b\tc\x7f", 6), "abc"},
                       EscapeCase{"Euro",
                                  "\xE2\x82\xAC"
                                  "5",

@@ -95,6 +95,24 @@ TEST_F(PrintJob, PrintingFlagOnlyDuringThePrintJob) {
     EXPECT_EQ(engine.Store, nullptr);
 }
 
+TEST_F(PrintJob, TheSameReportOncePerJob) {
+    store.SetText(1, 0, 39, "12a");
+    store.SetText(16, 0, 2, "12a");
+    store.SetText(6, 1, 3, std::string("Second\0", 7));
+    store.SetText(6, 3, 3, std::string("Fourth\0", 7));
+    test::ReportRecorder recorder;
+    for (int job = 0; job < 2; ++job) {
+        Build(Select({{1, 0}, {6, 1}, {6, 3}, {16, 0}}));
+        // The amount's reading (21202) once though both pages print it; page
+        // 16 blanks a zero, so it also asks whether it is zero (21192). One
+        // report for each copy's control character.
+        EXPECT_EQ(recorder.codes(), (std::vector<int>{21202, 21230, 21230, 21192})) << "job " << job;
+        ASSERT_EQ(recorder.reports().size(), 4u);
+        EXPECT_EQ(recorder.reports()[2].extra, "page 6, copy 3, line 3");
+        recorder.clear();
+    }
+}
+
 TEST_F(PrintJob, NothingSelectedChangesNothing) {
     engine.PrintDocument = "earlier";
     EXPECT_FALSE(MakePrintDocument(engine, store, test::FixtureFolders(), PrintSelection{}, true));

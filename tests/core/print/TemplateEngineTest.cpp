@@ -154,32 +154,64 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     MarkersInAnswers, WalkCases,
     ::testing::Values(
-        WalkCase{"AnswerMarkerIsReplaced", 1, "/*5/ end", {{5, "/*3/"}, {3, "Ann"}}, "Ann\\fs20 \\fs20  end"},
-        WalkCase{"AnswerNamingItself", 1, "/*3/ end", {{3, "/*3/"}}, "/*3/\\fs20  end"},
-        WalkCase{
-            "AnswersNamingEachOther", 1, "/*3/ end", {{3, "/*4/"}, {4, "/*3/"}}, "/*3/\\fs20 \\fs20  end"},
+        // An answer is data: the walk goes on after it, so a marker typed
+        // into a first name does not print the SSN.
+        WalkCase{"SsnMarkerInANamePrintsAsTyped",
+                 1,
+                 "/*0/|/*2/ end",
+                 {{0, "/*2/"}, {2, "123-45-6789"}},
+                 "\\'2f*2\\'2f\\fs20 |123-45-6789\\fs20  end"},
+        WalkCase{"AnswerNamingItself", 1, "/*3/ end", {{3, "/*3/"}}, "\\'2f*3\\'2f\\fs20  end"},
         WalkCase{"SameAnswerTwiceSideBySide",
                  1,
                  "/*3//*3/ end",
                  {{3, "/*4/"}, {4, "B"}},
-                 "B\\fs20 \\fs20 B\\fs20 \\fs20  end"},
-        WalkCase{"AnswerMarkerBeyondThePageStaysAsTyped", 1, "/*5/ end", {{5, "/*99/"}}, "/*99/\\fs20  end"},
+                 "\\'2f*4\\'2f\\fs20 \\'2f*4\\'2f\\fs20  end"},
+        WalkCase{"AnswerMarkerBeyondThePagePrintsAsTyped", 1, "/*5/ end", {{5, "/*99/"}}, "\\'2f*99\\'2f\\fs20  end"},
+        WalkCase{"ControlCharactersLeftOut",
+                 1,
+                 "/*5/ end",
+                 {{5, std::string("a\0b\x1b]0;x\x07" "c", 11)}},
+                 "ab]0;xc\\fs20  end",
+                 {},
+                 20,
+                 {21230}},
         WalkCase{"AnswerRichTextEscaped", 1, "/*5/ end", {{5, "a\\fs48 b"}}, "a\\'5cfs48 b\\fs20  end"}),
     [](const auto& p) { return p.param.name; });
 
-TEST(Walk, AnswersMultiplyingEachOthersMarkersStillEnd) {
-    // Each line holds two markers for the next: fully expanded that would be
-    // 2^40 values.
+TEST(Walk, MarkersInAnAnswerDoNotMultiplyItsText) {
+    // 4,096 date markers for a 100 KB answer: walked again, they would make a
+    // 400 MB page.
     TAnswer store;
-    for (int line = 1; line <= 40; ++line)
-        store.SetText(2, 0, line, "/*" + std::to_string(line + 1) + "//*" + std::to_string(line + 1) + "/");
-    store.SetText(2, 0, 41, "z");
+    std::string markers;
+    for (int i = 0; i < 4096; ++i) markers += "/^4/";
+    store.SetText(2, 0, 1, markers);
+    store.SetText(2, 0, 4, std::string(100'000, 'y'));
     PrintEngine engine;
     engine.Store = &store;
     engine.WorkText = "/*1/ end";
     engine.SubstituteMarkers(2, 0, TabWidthArray{});
-    EXPECT_LT(engine.WorkText.size(), 1'000'000u);
-    EXPECT_NE(engine.WorkText.find('z'), std::string::npos);
+    // Each "/" takes four characters escaped.
+    EXPECT_LT(engine.WorkText.size(), 3 * markers.size());
+    EXPECT_EQ(engine.WorkText.find('y'), std::string::npos);
+}
+
+TEST(Walk, APagePastTheDocumentLimitEndsTheJob) {
+    TAnswer store;
+    store.SetText(2, 0, 1, std::string(1u << 20, 'w'));
+    std::string page;
+    for (size_t i = 0; i <= kPrintDocumentMaxBytes >> 20; ++i) page += "/*1/\\par ";
+    PrintEngine engine;
+    engine.Store = &store;
+    engine.WorkText = page;
+    try {
+        engine.SubstituteMarkers(2, 0, TabWidthArray{});
+        FAIL() << "no error";
+    } catch (const PrintJobError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("64 MB"), std::string::npos) << message;
+        EXPECT_NE(message.find("page 2"), std::string::npos) << message;
+    }
 }
 
 TEST(Walk, TemplateMarkerBeyondThePageEndsTheJob) {

@@ -173,6 +173,8 @@ const Case kCases[] = {
      "amount-unparsable", 2, 0, 7},
     {"a dollar sign alone", [](TAnswer& s) { s.SetText(3, 0, 86, "$"); }, Severity::Error,
      "amount-unparsable", 3, 0, 86},
+    {"amount in parentheses", [](TAnswer& s) { s.SetText(2, 0, 7, "(20,000)"); }, Severity::Warning,
+     "amount-not-plain", 2, 0, 7},
     {"direct skip on the third continuation page", [](TAnswer& s) { directSkip(s, 8, 2, 0, 5); },
      Severity::Error, "skip-not-on-schedule-d", 8, 2, 2},
     {"the donor's 47th direct skip",
