@@ -10,7 +10,7 @@
 #include "answers/Answers.h"
 #include "answers/Lines.h"
 #include "calc/Calc.h"
-#include "calc/Driver.h"
+#include "returns/Settle.h"
 #include "returns/Spouse.h"
 
 namespace {
@@ -20,7 +20,7 @@ using tessel::TAnswer;
 void BM_CalculatePass(benchmark::State& state) {
     TAnswer store;
     tessel::bench::FillEverything(store);
-    tessel::CalculateUntilStable(store);
+    tessel::SettleReturn(store);
     for (auto _ : state) {
         store.Calculate();
         benchmark::ClobberMemory();
@@ -46,16 +46,15 @@ void BM_MakeSpouseReturn(benchmark::State& state) {
     for (const auto& [at, text] : {std::pair{P1::Line12ConsentYes, "X"}, std::pair{P1::SpouseName, "Sam Doe"},
                                    std::pair{P1::SpouseSsn, "123-45-6789"}})
         store.SetText(at.page, 0, at.line, text);
-    tessel::CalculateUntilStable(store);
+    tessel::SettleReturn(store);
     for (auto _ : state) benchmark::DoNotOptimize(tessel::MakeSpouseReturn(store));
 }
 BENCHMARK(BM_MakeSpouseReturn)->Unit(benchmark::kMillisecond);
 
 void BM_GetTax(benchmark::State& state) {
-    TAnswer store;
     double amount = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.GetTax(amount));
+        benchmark::DoNotOptimize(tessel::GetTax(amount));
         amount += 12345.5;
         if (amount > 2e7) amount = -1000;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "answers/Answers.h"
+#include "answers/PageCatalogue.h"
 
 namespace tessel::pagegen {
 
@@ -147,7 +148,7 @@ bool IsAmountField(const Field& f) {
 int FieldTag(const Field& f) {
     switch (f.ctl) {
         case Ctl::Edit:
-            return f.kind * 1000 + f.line;
+            return f.kind * kFieldTagFactor + f.line;
         case Ctl::Check:
         case Ctl::Label:
             return f.line;

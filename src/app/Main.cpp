@@ -432,9 +432,13 @@ void TfrmMain::buildMenus() {
     }
 }
 
+// The groups of the Display menu and the tree are the window's own; the page
+// items in them, their captions, names and Tags, come from the page catalogue.
 void TfrmMain::buildDisplayMenu(QMenu* display) {
-    auto page = [this](QMenu* menu, const QString& name, const char* caption, int tag) {
-        QAction* a = addItem(menu, name.toLatin1().constData(), QString::fromUtf8(caption), {}, tag);
+    auto page = [this](QMenu* menu, int pageNo, int copy = 0) {
+        const int tag = PageCopyTag(pageNo, copy);
+        QAction* a = addItem(menu, MenuItemName(pageNo, copy).c_str(),
+                             QString::fromStdString(MenuCaption(pageNo, copy)), {}, tag);
         connect(a, &QAction::triggered, this, [this, a] { guarded([&] { DisplayAPage(a); }); });
     };
     auto sub = [](QMenu* menu, const QString& name, const char* caption) {
@@ -444,10 +448,10 @@ void TfrmMain::buildDisplayMenu(QMenu* display) {
         return m;
     };
 
-    page(display, QStringLiteral("mnuDspPage1"), "Page &1", 100);
+    page(display, 1);
 
-    QMenu* schedA = sub(display, QStringLiteral("mnuDspScheduleA"), "Schedule &A, Parts 1 && 3");
-    page(schedA, QStringLiteral("mnuDspPage2"), "Page &2", 200);
+    QMenu* schedA = sub(display, QStringLiteral("mnuDspScheduleA"), "Schedule &A, Parts 1\u20133");
+    page(schedA, 2);
     QMenu* cont = sub(schedA, QStringLiteral("mnuDspScheduleA_Continuation"), "&Continuation Pages");
     const char* parts[] = {"Part &1-Gifts Subject Only to Gift Tax", "Part &2-Direct Skips",
                            "Part &3-Indirect Skips"};
@@ -460,57 +464,55 @@ void TfrmMain::buildDisplayMenu(QMenu* display) {
             const QString whoName = partName + QLatin1Char('_') + QString::fromLatin1(who[w].first);
             QMenu* wm = sub(pm, whoName, who[w].second);
             const int pageNo = 6 + part * 2 + w;
-            for (int c = 0; c < 4; ++c) {
-                const QByteArray caption = "Page &" + QByteArray::number(c + 1);
-                page(wm, whoName + QStringLiteral("_%1").arg(c + 1), caption.constData(), pageNo * 100 + c);
-            }
+            for (int c = 0; c < PageEntryOf(pageNo).screenCopies; ++c) page(wm, pageNo, c);
         }
     }
 
     QMenu* schedB = sub(display, QStringLiteral("mnuDspScheduleB"), "Schedule A, Pt 4; Schedule &B");
-    page(schedB, QStringLiteral("mnuDspPage3"), "Page &3", 300);
-    page(schedB, QStringLiteral("mnuDspSchedB_Continuation"), "Schedule B &ContinuationPage", 1200);
-    page(schedB, QStringLiteral("mnuDspScheduleB_Worksheet"), "Schedule B Prior Gifts &Worksheet", 1900);
+    page(schedB, 3);
+    page(schedB, 12);
+    page(schedB, 19);
 
     QMenu* schedC = sub(display, QStringLiteral("mnuDspScheduleC"), "Schedule &C; Schedule D, Pt 1");
-    page(schedC, QStringLiteral("mnuDspPage4"), "Page &4", 400);
+    page(schedC, 4);
     QMenu* gst = sub(schedC, QStringLiteral("mnuDspScheduleD_GST"), "Schedule D GST &Continuation Pages");
-    page(gst, QStringLiteral("mnuDspScheduleD_GST_Donor"), "Gifts By &Donor", 1300);
-    page(gst, QStringLiteral("mnuDspScheduleD_GST_Spouse"), "Gifts By &Spouse", 1400);
+    page(gst, 13);
+    page(gst, 14);
 
     QMenu* schedD = sub(display, QStringLiteral("mnuDspScheduleD"), "Schedule &D, Parts 2 && 3");
-    page(schedD, QStringLiteral("mnuDspPage5"), "Page &5", 500);
+    page(schedD, 5);
     QMenu* part3 = sub(schedD, QStringLiteral("mnuDspScheduleD_3"), "Schedule D Part 3 &Continuation Pages");
-    page(part3, QStringLiteral("mnuDspScheduleD_3_Donor"), "Gifts By &Donor", 1500);
-    page(part3, QStringLiteral("mnuDspScheduleD_3_Spouse"), "Gifts By &Spouse", 1600);
+    page(part3, 15);
+    page(part3, 16);
 }
 
 void TfrmMain::buildTree() {
-    auto item = [this](QTreeWidgetItem* parent, const char* caption, const QString& name, int tag,
+    auto item = [this](QTreeWidgetItem* parent, const QString& caption, const QString& name, int tag,
                        TreeKind kind) {
         auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1_);
-        it->setText(0, treeText(caption));
+        it->setText(0, caption);
         it->setData(0, kTagRole, tag);
         it->setData(0, kNameRole, name);
         it->setData(0, kKindRole, static_cast<int>(kind));
         return it;
     };
     auto heading = [&](QTreeWidgetItem* parent, const char* caption, const char* name) {
-        return item(parent, caption, QString::fromLatin1(name), 0, TreeKind::Heading);
+        return item(parent, treeText(caption), QString::fromLatin1(name), 0, TreeKind::Heading);
     };
-    auto page = [&](QTreeWidgetItem* parent, const char* caption, const char* name, int tag) {
-        return item(parent, caption, QString::fromLatin1(name), tag, TreeKind::Page);
+    auto page = [&](QTreeWidgetItem* parent, int pageNo, int copy = 0) {
+        return item(parent, QString::fromStdString(TreeCaption(pageNo, copy)),
+                    QString::fromStdString(TreeItemName(pageNo, copy)), PageCopyTag(pageNo, copy), TreeKind::Page);
     };
 
-    page(nullptr, "1 Form 709", "tvwForm709", 100);
+    item(nullptr, treeText("1 Form 709"), QStringLiteral("tvwForm709"), PageCopyTag(1, 0), TreeKind::Page);
     QTreeWidgetItem* save =
-        item(nullptr, "2 Name && Save File", QStringLiteral("tvwNameAndSave"), 0, TreeKind::SaveAs);
+        item(nullptr, treeText("2 Name && Save File"), QStringLiteral("tvwNameAndSave"), 0, TreeKind::SaveAs);
     commandTreeItems_[Command::SaveAs].push_back(save);
     QTreeWidgetItem* review = heading(nullptr, "3 Review Forms", "tvwReview");
-    page(review, "Page 1", "tvwPage1", 100);
+    page(review, 1);
 
-    QTreeWidgetItem* schedA = heading(review, "Schedule A, Pts 1-3", "tvwScheduleA");
-    page(schedA, "Page 2", "tvwPage2", 200);
+    QTreeWidgetItem* schedA = heading(review, "Schedule A, Parts 1\u20133", "tvwScheduleA");
+    page(schedA, 2);
     QTreeWidgetItem* cont = heading(schedA, "Continuation Pages", "tvwPage2_Continuation");
     const char* parts[] = {"Pt 1-Gifts Subject Only to Gift Tax", "Pt 2-Direct Skips", "Pt 3-Indirect Skips"};
     for (int part = 0; part < 3; ++part) {
@@ -522,30 +524,26 @@ void TfrmMain::buildTree() {
             const QByteArray whoName = partName + who[w].first;
             QTreeWidgetItem* wi = heading(p, who[w].second, whoName.constData());
             const int pageNo = 6 + part * 2 + w;
-            for (int c = 0; c < 4; ++c) {
-                const QByteArray caption = "Continuation Page " + QByteArray::number(c + 1);
-                const QByteArray name = whoName + "_" + QByteArray::number(c + 1);
-                page(wi, caption.constData(), name.constData(), pageNo * 100 + c);
-            }
+            for (int c = 0; c < PageEntryOf(pageNo).screenCopies; ++c) page(wi, pageNo, c);
         }
     }
 
     QTreeWidgetItem* schedB = heading(review, "Sch A, Pt 4 && Sch B", "tvwScheduleB");
-    page(schedB, "Page 3", "tvwPage3", 300);
-    page(schedB, "Sch B-Continuation Page", "tvwSchedB_Continuation", 1200);
-    page(schedB, "Sch B - Prior Gifts Worksheet", "tvwScheduleB_Worksheet", 1900);
+    page(schedB, 3);
+    page(schedB, 12);
+    page(schedB, 19);
 
     QTreeWidgetItem* schedC = heading(review, "Sch C && Sch D, Pt 1", "tvwScheduleC");
-    page(schedC, "Page 4", "tvwPage4", 400);
+    page(schedC, 4);
     QTreeWidgetItem* gst = heading(schedC, "Schedule D-GST Continuation Pages", "tvwScheduleD_GST");
-    page(gst, "Gifts By Donor (Continuation)", "tvwScheduleD_GST_Donor", 1300);
-    page(gst, "Gifts By Spouse (Continuation)", "tvwScheduleD_GST_Spouse", 1400);
+    page(gst, 13);
+    page(gst, 14);
 
     QTreeWidgetItem* schedD = heading(review, "Schedule D, Pts 2 && 3", "tvwScheduleD");
-    page(schedD, "Page 5", "tvwPage5", 500);
+    page(schedD, 5);
     QTreeWidgetItem* part3 = heading(schedD, "Part 3 Continuation Pages", "TreeViewItem1");
-    page(part3, "Gifts By Donor (Continuation)", "tvwScheduleD_3_Donor", 1500);
-    page(part3, "Gifts By Spouse (Continuation)", "tvwScheduleD_3_Spouse", 1600);
+    page(part3, 15);
+    page(part3, 16);
 
     QTreeWidgetItem* printing =
         item(nullptr, "4 Previewing && Printing", QStringLiteral("tvwPrinting"), 0, TreeKind::Print);

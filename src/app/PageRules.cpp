@@ -113,37 +113,14 @@ std::optional<std::string> StoreEditText(int kind, const std::string& text) {
     }
 }
 
-std::string TreeItemName(int page, int copy) {
-    if (page >= 1 && page <= 5) return "tvwPage" + std::to_string(page);
-    if (page >= 6 && page <= 11) {
-        if (copy < 0 || copy > 3) return {};
-        static const std::array<const char*, 6> groups = {"tvwScheduleA_1_Donor_", "tvwScheduleA_1_Spouse_",
-                                                          "tvwScheduleA_2_Donor_", "tvwScheduleA_2_Spouse_",
-                                                          "tvwScheduleA_3_Donor_", "tvwScheduleA_3_Spouse_"};
-        return groups[page - 6] + std::to_string(copy + 1);
-    }
-    switch (page) {
-        case 12:
-            return "tvwSchedB_Continuation";
-        case 13:
-            return "tvwScheduleD_GST_Donor";
-        case 14:
-            return "tvwScheduleD_GST_Spouse";
-        case 15:
-            return "tvwScheduleD_3_Donor";
-        case 16:
-            return "tvwScheduleD_3_Spouse";
-        case 19:
-            return "tvwScheduleB_Worksheet";
-        default:
-            return {};
-    }
-}
-
 const std::vector<int>& PageOrder() {
-    static const std::vector<int> order = {
-        100, 200, 300, 400, 500,  600,  601,  602,  603,  700,  701,  702,  703,  800,  801,  802,  803,
-        900, 901, 902, 903, 1000, 1001, 1002, 1003, 1100, 1101, 1102, 1103, 1200, 1300, 1400, 1500, 1600};
+    static const std::vector<int> order = [] {
+        std::vector<int> tags;
+        for (const PageEntry& e : PageCatalogue())
+            if (e.stepped)
+                for (int copy = 0; copy < e.screenCopies; ++copy) tags.push_back(PageCopyTag(e.page, copy));
+        return tags;
+    }();
     return order;
 }
 
@@ -206,7 +183,7 @@ std::string FileNamePart(const std::string& path) {
 }
 
 std::string WindowCaption(const std::string& currentFile, int page, const std::string& mark) {
-    const char* title = page >= 0 && page < kPageCount ? PageTitle[page] : "";
+    const std::string title = PageTitle(page);
     // A return without a file reads like one started from the default file.
     const std::string name = FileNamePart(currentFile);
     return "Tessel_19: " + (name.empty() ? std::string("Untitled.rf9") : name) + mark + " - " + title;

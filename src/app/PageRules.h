@@ -1,7 +1,6 @@
 // The rules of the page display that need no widgets: how a field of each
 // kind shows, reformats and stores its answer, which pages show zeros as
-// empty fields, the key lines of table rows, the tree item of each page, the
-// order of Next and Prior, and the window size for a screen.
+// empty fields, the key lines of table rows, the order of Next and Prior, and the window size for a screen.
 #pragma once
 
 #include <optional>
@@ -9,32 +8,19 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "answers/PageCatalogue.h"
 
 namespace tessel::app {
 
-// A page copy Tag: page * 100 + copy.
-constexpr int PageCopyTag(int page, int copy) {
-    return page * 100 + copy;
-}
-constexpr int TagPage(int tag) {
-    return tag / 100;
-}
-constexpr int TagCopy(int tag) {
-    return tag % 100;
-}
-
-// An edit field's Tag: kind * 1000 + line.
-constexpr int FieldKind(int tag) {
-    return tag / 1000;
-}
-constexpr int FieldLine(int tag) {
-    return tag % 1000;
-}
-// The answer line of a check box: its Tag, or Tag - 1000 for the boxes whose
-// caption shows "EST" when ticked.
-constexpr int CheckBoxLine(int tag) {
-    return tag < 1000 ? tag : tag - 1000;
-}
+// The Tags of page copies and fields, and the names of the pages, are the
+// core's page catalogue.
+using tessel::CheckBoxLine;
+using tessel::FieldKind;
+using tessel::FieldLine;
+using tessel::PageCopyTag;
+using tessel::TagCopy;
+using tessel::TagPage;
+using tessel::TreeItemName;
 
 // Pages 2 to 16, 18 and 19 show a zero amount as an empty field.
 bool IsZeroBlankPage(int page);
@@ -57,11 +43,8 @@ std::optional<std::string> ReformatOnExit(int kind, const std::string& text);
 // that are never stored (0, 6 and above).
 std::optional<std::string> StoreEditText(int kind, const std::string& text);
 
-// The name of the navigation tree item of a page copy; empty when the page
-// copy has none.
-std::string TreeItemName(int page, int copy);
-
-// The page copies that Next and Prior step through, as Tags.
+// The page copies that Next and Prior step through, as Tags: the copies the
+// tree reaches of every stepped page in the catalogue, in page order.
 const std::vector<int>& PageOrder();
 // The Tag after / before the page copy on screen; -1 when there is none. Any
 // copy of pages 12 to 16 stands at that page's one place in the order.

@@ -14,7 +14,7 @@
 #include "answers/Answers.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
-#include "calc/Driver.h"
+#include "returns/Settle.h"
 #include "files/ClientFile.h"
 #include "returns/Spouse.h"
 
@@ -452,7 +452,7 @@ int SummaryCommand(const Args& args) {
     }
     TAnswer store;
     if (!ReadInput(files[0], store, recover)) return 1;
-    const int passes = CalculateUntilStable(store, kSummaryMaxPasses);
+    const int passes = SettleReturn(store, kSummaryMaxPasses);
     std::ostringstream out;
     if (json)
         printJson(out, store, files[0], passes);

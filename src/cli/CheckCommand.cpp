@@ -1,18 +1,19 @@
 // tessel19-cli check: the return review without a window. Each return is
 // read, settled and reviewed; the findings are printed like a compiler's
-// diagnostics, or as JSON. Many returns are checked side by side by worker
-// processes, one per processor (the calculation keeps its work totals in the
-// process, so threads would share them), and their findings printed in the
-// order the files were named.
-#include <sys/wait.h>
-#include <unistd.h>
-
+// diagnostics, or as JSON. Many returns are checked side by side on a pool of
+// threads, one per processor: each return carries its own calculation state
+// and each check takes its own reports, so the threads share only the review's
+// options (the printed pages' fields), which they read. The findings are
+// printed in the order the files were named.
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <optional>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,16 +77,19 @@ std::string findingsJson(const std::string& file, const std::vector<Finding>& fi
 
 struct Checked {
     std::string output;
+    std::string reports;  // for standard error, each line with the file's name
     bool errors = false;
 };
 
-// Reads, settles and reviews one return. The settle's reports go to standard
-// error with the file's name before them.
+// Reads, settles and reviews one return. The reports of its settle are kept
+// with its findings and told on standard error with the file's name before
+// them, when the return's turn to be printed comes.
 Checked checkOne(const std::string& file, const ReviewOptions& review, bool json) {
+    Checked c;
     std::vector<Finding> findings;
-    {
-        const ScopedErrorReporter toStandardError([&file](const ErrorReport& r) {
-            std::cerr << file << ": error " << r.code << ": " << r.message << std::endl;
+    try {
+        const ScopedErrorReporter toStandardError([&](const ErrorReport& r) {
+            c.reports += file + ": error " + std::to_string(r.code) + ": " + r.message + "\n";
         });
         TAnswer store;
         bool read = false;
@@ -102,8 +106,12 @@ Checked checkOne(const std::string& file, const ReviewOptions& review, bool json
             SettleReturn(store);
             findings = ReviewReturn(store, review);
         }
+    } catch (const std::exception& e) {
+        // One return that cannot be checked does not end the others.
+        c.reports += "tessel19-cli check: " + file + ": " + e.what() + "\n";
+        c.errors = true;
+        return c;
     }
-    Checked c;
     c.errors = CountErrors(findings) > 0;
     if (json) {
         c.output = findingsJson(file, findings);
@@ -113,98 +121,46 @@ Checked checkOne(const std::string& file, const ReviewOptions& review, bool json
     return c;
 }
 
-// A worker process checking a share of the returns: its results come
-// through a pipe, each as "E LENGTH\n" + output (E: 1 when the return has
-// errors), in the order of its share.
-struct Worker {
-    pid_t pid = -1;
-    int out = -1;
-    std::vector<std::string> files;
-};
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool start(Worker& worker, const ReviewOptions& review, bool json) {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    std::cout.flush();
-    std::cerr.flush();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return false;
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        int status = 0;
-        for (const std::string& file : worker.files) {
+// Checks the files on `jobs` threads and hands each result to `emit` on the
+// calling thread, in the order of the files, as soon as it and all before it
+// are done.
+template <typename Emit>
+void checkAll(const std::vector<std::string>& files, size_t jobs, const ReviewOptions& review, bool json,
+              Emit emit) {
+    std::vector<std::optional<Checked>> results(files.size());
+    std::mutex lock;
+    std::condition_variable done;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            Checked c = checkOne(files[i], review, json);
+            const std::lock_guard guard(lock);
+            results[i] = std::move(c);
+            done.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    if (jobs > 1) {
+        for (size_t w = 0; w < jobs; ++w) {
             try {
-                const Checked c = checkOne(file, review, json);
-                const std::string record =
-                    (c.errors ? "1 " : "0 ") + std::to_string(c.output.size()) + "\n" + c.output;
-                if (!writeAll(fds[1], record)) {
-                    status = 3;
-                    break;
-                }
-            } catch (const std::exception& e) {
-                std::cerr << "tessel19-cli check: " << file << ": " << e.what() << std::endl;
-                status = 3;
-                break;
+                pool.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // no thread to spare: those started do the work
             }
         }
-        ::close(fds[1]);
-        std::cerr.flush();
-        ::_exit(status);
     }
-    ::close(fds[1]);
-    worker.pid = pid;
-    worker.out = fds[0];
-    return true;
-}
-
-// The worker's results in order. A return it did not finish counts as one
-// with an error, and is told on standard error.
-std::vector<Checked> finish(const Worker& worker) {
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(worker.out, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(worker.out);
-    int status = 0;
-    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    std::vector<Checked> results;
-    size_t at = 0;
-    while (results.size() < worker.files.size()) {
-        const size_t newline = bytes.find('\n', at);
-        if (newline == std::string::npos || newline < at + 3) break;
+    if (pool.empty()) work();  // one job, or no thread at all: here, in order
+    for (size_t i = 0; i < files.size(); ++i) {
         Checked c;
-        c.errors = bytes[at] == '1';
-        const size_t length = std::stoul(bytes.substr(at + 2, newline - at - 2));
-        if (newline + 1 + length > bytes.size()) break;
-        c.output = bytes.substr(newline + 1, length);
-        results.push_back(std::move(c));
-        at = newline + 1 + length;
+        {
+            std::unique_lock guard(lock);
+            done.wait(guard, [&] { return results[i].has_value(); });
+            c = std::move(*results[i]);
+            results[i].reset();
+        }
+        emit(c);
     }
-    for (size_t i = results.size(); i < worker.files.size(); ++i) {
-        std::cerr << "tessel19-cli check: the check of '" << worker.files[i] << "' failed\n";
-        results.push_back({std::string(), true});
-    }
-    return results;
+    for (std::thread& t : pool) t.join();
 }
 
 }  // namespace
@@ -257,33 +213,16 @@ int CheckCommand(const Args& args) {
     if (json) std::cout << "[";
     const auto emit = [&](const Checked& c) {
         errors = errors || c.errors;
+        if (!c.reports.empty()) std::cerr << c.reports << std::flush;
         if (json) {
-            if (c.output.empty()) return;  // a failed child: told on standard error
+            if (c.output.empty()) return;  // a return that could not be checked: told on standard error
             std::cout << (first ? "\n" : ",\n") << c.output;
             first = false;
         } else {
             std::cout << c.output;
         }
     };
-    const size_t workers = std::min(files.size(), static_cast<size_t>(jobs));
-    if (workers <= 1) {
-        for (const std::string& f : files) emit(checkOne(f, fields, json));
-    } else {
-        // Each worker takes a run of consecutive files, so that reading the
-        // workers one after the other gives the results in the order named.
-        std::vector<Worker> pool(workers);
-        for (size_t i = 0; i < files.size(); ++i) pool[i * workers / files.size()].files.push_back(files[i]);
-        std::vector<bool> started(workers);
-        for (size_t w = 0; w < workers; ++w) started[w] = start(pool[w], fields, json);
-        for (size_t w = 0; w < workers; ++w) {
-            if (started[w]) {
-                for (const Checked& c : finish(pool[w])) emit(c);
-            } else {
-                // No process to spare: this share is checked here.
-                for (const std::string& f : pool[w].files) emit(checkOne(f, fields, json));
-            }
-        }
-    }
+    checkAll(files, std::min(files.size(), static_cast<size_t>(jobs)), fields, json, emit);
     if (json) std::cout << (first ? "]\n" : "\n]\n");
     std::cout.flush();
     return errors ? 1 : 0;

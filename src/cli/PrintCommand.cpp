@@ -16,13 +16,13 @@
 
 #include "Commands.h"
 #include "PdfExport.h"
-#include "calc/Driver.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/RunFolder.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
+#include "returns/Settle.h"
 #include "review/Review.h"
 
 namespace tessel::cli {
@@ -219,7 +219,7 @@ int PrintCommand(const Args& args) {
         std::cerr << "tessel19-cli print: nothing written\n";
         return 1;
     }
-    CalculateUntilStable(store);
+    SettleReturn(store);
 
     const PrintSelection selection = pages == "auto"  ? DefaultPrintSelection(store)
                                      : pages == "all" ? AllPrintSelection()

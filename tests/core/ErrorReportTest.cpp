@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "TestSupport.h"
 #include "errors/ErrorReport.h"
 
@@ -148,4 +151,35 @@ TEST(MessageCatalog, AChoiceIsTakenOnlyWhenTheReporterTakesIt) {
     EXPECT_FALSE(ReportErrorWithChoice(33020, "x", "Recover"));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "error 33020: 3302-An error occurred when Tessel attempted to open the file: x\n");
+}
+
+// A scope takes the reports of its own thread only: work on another thread,
+// under its own scope or none, reports to its own caller or to the program's
+// reporter, never into this thread's scope; nested scopes give the reports
+// back to the outer one when they end.
+TEST(ScopedErrorReporter, TakesTheReportsOfItsOwnThreadOnly) {
+    test::ReportRecorder program;  // the program's reporter
+    std::vector<int> mine, theirs, inner;
+    {
+        const ScopedErrorReporter scope([&](const ErrorReport& r) { mine.push_back(r.code); });
+        ReportError(21192);
+        std::thread other([&] {
+            {
+                const ScopedErrorReporter own([&](const ErrorReport& r) { theirs.push_back(r.code); });
+                ReportError(21182);
+            }
+            ReportError(21212);  // no scope on that thread: the program's reporter
+        });
+        other.join();
+        {
+            const ScopedErrorReporter nested([&](const ErrorReport& r) { inner.push_back(r.code); });
+            ReportError(29017);
+        }
+        ReportError(29027);
+    }
+    ReportError(18040);
+    EXPECT_EQ(mine, (std::vector<int>{21192, 29027}));
+    EXPECT_EQ(theirs, std::vector<int>{21182});
+    EXPECT_EQ(inner, std::vector<int>{29017});
+    EXPECT_EQ(program.codes(), (std::vector<int>{21212, 18040}));
 }

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "PageFiles.h"
-#include "calc/Driver.h"
+#include "returns/Settle.h"
 #include "files/Ansi.h"
 #include "files/ClientFile.h"
 #include "print/PrtSend.h"
@@ -132,7 +132,7 @@ std::map<int, std::vector<std::string>> FormCaptions() {
 TEST(PrintedCaptions, EverySampleSheetShowsTheFormsCaptionsInOrder) {
     TAnswer store;
     ASSERT_TRUE(ReadClientFile(ReadText(TESSEL_SAMPLE_FILE), store, "sample.rf9"));
-    CalculateUntilStable(store, 10);
+    SettleReturn(store, 10);
     PrintEngine engine;
     const PrintFolders folders{DataDir() / "RTF", DataDir() / "DAT"};
     ASSERT_TRUE(MakePrintDocument(engine, store, folders, AllPrintSelection(), true));

@@ -8,7 +8,7 @@
 #include "PageFiles.h"
 #include "SampleReturn.h"
 #include "TestSupport.h"
-#include "calc/Driver.h"
+#include "returns/Settle.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/PrtSend.h"
@@ -26,7 +26,7 @@ std::string sampleBytes() {
 std::unique_ptr<TAnswer> openedSample() {
     auto store = std::make_unique<TAnswer>();
     EXPECT_TRUE(ReadClientFile(sampleBytes(), *store, "sample.rf9"));
-    CalculateUntilStable(*store, 10);
+    SettleReturn(*store, 10);
     return store;
 }
 

@@ -1,3 +1,4 @@
+#include "ReturnBuilder.h"
 #include "TestSupport.h"
 
 #include <fcntl.h>
@@ -99,17 +100,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 }
 
 void FillCompleteReturn(TAnswer& s) {
-    s.SetText(1, 0, 0, "John A.");
-    s.SetText(1, 0, 1, "Doe");
-    s.SetText(1, 0, 2, "123-45-6789");
-    s.SetText(1, 0, 3, "1 Main St.");
-    s.SetText(1, 0, 5, "Springfield, IL 62701");
-    s.SetText(1, 0, 13, "X");  // line 11a No
-    s.SetText(1, 0, 17, "X");  // line 12 No
-    s.SetText(1, 0, 50, "X");  // line 19 No
-    s.SetText(2, 0, 4, "Jane Doe, daughter, cash");
-    s.SetText(2, 0, 6, "3/1/2019");
-    s.SetText(2, 0, 7, "20,000");
+    ReturnBuilder()
+        .donor("John A.", "Doe", "123-45-6789")
+        .address("1 Main St.", "Springfield, IL 62701")
+        .answeredNo()
+        .gift(Part1, Donor, "Jane Doe, daughter, cash", 20000, "3/1/2019")
+        .fill(s);
 }
 
 }  // namespace tessel::test

@@ -4,7 +4,7 @@
 Everything the pass touches is modelled here from the written rules: the answer
 store's shape, the client file reader and writer, the value parsers and number
 formats, GetTax with x87 extended arithmetic, the nineteen steps in their order
-with the program-wide work totals, guarded lines and every report.
+with the return's own work totals, guarded lines and every report.
 
 It is a developer tool (tools/calcmodel/crosscheck.py drives it against
 tessel19-cli); nothing in the build or the tests needs Python.
@@ -348,7 +348,7 @@ def simple_fold(text: str) -> str:
 
 
 class Calculator:
-    """The pass over one store, with the program-wide work totals."""
+    """The pass over one store, with the work totals that store carries."""
 
     # What becomes of a person's 47th and later direct skips on Schedule D,
     # Part 1 (left open): "stop" places nothing past row 39 of the
@@ -935,7 +935,7 @@ def read_client_file(data: bytes, name: str, store: Store, reports: Reports,
 # Running passes
 
 def run_passes(store: Store, passes: int, reports: Reports | None = None, snapshots: bool = False):
-    """Runs `passes` passes in one 'process' (work totals from zero).
+    """Runs `passes` passes over a return read afresh (work totals from zero).
 
     Returns the Calculator; with snapshots, also a list of (texts, ovs, n_reports)
     after every pass."""

@@ -7,29 +7,6 @@
 
 namespace tessel {
 
-const std::array<const char*, kPageCount> PageTitle = {
-    "Unused Window",
-    "Form 709 Page 1",
-    "Form 709 Schedule A",
-    "Form 709 Schedules A & B",
-    "Form 709 Schedule C",
-    "RESERVED",
-    "Sched A, Part 1 Continuation",
-    "Sched A, Part 1 Cont - Split",
-    "Sched A, Part 2 Continuation",
-    "Sched A, Part 2 Cont - Split",
-    "Sched A, Part 3 Continuation",
-    "Sched A, Part 3 Cont - Split",
-    "Sched B Continuation",
-    "Sched D, Part 1 Continuation",
-    "Sched D, Part 1 Cont - Split",
-    "Sched D, Part 3 Continuation",
-    "Sched D, Part 3 Cont - Split",
-    "RESERVED",
-    "Prior Years UC Recalculation",
-    "Prior Years UC Recalculation",
-};
-
 const std::array<int, kPageCount> PageLastLine = {0,   75,  250, 100, 175, 300, 350, 350, 400, 400,
                                                   400, 400, 250, 400, 400, 300, 300, 300, 300, 400};
 

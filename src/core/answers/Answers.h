@@ -13,7 +13,6 @@ namespace tessel {
 constexpr int kPageCount = 20;
 constexpr int kMaxCopies = 25;
 
-extern const std::array<const char*, kPageCount> PageTitle;
 extern const std::array<int, kPageCount> PageLastLine;
 extern const std::array<int, kPageCount> PageLastCopy;
 
@@ -45,6 +44,32 @@ struct RAnswer {
 };
 using PAnswer = RAnswer*;
 
+// The calculation's work totals, gathered by one step of a pass and read by
+// a later one. They belong to the return: a new store starts from zero, and
+// each total is set to zero by the step that gathers it, just before its own
+// summation, and otherwise keeps its value from one pass to the next. That is
+// what gives the pass its one-pass lags: a step that runs before the one that
+// gathers a total reads the previous pass's value, and a second pass (see
+// SettleReturn) brings everything up to date.
+struct CalcWorkTotals {
+    // Schedule A, column H of each Part, spouse's lists and continuation
+    // pages included (CalcTtls, at the start of the pass).
+    double Part1 = 0;
+    double Part2 = 0;
+    double Part3 = 0;
+    // Schedule B column D, page 3 and both copies of page 12 (CalcTtls).
+    double SpecificExemption = 0;
+    // Columns C, D and E of the Schedule B continuation page (Calc12).
+    double SchBContC = 0;
+    double SchBContD = 0;
+    double SchBContE = 0;
+    // The worksheet: its column N total and its column B total (Calc19).
+    double PriorCredit = 0;
+    double PriorGifts = 0;
+
+    bool operator==(const CalcWorkTotals&) const = default;
+};
+
 class TAnswer {
 public:
     // Builds the whole empty store (reports 18033 if building fails part-way).
@@ -63,6 +88,8 @@ public:
     bool SchedA2SCont = false;
     bool SchedA3Cont = false;
     bool SchedA3SCont = false;
+    // What the last calculation pass over this store left for the next one.
+    CalcWorkTotals WorkTotals;
 
     // Creates the list of page x, copy y (called by the constructor only).
     void DoPage(int x, int y);
@@ -81,9 +108,8 @@ public:
     AnswerList& List(int page, int copy);
     const AnswerList& List(int page, int copy) const;
 
-    // The calculation pass and the gift tax (implemented in calc/).
+    // The calculation pass (implemented in calc/).
     void Calculate();
-    int GetTax(double TaxableEstate);
 
 private:
     std::unique_ptr<RAnswer> block_;

@@ -4,6 +4,7 @@
 
 #include "calc/CalcSupport.h"
 #include "calc/CaseFold.h"
+#include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
 
@@ -12,9 +13,6 @@ namespace tessel {
 namespace {
 
 using namespace calc;
-
-// The applicable credit on the 2019 basic exclusion of 11,400,000.
-constexpr double kDefaultApplicableCredit = 4505800;
 
 // Distinct donees, letter case aside. Only an item with an item number
 // counts; the description must match exactly otherwise.
@@ -62,8 +60,8 @@ void taxComputation(TAnswer& s) {
         Put(s, Part2Line3, WholeAmountText(line1 + line2));
     }
     // Lines 4 and 5 hold the tax in plain digits.
-    Put(s, Part2Line4, PlainDigits(s.GetTax(W(s, Part2Line3))));
-    Put(s, Part2Line5, PlainDigits(s.GetTax(W(s, Part2Line2))));
+    Put(s, Part2Line4, PlainDigits(GetTax(W(s, Part2Line3))));
+    Put(s, Part2Line5, PlainDigits(GetTax(W(s, Part2Line2))));
     {
         const double line4 = W(s, Part2Line4);
         const double line5 = W(s, Part2Line5);
@@ -72,7 +70,7 @@ void taxComputation(TAnswer& s) {
     if (!Overridden(s, Part2Line7)) {
         // Schedule C's applicable credit, or that of the basic exclusion alone.
         if (W(s, lines::Page4::ScheduleCLine5) <= 0)
-            Put(s, Part2Line7, WholeAmountText(kDefaultApplicableCredit));
+            Put(s, Part2Line7, WholeAmountText(taxyear::kBasicCredit));
         else
             Copy(s, Part2Line7, lines::Page4::ScheduleCLine5);
     }
@@ -82,7 +80,7 @@ void taxComputation(TAnswer& s) {
         const double line8 = W(s, Part2Line8);
         Put(s, Part2Line9, WholeAmountText(notBelowZero(line7 - line8)));
     }
-    PutGuarded(s, Part2Line10, WholeAmountText(0.2 * WorkTotals.SpecificExemption));
+    PutGuarded(s, Part2Line10, WholeAmountText(0.2 * s.WorkTotals.SpecificExemption));
     {
         const double line9 = W(s, Part2Line9);
         const double line10 = W(s, Part2Line10);

@@ -83,9 +83,9 @@ void computeRow(TAnswer& s, int k) {
         if (W(s, prev(ws::F)) > 0)
             Copy(s, at(ws::E), prev(ws::F));
         else
-            Put(s, at(ws::E), WholeAmountText(s.GetTax(W(s, at(ws::C)))));
+            Put(s, at(ws::E), WholeAmountText(GetTax(W(s, at(ws::C)))));
     }
-    if (!Overridden(s, at(ws::F))) Put(s, at(ws::F), WholeAmountText(s.GetTax(W(s, at(ws::D)))));
+    if (!Overridden(s, at(ws::F))) Put(s, at(ws::F), WholeAmountText(GetTax(W(s, at(ws::D)))));
     {
         const double f = W(s, at(ws::F));
         const double e = W(s, at(ws::E));
@@ -97,7 +97,7 @@ void computeRow(TAnswer& s, int k) {
         const double i = W(s, at(ws::I));
         Put(s, at(ws::J), WholeAmountText(h + i));
     }
-    if (!Overridden(s, at(ws::K))) Put(s, at(ws::K), WholeAmountText(s.GetTax(W(s, at(ws::J)))));
+    if (!Overridden(s, at(ws::K))) Put(s, at(ws::K), WholeAmountText(GetTax(W(s, at(ws::J)))));
     if (!Overridden(s, at(ws::L))) {
         const double l = W(s, prev(ws::L));
         const double n = W(s, prev(ws::N));
@@ -113,7 +113,7 @@ void computeRow(TAnswer& s, int k) {
         const double m = W(s, at(ws::M));
         Put(s, at(ws::N), WholeAmountText(Smaller(g, m)));
     }
-    WorkTotals.PriorCredit += W(s, at(ws::N));
+    s.WorkTotals.PriorCredit += W(s, at(ws::N));
 }
 
 }  // namespace
@@ -149,20 +149,20 @@ void Calc19(TAnswer& s) {
         Copy(s, kWorksheet, 0, lineOf(ws::D, ws::kOpening), kWorksheet, 0, lineOf(ws::B, ws::kOpening));
         Put(s, kWorksheet, 0, lineOf(ws::E, ws::kOpening), "0");
         Put(s, kWorksheet, 0, lineOf(ws::F, ws::kOpening),
-            WholeAmountText(s.GetTax(W(s, kWorksheet, 0, lineOf(ws::D, ws::kOpening)))));
+            WholeAmountText(GetTax(W(s, kWorksheet, 0, lineOf(ws::D, ws::kOpening)))));
         for (Column col : {ws::G, ws::H, ws::I, ws::J, ws::K, ws::L, ws::M, ws::N})
             Put(s, kWorksheet, 0, lineOf(col, ws::kOpening), "0");
     }
 
-    WorkTotals.PriorCredit = 0;
+    s.WorkTotals.PriorCredit = 0;
     for (int k = 0; k < ws::kRows; ++k) {
         for (Column col : {ws::C, ws::D, ws::G, ws::J, ws::M, ws::N})
             Put(s, kWorksheet, 0, lineOf(col, k), "");
         for (Column col : {ws::E, ws::F, ws::I, ws::K, ws::L})
             PutGuarded(s, kWorksheet, 0, lineOf(col, k), "");
     }
-    WorkTotals.PriorGifts = 0;
-    for (int k = 0; k < ws::kRows; ++k) WorkTotals.PriorGifts += W(s, kWorksheet, 0, lineOf(ws::B, k));
+    s.WorkTotals.PriorGifts = 0;
+    for (int k = 0; k < ws::kRows; ++k) s.WorkTotals.PriorGifts += W(s, kWorksheet, 0, lineOf(ws::B, k));
 
     // A row without a period is skipped and stays empty; the next row then
     // starts again from nothing. The total is written even when a row fails.
@@ -170,10 +170,10 @@ void Calc19(TAnswer& s) {
         for (int k = 0; k < ws::kRows; ++k)
             if (NonEmpty(s, kWorksheet, 0, lineOf(ws::A, k))) computeRow(s, k);
     } catch (...) {
-        Put(s, lines::Page19::TotalN, WholeAmountText(WorkTotals.PriorCredit));
+        Put(s, lines::Page19::TotalN, WholeAmountText(s.WorkTotals.PriorCredit));
         throw;
     }
-    Put(s, lines::Page19::TotalN, WholeAmountText(WorkTotals.PriorCredit));
+    Put(s, lines::Page19::TotalN, WholeAmountText(s.WorkTotals.PriorCredit));
 }
 
 }  // namespace tessel

@@ -32,9 +32,9 @@ void Calc2(TAnswer& s) {
             const lines::GiftList first = lines::Page2Gifts(part, false);
             Put(s, first.page, 0, first.a(0), "1");
         }
-        computePart(s, 1, s.SchedA1Cont || s.SchedA1SCont, WorkTotals.Part1);
-        computePart(s, 2, s.SchedA2Cont || s.SchedA2SCont, WorkTotals.Part2);
-        computePart(s, 3, s.SchedA3Cont || s.SchedA3SCont, WorkTotals.Part3);
+        computePart(s, 1, s.SchedA1Cont || s.SchedA1SCont, s.WorkTotals.Part1);
+        computePart(s, 2, s.SchedA2Cont || s.SchedA2SCont, s.WorkTotals.Part2);
+        computePart(s, 3, s.SchedA3Cont || s.SchedA3SCont, s.WorkTotals.Part3);
     } catch (...) {
         ReportError(codes::kCalcPage2Failed);
         s.ErrFlag = true;

@@ -4,6 +4,7 @@
 // It runs before Calc19 and Calc1, so the worksheet results and the number
 // of donees it uses are those of the previous pass.
 #include "calc/CalcSupport.h"
+#include "calc/TaxYear.h"
 
 namespace tessel {
 
@@ -11,15 +12,15 @@ namespace {
 
 using namespace calc;
 
-constexpr double kAnnualExclusion = 15000;
-constexpr double kSpecificExemptionThreshold = 30000;
-constexpr double kWorksheetThreshold = 500000;
+using taxyear::kAnnualExclusion;
+using taxyear::kSpecificExemptionThreshold;
+using taxyear::kWorksheetThreshold;
 
 void scheduleAPart4(TAnswer& s) {
     using namespace lines::Page3;
     // The Part totals of page 2, spouse's lists included: with gift splitting
     // each spouse is the donor of half of every gift.
-    Put(s, Part4Line1, WholeAmountText(WorkTotals.Part1 + WorkTotals.Part2 + WorkTotals.Part3));
+    Put(s, Part4Line1, WholeAmountText(s.WorkTotals.Part1 + s.WorkTotals.Part2 + s.WorkTotals.Part3));
     if (!Overridden(s, Part4Line2)) {
         double exclusions = I(s, lines::Page1::TotalDonees) * kAnnualExclusion;
         if (exclusions > W(s, Part4Line1)) exclusions = W(s, Part4Line1);
@@ -54,19 +55,19 @@ void scheduleAPart4(TAnswer& s) {
 void scheduleB(TAnswer& s) {
     using namespace lines::Page3;
     const lines::PriorPeriodList& rows = lines::ScheduleBRows;
-    double c = WorkTotals.SchBContC;
-    double d = WorkTotals.SchBContD;
-    double e = WorkTotals.SchBContE;
+    double c = s.WorkTotals.SchBContC;
+    double d = s.WorkTotals.SchBContD;
+    double e = s.WorkTotals.SchBContE;
     for (int k = 0; k < rows.items; ++k) {
         c += W(s, rows.page, 0, rows.C(k));
         d += W(s, rows.page, 0, rows.D(k));
         e += W(s, rows.page, 0, rows.E(k));
     }
-    std::string note = WorkTotals.PriorCredit > 0 ? "Col. C from wrksht; " : "";
-    if (WorkTotals.SchBContC + WorkTotals.SchBContD + WorkTotals.SchBContE > 0) note += "incl. attachments";
+    std::string note = s.WorkTotals.PriorCredit > 0 ? "Col. C from wrksht; " : "";
+    if (s.WorkTotals.SchBContC + s.WorkTotals.SchBContD + s.WorkTotals.SchBContE > 0) note += "incl. attachments";
     Put(s, ScheduleBNote, std::move(note));
     // Large prior gifts take the credit the worksheet recomputed.
-    if (WorkTotals.PriorGifts > kWorksheetThreshold)
+    if (s.WorkTotals.PriorGifts > kWorksheetThreshold)
         Copy(s, ScheduleBLine1C, lines::Page19::TotalN);
     else
         Put(s, ScheduleBLine1C, WholeAmountText(c));

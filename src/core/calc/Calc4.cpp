@@ -2,14 +2,13 @@
 // person) and Schedule C.
 #include "calc/CalcSupport.h"
 #include "calc/SchedD.h"
+#include "calc/TaxYear.h"
 
 namespace tessel {
 
 namespace {
 
 using namespace calc;
-
-constexpr double kBasicExclusion = 11400000;
 
 void fillPage4Rows(TAnswer& s, bool spouse) {
     const int rows = lines::ScheduleDPart1Rows(spouse).items;
@@ -28,7 +27,7 @@ void Calc4(TAnswer& s) {
     fillPage4Rows(s, true);
 
     using namespace lines::Page4;
-    PutGuarded(s, ScheduleCLine1, WholeAmountText(kBasicExclusion));
+    PutGuarded(s, ScheduleCLine1, WholeAmountText(taxyear::kBasicExclusion));
     const lines::DsueList& dsue = lines::ScheduleCRows;
     double columnE = 0;
     for (int r = 0; r < dsue.items; ++r) columnE += W(s, dsue.page, 0, dsue.E(r));
@@ -40,7 +39,7 @@ void Calc4(TAnswer& s) {
     const double line2 = W(s, ScheduleCLine2);
     const double line3 = W(s, ScheduleCLine3);
     Put(s, ScheduleCLine4, WholeAmountText(line1 + line2 + line3));
-    if (!Overridden(s, ScheduleCLine5)) Put(s, ScheduleCLine5, PlainDigits(s.GetTax(W(s, ScheduleCLine4))));
+    if (!Overridden(s, ScheduleCLine5)) Put(s, ScheduleCLine5, PlainDigits(GetTax(W(s, ScheduleCLine4))));
 }
 
 }  // namespace tessel

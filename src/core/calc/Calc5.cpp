@@ -2,6 +2,7 @@
 // the Part 3 totals and the Part 2 exemption reconciliation.
 #include "calc/CalcSupport.h"
 #include "calc/SchedD.h"
+#include "calc/TaxYear.h"
 
 namespace tessel {
 
@@ -9,7 +10,6 @@ namespace {
 
 using namespace calc;
 
-constexpr double kMaxGstExemption = 11400000;
 constexpr const char* kContinuationNote = "Including continuation pages ...";
 
 int rowA(bool spouse, int r) {
@@ -58,7 +58,7 @@ void Calc5(TAnswer& s) {
 
     // Part 2: the exemption claimed is what Part 3 allocates, capped at what
     // is available; nothing is floored at zero.
-    PutGuarded(s, Part2Line1, WholeAmountText(kMaxGstExemption));
+    PutGuarded(s, Part2Line1, WholeAmountText(taxyear::kGstExemption));
     const double maximum = W(s, Part2Line1);
     const double usedBefore = W(s, Part2Line2);
     const double available = maximum - usedBefore;

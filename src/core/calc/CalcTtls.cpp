@@ -46,16 +46,16 @@ void CalcTtls(TAnswer& s) {
         s.SchedA1Cont = s.SchedA1SCont = false;
         s.SchedA2Cont = s.SchedA2SCont = false;
         s.SchedA3Cont = s.SchedA3SCont = false;
-        sumPart(s, 1, WorkTotals.Part1, s.SchedA1Cont, s.SchedA1SCont);
-        sumPart(s, 2, WorkTotals.Part2, s.SchedA2Cont, s.SchedA2SCont);
-        sumPart(s, 3, WorkTotals.Part3, s.SchedA3Cont, s.SchedA3SCont);
-        WorkTotals.SpecificExemption = 0;
+        sumPart(s, 1, s.WorkTotals.Part1, s.SchedA1Cont, s.SchedA1SCont);
+        sumPart(s, 2, s.WorkTotals.Part2, s.SchedA2Cont, s.SchedA2SCont);
+        sumPart(s, 3, s.WorkTotals.Part3, s.SchedA3Cont, s.SchedA3SCont);
+        s.WorkTotals.SpecificExemption = 0;
         const lines::PriorPeriodList& rows = lines::ScheduleBRows;
-        for (int k = 0; k < rows.items; ++k) WorkTotals.SpecificExemption += W(s, rows.page, 0, rows.D(k));
+        for (int k = 0; k < rows.items; ++k) s.WorkTotals.SpecificExemption += W(s, rows.page, 0, rows.D(k));
         const lines::PriorPeriodList& more = lines::ScheduleBContinuationRows;
         for (int k = 0; k < more.items; ++k)
             for (int copy = 0; copy < lines::kScheduleBContinuationCopies; ++copy)
-                WorkTotals.SpecificExemption += W(s, more.page, copy, more.D(k));
+                s.WorkTotals.SpecificExemption += W(s, more.page, copy, more.D(k));
     } catch (...) {
         ReportError(codes::kWorkTotalsFailed);
     }

@@ -1,14 +1,9 @@
 // The calculation pass: its steps in a fixed order over the whole store.
-#include "calc/Driver.h"
-
-#include <string>
-#include <vector>
-
+#include "answers/Answers.h"
 #include "calc/Calc.h"
+#include "calc/SchedD.h"
 
 namespace tessel {
-
-CalcWorkTotals WorkTotals;
 
 // There is no dependency tracking: the order is the schedule. Steps that
 // read a result computed later in the pass see the previous pass's value,
@@ -21,48 +16,18 @@ void TAnswer::Calculate() {
     for (int page = 6; page <= 11; ++page)
         for (int copy = 0; copy < 4; ++copy) CalcScheduleAContinuation(*this, page, copy);
     Calc2(*this);
-    Calc13(*this);
-    Calc14(*this);
+    // The Schedule D continuation pages: Part 1 (pages 13 and 14) before
+    // page 4, Part 3 (pages 15 and 16) before page 5.
+    calc::FillPart1Continuation(*this, false);
+    calc::FillPart1Continuation(*this, true);
     Calc4(*this);
-    Calc15(*this);
-    Calc16(*this);
+    calc::FillPart3Continuation(*this, false);
+    calc::FillPart3Continuation(*this, true);
     Calc5(*this);
     Calc12(*this);
     Calc3(*this);
     Calc19(*this);
     Calc1(*this);
-}
-
-namespace {
-
-using Snapshot = std::vector<std::vector<std::string>>;
-
-void takeSnapshot(const TAnswer& store, Snapshot& snap) {
-    snap.clear();
-    for (int page = 0; page < kPageCount; ++page)
-        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) snap.push_back(store.List(page, copy).Text);
-}
-
-bool sameAsSnapshot(const TAnswer& store, const Snapshot& snap) {
-    size_t i = 0;
-    for (int page = 0; page < kPageCount; ++page)
-        for (int copy = 0; copy <= PageLastCopy[page]; ++copy)
-            if (store.List(page, copy).Text != snap[i++]) return false;
-    return true;
-}
-
-}  // namespace
-
-int CalculateUntilStable(TAnswer& store, int maxPasses) {
-    int passes = 0;
-    Snapshot before;
-    while (passes < maxPasses) {
-        takeSnapshot(store, before);
-        store.Calculate();
-        ++passes;
-        if (sameAsSnapshot(store, before)) break;
-    }
-    return passes;
 }
 
 }  // namespace tessel

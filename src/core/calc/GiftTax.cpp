@@ -5,25 +5,11 @@
 
 #include "answers/Answers.h"
 #include "calc/Calc.h"
+#include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
 
 namespace tessel {
-
-const std::array<std::array<double, 4>, 12> GiftTaxTable = {{
-    {0, 10000, 0, 0.18},
-    {10000, 20000, 1800, 0.20},
-    {20000, 40000, 3800, 0.22},
-    {40000, 60000, 8200, 0.24},
-    {60000, 80000, 13000, 0.26},
-    {80000, 100000, 18200, 0.28},
-    {100000, 150000, 23800, 0.30},
-    {150000, 250000, 38800, 0.32},
-    {250000, 500000, 70800, 0.34},
-    {500000, 750000, 155800, 0.37},
-    {750000, 1000000, 248300, 0.39},
-    {1000000, 9999999, 345800, 0.40},  // upper bound never compared
-}};
 
 namespace {
 
@@ -43,15 +29,15 @@ long double roundHalfEven(long double x) {
 // times the rate is computed in extended precision and rounded half to even:
 // 75 gives 13 (13.4999…), where double arithmetic would round up to 13.5 and
 // then to 14.
-int TAnswer::GetTax(double TaxableEstate) {
-    size_t row = GiftTaxTable.size() - 1;
-    for (size_t i = 0; i + 1 < GiftTaxTable.size(); ++i) {
-        if (GiftTaxTable[i][1] >= TaxableEstate) {
-            row = i;
-            break;
-        }
-    }
-    const auto& r = GiftTaxTable[row];
+const std::array<double, 4>& GiftTaxRow(double amount) {
+    const auto& table = taxyear::kGiftTaxTable;
+    for (size_t i = 0; i + 1 < table.size(); ++i)
+        if (table[i][1] >= amount) return table[i];
+    return table.back();
+}
+
+int GetTax(double TaxableEstate) {
+    const auto& r = GiftTaxRow(TaxableEstate);
     const long double tax = static_cast<long double>(r[2]) +
                             (static_cast<long double>(TaxableEstate) - static_cast<long double>(r[0])) *
                                 static_cast<long double>(r[3]);

@@ -1,6 +1,8 @@
 #include "errors/ErrorReport.h"
 
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace tessel {
@@ -98,12 +100,43 @@ void defaultReporter(const ErrorReport& r) {
     std::cerr << "error " << r.code << ": " << r.message << '\n';
 }
 
-ErrorReporter& current() {
-    static ErrorReporter reporter = defaultReporter;
+// The program's reporter. It is replaced while no work runs (start-up, tests),
+// but read by every thread that reports without a scope of its own, so it is
+// handed out as a shared copy under a lock.
+std::mutex programReporterLock;
+std::shared_ptr<const ErrorReporter>& programReporter() {
+    static std::shared_ptr<const ErrorReporter> reporter = std::make_shared<const ErrorReporter>(defaultReporter);
     return reporter;
 }
 
 }  // namespace
+
+struct ReporterAccess {
+    // The innermost scope of the reporting thread, or none.
+    static thread_local ScopedErrorReporter* innermost;
+
+    static void deliver(const ErrorReport& r) {
+        if (ScopedErrorReporter* scope = innermost) {
+            scope->reporter_(r);
+            return;
+        }
+        std::shared_ptr<const ErrorReporter> reporter;
+        {
+            const std::lock_guard lock(programReporterLock);
+            reporter = programReporter();
+        }
+        (*reporter)(r);
+    }
+};
+
+thread_local ScopedErrorReporter* ReporterAccess::innermost = nullptr;
+
+ScopedErrorReporter::ScopedErrorReporter(ErrorReporter reporter)
+    : reporter_(reporter ? std::move(reporter) : ErrorReporter(defaultReporter)), outer_(ReporterAccess::innermost) {
+    ReporterAccess::innermost = this;
+}
+
+ScopedErrorReporter::~ScopedErrorReporter() { ReporterAccess::innermost = outer_; }
 
 ErrorReport ComposeReport(int code, const std::string& extra) {
     ErrorReport r;
@@ -126,8 +159,10 @@ ErrorReport ComposeReport(int code, const std::string& extra) {
 }
 
 ErrorReporter SetErrorReporter(ErrorReporter reporter) {
-    ErrorReporter previous = std::move(current());
-    current() = reporter ? std::move(reporter) : ErrorReporter(defaultReporter);
+    auto next = std::make_shared<const ErrorReporter>(reporter ? std::move(reporter) : ErrorReporter(defaultReporter));
+    const std::lock_guard lock(programReporterLock);
+    ErrorReporter previous = *programReporter();
+    programReporter() = std::move(next);
     return previous;
 }
 
@@ -141,14 +176,14 @@ std::string ShortenedExtra(const std::string& extra) {
 
 void ReportError(int code, const std::string& extra) {
     // Codes are 16-bit in the catalog's numbering; keep the arithmetic on that range.
-    current()(ComposeReport(code & 0xFFFF, ShortenedExtra(extra)));
+    ReporterAccess::deliver(ComposeReport(code & 0xFFFF, ShortenedExtra(extra)));
 }
 
 bool ReportErrorWithChoice(int code, const std::string& extra, const std::string& choice) {
     ErrorReport r = ComposeReport(code & 0xFFFF, ShortenedExtra(extra));
     r.choice = choice;
     r.chosen = std::make_shared<bool>(false);
-    current()(r);
+    ReporterAccess::deliver(r);
     return *r.chosen;
 }
 

@@ -29,22 +29,29 @@ ErrorReport ComposeReport(int code, const std::string& extra = "");
 
 using ErrorReporter = std::function<void(const ErrorReport&)>;
 
-// Installs the reporter that ReportError hands every report to and returns
+// Installs the program's reporter, the one ReportError hands a report to when
+// the thread that reports has no ScopedErrorReporter of its own, and returns
 // the one installed before. An empty reporter restores the default, which
-// writes "error CODE: MESSAGE" to standard error.
+// writes "error CODE: MESSAGE" to standard error. Meant for start-up (the
+// window's dialog, the CLI's standard error) and for tests.
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 
-// Installs `reporter` for the length of a scope and puts the one before it
-// back when the scope ends, also when it ends by an exception.
+// Takes the reports made on this thread for the length of a scope, also when
+// it ends by an exception; a scope inside it takes them from it until it ends.
+// This is how a caller receives the reports of the work it asked for (a
+// settle, a review, one return of a check) while other threads do other work
+// and report to their own callers.
 class ScopedErrorReporter {
 public:
-    explicit ScopedErrorReporter(ErrorReporter reporter) : previous_(SetErrorReporter(std::move(reporter))) {}
-    ~ScopedErrorReporter() { SetErrorReporter(std::move(previous_)); }
+    explicit ScopedErrorReporter(ErrorReporter reporter);
+    ~ScopedErrorReporter();
     ScopedErrorReporter(const ScopedErrorReporter&) = delete;
     ScopedErrorReporter& operator=(const ScopedErrorReporter&) = delete;
 
 private:
-    ErrorReporter previous_;
+    ErrorReporter reporter_;
+    ScopedErrorReporter* outer_;
+    friend struct ReporterAccess;
 };
 
 // A report quotes at most this much of its extra text (an entry can be

@@ -19,6 +19,7 @@
 #include "calc/CalcSupport.h"
 #include "calc/CaseFold.h"
 #include "calc/SchedD.h"
+#include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
 
 namespace tessel {
@@ -33,12 +34,12 @@ namespace cont = lines::Continuation;
 namespace ws = lines::Worksheet;
 using lines::At;
 
-// 2019 amounts the rules name.
-constexpr double kAnnualExclusion = 15000;
-constexpr double kBasicExclusion = 11400000;
-constexpr double kDefaultApplicableCredit = 4505800;
-constexpr double kSpecificExemptionThreshold = 30000;
-constexpr double kWorksheetThreshold = 500000;
+// The year's amounts the rules name.
+using taxyear::kAnnualExclusion;
+using taxyear::kBasicExclusion;
+using taxyear::kSpecificExemptionThreshold;
+using taxyear::kWorksheetThreshold;
+constexpr double kDefaultApplicableCredit = taxyear::kBasicCredit;
 constexpr double kMaxEstateTaxRate = 0.40;
 constexpr double kSpecificExemptionShare = 0.2;
 
@@ -391,17 +392,9 @@ struct TableTax {
     std::optional<int32_t> tax;
 };
 
-TableTax tableTax(const TAnswer& store, double amount) {
-    size_t row = GiftTaxTable.size() - 1;
-    for (size_t i = 0; i + 1 < GiftTaxTable.size(); ++i)
-        if (GiftTaxTable[i][1] >= amount) {
-            row = i;
-            break;
-        }
-    TableTax t{GiftTaxTable[row], std::nullopt};
-    // GetTax only reads the table; it is not const because the calculation
-    // calls it on the store it writes.
-    const int tax = const_cast<TAnswer&>(store).GetTax(amount);
+TableTax tableTax(double amount) {
+    TableTax t{GiftTaxRow(amount), std::nullopt};
+    const int tax = GetTax(amount);
     const long double exact = static_cast<long double>(t.row[2]) +
                               (static_cast<long double>(amount) - static_cast<long double>(t.row[0])) *
                                   static_cast<long double>(t.row[3]);
@@ -1119,10 +1112,10 @@ private:
                 break;
             }
             case RuleForm::Tax: {
-                const TableTax t = tableTax(s_, v(0));
+                const TableTax t = tableTax(v(0));
                 ExplainReason r{ReasonKind::TableRow,
                                 "Table row: over " + dollars(t.row[0]) +
-                                    (t.row[0] == GiftTaxTable.back()[0] ? std::string()
+                                    (t.row[0] == taxyear::kGiftTaxTable.back()[0] ? std::string()
                                                                         : " but not over " + dollars(t.row[1])) +
                                     ", the tax is " + dollars(t.row[2]) + " plus " + FloatToGeneral(t.row[3] * 100) +
                                     "% of the excess over " + dollars(t.row[0]) + "."};

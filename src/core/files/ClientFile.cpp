@@ -60,6 +60,55 @@ int entriesOf(int p, bool shortPages) {
     return (p == 13 || p == 14) && shortPages ? std::min(count, 201) : count;
 }
 
+// Reads the entries of one page copy: each a text line and an override flag
+// line. The texts are taken straight from the file's bytes into the store's
+// own strings (as they are when the file is UTF-8); an empty text (most of a
+// return) costs only its line end, and a flag line "0" or "1" is taken without
+// a search for its end. The reader and
+// the line count are worked on as locals and handed back at the end: the texts
+// are copied through pointers that could, for all the compiler knows, reach
+// anything in memory, which would have it reload them after every copy.
+bool readEntries(PositionalReader& reader, int& lineCount, AnswerList& list, int count, const std::string& name,
+                 int p, int c, bool utf8) {
+    PositionalReader in = reader;
+    int lineNo = lineCount;
+    const auto handBack = [&](bool ok) {
+        reader = in;
+        lineCount = lineNo;
+        return ok;
+    };
+    for (int k = 0; k < count; ++k) {
+        if (in.atEnd()) return handBack(damaged(name, lineNo + 1, "file ends before " + entryName(p, c, k)));
+        bool ascii = true;
+        const std::string_view text = in.readLine(ascii);
+        ++lineNo;
+        std::string& slot = list.Text[static_cast<size_t>(k)];
+        if (text.empty())
+            slot.clear();
+        else if (ascii || utf8)
+            slot.assign(text.data(), text.size());
+        else
+            slot = AnsiToUtf8(text);
+        char bit = 0;
+        if (in.takeBitLine(bit)) {
+            ++lineNo;
+            list.Obj[static_cast<size_t>(k)].OvRide = bit == '1';
+            continue;
+        }
+        if (in.atEnd())
+            return handBack(damaged(name, lineNo + 1, "file ends before the override flag of " + entryName(p, c, k)));
+        const std::string_view line = in.readLine();
+        ++lineNo;
+        int32_t flag = 0;
+        if (!parseFlag(line, flag))
+            return handBack(damaged(name, lineNo,
+                                    "expected the override flag (0 or 1) of " + entryName(p, c, k) + ", found " +
+                                        shown(line)));
+        list.Obj[static_cast<size_t>(k)].OvRide = flag != 0;
+    }
+    return handBack(true);
+}
+
 bool readClient(std::string_view bytes, TAnswer& store, const std::string& name, bool lastYear) {
     // Another program may have written the file as UTF-8; read as
     // Windows-1252 its letters would turn into pairs ("RenÃ©e").
@@ -98,24 +147,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
                                    " (a line beginning with \"*****\"), found " + shown(line));
             AnswerList& list = store.List(p, c);
             const int count = std::min(entriesOf(p, shortPages), list.Count());
-            for (int k = 0; k < count; ++k) {
-                std::string_view text;
-                if (!next(text)) return damaged(name, lineNo + 1, "file ends before " + entryName(p, c, k));
-                std::string& slot = list.Text[static_cast<size_t>(k)];
-                if (utf8 || isAscii(text))
-                    slot.assign(text.data(), text.size());
-                else
-                    slot = AnsiToUtf8(text);
-                int32_t flag = 0;
-                if (!next(line))
-                    return damaged(name, lineNo + 1,
-                                   "file ends before the override flag of " + entryName(p, c, k));
-                if (!parseFlag(line, flag))
-                    return damaged(name, lineNo,
-                                   "expected the override flag (0 or 1) of " + entryName(p, c, k) + ", found " +
-                                       shown(line));
-                list.Obj[static_cast<size_t>(k)].OvRide = flag != 0;
-            }
+            if (!readEntries(in, lineNo, list, count, name, p, c, utf8)) return false;
         }
     }
     // Empty lines may follow; anything else means the file is not what its

@@ -4,10 +4,41 @@
 #include <utility>
 #include <vector>
 
-#include "calc/Driver.h"
 #include "errors/ErrorReport.h"
 
 namespace tessel {
+
+namespace {
+
+using Snapshot = std::vector<std::vector<std::string>>;
+
+void takeSnapshot(const TAnswer& store, Snapshot& snap) {
+    snap.clear();
+    for (int page = 0; page < kPageCount; ++page)
+        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) snap.push_back(store.List(page, copy).Text);
+}
+
+bool sameAsSnapshot(const TAnswer& store, const Snapshot& snap) {
+    size_t i = 0;
+    for (int page = 0; page < kPageCount; ++page)
+        for (int copy = 0; copy <= PageLastCopy[page]; ++copy)
+            if (store.List(page, copy).Text != snap[i++]) return false;
+    return true;
+}
+
+int calculateUntilStable(TAnswer& store, int maxPasses) {
+    int passes = 0;
+    Snapshot before;
+    while (passes < maxPasses) {
+        takeSnapshot(store, before);
+        store.Calculate();
+        ++passes;
+        if (sameAsSnapshot(store, before)) break;
+    }
+    return passes;
+}
+
+}  // namespace
 
 int SettleReturn(TAnswer& store, int maxPasses) {
     std::vector<std::pair<int, std::string>> seen;
@@ -21,7 +52,7 @@ int SettleReturn(TAnswer& store, int maxPasses) {
                 if (s.first == r.code && s.second == r.extra) return;
             seen.emplace_back(r.code, r.extra);
         });
-        passes = CalculateUntilStable(store, maxPasses);
+        passes = calculateUntilStable(store, maxPasses);
     } catch (...) {
         // A failure the pass does not catch still ends the command; what was
         // reported before it is not lost.

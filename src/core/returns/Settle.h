@@ -1,4 +1,5 @@
-// Settling a return: what the window, the print job and the review see.
+// Settling a return: the one way the window, the CLI, the print job, the
+// review and the spouse's return run passes until nothing changes.
 #pragma once
 
 #include "answers/Answers.h"
@@ -10,7 +11,7 @@ inline constexpr int kSettleMaxPasses = 5;
 
 // Runs calculation passes until one changes no answer (at most maxPasses) and
 // returns the number of passes run. The reports of all passes are gathered and
-// handed to the installed reporter afterwards, each distinct report (code and
+// handed to the caller's reporter afterwards, each distinct report (code and
 // extra text) once, in the order first met: a junk entry read on every pass is
 // one report for the user, not one per pass.
 int SettleReturn(TAnswer& store, int maxPasses = kSettleMaxPasses);

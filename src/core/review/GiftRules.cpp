@@ -10,6 +10,7 @@
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/CaseFold.h"
+#include "calc/TaxYear.h"
 #include "print/MarkerFormat.h"
 #include "review/ReviewSupport.h"
 
@@ -23,9 +24,8 @@ namespace P5 = lines::Page5;
 namespace cont = lines::Continuation;
 using lines::At;
 
-constexpr double kAnnualExclusion = 15000;
-// The annual exclusion for gifts to a spouse who is not a U.S. citizen (2019).
-constexpr double kNonCitizenSpouseExclusion = 155000;
+using taxyear::kAnnualExclusion;
+using taxyear::kNonCitizenSpouseExclusion;
 // Above this, a donee's split gifts from the donor are more than the two
 // spouses' exclusions, and the consenting spouse must file a return.
 constexpr double kSplitReturnThreshold = 30000;

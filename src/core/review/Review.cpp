@@ -415,24 +415,16 @@ private:
                     if (list.Obj[static_cast<size_t>(l)].OvRide) overriddenLines.push_back({p, c, l});
             }
         if (overriddenLines.empty()) return;
-        const KeepCalcWorkTotals keep;
+        // The copy's passes start from the totals the return's own last pass
+        // left, as the return's next pass would.
         TAnswer plain;
+        plain.WorkTotals = s_.WorkTotals;
         for (int p = 0; p < kPageCount; ++p)
             for (int c = 0; c <= PageLastCopy[p]; ++c) {
                 plain.List(p, c) = s_.List(p, c);
                 for (TAObj& o : plain.List(p, c).Obj) o.OvRide = false;
             }
-        // The store is settled, so the copy differs only where the overrides
-        // reach; passes run until the overridden lines read the same twice.
-        std::vector<std::string> previous;
-        for (int pass = 0; pass < kSettleMaxPasses; ++pass) {
-            plain.Calculate();
-            std::vector<std::string> now;
-            now.reserve(overriddenLines.size());
-            for (const Address& a : overriddenLines) now.push_back(plain.Text(a.page, a.copy, a.line));
-            if (pass > 0 && now == previous) break;
-            previous = std::move(now);
-        }
+        SettleReturn(plain);
         for (const Address& a : overriddenLines) {
             const std::string& mine = s_.Text(a.page, a.copy, a.line);
             const std::string& computed = plain.Text(a.page, a.copy, a.line);
@@ -631,44 +623,6 @@ std::vector<Finding> ReviewReturn(const TAnswer& store, const ReviewOptions& opt
 int CountErrors(const std::vector<Finding>& findings) {
     return static_cast<int>(std::count_if(findings.begin(), findings.end(),
                                           [](const Finding& f) { return f.severity == Severity::Error; }));
-}
-
-std::string PlaceName(int page, int copy) {
-    const std::string person = (page % 2 == 1) ? " (spouse\xE2\x80\x99s gifts)" : "";
-    const std::string nth = ", page " + std::to_string(copy + 1);
-    switch (page) {
-        case 1:
-            return "Form 709 page 1";
-        case 2:
-            return "Schedule A";
-        case 3:
-            return "Schedule A, Part 4 and Schedule B";
-        case 4:
-            return "Schedule C and Schedule D, Part 1";
-        case 5:
-            return "Schedule D, Parts 2 and 3";
-        case 6:
-        case 7:
-            return "Schedule A, Part 1 continuation" + person + nth;
-        case 8:
-        case 9:
-            return "Schedule A, Part 2 continuation" + person + nth;
-        case 10:
-        case 11:
-            return "Schedule A, Part 3 continuation" + person + nth;
-        case 12:
-            return "Schedule B continuation";
-        case 13:
-        case 14:
-            return "Schedule D, Part 1 continuation" + person;
-        case 15:
-        case 16:
-            return "Schedule D, Part 3 continuation" + person;
-        case 19:
-            return "Worksheet for Schedule B";
-        default:
-            return PageTitle[static_cast<size_t>(page)];
-    }
 }
 
 }  // namespace tessel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "answers/PageCatalogue.h"
 #include "print/PrtSend.h"
 
 namespace tessel {
@@ -87,9 +88,5 @@ std::vector<AppliedFix> FixReturn(TAnswer& store, const std::vector<std::string>
 
 // How many of the findings are errors.
 int CountErrors(const std::vector<Finding>& findings);
-
-// The page copy as the preparer knows it, e.g. "Schedule A, Part 2 continuation
-// (donor), page 3" or "Form 709 page 1".
-std::string PlaceName(int page, int copy);
 
 }  // namespace tessel

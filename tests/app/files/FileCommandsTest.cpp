@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "TestFiles.h"
+#include "ReturnBuilder.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "app/FileCommands.h"
@@ -798,15 +799,13 @@ namespace {
 
 // A return whose donor consents to split gifts, with one split gift.
 void consentingReturn(TAnswer& s) {
-    s.SetText(1, 0, 0, "Margaret A.");
-    s.SetText(1, 0, 1, "Whitfield");
-    s.SetText(1, 0, 2, "987-65-4321");
-    s.SetText(1, 0, 16, "X");
-    s.SetText(1, 0, 18, "Robert J. Whitfield");
-    s.SetText(1, 0, 19, "987-65-4322");
-    s.SetText(2, 0, 4, "Emily, daughter; cash");
-    s.SetText(2, 0, 7, "30,000");
-    s.SetText(2, 0, 31, "X");
+    using namespace test;
+    ReturnBuilder()
+        .donor("Margaret A.", "Whitfield", "987-65-4321")
+        .consent("Robert J. Whitfield", "987-65-4322")
+        .gift(Part1, Donor, "Emily, daughter; cash", 30000)
+        .split()
+        .fill(s);
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ private slots:
             // tvwForm709 and tvwPage1 both show page 1, which selects tvwPage1.
             QCOMPARE(selectedTreeItem(w), name == "tvwForm709" ? QStringLiteral("tvwPage1") : name);
             QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9[*] - ") +
-                                          QString::fromLatin1(tessel::PageTitle[tag / 100]));
+                                          QString::fromStdString(tessel::PageTitle(tag / 100)));
         }
         QCOMPARE(pages, 36);
         QVERIFY(h.fakes.messages->warnings.isEmpty());
@@ -313,6 +313,13 @@ private slots:
         // "&&" in the captions shows a single "&" in the tree.
         QCOMPARE(w.treeItem("tvwScheduleB")->text(0), QStringLiteral("Sch A, Pt 4 & Sch B"));
         QCOMPARE(w.treeItem("tvwNameAndSave")->text(0), QStringLiteral("2 Name & Save File"));
+        // The groups and pages say what the form calls them.
+        QCOMPARE(w.treeItem("tvwScheduleA")->text(0), QStringLiteral("Schedule A, Parts 1\u20133"));
+        QCOMPARE(w.treeItem("tvwSchedB_Continuation")->text(0), QStringLiteral("Schedule B Continuation Page"));
+        QCOMPARE(w.action("mnuDspScheduleA")->text(), QStringLiteral("Schedule &A, Parts 1\u20133"));
+        QCOMPARE(w.action("mnuDspSchedB_Continuation")->text(), QStringLiteral("Schedule B &Continuation Page"));
+        w.action("mnuDspPage5")->trigger();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9[*] - Form 709 Schedule D"));
     }
 
     // Commands of later parts are present, disabled until they have a handler.

@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(QString::fromStdString(WindowCaption("", 1)),
                  QStringLiteral("Tessel_19: Untitled.rf9 - Form 709 Page 1"));
         QCOMPARE(QString::fromStdString(WindowCaption("Untitled.rf9", 5)),
-                 QStringLiteral("Tessel_19: Untitled.rf9 - RESERVED"));
+                 QStringLiteral("Tessel_19: Untitled.rf9 - Form 709 Schedule D"));
         QVERIFY(IsUntitledName(""));
         QVERIFY(IsUntitledName("untitled.Rf9"));
         QVERIFY(!IsUntitledName("/x/UNTITLED.RF9"));

@@ -17,7 +17,7 @@
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
-#include "calc/Driver.h"
+#include "returns/Settle.h"
 #include "files/ClientFile.h"
 #include "platform/LayoutBuilder.h"
 
@@ -285,7 +285,7 @@ private slots:
 
         tessel::TAnswer settled;
         QVERIFY(tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, settled, "sample.rf9"));
-        tessel::CalculateUntilStable(settled, 10);
+        tessel::SettleReturn(settled, 10);
         int amounts = 0;
         for (const auto& c : w.page().controls) {
             if (c.cls != ControlClass::Edit || c.tag / 1000 != 4) continue;  // amount fields

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "ReturnBuilder.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "files/ClientFile.h"
@@ -23,7 +24,7 @@ using namespace tessel;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) out.push_back(line);
@@ -57,10 +58,7 @@ private:
 };
 
 void oneGift(TAnswer& s) {
-    s.SetText(1, 0, 0, "Ann");
-    s.SetText(1, 0, 1, "Lee");
-    s.SetText(2, 0, 4, "Nephew");
-    s.SetText(2, 0, 7, "20,000");
+    test::ReturnBuilder().donor("Ann", "Lee").gift(test::Part1, test::Donor, "Nephew", 20000).fill(s);
 }
 
 TEST_F(CalcCli, CalcRunsOnePassByDefaultAndTheGivenNumberOtherwise) {
@@ -100,7 +98,7 @@ TEST_F(CalcCli, CalcWritesEveryReportToStandardErrorInOrder) {
                                               f0 + "unpaid"};
     std::vector<std::string> expected = onePass;
     expected.insert(expected.end(), onePass.begin(), onePass.end());
-    EXPECT_EQ(lines(r.err), expected);
+    EXPECT_EQ(linesOf(r.err), expected);
     EXPECT_TRUE(fs::exists(path("out.rf9")));
 }
 
@@ -113,7 +111,7 @@ TEST_F(CalcCli, CalcNamesTheAmountWhoseTaxIsBeyondRange) {
     const auto result = readBack(path("out.rf9"));
     EXPECT_EQ(result->Text(1, 0, 27), "12,000,000,000");
     EXPECT_EQ(result->Text(1, 0, 30), "-1");
-    const auto reported = lines(r.err);
+    const auto reported = linesOf(r.err);
     ASSERT_FALSE(reported.empty());
     for (const auto& line : reported)
         EXPECT_EQ(line,
@@ -134,7 +132,7 @@ TEST_F(CalcCli, CalcFailsWhenTheInputCannotBeRead) {
     const test::RunResult unreadable = run({"calc", path("bad.rf9").string(), path("out.rf9").string()});
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_EQ(
-        lines(unreadable.err),
+        linesOf(unreadable.err),
         (std::vector<std::string>{
             "error 33020: 3302-An error occurred when Tessel attempted to open the file: " +
                 path("bad.rf9").string() + ": line 2: expected the version number, found \"not a version\"",
@@ -167,7 +165,7 @@ TEST_F(CalcCli, DamagedReturnsStopEveryCommandUnlessRecovered) {
         fs::remove(path("out.rf9"));
         const test::RunResult r = run(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
-        const auto err = lines(r.err);
+        const auto err = linesOf(r.err);
         ASSERT_FALSE(err.empty());
         EXPECT_NE(err[0].find("error 33020: "), std::string::npos) << err[0];
         EXPECT_NE(err[0].find(path("cut.rf9").string() + ": line "), std::string::npos) << err[0];
@@ -248,7 +246,7 @@ TEST_F(CalcCli, SummaryPrintsTheTaxComputationAndScheduleTotalsAsATable) {
     const test::RunResult r = run({"summary", in.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const auto out = lines(r.out);
+    const auto out = linesOf(r.out);
     auto find = [&](const std::string& caption) -> std::string {
         for (const auto& l : out)
             if (l.find(caption) != std::string::npos) return l;
@@ -332,10 +330,10 @@ TEST_F(CalcCli, SummaryPrintsEveryAmountGrouped) {
     ASSERT_EQ(text.status, 0) << text.err;
     ASSERT_EQ(json.status, 0) << json.err;
     size_t rowWidth = 0;  // the rows that end in the amount column are this wide
-    for (const auto& l : lines(text.out))
+    for (const auto& l : linesOf(text.out))
         if (l.find("Total taxable gifts. Add lines 1 and 2") != std::string::npos) rowWidth = l.size();
     ASSERT_GT(rowWidth, 0u) << text.out;
-    for (const auto& l : lines(text.out)) {
+    for (const auto& l : linesOf(text.out)) {
         const size_t cut = l.find_last_of(' ');
         if (l.size() != rowWidth || cut == std::string::npos) continue;
         const std::string amount = l.substr(cut + 1);
@@ -379,15 +377,13 @@ TEST_F(CalcCli, SummaryFailsWhenTheInputCannotBeRead) {
 }  // namespace
 
 void consentingDonor(TAnswer& s) {
-    s.SetText(1, 0, 0, "Ann");
-    s.SetText(1, 0, 1, "Lee");
-    s.SetText(1, 0, 2, "123-45-6789");
-    s.SetText(1, 0, 16, "X");
-    s.SetText(1, 0, 18, "Bo Lee");
-    s.SetText(1, 0, 19, "987-65-4321");
-    s.SetText(2, 0, 4, "Nephew");
-    s.SetText(2, 0, 7, "20,000");
-    s.SetText(2, 0, 31, "X");
+    using namespace test;
+    ReturnBuilder()
+        .donor("Ann", "Lee", "123-45-6789")
+        .consent("Bo Lee", "987-65-4321")
+        .gift(Part1, Donor, "Nephew", 20000)
+        .split()
+        .fill(s);
 }
 
 TEST_F(CalcCli, SpouseWritesTheConsentingSpousesReturn) {
@@ -432,7 +428,7 @@ TEST_F(CalcCli, SpouseRefusesAReturnWithoutConsentAndWritesNothing) {
         EXPECT_EQ(r.status, 1) << c.name;
         std::vector<std::string> err = {"tessel19-cli: no spouse's return made from " + in.string() + ":"};
         err.insert(err.end(), c.err.begin(), c.err.end());
-        EXPECT_EQ(lines(r.err), err) << c.name;
+        EXPECT_EQ(linesOf(r.err), err) << c.name;
         EXPECT_FALSE(fs::exists(out)) << c.name;
     }
 }

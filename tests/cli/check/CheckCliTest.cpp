@@ -148,6 +148,37 @@ TEST_F(CheckCli, EachFaultIsAnErrorAtItsLine) {
     }
 }
 
+// The threads share nothing a return computes: many returns checked at once
+// print, on both streams, exactly what one job prints, also for a damaged
+// file and for a return whose settle reports junk entries.
+TEST_F(CheckCli, ThreadedChecksPrintWhatOneJobPrints) {
+    test::WriteBytes(dir / "damaged.rf9", "Tessel_19\r\nnot a version\r\n");
+    {
+        TAnswer junk;
+        test::FillCompleteReturn(junk);
+        junk.SetText(2, 0, 7, "lots");
+        junk.SetText(1, 0, 44, "unpaid");
+        SaveClientFileAtomically(dir / "junk.rf9", junk);
+    }
+    std::vector<std::string> names = {"clean.rf9", "damaged.rf9", "junk.rf9"};
+    for (const Fixture& f : fixtures()) names.push_back(f.file);
+    std::string arguments;
+    for (size_t round = 0; round < 8; ++round)
+        for (size_t i = 0; i < names.size(); ++i) arguments += " " + Arg(names[(i * 7 + round) % names.size()]);
+    for (const char* format : {"", " --json"}) {
+        SCOPED_TRACE(format);
+        const int serialStatus = Run(arguments + format + " --jobs 1" + Data());
+        const std::string serialOutput = output;
+        const std::string serialErrors = errors;
+        EXPECT_EQ(serialStatus, 1);
+        EXPECT_NE(serialErrors.find(File("junk.rf9") + ": error 21192"), std::string::npos) << serialErrors;
+        EXPECT_NE(serialOutput.find("unreadable"), std::string::npos);
+        EXPECT_EQ(Run(arguments + format + " --jobs 4" + Data()), serialStatus);
+        EXPECT_EQ(output, serialOutput);
+        EXPECT_EQ(errors, serialErrors);
+    }
+}
+
 // A donee too long for its box prints on a statement: a note that names it,
 // no error.
 TEST_F(CheckCli, LongDoneeIsANoteNamingItsStatement) {

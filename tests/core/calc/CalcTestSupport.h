@@ -1,5 +1,5 @@
-// Shared set-up of the calculation tests: a fresh store, the work totals as
-// at program start, and a record of every report.
+// Shared set-up of the calculation tests: a fresh store (its work totals at
+// zero) and a record of every report.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,9 +17,6 @@ namespace tessel::test {
 
 class CalcTest : public ::testing::Test {
 protected:
-    CalcTest() { WorkTotals = {}; }
-    ~CalcTest() override { WorkTotals = {}; }
-
     const std::string& T(int page, int line, int copy = 0) const { return store.Text(page, copy, line); }
     void Set(int page, int line, std::string text, int copy = 0) {
         store.SetText(page, copy, line, std::move(text));

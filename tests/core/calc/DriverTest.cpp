@@ -1,8 +1,7 @@
 // The pass as a whole: guarded lines, failure handling and ErrFlag, the
-// work totals that outlive a store, and running until nothing changes.
+// work totals each return carries, and running until nothing changes.
 #include "CalcTestSupport.h"
 #include "TestNames.h"
-#include "calc/Driver.h"
 #include "returns/Settle.h"
 
 using namespace tessel;
@@ -117,8 +116,8 @@ TEST_F(CalcTest, ErrFlagIsClearedByAPassWithoutPageFailures) {
 }
 
 TEST_F(CalcTest, AFailureInTheTotalsStepIsReportedButLeavesErrFlagClear) {
-    WorkTotals.Part2 = 777;  // a later Part's total keeps the previous pass's value
-    WorkTotals.Part1 = 555;
+    store.WorkTotals.Part2 = 777;  // a later Part's total keeps the previous pass's value
+    store.WorkTotals.Part1 = 555;
     store.SchedA3Cont = true;
     Set(6, 8 + 7 * 3, "5", 1);  // a positive continuation row before the failure
     Set(7, 8, "junk", 2);       // page 7 copy 2 row 0, column H
@@ -129,8 +128,8 @@ TEST_F(CalcTest, AFailureInTheTotalsStepIsReportedButLeavesErrFlagClear) {
         EXPECT_EQ(thrower.codes(), (std::vector<int>{21192, 25010}));
     }
     EXPECT_FALSE(store.ErrFlag);
-    EXPECT_DOUBLE_EQ(WorkTotals.Part1, 5);
-    EXPECT_DOUBLE_EQ(WorkTotals.Part2, 777);
+    EXPECT_DOUBLE_EQ(store.WorkTotals.Part1, 5);
+    EXPECT_DOUBLE_EQ(store.WorkTotals.Part2, 777);
     EXPECT_TRUE(store.SchedA1Cont);
     EXPECT_FALSE(store.SchedA3Cont);
     EXPECT_EQ(T(2, 156), "777");
@@ -162,33 +161,97 @@ TEST_F(CalcTest, AFailingWorksheetRowStillWritesTheWorksheetTotal) {
     EXPECT_EQ(T(1, 10), "old");  // page 1 comes after the worksheet
 }
 
-TEST_F(CalcTest, WorkTotalsOutliveTheStore) {
+TEST_F(CalcTest, TheFirstPassOfASecondReturnStartsFromZeroTotals) {
     Set(19, 13, "2018");
     Set(19, 14, "1,000,000");
     Set(12, 6, "10");
-    Pass();
-    // Another return, as after File New: the first pass still sees the
-    // worksheet totals of the return computed before.
+    Pass(2);
+    EXPECT_EQ(T(3, 72), "Col. C from wrksht; incl. attachments");
+    // Another return in the same process, as after File New: its first pass
+    // sees no worksheet or continuation totals, only its own.
     TAnswer other;
     other.Calculate();
-    EXPECT_EQ(other.Text(3, 0, 72), "Col. C from wrksht; ");
-    other.Calculate();
     EXPECT_EQ(other.Text(3, 0, 72), "");
+    EXPECT_EQ(other.WorkTotals, CalcWorkTotals{});
+    // and the first return keeps its own for its next pass
+    EXPECT_DOUBLE_EQ(store.WorkTotals.PriorGifts, 1000000);
     EXPECT_TRUE(rec.codes().empty());
 }
 
-TEST_F(CalcTest, CalculateUntilStableStopsAtThePassThatChangesNothing) {
-    EXPECT_EQ(CalculateUntilStable(store, 5), 2);  // a fresh store settles at once
+namespace {
+
+// Two returns whose results lag a pass behind their entries in different
+// places: Schedule A gifts, the Schedule B continuation page and the
+// prior-period worksheet.
+void FillLaggingReturn(TAnswer& s, int which) {
+    if (which == 0) {
+        s.SetText(2, 0, 4, "Son");
+        s.SetText(2, 0, 7, "50,000");
+        s.SetText(6, 2, 6, "30,000");
+        s.SetText(19, 0, 13, "2018");
+        s.SetText(19, 0, 14, "1,000,000");
+        s.SetText(12, 0, 6, "10");
+    } else {
+        s.SetText(2, 0, 4, "Daughter");
+        s.SetText(2, 0, 7, "2,500,000");
+        s.SetText(3, 0, 5, "30,000");
+        s.SetText(19, 0, 13, "2016");
+        s.SetText(19, 0, 14, "400,000");
+    }
+}
+
+using Texts = std::vector<std::vector<std::string>>;
+
+Texts AllTexts(const TAnswer& s) {
+    Texts all;
+    for (int page = 0; page < kPageCount; ++page)
+        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) all.push_back(s.List(page, copy).Text);
+    return all;
+}
+
+}  // namespace
+
+// Each return carries its own totals: interleaving the passes of two returns
+// in one process gives each, pass by pass, what it gives alone.
+TEST_F(CalcTest, TwoReturnsCalculatedAlternatelyGiveWhatEachGivesAlone) {
+    constexpr int kPasses = 3;
+    std::vector<Texts> alone[2];
+    for (int which = 0; which < 2; ++which) {
+        TAnswer s;
+        FillLaggingReturn(s, which);
+        for (int pass = 0; pass < kPasses; ++pass) {
+            s.Calculate();
+            alone[which].push_back(AllTexts(s));
+        }
+    }
+    ASSERT_NE(alone[0][0], alone[0][1]) << "the first return should lag a pass";
+    ASSERT_NE(alone[1][0], alone[1][1]) << "the second return should lag a pass";
+
+    TAnswer a;
+    TAnswer b;
+    FillLaggingReturn(a, 0);
+    FillLaggingReturn(b, 1);
+    for (int pass = 0; pass < kPasses; ++pass) {
+        a.Calculate();
+        b.Calculate();
+        EXPECT_TRUE(AllTexts(a) == alone[0][static_cast<size_t>(pass)]) << "first return, pass " << pass + 1;
+        EXPECT_TRUE(AllTexts(b) == alone[1][static_cast<size_t>(pass)]) << "second return, pass " << pass + 1;
+    }
+    EXPECT_TRUE(rec.codes().empty());
+}
+
+TEST_F(CalcTest, SettleReturnStopsAtThePassThatChangesNothing) {
+    EXPECT_EQ(SettleReturn(store, 5), 2);  // a fresh store settles at once
     Set(2, 7, "10,000");
     Set(2, 4, "Son");
     Set(6, 6, "100", 2);
-    EXPECT_EQ(CalculateUntilStable(store, 5), 3);
+    EXPECT_EQ(SettleReturn(store, 5), 3);
     EXPECT_EQ(T(6, 0, 2), "3");
     EXPECT_EQ(T(1, 29), "0");  // 10,100 less one exclusion
-    EXPECT_EQ(CalculateUntilStable(store, 5), 1);
+    EXPECT_EQ(SettleReturn(store, 5), 1);
     Set(2, 7, "50,000");
-    EXPECT_EQ(CalculateUntilStable(store, 1), 1);
-    EXPECT_EQ(CalculateUntilStable(store, 0), 0);
+    EXPECT_EQ(SettleReturn(store, 1), 1);
+    EXPECT_EQ(SettleReturn(store, 0), 0);
 }
 
 // A settle shows the user each distinct report once, in the order first met,

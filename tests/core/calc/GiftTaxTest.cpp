@@ -5,6 +5,7 @@
 #include "CalcTestSupport.h"
 #include "TestNames.h"
 #include "calc/CaseFold.h"
+#include "calc/TaxYear.h"
 
 using namespace tessel;
 
@@ -19,8 +20,7 @@ class GetTaxTest : public ::testing::TestWithParam<TaxCase> {};
 
 TEST_P(GetTaxTest, TaxOfAmount) {
     test::ReportRecorder rec;
-    TAnswer store;
-    EXPECT_EQ(store.GetTax(GetParam().amount), GetParam().tax) << GetParam().amount;
+    EXPECT_EQ(GetTax(GetParam().amount), GetParam().tax) << GetParam().amount;
     EXPECT_TRUE(rec.codes().empty());
 }
 
@@ -39,19 +39,32 @@ INSTANTIATE_TEST_SUITE_P(Table, GetTaxTest,
                                            // Every amount above 1,000,000 uses the last row.
                                            TaxCase{50000000, 19945800}, TaxCase{5000000000.0, 1999945800}));
 
+// The year's figures must agree with each other: the basic credit is the tax
+// on the basic exclusion, and the rate table's rows join without a gap.
+TEST(GetTax, TheTaxYearFiguresAgree) {
+    test::ReportRecorder rec;
+    EXPECT_EQ(GetTax(taxyear::kBasicExclusion), taxyear::kBasicCredit);
+    const auto& table = taxyear::kGiftTaxTable;
+    for (size_t i = 1; i < table.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table[i][0], table[i - 1][1]);
+        EXPECT_DOUBLE_EQ(table[i][2], table[i - 1][2] + (table[i - 1][1] - table[i - 1][0]) * table[i - 1][3]);
+    }
+    EXPECT_TRUE(rec.codes().empty());
+}
+
 TEST(GetTax, ATaxBeyondThe32BitRangeIsAFailureNotAWrappedValue) {
     test::ReportRecorder rec;
-    TAnswer store;
     for (double amount : {1e10, -2e10, 1e300}) {
         rec.clear();
-        EXPECT_EQ(store.GetTax(amount), -1) << amount;
+        EXPECT_EQ(GetTax(amount), -1) << amount;
         EXPECT_EQ(rec.codes(), std::vector<int>{18040}) << amount;
     }
     // The largest tax that fits, and the first one that does not.
     rec.clear();
-    EXPECT_EQ(store.GetTax(5368844618.0), 2147483647);
+    EXPECT_EQ(GetTax(5368844618.0), 2147483647);
     EXPECT_TRUE(rec.codes().empty());
-    EXPECT_EQ(store.GetTax(5368844620.0), -1);
+    EXPECT_EQ(GetTax(5368844620.0), -1);
     EXPECT_EQ(rec.codes(), std::vector<int>{18040});
 }
 

@@ -146,7 +146,7 @@ TEST_F(CalcTest, SpecificExemptionAndPriorCreditReduceTheCredit) {
     Set(12, 5, "999,999", 2);  // copy 2 does not
     Set(3, 4, "4,000,000");    // prior credit, column C
     Pass();
-    EXPECT_DOUBLE_EQ(WorkTotals.SpecificExemption, 16000);
+    EXPECT_DOUBLE_EQ(store.WorkTotals.SpecificExemption, 16000);
     EXPECT_EQ(T(1, 34), "4,000,000");
     EXPECT_EQ(T(1, 35), "505,800");
     EXPECT_EQ(T(1, 36), "3,200");

@@ -156,8 +156,8 @@ TEST_F(CalcTest, WorksheetRowFor2018) {
         {'l', "0"},       {'m', "4,417,800"}, {'n', "345,800"}};
     for (const auto& [column, text] : expected) EXPECT_EQ(T(19, WS(column, 0)), text) << column;
     EXPECT_EQ(T(19, 1), "345,800");
-    EXPECT_DOUBLE_EQ(WorkTotals.PriorCredit, 345800);
-    EXPECT_DOUBLE_EQ(WorkTotals.PriorGifts, 1000000);
+    EXPECT_DOUBLE_EQ(store.WorkTotals.PriorCredit, 345800);
+    EXPECT_DOUBLE_EQ(store.WorkTotals.PriorGifts, 1000000);
     EXPECT_TRUE(rec.codes().empty());
 }
 
@@ -218,7 +218,7 @@ TEST_F(CalcTest, WorksheetRowAfterAnEmptyRowStartsAgain) {
     EXPECT_EQ(T(19, WS('c', 2)), "");
     EXPECT_EQ(T(19, WS('e', 2)), "0");
     EXPECT_EQ(T(19, WS('l', 2)), "0");
-    EXPECT_DOUBLE_EQ(WorkTotals.PriorGifts, 1100000);
+    EXPECT_DOUBLE_EQ(store.WorkTotals.PriorGifts, 1100000);
 }
 
 TEST_F(CalcTest, WorksheetChainsRowsAndCreditsUsed) {

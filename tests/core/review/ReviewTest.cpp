@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ReturnBuilder.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "files/ClientFile.h"
@@ -28,10 +29,7 @@ const PrintedFields& printedFields() {
 
 // Line 12 Yes with the spouse identified.
 void consent(TAnswer& s) {
-    s.SetText(1, 0, 16, "X");
-    s.SetText(1, 0, 17, "");
-    s.SetText(1, 0, 18, "Mary Doe");
-    s.SetText(1, 0, 19, "987-65-4321");
+    test::ReturnBuilder().consent("Mary Doe", "987-65-4321").fill(s);
 }
 
 // A gift on row `row` of a Schedule A Part 2 list (page 2 donor items or a

@@ -1,0 +1,98 @@
+// The page catalogue against the generated page definitions: every page the
+// window shows has a definition and every definition a catalogue entry that
+// shows it, the copies the tree and the menu reach exist in the store, and
+// every field Tag of a page decodes to a line of that page.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "Pages.h"
+#include "answers/Answers.h"
+#include "answers/PageCatalogue.h"
+
+namespace tessel::pagegen {
+namespace {
+
+TEST(PageCatalogue, EveryDefinedPageIsShownAndEveryShownPageIsDefined) {
+    std::set<int> defined;
+    for (const PageDef& def : AllPages()) defined.insert(def.page);
+    std::set<int> shown;
+    for (const PageEntry& e : PageCatalogue())
+        if (e.screenCopies > 0) shown.insert(e.page);
+    EXPECT_EQ(defined, shown);
+}
+
+TEST(PageCatalogue, EntriesStandInPageOrderAndReachOnlyCopiesThatExist) {
+    for (int page = 0; page < kPageCount; ++page) {
+        SCOPED_TRACE(page);
+        const PageEntry& e = PageCatalogue()[static_cast<size_t>(page)];
+        EXPECT_EQ(e.page, page);
+        EXPECT_LE(e.screenCopies, PageLastCopy[static_cast<size_t>(page)] + 1);
+        EXPECT_NE(std::string(e.title), "");
+        EXPECT_NE(std::string(e.place), "");
+        // Tags of the copies reached decode back to the page copy, and past
+        // the copies of a page with several there is no tree or menu item.
+        for (int copy = 0; copy < e.screenCopies; ++copy) {
+            const int tag = PageCopyTag(page, copy);
+            EXPECT_EQ(TagPage(tag), page);
+            EXPECT_EQ(TagCopy(tag), copy);
+            EXPECT_NE(TreeItemName(page, copy), "");
+            EXPECT_NE(MenuItemName(page, copy), "");
+            EXPECT_NE(TreeCaption(page, copy), "");
+            EXPECT_NE(MenuCaption(page, copy), "");
+        }
+        if (e.screenCopies != 1) {
+            EXPECT_EQ(TreeItemName(page, e.screenCopies), "");
+            EXPECT_EQ(MenuItemName(page, e.screenCopies), "");
+        }
+    }
+}
+
+TEST(PageCatalogue, EveryFieldTagOfAPageNamesALineOfThatPage) {
+    for (const PageDef& def : AllPages()) {
+        SCOPED_TRACE(def.page);
+        const int lastLine = PageLastLine[static_cast<size_t>(def.page)];
+        for (const Field* f : PageFields(def)) {
+            const int tag = FieldTag(*f);
+            const int line = f->ctl == Ctl::Edit ? FieldLine(tag) : CheckBoxLine(tag);
+            EXPECT_EQ(line, f->line) << "tag " << tag;
+            EXPECT_LE(line, lastLine) << "tag " << tag;
+            if (f->ctl == Ctl::Edit) {
+                EXPECT_EQ(FieldKind(tag), f->kind) << "tag " << tag;
+            }
+        }
+    }
+}
+
+TEST(PageCatalogue, NamesAreUniqueAcrossPages) {
+    std::set<std::string> trees, menus;
+    for (const PageEntry& e : PageCatalogue())
+        for (int copy = 0; copy < e.screenCopies; ++copy) {
+            EXPECT_TRUE(trees.insert(TreeItemName(e.page, copy)).second) << TreeItemName(e.page, copy);
+            EXPECT_TRUE(menus.insert(MenuItemName(e.page, copy)).second) << MenuItemName(e.page, copy);
+        }
+}
+
+struct PlaceCase {
+    int page, copy;
+    const char* place;
+};
+
+TEST(PageCatalogue, PlaceNamesSayThePersonAndTheContinuationPage) {
+    const PlaceCase cases[] = {
+        {1, 0, "Form 709 page 1"},
+        {6, 0, "Schedule A, Part 1 continuation, page 1"},
+        {9, 2, "Schedule A, Part 2 continuation (spouse\xE2\x80\x99s gifts), page 3"},
+        {12, 5, "Schedule B continuation"},
+        {13, 0, "Schedule D, Part 1 continuation"},
+        {14, 0, "Schedule D, Part 1 continuation (spouse\xE2\x80\x99s gifts)"},
+        {15, 0, "Schedule D, Part 3 continuation"},
+        {16, 0, "Schedule D, Part 3 continuation (spouse\xE2\x80\x99s gifts)"},
+        {19, 0, "Worksheet for Schedule B"},
+    };
+    for (const PlaceCase& c : cases) EXPECT_EQ(PlaceName(c.page, c.copy), c.place) << c.page << "[" << c.copy << "]";
+}
+
+}  // namespace
+}  // namespace tessel::pagegen
