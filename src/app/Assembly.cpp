@@ -117,6 +117,14 @@ void WindowFiles::InsertTodayClick() {
 
 // ----- FileCommandHost ------------------------------------------------------------
 
+TAnswer& WindowFiles::store() {
+    return window_.store();
+}
+
+void WindowFiles::replaceStore(std::unique_ptr<TAnswer> store) {
+    window_.replaceStore(std::move(store));
+}
+
 bool WindowFiles::modified() const {
     return window_.Modified;
 }

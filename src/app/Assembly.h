@@ -58,6 +58,8 @@ public:
     void InsertTodayClick();
 
     // FileCommandHost
+    TAnswer& store() override;
+    void replaceStore(std::unique_ptr<TAnswer> store) override;
     bool modified() const override;
     void setModified(bool on) override;
     std::string currentFile() const override;

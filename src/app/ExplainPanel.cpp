@@ -113,12 +113,12 @@ void ExplainPanel::render() {
     }
     explanation_.reset();
     back_->setEnabled(!history_.empty());
-    if (!shown_ || !AnswerStore || !TAnswer::ValidAddress(shown_->page, shown_->copy, shown_->line)) return;
+    if (!shown_ || !window_.hasStore() || !TAnswer::ValidAddress(shown_->page, shown_->copy, shown_->line)) return;
     const LineAddress at = *shown_;
-    explanation_ = ExplainLine(*AnswerStore, at);
+    explanation_ = ExplainLine(window_.store(), at);
     if (!explanation_) {
         name_->setText(QStringLiteral("<b>%1</b>").arg(q(LineName(at)).toHtmlEscaped()));
-        value_->setText(QStringLiteral("Value: %1").arg(shownValue(AnswerStore->Text(at.page, at.copy, at.line))));
+        value_->setText(QStringLiteral("Value: %1").arg(shownValue(window_.store().Text(at.page, at.copy, at.line))));
         rule_->setText(QStringLiteral("Entered by the preparer, not computed."));
         result_->clear();
         why_->clear();
@@ -228,11 +228,11 @@ void ExplainPanel::watchFields() {
 
 bool ExplainPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::FocusIn || type == QEvent::MouseButtonPress) && isVisible() && AnswerStore) {
+    if ((type == QEvent::FocusIn || type == QEvent::MouseButtonPress) && isVisible() && window_.hasStore()) {
         // Moving to another computed field explains it; other fields leave
         // the explanation as it is.
         if (const auto at = lineOfField(qobject_cast<QWidget*>(watched));
-            at && !(shown_ && *shown_ == *at) && ExplainLine(*AnswerStore, *at))
+            at && !(shown_ && *shown_ == *at) && ExplainLine(window_.store(), *at))
             explain(*at);
     }
     return QDockWidget::eventFilter(watched, event);

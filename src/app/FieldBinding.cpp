@@ -58,7 +58,7 @@ void setText(QLineEdit* e, const QString& text) {
 
 std::vector<const platform::PageControl*> TfrmMain::controlsIn(QWidget* container) const {
     std::vector<const platform::PageControl*> in;
-    if (!AnswerStore || CurrentPage < 0) return in;
+    if (!hasStore() || CurrentPage < 0) return in;
     for (const platform::PageControl& c : page_.controls)
         if (container == pnlMainForm_ || container->isAncestorOf(c.widget)) in.push_back(&c);
     return in;
@@ -73,7 +73,7 @@ void TfrmMain::StoreAnswers(QWidget* container) {
 }
 
 void TfrmMain::showAnswer(const platform::PageControl& c) {
-    const TAnswer& store = *AnswerStore;
+    const TAnswer& store = this->store();
     const int page = CurrentPage;
     const int copy = CurrentCopy;
     QWidget* w = c.widget;
@@ -128,7 +128,7 @@ void TfrmMain::showAnswer(const platform::PageControl& c) {
 }
 
 void TfrmMain::storeAnswer(const platform::PageControl& c) {
-    TAnswer& store = *AnswerStore;
+    TAnswer& store = this->store();
     const int page = CurrentPage;
     const int copy = CurrentCopy;
     QWidget* w = c.widget;
@@ -156,11 +156,11 @@ void TfrmMain::storeAnswer(const platform::PageControl& c) {
 
 void TfrmMain::Recalculate(bool StoreFirst) {
     if (StoreFirst && CurrentPage != -1) StoreAnswers(pnlMainForm_);
-    if (AnswerStore) {
+    if (hasStore()) {
         // Passes until nothing changes: a line that reads a result computed
         // later in a pass is up to date before the page (or the paper) shows it.
         platform::BusyCursorScope busy(*services_.cursor);
-        SettleReturn(*AnswerStore);
+        SettleReturn(store());
     }
     ShowAnswers(pnlMainForm_);
     if (hooks.afterCalculate) hooks.afterCalculate();
@@ -186,7 +186,7 @@ void TfrmMain::CalcOnExit(QWidget* sender) {
 }
 
 void TfrmMain::CompleteCalc() {
-    if (!AnswerStore) return;
+    if (!hasStore()) return;
     Recalculate(true);
     UpdateMenuItems(nullptr);
 }
@@ -280,7 +280,7 @@ void TfrmMain::OverrideClick(QObject* sender) {
     QWidget* active = activePageField();
     const ControlClass cls = platform::ClassOf(active);
     if (!active || (cls != ControlClass::Edit && cls != ControlClass::CheckBox)) return;
-    if (!AnswerStore) return;
+    if (!hasStore()) return;
     int line = 0;
     if (cls == ControlClass::Edit) {
         auto* e = static_cast<QLineEdit*>(active);
@@ -297,8 +297,8 @@ void TfrmMain::OverrideClick(QObject* sender) {
             active, platform::StyleOf(active) == kCheckOverridden ? kCheckOverrideable : kCheckOverridden);
         line = CheckBoxLine(platform::TagOf(active));
     }
-    const bool flag = !AnswerStore->OvRide(CurrentPage, CurrentCopy, line);
-    AnswerStore->SetOvRide(CurrentPage, CurrentCopy, line, flag);
+    const bool flag = !store().OvRide(CurrentPage, CurrentCopy, line);
+    store().SetOvRide(CurrentPage, CurrentCopy, line, flag);
 
     setOverrideButton(cbtnOverride_, !flag);
     setOverrideButton(cbtnCancelOverride_, flag);

@@ -179,7 +179,7 @@ FileCommands::NewResult FileCommands::freshStore() {
     NewResult result = NewResult::Done;
     std::unique_ptr<TAnswer> store = startingStore(result);
     if (!store) return result;
-    AnswerStore = std::move(store);
+    host_.replaceStore(std::move(store));
     host_.setCurrentFile("");
     host_.setModified(false);
     return NewResult::Done;
@@ -208,7 +208,7 @@ FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& by
 }
 
 void FileCommands::installRecovered(std::unique_ptr<TAnswer> store) {
-    AnswerStore = std::move(store);
+    host_.replaceStore(std::move(store));
     host_.setCurrentFile("");
     host_.setModified(true);
     host_.setRecovered(lost_);
@@ -281,7 +281,7 @@ void FileCommands::openChosen(const std::string& path) {
         case ReadResult::Read:
             break;
     }
-    AnswerStore = std::move(store);
+    host_.replaceStore(std::move(store));
     host_.setModified(false);
     host_.setCurrentFile(path);
     if (!IsRecentFile(path)) {
@@ -298,7 +298,7 @@ void FileCommands::openChosen(const std::string& path) {
 bool FileCommands::writeCurrentFile() {
     WaitCursor wait(dialogs_);
     try {
-        SaveClientFileAtomically(host_.currentFile(), *AnswerStore);
+        SaveClientFileAtomically(host_.currentFile(), host_.store());
     } catch (const std::exception& e) {
         wait.restore();
         dialogs_.error(e.what());
@@ -350,7 +350,7 @@ bool FileCommands::saveAs() {
     FileDialogOptions o;
     o.title = "Save Return As";
     o.fileName = host_.currentFile();
-    if (o.fileName.empty()) o.fileName = ProposedSaveName(*AnswerStore);
+    if (o.fileName.empty()) o.fileName = ProposedSaveName(host_.store());
     o.initialDir = ReturnFolder(host_.currentFile(), host_.clientFolder());
     o.helpContext = 204;
     o.filter = "Tessel_19 Files|*.rf9";
@@ -433,7 +433,7 @@ void FileCommands::ReOpenClick(int tag) {
             break;
     }
     host_.setCurrentFile(path);
-    AnswerStore = std::move(fresh);
+    host_.replaceStore(std::move(fresh));
     host_.setModified(false);
     host_.setCurrentPage(-1, -1);
     host_.showPage1();
@@ -446,22 +446,22 @@ void FileCommands::SpouseReturnClick(const ConfirmSpouseNames& confirm) {
         for (const std::string& m : missing) text += "\n" + m;
         dialogs_.warning(text);
     };
-    if (const auto missing = MissingSpouseConsent(*AnswerStore); !missing.empty()) {
+    if (const auto missing = MissingSpouseConsent(host_.store()); !missing.empty()) {
         refuse(missing);
         return;
     }
-    const std::optional<SpouseReturnNames> names = confirm(SpouseNamesFrom(*AnswerStore));
+    const std::optional<SpouseReturnNames> names = confirm(SpouseNamesFrom(host_.store()));
     if (!names) return;
     std::unique_ptr<TAnswer> spouse;
     try {
-        spouse = MakeSpouseReturn(*AnswerStore, *names);
+        spouse = MakeSpouseReturn(host_.store(), *names);
     } catch (const SpouseReturnRefused& e) {
         refuse(e.missing());
         return;
     }
     if (!askSave(kSaveQuestion, false)) return;
 
-    AnswerStore = std::move(spouse);
+    host_.replaceStore(std::move(spouse));
     host_.setCurrentFile("");
     host_.setCurrentPage(-1, -1);
     host_.showPage1();
@@ -491,13 +491,13 @@ void FileCommands::ImportLastYear() {
         const NewResult n = newReturn(true);
         if (n == NewResult::Cancelled || n == NewResult::NotOpened) return;
 
-        const bool readOk = ReadLastYearFile(bytes, *AnswerStore, *chosen);
+        const bool readOk = ReadLastYearFile(bytes, host_.store(), *chosen);
         const std::string name = RemoveExtension(namePart(*chosen));
         host_.setCurrentFile(AddTrailingDelimiter(host_.lastYearFolder()) + name + ".rf8");
-        SettleReturn(*AnswerStore);
+        SettleReturn(host_.store());
 
         bool keepUnsaved = false;
-        if (!AnswerStore->ErrFlag) {
+        if (!host_.store().ErrFlag) {
             const std::string target = AddTrailingDelimiter(host_.clientFolder()) + name + ".rf9";
             // A partly read file is not written over anything, nor is an
             // existing client file replaced without asking: the imported
@@ -512,7 +512,7 @@ void FileCommands::ImportLastYear() {
                 host_.setCurrentFile(target);
                 WaitCursor saving(dialogs_);
                 try {
-                    SaveClientFileAtomically(target, *AnswerStore);
+                    SaveClientFileAtomically(target, host_.store());
                     host_.setModified(false);
                     host_.updateMenuItems();
                 } catch (const std::exception& e) {
@@ -551,7 +551,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
             auto store = std::make_unique<TAnswer>();
             switch (readOrOfferRecovery(bytes, *store, argument)) {
                 case ReadResult::Read: {
-                    AnswerStore = std::move(store);
+                    host_.replaceStore(std::move(store));
                     // Opened from the desktop or the command line, it is
                     // reopened from the File menu like a file chosen in Open.
                     std::error_code ec;
@@ -563,7 +563,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
                 }
                 case ReadResult::Recovered:
                     // A new untitled return with unsaved changes.
-                    AnswerStore = std::move(store);
+                    host_.replaceStore(std::move(store));
                     host_.setCurrentFile("");
                     host_.setModified(true);
                     host_.setRecovered(lost_);
@@ -585,7 +585,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
     if (!fileExists(defaultFile)) return;
     try {
         const std::string bytes = readWholeFile(defaultFile);
-        if (!ReadClientFile(bytes, *AnswerStore, kDefaultFileName)) {
+        if (!ReadClientFile(bytes, host_.store(), kDefaultFileName)) {
             ReportError(codes::kStartFileUnreadable, kDefaultFileName);
             return;
         }

@@ -1,7 +1,7 @@
 // The File menu's commands: New, Open, Save, Save As, reopening a recent file
 // and importing last year's file, with the save question, the user's default
 // file "default.rf9" and the list of recent files. They replace or write the
-// whole answer store (the global AnswerStore) and reach the main window only
+// whole answer store (the one the host keeps) and reach the main window only
 // through FileCommandHost, so the window wires them to its menus and the
 // tests drive them without one.
 #pragma once
@@ -78,6 +78,10 @@ std::string ProposedSaveName(const TAnswer& store);
 class FileCommandHost {
 public:
     virtual ~FileCommandHost() = default;
+
+    // The answer store of the return shown, and its replacement.
+    virtual TAnswer& store() = 0;
+    virtual void replaceStore(std::unique_ptr<TAnswer> store) = 0;
 
     // Window state (Modified, CurrentFile, CurrentPage/CurrentCopy).
     virtual bool modified() const = 0;

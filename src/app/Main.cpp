@@ -621,7 +621,7 @@ void TfrmMain::setRecovered(const QString& lost) {
     recoveredBar_->setVisible(!lost.isEmpty());
     updateTitle();
     // The review lists the recovery while it holds.
-    if (hooks.afterCalculate && AnswerStore) hooks.afterCalculate();
+    if (hooks.afterCalculate && hasStore()) hooks.afterCalculate();
 }
 
 namespace {
@@ -737,7 +737,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     PdfFolder = dataFolder + QStringLiteral("PDF");
     PsfFolder = dataFolder + QStringLiteral("PSF");
     WordFound = hooks.detectWord ? hooks.detectWord() : false;
-    AnswerStore = std::make_unique<TAnswer>();
+    replaceStore(std::make_unique<TAnswer>());
     CurrentPage = -1;
     CurrentCopy = -1;
     if (hooks.readSettings) guarded([&] { hooks.readSettings(); });
@@ -751,7 +751,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     if (!CurrentFile.isEmpty() && !IsUntitledName(CurrentFile.toStdString())) {
         bool ok = false;
         try {
-            ok = ReadClientFileAt(platform::ToPath(CurrentFile), *AnswerStore, CurrentFile.toStdString());
+            ok = ReadClientFileAt(platform::ToPath(CurrentFile), store(), CurrentFile.toStdString());
         } catch (const FileError&) {
             ok = false;  // a file that cannot be opened is reported like one that cannot be read
         }
@@ -767,7 +767,7 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     if (QFileInfo::exists(defaultFile)) {
         bool ok = false;
         try {
-            ok = ReadClientFileAt(platform::ToPath(defaultFile), *AnswerStore, "default.rf9");
+            ok = ReadClientFileAt(platform::ToPath(defaultFile), store(), "default.rf9");
         } catch (const FileError&) {
             ok = false;
         }
@@ -975,7 +975,7 @@ bool TfrmMain::FormClose() {
         guarded([&] { leaveField(); });
         if (Modified && !askSaveOnClose()) return false;
     }
-    AnswerStore.reset();
+    replaceStore(nullptr);
     if (hooks.writeSettings) guarded([&] { hooks.writeSettings(); });
     if (hooks.deleteTemps)
         guarded([&] { hooks.deleteTemps(); });
@@ -1011,7 +1011,7 @@ bool TfrmMain::saveForClose() {
         return false;
     }
     try {
-        if (SaveClientFileAtomically(platform::ToPath(CurrentFile), *AnswerStore)) Modified = false;
+        if (SaveClientFileAtomically(platform::ToPath(CurrentFile), store())) Modified = false;
     } catch (const std::exception& e) {
         showFailure(e);
         return false;

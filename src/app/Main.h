@@ -19,8 +19,10 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "answers/Answers.h"
 #include "app/Commands.h"
 #include "files/PageFacts.h"
 #include "files/Settings.h"
@@ -86,6 +88,15 @@ public:
     int BasePageWidth = 0;
     bool WordFound = false;
     bool CalcBusy = false;
+
+    // ----- The return shown -----------------------------------------------
+    // The answer store of the return on screen: made by FormCreate, replaced
+    // by New, Open, reopening and importing, gone once the window closes.
+    bool hasStore() const { return store_ != nullptr; }
+    TAnswer& store() { return *store_; }
+    const TAnswer& store() const { return *store_; }
+    // Puts `store` (null: none) in place of the return's store.
+    void replaceStore(std::unique_ptr<TAnswer> store) { store_ = std::move(store); }
 
     // ----- Plug-ins ---------------------------------------------------------
     struct Hooks {
@@ -203,6 +214,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    std::unique_ptr<TAnswer> store_;
     class KeyPreview;
 
     void buildWindow();

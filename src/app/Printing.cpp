@@ -115,13 +115,13 @@ void Printing::warn(const QString& text) {
 
 std::optional<QString> Printing::makeDocument(bool printing, const std::function<bool()>& beforeBuild,
                                               const QString& commandCaption) {
-    if (!AnswerStore) return std::nullopt;
+    if (!window_.hasStore()) return std::nullopt;
     PrintSelection selection{};
     bool statements = false;
     const PrintFolders folders{toPath(window_.RtfFolder), toPath(window_.DatFolder)};
     {
-        TfrmSelectedForms dialog(*AnswerStore, &window_);
-        dialog.setStatements(FindStatements(*AnswerStore, folders));
+        TfrmSelectedForms dialog(window_.store(), &window_);
+        dialog.setStatements(FindStatements(window_.store(), folders));
         if (!commandCaption.isEmpty()) dialog.setCommandCaption(commandCaption);
         if (ReviewPane* pane = FindReviewPane(window_)) {
             pane->refresh();
@@ -167,7 +167,7 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     }
     std::optional<std::filesystem::path> file;
     try {
-        file = RunPrintJob(*AnswerStore, folders, selection, toPath(temp), printing, statements);
+        file = RunPrintJob(window_.store(), folders, selection, toPath(temp), printing, statements);
     } catch (const PrintJobError& e) {
         warn(QStringLiteral("The pages could not be printed; nothing was written.\n\n") +
              QString::fromStdString(e.what()));
@@ -269,7 +269,7 @@ void Printing::ExportPdfClick() {
         // A return without a file is named as Save As would name it.
         const QString base =
             IsUntitled(window_.CurrentFile.toStdString())
-                ? QFileInfo(QString::fromStdString(ProposedSaveName(*AnswerStore))).completeBaseName()
+                ? QFileInfo(QString::fromStdString(ProposedSaveName(window_.store()))).completeBaseName()
                 : QFileInfo(window_.CurrentFile).completeBaseName();
         options.fileName = (base + QStringLiteral(".pdf")).toStdString();
         const std::optional<std::string> chosen = services_.fileDialogs->saveFile(options);

@@ -201,7 +201,7 @@ void ReviewPane::showMenu(const QPoint& at) {
 }
 
 bool ReviewPane::applyFix(const Finding& finding) {
-    if (!finding.fix || !AnswerStore) return false;
+    if (!finding.fix || !window_.hasStore()) return false;
     const Finding chosen = finding;  // recomputing refreshes the findings
     // What is typed on the page reaches the store first, so that the fix is
     // the one the review gives for the return as it stands now.
@@ -213,7 +213,7 @@ bool ReviewPane::applyFix(const Finding& finding) {
     const Fix fix = *now->fix;
     const std::string text = now->text;
     if (!TAnswer::ValidAddress(fix.page, fix.copy, fix.line)) return false;
-    const std::string& before = AnswerStore->Text(fix.page, fix.copy, fix.line);
+    const std::string& before = window_.store().Text(fix.page, fix.copy, fix.line);
     const auto shown = [](const std::string& t) {
         return t.empty() ? QStringLiteral("(empty)") : QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(t));
     };
@@ -226,7 +226,7 @@ bool ReviewPane::applyFix(const Finding& finding) {
                  QString::fromStdString(text));
     if (window_.services().messages->warningOkCancel(&window_, question) != platform::MessageBoxes::Answer::Ok)
         return false;
-    if (!ApplyFix(*AnswerStore, fix)) return false;
+    if (!ApplyFix(window_.store(), fix)) return false;
     window_.Modified = true;
     window_.Recalculate(false);
     window_.UpdateMenuItems(nullptr);
@@ -251,11 +251,11 @@ const PrintedFields* ReviewPane::printedFields() {
 }
 
 void ReviewPane::refresh() {
-    if (!AnswerStore) return;
+    if (!window_.hasStore()) return;
     ReviewOptions options;
     options.printed = printedFields();
     options.statements = options.printed != nullptr && statements_;
-    std::vector<Finding> found = ReviewReturn(*AnswerStore, options);
+    std::vector<Finding> found = ReviewReturn(window_.store(), options);
     // A recovered return lacks what could not be read: an error until saved.
     if (!window_.recovered().isEmpty())
         found.insert(found.begin(), Finding{Severity::Error, "recovered-return",

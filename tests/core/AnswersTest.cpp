@@ -5,7 +5,7 @@
 
 using namespace tessel;
 
-TEST(AnswerStore, FreshStoreHasTheCatalogShapeAndStartValues) {
+TEST(Answers, FreshStoreHasTheCatalogShapeAndStartValues) {
     test::ReportRecorder rec;
     TAnswer store;
     EXPECT_TRUE(rec.reports().empty());
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, AnswerAddressTest,
                                            Address{1, -1, 0, false}, Address{1, 0, -1, false},
                                            Address{12, 24, 250, true}, Address{13, 0, 400, true}));
 
-TEST(AnswerStore, LineAboveLastIsRejectedInEveryPageCopy) {
+TEST(Answers, LineAboveLastIsRejectedInEveryPageCopy) {
     TAnswer store;
     for (int p = 0; p < kPageCount; ++p)
         for (int c = 0; c <= PageLastCopy[p]; ++c) {
@@ -81,7 +81,7 @@ TEST(AnswerStore, LineAboveLastIsRejectedInEveryPageCopy) {
         }
 }
 
-TEST(AnswerStore, OverrideOfOneCopyLeavesOtherCopiesAlone) {
+TEST(Answers, OverrideOfOneCopyLeavesOtherCopiesAlone) {
     TAnswer store;
     store.SetOvRide(12, 3, 7, true);
     store.SetText(12, 3, 7, "a");
@@ -91,7 +91,7 @@ TEST(AnswerStore, OverrideOfOneCopyLeavesOtherCopiesAlone) {
     }
 }
 
-TEST(AnswerStore, FailedPageCopyIsReportedAndTheStoreStillBuilt) {
+TEST(Answers, FailedPageCopyIsReportedAndTheStoreStillBuilt) {
     test::ReportRecorder rec;
     test::SetAnswerAllocationFailureForTesting(3);  // page 2's list
     TAnswer store;

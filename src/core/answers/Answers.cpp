@@ -13,8 +13,6 @@ const std::array<int, kPageCount> PageLastLine = {0,   75,  250, 100, 175, 300, 
 const std::array<int, kPageCount> PageLastCopy = {0, 0, 0,  0,  0,  0,  4,  4, 4,  4,
                                                   4, 4, 24, 24, 24, 24, 24, 0, 24, 24};
 
-std::unique_ptr<TAnswer> AnswerStore;
-
 namespace detail {
 int FailPageListAt = 0;
 int PageListsMade = 0;

@@ -115,9 +115,6 @@ private:
     std::unique_ptr<RAnswer> block_;
 };
 
-// The program's one store; null while none exists.
-extern std::unique_ptr<TAnswer> AnswerStore;
-
 namespace detail {
 // When positive, the FailPageListAt-th page list DoPage makes (counted in
 // PageListsMade) fails as if memory ran out, so that the tests can reach the

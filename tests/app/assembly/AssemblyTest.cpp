@@ -50,7 +50,6 @@
 #include "platform/Shell.h"
 #include "platform/WordProcessor.h"
 
-using tessel::AnswerStore;
 using tessel::SettingsValues;
 using tessel::app::TfrmMain;
 using tessel::platform::FakeFileDialogs;
@@ -76,7 +75,6 @@ public:
     Program() : fakes(dir.path()) {}
     ~Program() {
         window.reset();
-        AnswerStore.reset();
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -371,7 +369,7 @@ private slots:
         QCOMPARE(nameInFile(given), QString("Margaret"));  // No: the original stays as saved
         QCOMPARE(w.CurrentPage, 1);
         QCOMPARE(p.shown("edtName"), QString("Whitfield, Bob (consenting spouse of Margaret A. Whitfield)"));
-        QCOMPARE(QString::fromStdString(AnswerStore->Text(1, 0, 18)), QString("Margaret A. Whitfield"));
+        QCOMPARE(QString::fromStdString(w.store().Text(1, 0, 18)), QString("Margaret A. Whitfield"));
         QVERIFY(w.CurrentFile.isEmpty());
         QVERIFY(w.Modified);
         QCOMPARE(p.dialogs->unexpected, 0);
@@ -766,13 +764,13 @@ private slots:
         const QStringList left = QDir(temp).entryList(QDir::Files, QDir::Name);
         if (!closes) {
             QVERIFY(w.isVisible());
-            QVERIFY(AnswerStore);
+            QVERIFY(w.hasStore());
             QCOMPARE(p.shown("edtName"), QStringLiteral("Jones"));
             QCOMPARE(tessel::ReadFileBytes(fsPath(p.settingsFile())), before);
             QCOMPARE(left.size(), 3);
             return;
         }
-        QVERIFY(!AnswerStore);
+        QVERIFY(!w.hasStore());
         QCOMPARE(left, QStringList{"keep.rtf"});
         const SettingsValues v = p.readSettings();
         QCOMPARE(QString::fromStdString(v.TempFolder), temp);
@@ -819,7 +817,7 @@ private slots:
         QVERIFY(w.Modified);
         // Leaving the field stores the date like anything typed.
         QTest::keyClick(c, Qt::Key_Tab);
-        QCOMPARE(QString::fromStdString(AnswerStore->Text(1, 0, 61)), today);
+        QCOMPARE(QString::fromStdString(w.store().Text(1, 0, 61)), today);
     }
 
     void helpMenu_data() {

@@ -33,6 +33,10 @@ public:
     RecentFilesMenu menu;
     SettingsValues settings;  // the folders and the recent files
     std::string Recovered;    // what the last recovery lost
+    std::unique_ptr<TAnswer> Store;
+
+    TAnswer& store() override { return *Store; }
+    void replaceStore(std::unique_ptr<TAnswer> store) override { Store = std::move(store); }
 
     bool modified() const override { return Modified; }
     void setModified(bool on) override { Modified = on; }
@@ -103,10 +107,6 @@ std::string cutFile(const std::string& donor) {
 // A file that fails to read: the first override line is not a number.
 const std::string kBadFile = "Tessel_19\r\n 2.30900000000000E+0001\r\n***** Page 0; Cont 0\r\nx\r\nx\r\n";
 
-std::string donor() {
-    return AnswerStore->Text(1, 0, 11);
-}
-
 std::string donorIn(const fs::path& file) {
     TAnswer store;
     if (!ReadClientFile(tessel::test::ReadBytes(file), store, file.string())) return "<unreadable>";
@@ -127,8 +127,8 @@ struct Fixture {
         settings.TempFolder = dir.str("temp");
         fs::create_directories(settings.ClientFolder);
         fs::create_directories(settings.LastYearFolder);
-        AnswerStore = std::make_unique<TAnswer>();
-        AnswerStore->SetText(1, 0, 11, "Current Donor");
+        host.Store = std::make_unique<TAnswer>();
+        host.Store->SetText(1, 0, 11, "Current Donor");
     }
     std::string client(const std::string& name) const { return settings.ClientFolder + "/" + name; }
     void writeDefault(const std::string& bytes) const {
@@ -137,6 +137,10 @@ struct Fixture {
 };
 
 std::unique_ptr<Fixture> f;
+
+std::string donor() {
+    return f->host.Store->Text(1, 0, 11);
+}
 
 }  // namespace
 
@@ -192,13 +196,13 @@ void FileCommandsTest::newWithAnUnreadableDefaultFileKeepsNameAndFlag() {
 }
 
 void FileCommandsTest::saveQuestionCancelOrUnsavedYesEndsTheCommand() {
-    TAnswer* before = AnswerStore.get();
+    TAnswer* before = f->host.Store.get();
     f->host.Modified = true;
 
     // Cancel: nothing happens.
     f->dialogs.questionAnswers = {Answer::Cancel};
     f->commands.NewClick();
-    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.Store.get(), before);
     QCOMPARE(f->host.log, std::vector<std::string>{"leaveField"});
 
     // Yes on an untitled return opens Save As; cancelling it keeps the changes.
@@ -206,7 +210,7 @@ void FileCommandsTest::saveQuestionCancelOrUnsavedYesEndsTheCommand() {
     f->dialogs.fileAnswers = {std::nullopt};
     f->commands.NewClick();
     QCOMPARE(f->dialogs.callsOf("save").size(), size_t(1));
-    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.Store.get(), before);
     QVERIFY(f->host.Modified);
 
     // A later New asks again.
@@ -275,7 +279,7 @@ void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
     f->dialogs.questionAnswers = {Answer::No};
     f->dialogs.fileAnswers = {path};
     f->reports.takeChoice = recover;
-    TAnswer* before = AnswerStore.get();
+    TAnswer* before = f->host.Store.get();
 
     f->commands.OpenClick();
 
@@ -286,7 +290,7 @@ void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
     QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{f->client("smith.rf9")});
     QCOMPARE(tessel::test::ReadBytes(path), bytes);
     if (!recover) {
-        QCOMPARE(AnswerStore.get(), before);
+        QCOMPARE(f->host.Store.get(), before);
         QCOMPARE(donor(), std::string("Current Donor"));
         QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
         QVERIFY(f->host.Modified);
@@ -297,7 +301,7 @@ void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
     // What could be read, as a new untitled return with unsaved changes:
     // Save asks for a name instead of writing over the damaged file.
     QCOMPARE(donor(), std::string("Damaged Donor"));
-    QCOMPARE(AnswerStore->Text(19, 0, 1), std::string());
+    QCOMPARE(f->host.Store->Text(19, 0, 1), std::string());
     QCOMPARE(f->host.CurrentFile, std::string());
     QVERIFY(f->host.Modified);
     QVERIFY(f->host.logged("showPage1"));
@@ -313,7 +317,7 @@ void FileCommandsTest::openOfAFileThatCannotBeOpenedChangesNothing() {
     f->host.Modified = true;
     f->dialogs.questionAnswers = {Answer::No};
     f->dialogs.fileAnswers = {path};
-    TAnswer* before = AnswerStore.get();
+    TAnswer* before = f->host.Store.get();
 
     f->commands.OpenClick();
 
@@ -321,7 +325,7 @@ void FileCommandsTest::openOfAFileThatCannotBeOpenedChangesNothing() {
     QCOMPARE(errors.size(), size_t(1));
     QVERIFY2(errors[0].text.find(path) != std::string::npos, errors[0].text.c_str());
     QVERIFY2(errors[0].text.find("No such file") != std::string::npos, errors[0].text.c_str());
-    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.Store.get(), before);
     QCOMPARE(donor(), std::string("Current Donor"));
     QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
     QVERIFY(f->host.Modified);
@@ -399,8 +403,8 @@ void FileCommandsTest::saveOnAnUntitledReturnAsksForAName() {
     QFETCH(QString, proposedName);
     QFETCH(QString, lastName);
     QFETCH(QString, offeredName);
-    AnswerStore->SetText(1, 0, 11, proposedName.toStdString());
-    AnswerStore->SetText(1, 0, 1, lastName.toStdString());
+    f->host.Store->SetText(1, 0, 11, proposedName.toStdString());
+    f->host.Store->SetText(1, 0, 1, lastName.toStdString());
     f->host.CurrentFile = currentFile.toStdString();
     f->host.Modified = true;
     f->host.CurrentPage = 2;
@@ -530,13 +534,13 @@ void FileCommandsTest::reopen() {
     f->host.Modified = true;
     f->host.CurrentPage = 2;
     f->dialogs.questionAnswers = {Answer::No};
-    TAnswer* before = AnswerStore.get();
+    TAnswer* before = f->host.Store.get();
     f->commands.ReOpenClick(0);
     QCOMPARE(f->dialogs.callsOf("question").size(), size_t(1));
     const auto errors = f->dialogs.callsOf("error");
     QCOMPARE(errors.size(), size_t(1));
     QVERIFY2(errors[0].text.find(gone) != std::string::npos, errors[0].text.c_str());
-    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.Store.get(), before);
     QCOMPARE(donor(), std::string("Current Donor"));
     QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
     QVERIFY(f->host.Modified);
@@ -547,7 +551,7 @@ void FileCommandsTest::reopen() {
     f->commands.ReOpenClick(1);
     QCOMPARE(f->reports.codes(), (std::vector<int>{33020, 1154}));
     QCOMPARE(f->reports.reports()[0].choice, std::string("Recover"));
-    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.Store.get(), before);
     QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
     QVERIFY(f->host.Modified);
     QCOMPARE(f->host.CurrentPage, 2);
@@ -559,7 +563,7 @@ void FileCommandsTest::reopen() {
     f->commands.ReOpenClick(1);
     f->reports.takeChoice = false;
     QCOMPARE(f->reports.codes(), std::vector<int>{33020});
-    QVERIFY(AnswerStore.get() != before);
+    QVERIFY(f->host.Store.get() != before);
     QCOMPARE(f->host.CurrentFile, std::string());
     QVERIFY(f->host.Modified);
     QCOMPARE(f->host.CurrentPage, 1);
@@ -645,12 +649,12 @@ void FileCommandsTest::importOverAnExistingClientFileAsks() {
 void FileCommandsTest::importOfAFileThatCannotBeOpened() {
     f->host.CurrentFile = f->client("jones.rf9");
     f->dialogs.fileAnswers = {f->settings.LastYearFolder + "/gone.rf8"};
-    TAnswer* before = AnswerStore.get();
+    TAnswer* before = f->host.Store.get();
 
     f->commands.ImportLastYear();
 
     QCOMPARE(f->reports.codes(), std::vector<int>{11384});
-    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.Store.get(), before);
     QCOMPARE(f->host.CurrentFile, f->client("jones.rf9"));
 
     // Cancel in the import question ends it before the dialog.
@@ -721,7 +725,7 @@ void FileCommandsTest::startFile() {
     tessel::test::WriteBytes(f->client("cut.rf9"), cutFile("Cut"));
     QCOMPARE(::mkfifo(f->client("pipe.rf9").c_str(), 0600), 0);
     if (withDefault) f->writeDefault(clientFile("Default Donor"));
-    AnswerStore = std::make_unique<TAnswer>();
+    f->host.Store = std::make_unique<TAnswer>();
     f->reports.takeChoice = recover;
 
     // A pipe must not keep the window from appearing: it is refused at once.
@@ -827,8 +831,8 @@ void FileCommandsTest::spouseReturn() {
     QFETCH(int, question);
     QFETCH(bool, dialogCancelled);
     QFETCH(bool, made);
-    consentingReturn(*AnswerStore);
-    TAnswer* before = AnswerStore.get();
+    consentingReturn(*f->host.Store);
+    TAnswer* before = f->host.Store.get();
     f->host.CurrentFile = f->client("whitfield.rf9");
     f->host.Modified = modified;
     f->host.CurrentPage = 2;
@@ -849,16 +853,16 @@ void FileCommandsTest::spouseReturn() {
     QCOMPARE(offered[0].spouseSsn, std::string("987-65-4321"));
     QCOMPARE(f->dialogs.callsOf("question").size(), size_t(question >= 0 ? 1 : 0));
     if (!made) {
-        QCOMPARE(AnswerStore.get(), before);
+        QCOMPARE(f->host.Store.get(), before);
         QCOMPARE(f->host.CurrentFile, f->client("whitfield.rf9"));
         QCOMPARE(f->host.Modified, modified);
         QCOMPARE(f->host.CurrentPage, 2);
         return;
     }
-    QCOMPARE(AnswerStore->Text(1, 0, 0), std::string("Robert James"));
-    QCOMPARE(AnswerStore->Text(1, 0, 18), std::string("Margaret A. Whitfield"));
-    QCOMPARE(AnswerStore->Text(2, 0, 39), std::string("Emily, daughter; cash"));
-    QCOMPARE(AnswerStore->Text(2, 0, 44), std::string("15,000"));  // settled
+    QCOMPARE(f->host.Store->Text(1, 0, 0), std::string("Robert James"));
+    QCOMPARE(f->host.Store->Text(1, 0, 18), std::string("Margaret A. Whitfield"));
+    QCOMPARE(f->host.Store->Text(2, 0, 39), std::string("Emily, daughter; cash"));
+    QCOMPARE(f->host.Store->Text(2, 0, 44), std::string("15,000"));  // settled
     QCOMPARE(f->host.CurrentFile, std::string());                  // untitled
     QVERIFY(f->host.Modified);
     QVERIFY(f->host.logged("showPage1"));
@@ -867,17 +871,17 @@ void FileCommandsTest::spouseReturn() {
 }
 
 void FileCommandsTest::spouseReturnRefusedWithoutConsent() {
-    consentingReturn(*AnswerStore);
-    AnswerStore->SetText(1, 0, 16, "");
-    AnswerStore->SetText(1, 0, 19, "");
-    TAnswer* before = AnswerStore.get();
+    consentingReturn(*f->host.Store);
+    f->host.Store->SetText(1, 0, 16, "");
+    f->host.Store->SetText(1, 0, 19, "");
+    TAnswer* before = f->host.Store.get();
     bool asked = false;
     f->commands.SpouseReturnClick([&](const SpouseReturnNames& n) -> std::optional<SpouseReturnNames> {
         asked = true;
         return n;
     });
     QVERIFY(!asked);
-    QCOMPARE(AnswerStore.get(), before);
+    QCOMPARE(f->host.Store.get(), before);
     const auto warnings = f->dialogs.callsOf("warning");
     QCOMPARE(warnings.size(), size_t(1));
     QCOMPARE(warnings[0].text, std::string("The spouse's return cannot be made from this return:\n"

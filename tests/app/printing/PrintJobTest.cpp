@@ -25,7 +25,6 @@
 #include "TestSupport.h"
 #include "answers/Answers.h"
 
-using tessel::AnswerStore;
 using tessel::app::TfrmMain;
 using tessel::app::TfrmSelectedForms;
 using tessel::test::PrintingHarness;
@@ -82,9 +81,9 @@ private slots:
         h.word->defaultProgram = "/usr/bin/soffice";
         TfrmMain& w = h.show();
         QVERIFY(w.WordFound);
-        AnswerStore->SetText(6, 1, 3, "Gift two");
-        AnswerStore->SetText(6, 3, 3, "Gift four");
-        AnswerStore->SetText(6, 2, 3, "Gift three");  // not selected
+        h.window->store().SetText(6, 1, 3, "Gift two");
+        h.window->store().SetText(6, 3, 3, "Gift four");
+        h.window->store().SetText(6, 2, 3, "Gift three");  // not selected
         QVERIFY(!QFileInfo::exists(h.tempFolder()));  // made by the job
 
         h.whenSelectionOpens([](TfrmSelectedForms& d) {
@@ -149,7 +148,7 @@ private slots:
     void printAndSendAgree() {
         PrintingHarness h;
         TfrmMain& w = h.show();
-        AnswerStore->SetText(8, 0, 3, "Skip gift");
+        h.window->store().SetText(8, 0, 3, "Skip gift");
         const QStringList boxes{"cbxForm709_1", "cbxForm709_2", "cbxScheduleA_2_Donor_1"};
         h.whenSelectionOpens([&](TfrmSelectedForms& d) { SelectOnly(d, boxes); });
         start(w, "mnuPrint");
@@ -188,7 +187,7 @@ private slots:
             "{\\rtf1\\ansi\\'b7\r\n{\\tslstatement [S\\tslnumber] \\tsltext\\par}\r\n}\r\n");
         const std::string gift =
             "The Whitfield Family Irrevocable Trust dated June 1, 2015, with its trustees";
-        AnswerStore->SetText(6, 1, 3, gift);
+        h.window->store().SetText(6, 1, 3, gift);
         bool startsTicked = true, warned = false;
         h.whenSelectionOpens([&](TfrmSelectedForms& d) {
             // Continuation page 2 holds no amount: not ticked, and nothing refers.
@@ -224,7 +223,7 @@ private slots:
         QTest::keyClicks(name, "Typed Name");
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
         start(w, "mnuPrint");
-        QCOMPARE(AnswerStore->Text(1, 0, 61), std::string("Typed Name"));
+        QCOMPARE(h.window->store().Text(1, 0, 61), std::string("Typed Name"));
         QVERIFY(ReadBytes(h.tempFolder() + "/send_temp.rtf").find("[P1] Typed Name") != std::string::npos);
     }
 
@@ -284,7 +283,7 @@ private slots:
         });
         start(w, "mnuPrint");
         QVERIFY(h.ran);
-        QCOMPARE(AnswerStore->Text(1, 0, 61), std::string());  // no recalculation with write-back
+        QCOMPARE(h.window->store().Text(1, 0, 61), std::string());  // no recalculation with write-back
         QVERIFY(!QFileInfo::exists(h.tempFolder()));
         QVERIFY(h.word->starts.empty());
         QVERIFY(h.fakes.messages->warnings.isEmpty());
@@ -383,7 +382,7 @@ private slots:
         PrintingHarness h;
         h.word->converter = true;
         TfrmMain& w = h.show();
-        AnswerStore->SetText(1, 0, 1, "Smith");  // the donor's last name
+        h.window->store().SetText(1, 0, 1, "Smith");  // the donor's last name
         const QString pdf = h.dir.path() + "/Smith 2019.pdf";
         h.fileDialogs->fileAnswers.push_back(pdf.toStdString());
         QString command;
@@ -474,7 +473,7 @@ private slots:
         if (!converter) QVERIFY(h.fakes.messages->warnings[0].contains("LibreOffice"));
         QVERIFY(h.word->conversions.empty());
         QVERIFY(!QFileInfo::exists(h.tempFolder()));
-        QCOMPARE(AnswerStore->Text(1, 0, 61), std::string());
+        QCOMPARE(h.window->store().Text(1, 0, 61), std::string());
     }
 };
 

@@ -53,7 +53,6 @@ PrintingHarness::PrintingHarness()
 
 PrintingHarness::~PrintingHarness() {
     window.reset();
-    AnswerStore.reset();
 }
 
 app::TfrmMain& PrintingHarness::create() {

@@ -62,11 +62,11 @@ QString labelText(const ExplainPanel& panel, const char* name) {
 }
 
 // A gift of $65,000 to one donee: Part 4 line 11 is $50,000.
-void oneGift() {
-    tessel::AnswerStore->SetText(2, 0, 3, "1");
-    tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, daughter, cash");
-    tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
-    tessel::AnswerStore->SetText(2, 0, 7, "65,000");
+void oneGift(tessel::TAnswer& store) {
+    store.SetText(2, 0, 3, "1");
+    store.SetText(2, 0, 4, "Jane Doe, daughter, cash");
+    store.SetText(2, 0, 6, "3/1/2019");
+    store.SetText(2, 0, 7, "65,000");
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ private slots:
         tessel::app::InstallReviewPane(*h.window);
         panel = tessel::app::InstallExplainPanel(*h.window);
         h.show();
-        oneGift();
+        oneGift(h.window->store());
         h.window->Recalculate(false);
     }
 
@@ -167,7 +167,7 @@ private slots:
         h.focus(donees);
         w.OverrideClick(nullptr);
         h.typeAndTab(donees, QStringLiteral("3"));
-        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("3"));
+        QCOMPARE(w.store().Text(1, 0, 10), std::string("3"));
         h.focus(donees);
         QTest::keyClick(donees, Qt::Key_F1, Qt::ShiftModifier);
         const QString value = labelText(*panel, "lblExplainValue");

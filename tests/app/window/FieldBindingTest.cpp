@@ -19,14 +19,13 @@
 #include "answers/Answers.h"
 #include "platform/LayoutBuilder.h"
 
-using tessel::AnswerStore;
 using tessel::app::TfrmMain;
 using tessel::test::WindowHarness;
 
 namespace {
 
-QString answer(int page, int copy, int line) {
-    return QString::fromStdString(AnswerStore->Text(page, copy, line));
+QString answer(const TfrmMain& w, int page, int copy, int line) {
+    return QString::fromStdString(w.store().Text(page, copy, line));
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ private slots:
         h.typeAndTab(e, typed);
         QVERIFY(QApplication::focusWidget() != e);
         QCOMPARE(e->text(), shown);
-        QCOMPARE(answer(page, 0, line), stored);
+        QCOMPARE(answer(w, page, 0, line), stored);
         // Deleting in a field that was empty changes nothing.
         QCOMPARE(bool(w.Modified), !typed.isEmpty());
         QVERIFY(h.reports.empty());
@@ -140,9 +139,9 @@ private slots:
         TfrmMain& w = h.show();
         // Away from the page, so that storing its fields does not write over the answers.
         w.ShowPageTag(1900);
-        AnswerStore->SetText(page, 0, line, value.toStdString());
+        w.store().SetText(page, 0, line, value.toStdString());
         // A key line holding only blanks counts as text.
-        if (keyLine >= 0) AnswerStore->SetText(page, 0, keyLine, " ");
+        if (keyLine >= 0) w.store().SetText(page, 0, keyLine, " ");
         w.ShowPageTag(page * 100);
         QCOMPARE(h.edit(field.toLatin1().constData())->text(), shown);
     }
@@ -150,9 +149,9 @@ private slots:
     void checkBoxesMemosAndLabels() {
         WindowHarness h;
         TfrmMain& w = h.show();
-        AnswerStore->SetText(1, 0, 51, "x");  // lower case is not ticked
-        AnswerStore->SetText(1, 0, 50, "12 Main St | Springfield");
-        AnswerStore->SetText(1, 0, 11, "Donor Label");
+        w.store().SetText(1, 0, 51, "x");  // lower case is not ticked
+        w.store().SetText(1, 0, 50, "12 Main St | Springfield");
+        w.store().SetText(1, 0, 11, "Donor Label");
         w.RefreshFields();
         auto* plain = h.control<QCheckBox>("cbxPlain");
         auto* estimate = h.control<QCheckBox>("cbxEstimate");
@@ -171,17 +170,17 @@ private slots:
         QVERIFY(estimate->isChecked());
         QVERIFY(w.Modified);
         QTest::keyClick(estimate, Qt::Key_Tab);
-        QCOMPARE(answer(1, 0, 52), QStringLiteral("X"));
-        QCOMPARE(answer(1, 0, 51), QString());
+        QCOMPARE(answer(w, 1, 0, 52), QStringLiteral("X"));
+        QCOMPARE(answer(w, 1, 0, 51), QString());
         QCOMPARE(estimate->text(), QStringLiteral("EST"));
-        QCOMPARE(answer(1, 0, 50), QStringLiteral("12 Main St | Springfield"));
+        QCOMPARE(answer(w, 1, 0, 50), QStringLiteral("12 Main St | Springfield"));
 
         // A multi-line field reaches the store at the next store of the page.
         h.focus(memo);
         memo->selectAll();
         QTest::keyClicks(memo, "PO Box 1");
         w.StoreAnswers(w.pagePanel());
-        QCOMPARE(answer(1, 0, 50), QStringLiteral("PO Box 1"));
+        QCOMPARE(answer(w, 1, 0, 50), QStringLiteral("PO Box 1"));
     }
 
     // Leaving a field recomputes the return and shows the results at once.
@@ -194,7 +193,7 @@ private slots:
         h.typeAndTab(h.edit("edtPrepaid"), "1000");
         QCOMPARE(h.edit("edtPrepaid")->text(), QStringLiteral("1,000"));
         QCOMPARE(refund->text(), QStringLiteral("1,000"));
-        QCOMPARE(answer(1, 0, 46), QStringLiteral("1,000"));
+        QCOMPARE(answer(w, 1, 0, 46), QStringLiteral("1,000"));
         // The next field in the page's order has the focus (computed fields
         // take none), and no widget was rebuilt.
         QCOMPARE(QApplication::focusWidget(), h.control<QWidget>("memAddress"));
@@ -208,7 +207,7 @@ private slots:
         w.CalcBusy = true;
         h.typeAndTab(h.edit("edtPrepaid"), "1000");
         QCOMPARE(h.edit("edtPrepaid")->text(), QStringLiteral("1000"));
-        QCOMPARE(answer(1, 0, 44), QString());
+        QCOMPARE(answer(w, 1, 0, 44), QString());
         QCOMPARE(h.edit("edtRefund")->text(), QStringLiteral("0"));
         w.CalcBusy = false;
         h.focus(h.edit("edtPrepaid"));
@@ -248,7 +247,7 @@ private slots:
         // The Display menu takes no focus: the field is stored as typed.
         w.action("mnuDspPage2")->trigger();
         QCOMPARE(w.CurrentPage, 2);
-        QCOMPARE(answer(1, 0, 20), QStringLiteral("12.5"));
+        QCOMPARE(answer(w, 1, 0, 20), QStringLiteral("12.5"));
         QVERIFY(w.Modified);
         w.action("mnuDspPage1")->trigger();
         QCOMPARE(h.edit("edtAmount")->text(), QStringLiteral("12.50"));
@@ -352,7 +351,7 @@ private slots:
 
         QTest::mouseClick(w.button("cbtnOverride"), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), donees);
-        QVERIFY(AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(w.store().OvRide(1, 0, 10));
         QVERIFY(!donees->isReadOnly());
         QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDDEN"));
         QCOMPARE(donees->palette().color(QPalette::Text), QColor(Qt::red));
@@ -368,14 +367,14 @@ private slots:
         QCOMPARE(donees->text(), QStringLiteral("5"));
         w.RefreshClick(nullptr);
         QCOMPARE(h.edit("edtDonees")->text(), QStringLiteral("5"));
-        QCOMPARE(answer(1, 0, 10), QStringLiteral("5"));
+        QCOMPARE(answer(w, 1, 0, 10), QStringLiteral("5"));
 
         // Cancel Override gives the line back to the computation at once.
         donees = h.edit("edtDonees");
         h.focus(donees);
         QVERIFY(visible("mnuCancelOverride"));
         w.action("mnuCancelOverride")->trigger();
-        QVERIFY(!AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(!w.store().OvRide(1, 0, 10));
         QVERIFY(donees->isReadOnly());
         QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDEABLE"));
         QCOMPARE(donees->palette().color(QPalette::Text), QColor(Qt::black));
@@ -388,14 +387,14 @@ private slots:
         QLineEdit* donees = h.edit("edtDonees");
         h.focus(donees);
         QTest::mouseDClick(donees, Qt::LeftButton);
-        QVERIFY(AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(w.store().OvRide(1, 0, 10));
         QVERIFY(!donees->isReadOnly());
         QTest::mouseDClick(donees, Qt::LeftButton);
-        QVERIFY(!AnswerStore->OvRide(1, 0, 10));
+        QVERIFY(!w.store().OvRide(1, 0, 10));
         QVERIFY(donees->isReadOnly());
         // An ordinary field has no double click.
         QTest::mouseDClick(h.edit("edtWhole"), Qt::LeftButton);
-        QVERIFY(!AnswerStore->OvRide(1, 0, 22));
+        QVERIFY(!w.store().OvRide(1, 0, 22));
         Q_UNUSED(w);
     }
 
@@ -406,14 +405,14 @@ private slots:
         h.focus(box);
         QVERIFY(w.action("popOverride")->isVisible());
         w.action("popOverride")->trigger();
-        QVERIFY(AnswerStore->OvRide(1, 0, 53));
+        QVERIFY(w.store().OvRide(1, 0, 53));
         QCOMPARE(tessel::platform::StyleOf(box), QStringLiteral("CHECKBOXOVERRIDDEN"));
         h.focus(h.edit("edtName"));
         h.focus(box);
         QVERIFY(w.action("popCancelOverride")->isVisible());
         QVERIFY(!w.action("popOverride")->isVisible());
         w.action("popCancelOverride")->trigger();
-        QVERIFY(!AnswerStore->OvRide(1, 0, 53));
+        QVERIFY(!w.store().OvRide(1, 0, 53));
         QCOMPARE(tessel::platform::StyleOf(box), QStringLiteral("CHECKBOXOVERRIDEABLE"));
     }
 
@@ -424,7 +423,7 @@ private slots:
         h.focus(w.treeView());
         w.action("mnuOverride")->trigger();
         w.action("popCancelOverride")->trigger();
-        for (int line = 0; line <= tessel::PageLastLine[1]; ++line) QVERIFY(!AnswerStore->OvRide(1, 0, line));
+        for (int line = 0; line <= tessel::PageLastLine[1]; ++line) QVERIFY(!w.store().OvRide(1, 0, line));
         QVERIFY(!w.Modified);
     }
 
@@ -433,8 +432,8 @@ private slots:
         WindowHarness h;
         TfrmMain& w = h.show();
         w.ShowPageTag(200);
-        AnswerStore->SetOvRide(1, 0, 10, true);
-        AnswerStore->SetText(1, 0, 10, "7");
+        w.store().SetOvRide(1, 0, 10, true);
+        w.store().SetText(1, 0, 10, "7");
         w.ShowPageTag(100);
         QLineEdit* donees = h.edit("edtDonees");
         QCOMPARE(donees->text(), QStringLiteral("7"));

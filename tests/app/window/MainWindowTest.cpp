@@ -22,7 +22,6 @@
 #include "app/PageRules.h"
 #include "files/ClientFile.h"
 
-using tessel::AnswerStore;
 using tessel::app::TfrmMain;
 using tessel::platform::MessageBoxes;
 using tessel::test::WindowHarness;
@@ -109,7 +108,7 @@ private slots:
 
         TfrmMain& w = h.show(args);
         QCOMPARE(w.CurrentFile, currentFile == "file" ? path : currentFile);
-        QCOMPARE(QString::fromStdString(AnswerStore->Text(1, 0, 61)), name);
+        QCOMPARE(QString::fromStdString(w.store().Text(1, 0, 61)), name);
         QList<int> got;
         for (int c : h.reportCodes()) got << c;
         QCOMPARE(got, codes);
@@ -703,14 +702,14 @@ private slots:
                  modified ? QStringList{"Do You Want To Save Your Changes"} : QStringList{});
         QCOMPARE(QFile::exists(path), saved);
         if (closes) {
-            QVERIFY(!AnswerStore);
+            QVERIFY(!w.hasStore());
             QCOMPARE(QDir(temps).entryList(QDir::Files), QStringList{"keep.rtf"});
         } else {
             // Nothing changed: the store, the page and the typed text are there.
-            QVERIFY(AnswerStore);
+            QVERIFY(w.hasStore());
             QVERIFY(w.isVisible());
             QCOMPARE(w.CurrentPage, 1);
-            QCOMPARE(QString::fromStdString(AnswerStore->Text(1, 0, 61)), QStringLiteral("Jones"));
+            QCOMPARE(QString::fromStdString(w.store().Text(1, 0, 61)), QStringLiteral("Jones"));
             QVERIFY(w.Modified);
         }
         if (saved) {
@@ -784,7 +783,7 @@ private slots:
             w.Settings.WindowMagnification = 3;  // start-up keeps it within the bounds of the dialog
         };
         w.hooks.loadStartFile = [&](const QString& argument) {
-            calls << "loadStartFile:" + argument + (AnswerStore ? ":store" : "");
+            calls << "loadStartFile:" + argument + (w.hasStore() ? ":store" : "");
             w.CurrentFile = "given.rf9";
         };
         w.hooks.showRecentFiles = [&] { calls << "showRecentFiles"; };
@@ -793,7 +792,7 @@ private slots:
             return calls.count("canClose") > 1;  // the first close is refused
         };
         w.hooks.writeSettings = [&] {
-            calls << QStringLiteral("writeSettings") + (AnswerStore ? ":store" : "");
+            calls << QStringLiteral("writeSettings") + (w.hasStore() ? ":store" : "");
         };
         w.hooks.deleteTemps = [&] { calls << "deleteTemps"; };
 
@@ -804,7 +803,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: given.rf9[*] - Form 709 Page 1"));
         QCOMPARE(w.Settings.WindowMagnification, 2.0);
         QVERIFY(!w.close());
-        QVERIFY(AnswerStore);
+        QVERIFY(w.hasStore());
         QVERIFY(w.close());
         QCOMPARE(calls, (QStringList{"detectWord", "readSettings:" + h.fakes.folders->clientFolder(),
                                      "loadStartFile:given.rf9:store", "showRecentFiles", "canClose",

@@ -234,7 +234,7 @@ private slots:
             "Margaret Ellen Whitfield-Ramirez, 1428 Oak St., Evanston, IL 60201; daughter; cash for the "
             "purchase of a house");
         const int line = field.mid(4).toInt();
-        tessel::AnswerStore->SetText(tag / 100, tag % 100, line, donee.toStdString());
+        w.store().SetText(tag / 100, tag % 100, line, donee.toStdString());
         w.ShowPageTag(tag);
         QLineEdit* b = h.edit(field.toLatin1().constData());
         QVERIFY(b);
@@ -267,8 +267,8 @@ private slots:
         h.typeAndTab(f, "10000");
         QCOMPARE(h.edit("edtL9")->text(), QStringLiteral("10,000"));           // its column H
         QCOMPARE(h.edit("edtL74")->text(), QStringLiteral("10,000"));          // the Part 1 total
-        QCOMPARE(tessel::AnswerStore->Text(3, 0, 78), std::string("10,000"));  // Part 4, line 1
-        QCOMPARE(tessel::AnswerStore->Text(1, 0, 27), std::string("10,000"));  // page 1, line 1
+        QCOMPARE(w.store().Text(3, 0, 78), std::string("10,000"));  // Part 4, line 1
+        QCOMPARE(w.store().Text(1, 0, 27), std::string("10,000"));  // page 1, line 1
         QVERIFY(h.reports.empty());
     }
 
@@ -353,9 +353,9 @@ private slots:
 
         h.typeAndTab(name, QStringLiteral("Margaret Whitfield-Greene"));
         QCOMPARE(name->text(), QStringLiteral("Margaret Whitfield-Greene"));
-        QCOMPARE(QString::fromStdString(tessel::AnswerStore->Text(8, 0, 322)),
+        QCOMPARE(QString::fromStdString(w.store().Text(8, 0, 322)),
                  QStringLiteral("Margaret Whitfield-Greene"));
-        QVERIFY2(tessel::AnswerStore->Text(8, 0, 323).empty(), "the hint is not stored");
+        QVERIFY2(w.store().Text(8, 0, 323).empty(), "the hint is not stored");
 
         w.ShowPageTag(100);
         h.typeAndTab(h.edit("edtL1"), QStringLiteral("Greene"));

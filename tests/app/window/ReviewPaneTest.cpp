@@ -38,21 +38,21 @@ QListWidgetItem* itemOf(const ReviewPane& pane, const char* id) {
     return nullptr;
 }
 
-void identifyDonor() {
-    tessel::AnswerStore->SetText(1, 0, 0, "John A.");
-    tessel::AnswerStore->SetText(1, 0, 1, "Doe");
-    tessel::AnswerStore->SetText(1, 0, 2, "123-45-6789");
-    tessel::AnswerStore->SetText(1, 0, 3, "1 Main St.");
-    tessel::AnswerStore->SetText(1, 0, 5, "Springfield, IL 62701");
-    tessel::AnswerStore->SetText(1, 0, 17, "X");
+void identifyDonor(tessel::TAnswer& store) {
+    store.SetText(1, 0, 0, "John A.");
+    store.SetText(1, 0, 1, "Doe");
+    store.SetText(1, 0, 2, "123-45-6789");
+    store.SetText(1, 0, 3, "1 Main St.");
+    store.SetText(1, 0, 5, "Springfield, IL 62701");
+    store.SetText(1, 0, 17, "X");
 }
 
 // A gift on page 2 marked as split while line 12 is not Yes: an error.
-void splitGiftWithoutConsent() {
-    tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, daughter, cash");
-    tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
-    tessel::AnswerStore->SetText(2, 0, 7, "20,000");
-    tessel::AnswerStore->SetText(2, 0, 31, "X");
+void splitGiftWithoutConsent(tessel::TAnswer& store) {
+    store.SetText(2, 0, 4, "Jane Doe, daughter, cash");
+    store.SetText(2, 0, 6, "3/1/2019");
+    store.SetText(2, 0, 7, "20,000");
+    store.SetText(2, 0, 31, "X");
 }
 
 using Answer = tessel::platform::MessageBoxes::Answer;
@@ -60,14 +60,14 @@ using Answer = tessel::platform::MessageBoxes::Answer;
 // The donor gives to one person under two texts: line 10 counts two donees,
 // and the pane, shown, offers to override it with one.
 void onePersonUnderTwoTexts(TfrmMain& w, ReviewPane& pane) {
-    identifyDonor();
-    tessel::AnswerStore->SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
-    tessel::AnswerStore->SetText(2, 0, 6, "3/1/2019");
-    tessel::AnswerStore->SetText(2, 0, 7, "20,000");
-    tessel::AnswerStore->SetText(2, 0, 10, "2");
-    tessel::AnswerStore->SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
-    tessel::AnswerStore->SetText(2, 0, 13, "4/1/2019");
-    tessel::AnswerStore->SetText(2, 0, 14, "5,000");
+    identifyDonor(w.store());
+    w.store().SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
+    w.store().SetText(2, 0, 6, "3/1/2019");
+    w.store().SetText(2, 0, 7, "20,000");
+    w.store().SetText(2, 0, 10, "2");
+    w.store().SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
+    w.store().SetText(2, 0, 13, "4/1/2019");
+    w.store().SetText(2, 0, 14, "5,000");
     w.Recalculate(false);
     pane.showPane();
 }
@@ -127,14 +127,14 @@ private slots:
 
     void findingsFollowTheEntries() {
         TfrmMain& w = *h.window;
-        identifyDonor();
+        identifyDonor(w.store());
         w.Recalculate(false);
         QVERIFY2(pane->errorCount() == 0,
                  qPrintable(pane->list()->count() ? pane->list()->item(0)->text() : ""));
         pane->hide();
 
         // A split mark without consent: the error appears and opens the pane.
-        splitGiftWithoutConsent();
+        splitGiftWithoutConsent(w.store());
         w.Recalculate(false);
         QVERIFY(pane->isVisible());
         QCOMPARE(pane->errorCount(), 1);
@@ -144,8 +144,8 @@ private slots:
 
     void doubleClickGoesToTheField() {
         TfrmMain& w = *h.window;
-        identifyDonor();
-        splitGiftWithoutConsent();
+        identifyDonor(w.store());
+        splitGiftWithoutConsent(w.store());
         w.Recalculate(false);
         QCOMPARE(w.CurrentPage, 1);
 
@@ -167,7 +167,7 @@ private slots:
 
     void enterGoesToTheField() {
         TfrmMain& w = *h.window;
-        identifyDonor();
+        identifyDonor(w.store());
         w.RefreshFields();
         // The user types an SSN with a group of zeros and goes on to page 3.
         QLineEdit* ssn = nullptr;
@@ -195,8 +195,8 @@ private slots:
     // view, and the focus stays in the field typed in.
     void selectionStaysOnItsFindingAcrossRefreshes() {
         TfrmMain& w = *h.window;
-        identifyDonor();
-        splitGiftWithoutConsent();
+        identifyDonor(w.store());
+        splitGiftWithoutConsent(w.store());
         w.Recalculate(false);
         pane->showPane();
         QListWidgetItem* split = itemOf(*pane, "split-without-consent");
@@ -254,7 +254,7 @@ private slots:
         TfrmMain& w = *h.window;
         onePersonUnderTwoTexts(w, *pane);
         QCOMPARE(w.CurrentPage, 1);
-        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("2"));
+        QCOMPARE(h.window->store().Text(1, 0, 10), std::string("2"));
 
         QPushButton* fix = pane->fixButton();
         QVERIFY(fix && fix->isVisible());
@@ -278,17 +278,17 @@ private slots:
         QVERIFY(!h.fakes.messages->questions.isEmpty());
         const QString shown = h.fakes.messages->questions.last();
         QVERIFY2(shown.contains(QStringLiteral("\u201C2\u201D \u2192 \u201C1\u201D (override")), qPrintable(shown));
-        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("2"));
-        QVERIFY(!tessel::AnswerStore->OvRide(1, 0, 10));
+        QCOMPARE(h.window->store().Text(1, 0, 10), std::string("2"));
+        QVERIFY(!h.window->store().OvRide(1, 0, 10));
 
         h.fakes.messages->answers = {Answer::Ok};
         QTest::mouseClick(fix, Qt::LeftButton);
-        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("1"));
-        QVERIFY(tessel::AnswerStore->OvRide(1, 0, 10));
+        QCOMPARE(h.window->store().Text(1, 0, 10), std::string("1"));
+        QVERIFY(h.window->store().OvRide(1, 0, 10));
         QVERIFY(w.Modified);
         QVERIFY(!itemOf(*pane, "donee-count-persons"));
         // Line 2 of Part 4 now follows the one person.
-        QCOMPARE(tessel::AnswerStore->Text(3, 0, 79), std::string("15,000"));
+        QCOMPARE(h.window->store().Text(3, 0, 79), std::string("15,000"));
         QLineEdit* line10 = nullptr;
         for (const auto& c : w.page().controls)
             if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == 10)
@@ -320,14 +320,14 @@ private slots:
         });
         emit list->customContextMenuRequested(list->visualItemRect(item).center());
         QVERIFY(offered);
-        QCOMPARE(tessel::AnswerStore->Text(1, 0, 10), std::string("1"));
-        QVERIFY(tessel::AnswerStore->OvRide(1, 0, 10));
+        QCOMPARE(h.window->store().Text(1, 0, 10), std::string("1"));
+        QVERIFY(h.window->store().OvRide(1, 0, 10));
         QVERIFY(!itemOf(*pane, "donee-count-persons"));
     }
 
     void selectionDialogSaysHowManyErrors() {
         bool shown = false;
-        tessel::app::TfrmSelectedForms dialog(*tessel::AnswerStore);
+        tessel::app::TfrmSelectedForms dialog(h.window->store());
         dialog.setReviewErrors(0, [&] { shown = true; });
         dialog.show();
         QVERIFY(!dialog.ui()->pnlReviewErrors->isVisible());

@@ -38,6 +38,6 @@ int main(int argc, char** argv) {
     QTest::qWait(2300);  // the page fades in
     const bool ok = window.grab().save(args[1]);
     for (const QString& w : fakes.messages->warnings) qWarning("%s", qPrintable(w));
-    tessel::AnswerStore.reset();
+    window.replaceStore(nullptr);
     return ok ? 0 : 1;
 }

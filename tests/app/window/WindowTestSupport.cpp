@@ -17,7 +17,6 @@ WindowHarness::WindowHarness() : fakes(dir.path()) {}
 
 WindowHarness::~WindowHarness() {
     window.reset();
-    AnswerStore.reset();
 }
 
 app::TfrmMain& WindowHarness::create(const QStringList& arguments, const QString& psf) {
