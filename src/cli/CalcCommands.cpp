@@ -137,7 +137,7 @@ struct SummaryLine {
     lines::At at;         // the answer shown
 };
 
-const std::string& textOf(const TAnswer& store, lines::At at) {
+std::string textOf(const TAnswer& store, lines::At at) {
     return store.Text(at.page, 0, at.line);
 }
 

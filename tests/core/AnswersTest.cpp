@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "TestSupport.h"
 #include "answers/Answers.h"
 
@@ -23,10 +27,10 @@ TEST(Answers, FreshStoreHasTheCatalogShapeAndStartValues) {
             ++lists;
             const AnswerList& list = *store.PAnsw->Page[p][c];
             ASSERT_EQ(list.Count(), PageLastLine[p] + 1);
-            ASSERT_EQ(list.Obj.size(), list.Text.size());
+            ASSERT_EQ(list.Obj.size(), static_cast<size_t>(list.Count()));
             for (int k = 0; k < list.Count(); ++k) {
                 ++answers;
-                ASSERT_TRUE(list.Text[k].empty());
+                ASSERT_TRUE(list.Text(k).empty());
                 ASSERT_FALSE(list.Obj[k].OvRide);
             }
         }
@@ -60,7 +64,7 @@ TEST_P(AnswerAddressTest, AccessInsideWorksAndOutsideThrowsWithoutChange) {
     // Nothing anywhere changed.
     for (int p = 0; p < kPageCount; ++p)
         for (int c = 0; c <= PageLastCopy[p]; ++c)
-            for (const auto& t : store.List(p, c).Text) ASSERT_TRUE(t.empty());
+            for (int k = 0; k <= PageLastLine[p]; ++k) ASSERT_TRUE(store.Text(p, c, k).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, AnswerAddressTest,
@@ -100,4 +104,65 @@ TEST(Answers, FailedPageCopyIsReportedAndTheStoreStillBuilt) {
     EXPECT_EQ(store.List(2, 0).Count(), 0);
     EXPECT_THROW(store.Text(2, 0, 0), AnswerAddressError);
     EXPECT_EQ(store.List(19, 24).Count(), 401);  // building went on
+}
+
+// A page copy keeps its texts in one buffer. Whatever order texts grow,
+// shrink, empty and are copied from line to line in (also straight from the
+// buffer itself), every line reads what was last set, and a copy of the list
+// is its own.
+TEST(Answers, EveryLineOfACopyReadsWhatWasLastSetIntoIt) {
+    constexpr int kLines = 401;
+    AnswerList list(kLines);
+    std::vector<std::string> expected(kLines);
+    std::mt19937 rng(5);
+    const auto line = [&] { return static_cast<int>(rng() % kLines); };
+    for (int step = 0; step < 6000; ++step) {
+        SCOPED_TRACE(step);
+        const int at = line();
+        switch (step % 5) {
+            case 0:
+                list.SetText(at, "");
+                expected[at].clear();
+                break;
+            case 1:
+            case 2: {  // short texts, growing and shrinking
+                const std::string text(rng() % 24, static_cast<char>('a' + step % 26));
+                list.SetText(at, text);
+                expected[at] = text;
+                break;
+            }
+            case 3: {  // now and then a long one, so the buffer moves
+                const std::string text = std::to_string(step) + std::string(rng() % 3000, 'L');
+                list.SetText(at, text);
+                expected[at] = text;
+                break;
+            }
+            case 4: {  // another line's text, viewed in the list's own buffer
+                const int from = line();
+                list.SetText(at, list.Text(from));
+                expected[at] = expected[from];
+                break;
+            }
+        }
+        for (int k = 0; k < kLines; ++k) ASSERT_EQ(list.Text(k), expected[k]) << "line " << k;
+    }
+    AnswerList copy = list;
+    EXPECT_TRUE(copy.SameTexts(list));
+    list.SetText(0, "changed after the copy");
+    EXPECT_FALSE(copy.SameTexts(list));
+    EXPECT_EQ(copy.Text(0), expected[0]);
+    for (int k = 1; k < kLines; ++k) ASSERT_EQ(copy.Text(k), expected[k]);
+}
+
+// What the store gives for a text works where a std::string did.
+TEST(Answers, AnAnswerTextWorksAsAString) {
+    TAnswer store;
+    store.SetText(1, 0, 0, "Ann");
+    const std::string& held = store.Text(1, 0, 0);  // a copy of its own
+    store.SetText(1, 0, 0, "Bo, a much longer name than before");
+    EXPECT_EQ(held, "Ann");
+    EXPECT_EQ(store.Text(1, 0, 0) + "!", "Bo, a much longer name than before!");
+    EXPECT_EQ("<" + store.Text(1, 0, 1) + ">", "<>");
+    EXPECT_EQ(store.Text(1, 0, 0) + store.Text(1, 0, 1), "Bo, a much longer name than before");
+    EXPECT_EQ(testing::PrintToString(store.Text(1, 0, 0)), "\"Bo, a much longer name than before\"");
 }

@@ -84,8 +84,10 @@ TEST(ClientFile, RoundTripKeepsTextsFlagsAndBlanks) {
     EXPECT_TRUE(rec.reports().empty());
     for (int p = 0; p < kPageCount; ++p)
         for (int c = 0; c <= PageLastCopy[p]; ++c) {
-            ASSERT_EQ(a.List(p, c).Text, b.List(p, c).Text) << p << "/" << c;
-            for (int k = 0; k <= PageLastLine[p]; ++k) ASSERT_EQ(a.OvRide(p, c, k), b.OvRide(p, c, k));
+            for (int k = 0; k <= PageLastLine[p]; ++k) {
+                ASSERT_EQ(a.Text(p, c, k), b.Text(p, c, k)) << p << "/" << c << "/" << k;
+                ASSERT_EQ(a.OvRide(p, c, k), b.OvRide(p, c, k));
+            }
         }
     EXPECT_EQ(ClientFileBytes(b), bytes);
 }
@@ -114,7 +116,8 @@ TEST(ClientFile, LfOnlyAndOtherHeadersReadTheSame) {
     EXPECT_EQ(b.ProgramName, "Something");
     EXPECT_EQ(a.Text(3, 0, 0), "3.0.0");
     for (int p = 0; p < kPageCount; ++p)
-        for (int c = 0; c <= PageLastCopy[p]; ++c) ASSERT_EQ(a.List(p, c).Text, b.List(p, c).Text);
+        for (int c = 0; c <= PageLastCopy[p]; ++c)
+            for (int k = 0; k <= PageLastLine[p]; ++k) ASSERT_EQ(a.Text(p, c, k), b.Text(p, c, k));
     EXPECT_TRUE(b.OvRide(3, 0, 7));
     EXPECT_FALSE(b.OvRide(3, 0, 8));
 }
@@ -185,6 +188,70 @@ int lineAt(const std::string& bytes, size_t pos) {
 }
 
 }  // namespace
+
+namespace {
+
+// A return with a text of `pattern` in every answer where `every` divides
+// the line, its length changing from line to line; the rest empty.
+std::string patternFile(const std::string& pattern, int every) {
+    TAnswer store;
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c)
+            for (int k = 0; k <= PageLastLine[p]; k += every) {
+                store.SetText(p, c, k, pattern + std::string(static_cast<size_t>((k + c) % 29), '.') +
+                                           std::to_string(p) + "/" + std::to_string(c) + "/" + std::to_string(k));
+                store.SetOvRide(p, c, k, (k / every) % 2 == 1);
+            }
+    return ClientFileBytes(store);
+}
+
+}  // namespace
+
+// Opening one return after another reads into the store the first one left:
+// the second must read exactly as into a fresh store, with nothing of the
+// first left, whether its texts were longer, shorter or empty.
+TEST(ClientFile, ReadingIntoAUsedStoreLeavesNothingOfTheReturnBefore) {
+    const std::string first = patternFile("first return, a long text ", 2);
+    const std::string second = patternFile("2nd ", 3);
+    TAnswer used;
+    ASSERT_TRUE(ReadClientFile(first, used, "first"));
+    ASSERT_TRUE(ReadClientFile(second, used, "second"));
+    EXPECT_EQ(ClientFileBytes(used), second);
+    TAnswer fresh;
+    ASSERT_TRUE(ReadClientFile(second, fresh, "second"));
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c)
+            for (int k = 0; k <= PageLastLine[p]; ++k) {
+                ASSERT_EQ(used.Text(p, c, k), fresh.Text(p, c, k)) << p << "/" << c << "/" << k;
+                ASSERT_EQ(used.OvRide(p, c, k), fresh.OvRide(p, c, k)) << p << "/" << c << "/" << k;
+            }
+    // The same file again, and the store still takes edits as before.
+    ASSERT_TRUE(ReadClientFile(second, used, "second"));
+    EXPECT_EQ(ClientFileBytes(used), second);
+    used.SetText(12, 3, 0, std::string(500, 'w'));
+    used.SetText(12, 3, 3, "");
+    EXPECT_EQ(used.Text(12, 3, 0), std::string(500, 'w'));
+    EXPECT_EQ(used.Text(12, 3, 3), "");
+    EXPECT_EQ(used.Text(12, 3, 6), fresh.Text(12, 3, 6));
+
+    // A file that breaks off inside a page copy: the lines of that copy up to
+    // the break are the new file's, the lines after it still the old return's.
+    const size_t cut = second.find("2nd ") + 1;  // somewhere in page 0
+    const size_t inCopy = second.find("\r\n", second.find("12/3/30\r\n")) + 2;  // before the flag of 12/3/30
+    TAnswer broken;
+    ASSERT_TRUE(ReadClientFile(first, broken, "first"));
+    test::ReportRecorder rec;
+    EXPECT_FALSE(ReadClientFile(second.substr(0, inCopy), broken, "cut"));
+    EXPECT_EQ(rec.codes(), std::vector<int>{33020});
+    TAnswer before;
+    ASSERT_TRUE(ReadClientFile(first, before, "first"));
+    for (int k = 0; k <= PageLastLine[12]; ++k)
+        ASSERT_EQ(broken.Text(12, 3, k), k <= 30 ? fresh.Text(12, 3, k) : before.Text(12, 3, k)) << k;
+    EXPECT_EQ(broken.Text(12, 4, 0), before.Text(12, 4, 0));
+    EXPECT_EQ(broken.Text(12, 2, 1), fresh.Text(12, 2, 1));
+    EXPECT_FALSE(ReadClientFile(second.substr(0, cut), broken, "cut"));
+    EXPECT_EQ(broken.Text(0, 0, 0), "2");
+}
 
 TEST(ClientFile, DamagedFilesAreRefusedNamingTheLineAtFault) {
     const std::string full = markedFile();

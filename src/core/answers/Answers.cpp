@@ -1,6 +1,11 @@
 #include "answers/Answers.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <new>
+#include <ostream>
 
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
@@ -25,6 +30,95 @@ std::string addressText(int page, int copy, int line) {
            ", line " + std::to_string(line);
 }
 }  // namespace
+
+void PrintTo(const AnswerText& text, std::ostream* os) {
+    *os << '"' << static_cast<std::string_view>(text) << '"';
+}
+
+void AnswerList::SetText(int line, std::string_view text) {
+    Span& span = spans_[static_cast<size_t>(line)];
+    if (text.size() <= span.size) {
+        // In place (memmove: the text may be part of this buffer).
+        if (!text.empty()) std::memmove(chars_.data() + span.at, text.data(), text.size());
+        unused_ += span.size - text.size();
+        span.size = static_cast<uint32_t>(text.size());
+        return;
+    }
+    // A text taken from this very list would move with the buffer.
+    std::string own;
+    const std::less<const char*> before;
+    if (!before(text.data(), chars_.data()) && before(text.data(), chars_.data() + chars_.size())) {
+        own.assign(text);
+        text = own;
+    }
+    if (unused_ > chars_.size() / 2) compact();
+    const size_t at = chars_.size();
+    if (text.size() > std::numeric_limits<uint32_t>::max() - at)
+        throw std::length_error("the texts of one page copy are too long");
+    chars_.append(text);
+    unused_ += span.size;
+    span = {static_cast<uint32_t>(at), static_cast<uint32_t>(text.size())};
+}
+
+void AnswerList::compact() {
+    std::string packed;
+    packed.reserve(chars_.size() - unused_);  // the only step that can fail
+    for (Span& span : spans_) {
+        const size_t at = packed.size();
+        packed.append(chars_, span.at, span.size);
+        span.at = span.size == 0 ? 0 : static_cast<uint32_t>(at);
+    }
+    chars_.swap(packed);
+    unused_ = 0;
+}
+
+bool AnswerList::SameTexts(const AnswerList& other) const {
+    if (Count() != other.Count()) return false;
+    for (int k = 0; k < Count(); ++k)
+        if (Text(k) != other.Text(k)) return false;
+    return true;
+}
+
+AnswerList::Refill::Refill(AnswerList& list, std::string& scratch) : list_(list), scratch_(scratch) {
+    // Whatever the buffer held is written over; resizing to its capacity
+    // only clears the part past its old size.
+    scratch_.resize(scratch_.capacity());
+    start_.begin = start_.out = scratch_.data();
+    start_.end = start_.begin + scratch_.size();
+    start_.next = list_.spans_.data();
+}
+
+AnswerList::Refill::Cursor AnswerList::Refill::grow(Cursor at, size_t bytes) {
+    const size_t used = static_cast<size_t>(at.out - at.begin);
+    if (bytes > std::numeric_limits<uint32_t>::max() - used)
+        throw std::length_error("the texts of one page copy are too long");
+    scratch_.resize(std::max({used + bytes, 2 * scratch_.size(), size_t{4096}}));
+    at.begin = scratch_.data();
+    at.out = at.begin + used;
+    at.end = at.begin + scratch_.size();
+    return at;
+}
+
+void AnswerList::Refill::finish(Cursor at) {
+    // The lines not reached keep their texts (from the old buffer, which is
+    // not the one being written).
+    for (Span* const last = list_.spans_.data() + list_.spans_.size(); at.next != last;) {
+        const Span old = *at.next;
+        at = reserve(at, old.size);
+        if (old.size != 0) std::memcpy(at.out, list_.chars_.data() + old.at, old.size);
+        at.commit(old.size);
+    }
+    scratch_.resize(static_cast<size_t>(at.out - at.begin));
+    list_.chars_.swap(scratch_);
+    list_.unused_ = 0;
+    finished_ = true;
+}
+
+AnswerList::Refill::~Refill() {
+    if (finished_) return;
+    for (Span& span : list_.spans_) span = {};
+    list_.unused_ = list_.chars_.size();
+}
 
 AnswerAddressError::AnswerAddressError(int page, int copy, int line)
     : std::out_of_range(addressText(page, copy, line)) {}
@@ -51,12 +145,9 @@ void TAnswer::DoPage(int x, int y) {
     try {
         if (detail::FailPageListAt > 0 && ++detail::PageListsMade == detail::FailPageListAt)
             throw std::bad_alloc();
-        const auto n = static_cast<size_t>(PageLastLine[x]) + 1;
-        raw->Text.resize(n);
-        raw->Obj.resize(n);
+        *raw = AnswerList(PageLastLine[x] + 1);
     } catch (...) {
-        raw->Text.clear();
-        raw->Obj.clear();
+        *raw = AnswerList();
         ReportError(codes::kPageListFailed);
     }
 }
@@ -77,16 +168,16 @@ const AnswerList& TAnswer::List(int page, int copy) const {
     return *PAnsw->Page[page][copy];
 }
 
-const std::string& TAnswer::Text(int page, int copy, int line) const {
+AnswerText TAnswer::Text(int page, int copy, int line) const {
     const AnswerList& list = List(page, copy);
     if (line < 0 || line >= list.Count()) throw AnswerAddressError(page, copy, line);
-    return list.Text[static_cast<size_t>(line)];
+    return list.Text(line);
 }
 
 void TAnswer::SetText(int page, int copy, int line, std::string text) {
     AnswerList& list = List(page, copy);
     if (line < 0 || line >= list.Count()) throw AnswerAddressError(page, copy, line);
-    list.Text[static_cast<size_t>(line)] = std::move(text);
+    list.SetText(line, text);
 }
 
 bool TAnswer::OvRide(int page, int copy, int line) const {

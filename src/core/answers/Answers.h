@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessel {
@@ -31,11 +34,119 @@ struct TAObj {
     bool OvRide = false;
 };
 
-// One page copy: the texts and flags of its lines, each contiguous.
-struct AnswerList {
-    std::vector<std::string> Text;
+// The text of one answer as the store holds it: a view of the store's own
+// bytes, good until the next change to the same page copy. Wherever a
+// std::string is asked for it gives a copy, so `const std::string& t =
+// store.Text(...)` keeps working, and safely.
+class AnswerText : public std::string_view {
+public:
+    AnswerText() = default;
+    AnswerText(std::string_view text) : std::string_view(text) {}
+    operator std::string() const { return std::string(data(), size()); }
+
+    // Joined with other text it gives a std::string, as the stored
+    // std::string did.
+    friend std::string operator+(const AnswerText& a, std::string_view b) { return join(a, b); }
+    friend std::string operator+(std::string_view a, const AnswerText& b) { return join(a, b); }
+    friend std::string operator+(const AnswerText& a, const AnswerText& b) { return join(a, b); }
+
+private:
+    static std::string join(std::string_view a, std::string_view b) {
+        std::string out;
+        out.reserve(a.size() + b.size());
+        out.append(a).append(b);
+        return out;
+    }
+};
+// Tests print it as the text it is, not as a list of characters.
+void PrintTo(const AnswerText& text, std::ostream* os);
+
+// One page copy: the texts of its lines back to back in one buffer, where
+// each line has its place (an empty text has none and costs nothing), and
+// the override flags. A return is mostly empty and short texts; one buffer
+// per copy instead of a string per line is what lets a client file be read
+// at about the speed of its bytes.
+class AnswerList {
+public:
+    AnswerList() = default;
+    explicit AnswerList(int lines) : Obj(static_cast<size_t>(lines)), spans_(static_cast<size_t>(lines)) {}
+
+    int Count() const { return static_cast<int>(spans_.size()); }
+    // Lines are not checked here: TAnswer checks the address.
+    std::string_view Text(int line) const {
+        const Span s = spans_[static_cast<size_t>(line)];
+        return {chars_.data() + s.at, s.size};
+    }
+    void SetText(int line, std::string_view text);
+    // Whether every line has the same text as the same line of `other`.
+    bool SameTexts(const AnswerList& other) const;
+
+    // The override flag of each line.
     std::vector<TAObj> Obj;
-    int Count() const { return static_cast<int>(Text.size()); }
+
+    // How a reader replaces the texts of the lines from line 0 on, in order,
+    // without a copy per line: each text is appended to `scratch` (a buffer
+    // the reader keeps from copy to copy), and finish() keeps the texts of
+    // the lines not reached (a short or broken file), then gives `scratch`
+    // to the list and the list's old buffer back to the reader.
+    class Refill;
+
+private:
+    // Where a line's text stands in chars_.
+    struct Span {
+        uint32_t at = 0;
+        uint32_t size = 0;
+    };
+
+public:
+    class Refill {
+    public:
+        // Where the next text goes and whose it is. A plain value the reader
+        // holds, so that the compiler keeps it in registers while the reader
+        // copies bytes (which, for all it knows, could land anywhere).
+        struct Cursor {
+            char* begin;
+            char* out;
+            char* end;
+            Span* next;
+            // The next line's text is the `bytes` written at out.
+            void commit(size_t bytes) {
+                *next++ = {static_cast<uint32_t>(out - begin), static_cast<uint32_t>(bytes)};
+                out += bytes;
+            }
+        };
+
+        Refill(AnswerList& list, std::string& scratch);
+        // Without finish() (out of memory on the way) the copy's texts are
+        // left empty: those read so far were in `scratch`.
+        ~Refill();
+        Refill(const Refill&) = delete;
+        Refill& operator=(const Refill&) = delete;
+
+        Cursor start() const { return start_; }
+        // The cursor with room for `bytes` more at its out.
+        Cursor reserve(Cursor at, size_t bytes) {
+            return static_cast<size_t>(at.end - at.out) < bytes ? grow(at, bytes) : at;
+        }
+        void finish(Cursor at);
+
+    private:
+        Cursor grow(Cursor at, size_t bytes);
+        AnswerList& list_;
+        std::string& scratch_;
+        Cursor start_;
+        bool finished_ = false;
+    };
+
+private:
+private:
+    void compact();
+
+    std::string chars_;
+    std::vector<Span> spans_;
+    // Bytes of chars_ that no line uses any more (texts replaced by longer
+    // ones); the buffer is compacted when they are most of it.
+    size_t unused_ = 0;
 };
 
 struct RAnswer {
@@ -96,7 +207,7 @@ public:
 
     // The four answer access operations; an address outside the store throws
     // AnswerAddressError and changes nothing.
-    const std::string& Text(int page, int copy, int line) const;
+    AnswerText Text(int page, int copy, int line) const;
     void SetText(int page, int copy, int line, std::string text);
     bool OvRide(int page, int copy, int line) const;
     void SetOvRide(int page, int copy, int line, bool on);

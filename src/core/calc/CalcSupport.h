@@ -65,7 +65,7 @@ inline double Smaller(double first, double second) {
 
 // The same by named line, on copy 0 unless another is given.
 using lines::At;
-inline const std::string& TextOf(const TAnswer& s, At at, int copy = 0) {
+inline std::string TextOf(const TAnswer& s, At at, int copy = 0) {
     return s.Text(at.page, copy, at.line);
 }
 inline double W(const TAnswer& s, At at, int copy = 0) {

@@ -1,5 +1,8 @@
 #include "files/Ansi.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tessel {
 
 namespace {
@@ -129,11 +132,27 @@ bool FitsAnsi(std::string_view text) {
     return true;
 }
 
+namespace {
+// The first byte above 0x7F at or after i, or the size. Files are nearly all
+// ASCII, so it looks at 32 bytes a step.
+size_t firstHighByte(std::string_view s, size_t i) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    while (s.size() - i >= 32) {
+        uint64_t w[4];
+        std::memcpy(w, s.data() + i, sizeof w);
+        if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) != 0) break;
+        i += 32;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+}  // namespace
+
 bool ReadsAsUtf8(std::string_view bytes) {
     bool multibyte = false;
     for (size_t i = 0; i < bytes.size();) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
+            i = firstHighByte(bytes, i);
             continue;
         }
         const size_t at = i;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "answers/Misc.h"
@@ -61,18 +62,24 @@ int entriesOf(int p, bool shortPages) {
 }
 
 // Reads the entries of one page copy: each a text line and an override flag
-// line. The texts are taken straight from the file's bytes into the store's
-// own strings (as they are when the file is UTF-8); an empty text (most of a
-// return) costs only its line end, and a flag line "0" or "1" is taken without
-// a search for its end. The reader and
-// the line count are worked on as locals and handed back at the end: the texts
-// are copied through pointers that could, for all the compiler knows, reach
-// anything in memory, which would have it reload them after every copy.
-bool readEntries(PositionalReader& reader, int& lineCount, AnswerList& list, int count, const std::string& name,
-                 int p, int c, bool utf8) {
+// line. The texts go straight from the file's bytes into the copy's one
+// buffer (as they are when the file is ASCII or UTF-8); an empty text costs
+// only its line end, and a flag line "0" or "1" is taken without a search for
+// its end. The reader and the line count are worked on as locals and handed
+// back at the end: the texts are copied through pointers that could, for all
+// the compiler knows, reach anything in memory, which would have it reload
+// them after every copy.
+bool readEntries(PositionalReader& reader, int& lineCount, AnswerList& list, std::string& scratch, int count,
+                 const std::string& name, int p, int c, bool utf8) {
+    constexpr size_t kShortText = 16;
     PositionalReader in = reader;
     int lineNo = lineCount;
+    const char* const fileEnd = in.bytes().data() + in.bytes().size();
+    AnswerList::Refill fill(list, scratch);
+    AnswerList::Refill::Cursor at = fill.start();
+    TAObj* const flags = list.Obj.data();
     const auto handBack = [&](bool ok) {
+        fill.finish(at);
         reader = in;
         lineCount = lineNo;
         return ok;
@@ -82,17 +89,25 @@ bool readEntries(PositionalReader& reader, int& lineCount, AnswerList& list, int
         bool ascii = true;
         const std::string_view text = in.readLine(ascii);
         ++lineNo;
-        std::string& slot = list.Text[static_cast<size_t>(k)];
-        if (text.empty())
-            slot.clear();
-        else if (ascii || utf8)
-            slot.assign(text.data(), text.size());
-        else
-            slot = AnsiToUtf8(text);
+        if ((ascii || utf8) && text.size() <= kShortText &&
+            static_cast<size_t>(fileEnd - text.data()) >= kShortText) {
+            // A short text is copied as a whole block of the file, which the
+            // compiler does in one move; the bytes past the text are not
+            // counted and are written over by the next.
+            at = fill.reserve(at, kShortText);
+            std::memcpy(at.out, text.data(), kShortText);
+            at.commit(text.size());
+        } else {
+            const std::string converted = ascii || utf8 ? std::string() : AnsiToUtf8(text);
+            const std::string_view stored = ascii || utf8 ? text : std::string_view(converted);
+            at = fill.reserve(at, stored.size());
+            if (!stored.empty()) std::memcpy(at.out, stored.data(), stored.size());
+            at.commit(stored.size());
+        }
         char bit = 0;
         if (in.takeBitLine(bit)) {
             ++lineNo;
-            list.Obj[static_cast<size_t>(k)].OvRide = bit == '1';
+            flags[k].OvRide = bit == '1';
             continue;
         }
         if (in.atEnd())
@@ -104,7 +119,7 @@ bool readEntries(PositionalReader& reader, int& lineCount, AnswerList& list, int
             return handBack(damaged(name, lineNo,
                                     "expected the override flag (0 or 1) of " + entryName(p, c, k) + ", found " +
                                         shown(line)));
-        list.Obj[static_cast<size_t>(k)].OvRide = flag != 0;
+        flags[k].OvRide = flag != 0;
     }
     return handBack(true);
 }
@@ -115,6 +130,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
     const bool utf8 = ReadsAsUtf8(bytes);
     if (utf8) ReportError(codes::kClientFileReadAsUtf8, name);
     PositionalReader in(bytes);
+    std::string scratch;  // the text buffer being filled, passed from copy to copy
     int lineNo = 0;  // the number of the line last read
     std::string_view line;
     const auto next = [&](std::string_view& out) {
@@ -147,7 +163,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
                                    " (a line beginning with \"*****\"), found " + shown(line));
             AnswerList& list = store.List(p, c);
             const int count = std::min(entriesOf(p, shortPages), list.Count());
-            if (!readEntries(in, lineNo, list, count, name, p, c, utf8)) return false;
+            if (!readEntries(in, lineNo, list, scratch, count, name, p, c, utf8)) return false;
         }
     }
     // Empty lines may follow; anything else means the file is not what its
@@ -180,7 +196,7 @@ bool WriteClientFile(std::string& out, TAnswer& store) {
             const AnswerList& list = store.List(p, c);
             const int n = list.Count();
             for (int k = 0; k < n; ++k) {
-                AppendUtf8AsAnsi(out, list.Text[static_cast<size_t>(k)]);
+                AppendUtf8AsAnsi(out, list.Text(k));
                 out.append(list.Obj[static_cast<size_t>(k)].OvRide ? "\r\n1\r\n" : "\r\n0\r\n");
             }
         }
@@ -245,7 +261,7 @@ std::vector<Entry> entriesWhere(const TAnswer& store, Test test) {
         for (int c = 0; c <= PageLastCopy[p]; ++c) {
             const AnswerList& list = store.List(p, c);
             for (int k = 0; k < list.Count(); ++k) {
-                const std::string& text = list.Text[static_cast<size_t>(k)];
+                const std::string_view text = list.Text(k);
                 if (test(text)) found.push_back({p, c, k, text.size()});
             }
         }
@@ -269,7 +285,7 @@ std::string named(const std::vector<Entry>& entries, bool sizes) {
 
 std::string ClientFileUnreadableReason(std::string_view bytes, const TAnswer& store) {
     if (bytes.size() > kClientFileMaxBytes) {
-        std::vector<Entry> longest = entriesWhere(store, [](const std::string& t) { return t.size() >= 1024; });
+        std::vector<Entry> longest = entriesWhere(store, [](std::string_view t) { return t.size() >= 1024; });
         std::stable_sort(longest.begin(), longest.end(), [](const Entry& a, const Entry& b) { return a.size > b.size; });
         if (longest.size() > 3) longest.resize(3);
         return "the client file would be " + sizeText(bytes.size()) + ", more than the " +
@@ -277,7 +293,7 @@ std::string ClientFileUnreadableReason(std::string_view bytes, const TAnswer& st
                "Shorten the longest entries: " + named(longest, true) + ".";
     }
     const std::vector<Entry> broken =
-        entriesWhere(store, [](const std::string& t) { return t.find('\n') != std::string::npos; });
+        entriesWhere(store, [](std::string_view t) { return t.find('\n') != std::string::npos; });
     if (!broken.empty())
         return "an entry holds a line break, which would move every later entry of the file: " +
                named(broken, false) + ".";
@@ -285,12 +301,12 @@ std::string ClientFileUnreadableReason(std::string_view bytes, const TAnswer& st
     // as other letters.
     if (ReadsAsUtf8(bytes))
         return "the letters of these entries would be read back as other letters (they form UTF-8 text): " +
-               named(entriesWhere(store, [](const std::string& t) { return !isAscii(t); }), false) + ".";
+               named(entriesWhere(store, [](std::string_view t) { return !isAscii(t); }), false) + ".";
     return {};
 }
 
 void ReportUnsavableCharacters(const TAnswer& store) {
-    const std::vector<Entry> entries = entriesWhere(store, [](const std::string& t) { return !FitsAnsi(t); });
+    const std::vector<Entry> entries = entriesWhere(store, [](std::string_view t) { return !FitsAnsi(t); });
     if (!entries.empty()) ReportError(codes::kUnsavableCharacters, named(entries, false));
 }
 

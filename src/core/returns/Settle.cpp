@@ -10,19 +10,19 @@ namespace tessel {
 
 namespace {
 
-using Snapshot = std::vector<std::vector<std::string>>;
+using Snapshot = std::vector<AnswerList>;
 
 void takeSnapshot(const TAnswer& store, Snapshot& snap) {
     snap.clear();
     for (int page = 0; page < kPageCount; ++page)
-        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) snap.push_back(store.List(page, copy).Text);
+        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) snap.push_back(store.List(page, copy));
 }
 
 bool sameAsSnapshot(const TAnswer& store, const Snapshot& snap) {
     size_t i = 0;
     for (int page = 0; page < kPageCount; ++page)
         for (int copy = 0; copy <= PageLastCopy[page]; ++copy)
-            if (store.List(page, copy).Text != snap[i++]) return false;
+            if (!store.List(page, copy).SameTexts(snap[i++])) return false;
     return true;
 }
 

@@ -55,7 +55,7 @@ GiftAddress addressOf(int part, Person person, Slot slot) {
             (slot - kItemsOnPage2) % kContRows};
 }
 
-const std::string& text(const TAnswer& s, const GiftAddress& g, int line) {
+std::string text(const TAnswer& s, const GiftAddress& g, int line) {
     return s.Text(g.list.page, g.copy, line);
 }
 
@@ -226,7 +226,7 @@ std::string fileNamePart(const std::string& text) {
     return out;
 }
 
-const std::string& page1(const TAnswer& s, At at) {
+std::string page1(const TAnswer& s, At at) {
     return s.Text(at.page, 0, at.line);
 }
 void setPage1(TAnswer& s, At at, std::string value) {

@@ -206,8 +206,8 @@ public:
     }
 
 private:
-    const std::string& text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
-    const std::string& text(At at) const { return s_.Text(at.page, 0, at.line); }
+    std::string text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
+    std::string text(At at) const { return s_.Text(at.page, 0, at.line); }
     bool marked(int page, int copy, int line) const { return text(page, copy, line) == "X"; }
     bool marked(At at) const { return marked(at.page, 0, at.line); }
     double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }

@@ -17,7 +17,7 @@ namespace tessel::test {
 
 class CalcTest : public ::testing::Test {
 protected:
-    const std::string& T(int page, int line, int copy = 0) const { return store.Text(page, copy, line); }
+    std::string T(int page, int line, int copy = 0) const { return store.Text(page, copy, line); }
     void Set(int page, int line, std::string text, int copy = 0) {
         store.SetText(page, copy, line, std::move(text));
     }

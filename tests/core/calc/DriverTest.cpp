@@ -205,7 +205,10 @@ using Texts = std::vector<std::vector<std::string>>;
 Texts AllTexts(const TAnswer& s) {
     Texts all;
     for (int page = 0; page < kPageCount; ++page)
-        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) all.push_back(s.List(page, copy).Text);
+        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) {
+            std::vector<std::string>& texts = all.emplace_back();
+            for (int line = 0; line <= PageLastLine[page]; ++line) texts.emplace_back(s.Text(page, copy, line));
+        }
     return all;
 }
 

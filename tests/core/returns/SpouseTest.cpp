@@ -436,10 +436,8 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSampleStartsItsOwnHistoryEmpty) {
 std::vector<std::string> allTexts(const TAnswer& s) {
     std::vector<std::string> out;
     for (int page = 0; page < kPageCount; ++page)
-        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) {
-            const AnswerList& l = s.List(page, copy);
-            out.insert(out.end(), l.Text.begin(), l.Text.end());
-        }
+        for (int copy = 0; copy <= PageLastCopy[page]; ++copy)
+            for (int line = 0; line <= PageLastLine[page]; ++line) out.emplace_back(s.Text(page, copy, line));
     return out;
 }
 
