@@ -58,6 +58,16 @@ void BM_ReadClientFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadClientFile)->Unit(benchmark::kMillisecond);
 
+// Opening a return as the programs do: a new store, then the file read into it.
+void BM_OpenClientFileIntoNewStore(benchmark::State& state) {
+    const auto path = benchFile();
+    for (auto _ : state) {
+        TAnswer store;
+        benchmark::DoNotOptimize(ReadClientFileAt(path, store, path.string()));
+    }
+}
+BENCHMARK(BM_OpenClientFileIntoNewStore)->Unit(benchmark::kMillisecond);
+
 void BM_WriteClientFileBytes(benchmark::State& state) {
     auto store = fullReturn();
     for (auto _ : state) {

@@ -47,28 +47,31 @@ void AnswerList::SetText(int line, std::string_view text) {
     // A text taken from this very list would move with the buffer.
     std::string own;
     const std::less<const char*> before;
-    if (!before(text.data(), chars_.data()) && before(text.data(), chars_.data() + chars_.size())) {
+    if (!before(text.data(), chars_.data()) && before(text.data(), chars_.data() + used_)) {
         own.assign(text);
         text = own;
     }
-    if (unused_ > chars_.size() / 2) compact();
-    const size_t at = chars_.size();
+    if (unused_ > used_ / 2) compact();
+    const size_t at = used_;
     if (text.size() > std::numeric_limits<uint32_t>::max() - at)
         throw std::length_error("the texts of one page copy are too long");
-    chars_.append(text);
+    if (at + text.size() > chars_.size()) chars_.resize(std::max(at + text.size(), chars_.size() + chars_.size() / 2));
+    std::memcpy(chars_.data() + at, text.data(), text.size());
+    used_ += text.size();
     unused_ += span.size;
     span = {static_cast<uint32_t>(at), static_cast<uint32_t>(text.size())};
 }
 
 void AnswerList::compact() {
     std::string packed;
-    packed.reserve(chars_.size() - unused_);  // the only step that can fail
+    packed.reserve(used_ - unused_);  // the only step that can fail
     for (Span& span : spans_) {
         const size_t at = packed.size();
         packed.append(chars_, span.at, span.size);
         span.at = span.size == 0 ? 0 : static_cast<uint32_t>(at);
     }
     chars_.swap(packed);
+    used_ = chars_.size();
     unused_ = 0;
 }
 
@@ -80,9 +83,9 @@ bool AnswerList::SameTexts(const AnswerList& other) const {
 }
 
 AnswerList::Refill::Refill(AnswerList& list, std::string& scratch) : list_(list), scratch_(scratch) {
-    // Whatever the buffer held is written over; resizing to its capacity
-    // only clears the part past its old size.
-    scratch_.resize(scratch_.capacity());
+    // Whatever the buffer held is written over. Its size is kept as room
+    // (only a larger size clears bytes), and a list's buffer keeps its size
+    // in turn, so that reading return after return sizes no buffer twice.
     start_.begin = start_.out = scratch_.data();
     start_.end = start_.begin + scratch_.size();
     start_.next = list_.spans_.data();
@@ -92,7 +95,7 @@ AnswerList::Refill::Cursor AnswerList::Refill::grow(Cursor at, size_t bytes) {
     const size_t used = static_cast<size_t>(at.out - at.begin);
     if (bytes > std::numeric_limits<uint32_t>::max() - used)
         throw std::length_error("the texts of one page copy are too long");
-    scratch_.resize(std::max({used + bytes, 2 * scratch_.size(), size_t{4096}}));
+    scratch_.resize(std::max(used + bytes, scratch_.size() + scratch_.size() / 2));
     at.begin = scratch_.data();
     at.out = at.begin + used;
     at.end = at.begin + scratch_.size();
@@ -108,8 +111,8 @@ void AnswerList::Refill::finish(Cursor at) {
         if (old.size != 0) std::memcpy(at.out, list_.chars_.data() + old.at, old.size);
         at.commit(old.size);
     }
-    scratch_.resize(static_cast<size_t>(at.out - at.begin));
     list_.chars_.swap(scratch_);
+    list_.used_ = static_cast<size_t>(at.out - at.begin);
     list_.unused_ = 0;
     finished_ = true;
 }
@@ -117,7 +120,7 @@ void AnswerList::Refill::finish(Cursor at) {
 AnswerList::Refill::~Refill() {
     if (finished_) return;
     for (Span& span : list_.spans_) span = {};
-    list_.unused_ = list_.chars_.size();
+    list_.unused_ = list_.used_;
 }
 
 AnswerAddressError::AnswerAddressError(int page, int copy, int line)

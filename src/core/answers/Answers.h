@@ -142,7 +142,9 @@ private:
 private:
     void compact();
 
+    // The texts, in the first used_ bytes; the rest is room for more.
     std::string chars_;
+    size_t used_ = 0;
     std::vector<Span> spans_;
     // Bytes of chars_ that no line uses any more (texts replaced by longer
     // ones); the buffer is compacted when they are most of it.

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#endif
 
 namespace tessel {
 
@@ -134,8 +137,17 @@ bool FitsAnsi(std::string_view text) {
 
 namespace {
 // The first byte above 0x7F at or after i, or the size. Files are nearly all
-// ASCII, so it looks at 32 bytes a step.
+// ASCII, so it looks at 64 bytes a step.
 size_t firstHighByte(std::string_view s, size_t i) {
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+    while (s.size() - i >= 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(s.data() + i);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                         _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(any) != 0) break;
+        i += 64;
+    }
+#else
     constexpr uint64_t kHighBits = 0x8080808080808080ULL;
     while (s.size() - i >= 32) {
         uint64_t w[4];
@@ -143,10 +155,15 @@ size_t firstHighByte(std::string_view s, size_t i) {
         if (((w[0] | w[1] | w[2] | w[3]) & kHighBits) != 0) break;
         i += 32;
     }
+#endif
     while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
     return i;
 }
 }  // namespace
+
+size_t FirstNonAsciiByte(std::string_view bytes) {
+    return firstHighByte(bytes, 0);
+}
 
 bool ReadsAsUtf8(std::string_view bytes) {
     bool multibyte = false;

@@ -23,6 +23,9 @@ bool FitsAnsi(std::string_view text);
 // Windows-1252 file almost never passes: its accented letters stand alone.
 bool ReadsAsUtf8(std::string_view bytes);
 
+// The position of the first byte above 0x7F, or the size when there is none.
+size_t FirstNonAsciiByte(std::string_view bytes);
+
 // Decodes one UTF-8 code point at text[i], advancing i; returns U+FFFD and
 // advances one byte for invalid input.
 char32_t DecodeUtf8(std::string_view text, size_t& i);

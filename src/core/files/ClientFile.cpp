@@ -1,8 +1,15 @@
 #include "files/ClientFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "answers/Misc.h"
@@ -61,82 +68,241 @@ int entriesOf(int p, bool shortPages) {
     return (p == 13 || p == 14) && shortPages ? std::min(count, 201) : count;
 }
 
-// Reads the entries of one page copy: each a text line and an override flag
-// line. The texts go straight from the file's bytes into the copy's one
-// buffer (as they are when the file is ASCII or UTF-8); an empty text costs
-// only its line end, and a flag line "0" or "1" is taken without a search for
-// its end. The reader and the line count are worked on as locals and handed
-// back at the end: the texts are copied through pointers that could, for all
-// the compiler knows, reach anything in memory, which would have it reload
-// them after every copy.
-bool readEntries(PositionalReader& reader, int& lineCount, AnswerList& list, std::string& scratch, int count,
-                 const std::string& name, int p, int c, bool utf8) {
+// The lines of a client file by number: the position of each line feed,
+// gathered 64 bytes at a time a little ahead of the reader (a page copy at a
+// time, while its bytes are still at hand in the cache). The reader then takes
+// a line by its number instead of searching for its end, and no line waits
+// for the one before it to be found. No more than about `maxLines` lines are
+// numbered (a file's layout holds no more); the bytes after them are read
+// line by line.
+class LineIndex {
+public:
+    LineIndex(std::string_view bytes, size_t maxLines)
+        : s_(bytes),
+          max_(std::min(maxLines, bytes.size() + 1)),
+          ends_(new uint32_t[max_ + kBlock + 2]) {  // not cleared: written before read
+        // ends_[i + 1] is where line i ends (its line feed, or the end of the
+        // file for a last line without one); ends_[0] + 1 wraps round to 0,
+        // where line 0 starts. There is room for a block's line feeds past
+        // the most lines, and for a last line.
+        ends_[0] = ~uint32_t{0};
+    }
+
+    // Numbers lines until `lines` are known (or all there are, or the most).
+    void extend(size_t lines) {
+        const char* const p = s_.data();
+        size_t n = count_ + 1;
+        size_t at = scanned_;
+        while (n <= lines && !done_) {
+            if (n > max_) {
+                done_ = true;
+            } else if (s_.size() - at >= kBlock) {
+                uint64_t feeds = lineFeedsOf(p + at);
+                const int found = bitCount(feeds);
+                uint32_t* out = ends_.get() + n;
+                // Most blocks hold a few lines: eight are written whatever
+                // the count, so that no branch depends on it.
+                for (int j = 0; j < 8; ++j) {
+                    out[j] = static_cast<uint32_t>(at) + static_cast<uint32_t>(std::countr_zero(feeds));
+                    feeds &= feeds - 1;
+                }
+                for (int j = 8; j < found; ++j) {
+                    out[j] = static_cast<uint32_t>(at) + static_cast<uint32_t>(std::countr_zero(feeds));
+                    feeds &= feeds - 1;
+                }
+                n += static_cast<size_t>(found);
+                at += kBlock;
+            } else {
+                for (; at < s_.size() && n <= max_; ++at)
+                    if (p[at] == '\n') ends_[n++] = static_cast<uint32_t>(at);
+                if (at >= s_.size() && !s_.empty() && s_.back() != '\n') ends_[n++] = static_cast<uint32_t>(s_.size());
+                done_ = true;
+            }
+        }
+        count_ = n - 1;
+        scanned_ = at;
+    }
+
+    // The number of lines numbered.
+    size_t count() const { return count_; }
+    // Line i (below count()), without its line end.
+    std::string_view operator[](size_t i) const {
+        const size_t start = static_cast<uint32_t>(ends_[i] + 1);
+        size_t end = ends_[i + 1];
+        if (end > start && s_[end - 1] == '\r') --end;
+        return {s_.data() + start, end - start};
+    }
+    // Where line i ends (its line feed or the end of the file).
+    size_t endOf(size_t i) const { return ends_[i + 1]; }
+    // Where line i starts.
+    size_t startOf(size_t i) const { return static_cast<uint32_t>(ends_[i] + 1); }
+    // The line ends as they are kept (see the constructor).
+    const uint32_t* ends() const { return ends_.get(); }
+    // The bytes after the first `lines` lines (at most count()).
+    std::string_view after(size_t lines) const {
+        const size_t start = lines == 0 ? 0 : std::min<size_t>(size_t{ends_[lines]} + 1, s_.size());
+        return s_.substr(start);
+    }
+
+private:
+    static constexpr size_t kBlock = 64;
+
+    // std::popcount without the instruction (not in the baseline x86-64)
+    // is a library call; this is a few operations.
+    static int bitCount(uint64_t x) {
+        x -= (x >> 1) & 0x5555555555555555ULL;
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+    }
+
+    static uint64_t lineFeedsOf(const char* p) {
+        uint64_t feeds = 0;
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (size_t i = 0; i < kBlock; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            feeds |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << i;
+        }
+#else
+        for (size_t i = 0; i < kBlock; ++i) feeds |= static_cast<uint64_t>(p[i] == '\n') << i;
+#endif
+        return feeds;
+    }
+
+    std::string_view s_;
+    size_t max_;
+    std::unique_ptr<uint32_t[]> ends_;
+    size_t count_ = 0;    // lines numbered
+    size_t scanned_ = 0;  // bytes looked at
+    bool done_ = false;   // no more to number
+};
+
+// An override line: true, with the flag, for "0", "1" or any whole number
+// after blanks; otherwise reports the line at fault (`lineNo`) and gives false.
+bool takeFlag(std::string_view line, TAObj& obj, const std::string& name, int lineNo, int p, int c, int k) {
+    if (line.size() == 1 && (line[0] == '0' || line[0] == '1')) {
+        obj.OvRide = line[0] == '1';
+        return true;
+    }
+    int32_t flag = 0;
+    if (!parseFlag(line, flag))
+        return damaged(name, lineNo,
+                       "expected the override flag (0 or 1) of " + entryName(p, c, k) + ", found " + shown(line));
+    obj.OvRide = flag != 0;
+    return true;
+}
+
+// Reads the entries of one page copy from line `next` on: each a text line
+// and an override flag line. The texts go straight from the file's bytes into
+// the copy's one buffer (as they are when they are ASCII or the file is
+// UTF-8); an empty text costs only its line, and a flag line "0" or "1" is
+// taken as it stands. The cursor of the buffer is a local the compiler can
+// keep in registers, though the copies of the texts could, for all it knows,
+// write anywhere.
+bool readEntries(LineIndex& lines, size_t& next, size_t firstHigh, AnswerList& list, std::string& scratch,
+                 int count, const std::string& name, int p, int c, bool utf8) {
     constexpr size_t kShortText = 16;
-    PositionalReader in = reader;
-    int lineNo = lineCount;
-    const char* const fileEnd = in.bytes().data() + in.bytes().size();
+    const std::string_view bytes = lines.after(0);
+    const char* const base = bytes.data();
+    lines.extend(next + 2 * static_cast<size_t>(count) + 1);  // and the next header
+    const size_t n = lines.count();
+    size_t i = next;  // the number of lines read, so the line at fault is i + 1
     AnswerList::Refill fill(list, scratch);
     AnswerList::Refill::Cursor at = fill.start();
     TAObj* const flags = list.Obj.data();
-    const auto handBack = [&](bool ok) {
-        fill.finish(at);
-        reader = in;
-        lineCount = lineNo;
-        return ok;
-    };
-    for (int k = 0; k < count; ++k) {
-        if (in.atEnd()) return handBack(damaged(name, lineNo + 1, "file ends before " + entryName(p, c, k)));
-        bool ascii = true;
-        const std::string_view text = in.readLine(ascii);
-        ++lineNo;
-        if ((ascii || utf8) && text.size() <= kShortText &&
-            static_cast<size_t>(fileEnd - text.data()) >= kShortText) {
-            // A short text is copied as a whole block of the file, which the
-            // compiler does in one move; the bytes past the text are not
-            // counted and are written over by the next.
-            at = fill.reserve(at, kShortText);
-            std::memcpy(at.out, text.data(), kShortText);
-            at.commit(text.size());
-        } else {
-            const std::string converted = ascii || utf8 ? std::string() : AnsiToUtf8(text);
-            const std::string_view stored = ascii || utf8 ? text : std::string_view(converted);
-            at = fill.reserve(at, stored.size());
-            if (!stored.empty()) std::memcpy(at.out, stored.data(), stored.size());
-            at.commit(stored.size());
+    bool ok = true;
+    int k = 0;
+    // Nearly always the whole copy is in the file, needs no conversion and
+    // is not at the very end of the file: then its texts take one look at the
+    // room left and no other test than their length.
+    const size_t last = i + 2 * static_cast<size_t>(count);
+    if (count > 0 && last <= n && (utf8 || lines.endOf(last - 1) <= firstHigh) &&
+        bytes.size() - lines.endOf(last - 1) >= kShortText) {
+        const uint32_t* const first = lines.ends() + i;  // line i runs from first[0] + 1 to first[1]
+        const auto textLength = [&](const uint32_t* e) {
+            const size_t start = static_cast<uint32_t>(e[0] + 1);
+            const size_t end = e[1];
+            return end - start - (end > start && base[end - 1] == '\r' ? 1 : 0);
+        };
+        // The room the texts take, so that a copy of empty answers takes none.
+        size_t room = 0;
+        for (int j = 0; j < count; ++j) room += textLength(first + 2 * j);
+        if (room != 0) at = fill.reserve(at, room + kShortText);
+        const uint32_t* e = first;
+        for (; k < count; ++k, e += 2) {
+            const size_t length = textLength(e);
+            if (length != 0) {
+                // A short text is copied as a whole block of the file, which
+                // the compiler does in one move; the bytes past the text are
+                // not counted and are written over by the next.
+                const char* const text = base + static_cast<uint32_t>(e[0] + 1);
+                std::memcpy(at.out, text, kShortText);
+                if (length > kShortText) std::memcpy(at.out, text, length);
+            }
+            at.commit(length);
+            const size_t flagStart = size_t{e[1]} + 1;
+            size_t flagEnd = e[2];
+            if (flagEnd > flagStart && base[flagEnd - 1] == '\r') --flagEnd;
+            const char bit = base[flagStart];
+            if (flagEnd - flagStart == 1 && (bit == '0' || bit == '1')) {
+                flags[k].OvRide = bit == '1';
+                continue;
+            }
+            if (!takeFlag({base + flagStart, flagEnd - flagStart}, flags[k], name, static_cast<int>(i) + 2 * k + 2,
+                          p, c, k)) {
+                ok = false;
+                break;
+            }
         }
-        char bit = 0;
-        if (in.takeBitLine(bit)) {
-            ++lineNo;
-            flags[k].OvRide = bit == '1';
-            continue;
-        }
-        if (in.atEnd())
-            return handBack(damaged(name, lineNo + 1, "file ends before the override flag of " + entryName(p, c, k)));
-        const std::string_view line = in.readLine();
-        ++lineNo;
-        int32_t flag = 0;
-        if (!parseFlag(line, flag))
-            return handBack(damaged(name, lineNo,
-                                    "expected the override flag (0 or 1) of " + entryName(p, c, k) + ", found " +
-                                        shown(line)));
-        flags[k].OvRide = flag != 0;
+        i += 2 * static_cast<size_t>(k) + (ok ? 0 : 2);
+        if (ok) k = count;
     }
-    return handBack(true);
+    for (; ok && k < count; ++k) {
+        if (i >= n) {
+            ok = damaged(name, static_cast<int>(i) + 1, "file ends before " + entryName(p, c, k));
+            break;
+        }
+        const std::string_view text = lines[i];
+        const bool plain = utf8 || lines.endOf(i) <= firstHigh || isAscii(text);
+        ++i;
+        const std::string converted = plain ? std::string() : AnsiToUtf8(text);
+        const std::string_view stored = plain ? text : std::string_view(converted);
+        at = fill.reserve(at, stored.size());
+        if (!stored.empty()) std::memcpy(at.out, stored.data(), stored.size());
+        at.commit(stored.size());
+        if (i >= n) {
+            ok = damaged(name, static_cast<int>(i) + 1, "file ends before the override flag of " + entryName(p, c, k));
+            break;
+        }
+        ++i;
+        ok = takeFlag(lines[i - 1], flags[k], name, static_cast<int>(i), p, c, k);
+    }
+    fill.finish(at);
+    next = i;
+    return ok;
 }
 
 bool readClient(std::string_view bytes, TAnswer& store, const std::string& name, bool lastYear) {
     // Another program may have written the file as UTF-8; read as
     // Windows-1252 its letters would turn into pairs ("RenÃ©e").
-    const bool utf8 = ReadsAsUtf8(bytes);
+    // Lines ending before the first byte above 0x7F need no conversion (and
+    // the bytes before it no UTF-8 check).
+    const size_t firstHigh = FirstNonAsciiByte(bytes);
+    const bool utf8 = ReadsAsUtf8(bytes.substr(firstHigh));
     if (utf8) ReportError(codes::kClientFileReadAsUtf8, name);
-    PositionalReader in(bytes);
+    // Lines are numbered by 32-bit positions; ReadClientFileAt reads far less.
+    if (bytes.size() >= std::numeric_limits<uint32_t>::max())
+        return damaged(name, 1, "the file is larger than a client file can be");
+    LineIndex lines(bytes, static_cast<size_t>(kClientFileLines));
     std::string scratch;  // the text buffer being filled, passed from copy to copy
-    int lineNo = 0;  // the number of the line last read
+    size_t read = 0;      // the number of lines read
+    const auto lineNo = [&] { return static_cast<int>(read); };
     std::string_view line;
     const auto next = [&](std::string_view& out) {
-        if (in.atEnd()) return false;
-        out = in.readLine();
-        ++lineNo;
+        lines.extend(read + 1);
+        if (read >= lines.count()) return false;
+        out = lines[read++];
         return true;
     };
 
@@ -155,24 +321,28 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
 
     for (int p = 0; p < kPageCount; ++p) {
         for (int c = 0; c <= PageLastCopy[p]; ++c) {
-            if (!next(line)) return damaged(name, lineNo + 1, "file ends before " + copyName(p, c));
+            if (!next(line)) return damaged(name, lineNo() + 1, "file ends before " + copyName(p, c));
             // Only the position of a header counts, and that it is one.
             if (line.substr(0, 5) != "*****")
-                return damaged(name, lineNo,
+                return damaged(name, lineNo(),
                                "expected the header of " + copyName(p, c) +
                                    " (a line beginning with \"*****\"), found " + shown(line));
             AnswerList& list = store.List(p, c);
             const int count = std::min(entriesOf(p, shortPages), list.Count());
-            if (!readEntries(in, lineNo, list, scratch, count, name, p, c, utf8)) return false;
+            if (!readEntries(lines, read, firstHigh, list, scratch, count, name, p, c, utf8)) return false;
         }
     }
-    // Empty lines may follow; anything else means the file is not what its
-    // version says.
-    while (next(line))
+    // The layout is read. Empty lines may follow; anything else means the
+    // file is not what its version says. (They are past the lines numbered,
+    // or among them when the layout is the short one.)
+    PositionalReader rest(lines.after(read));
+    for (int restLine = lineNo() + 1; !rest.atEnd(); ++restLine) {
+        line = rest.readLine();
         if (!line.empty())
-            return damaged(name, lineNo,
+            return damaged(name, restLine,
                            "expected the end of the file after " + std::to_string(ClientFileLineCount(shortPages)) +
                                " lines, found " + shown(line));
+    }
     store.VersionNo = version;
     return true;
 }

@@ -8,9 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
-#include <emmintrin.h>
-#endif
 
 namespace tessel {
 
@@ -32,17 +29,48 @@ public:
     }
 
     // The next line as readLine() gives it, and whether every byte of it is
-    // ASCII. A client file is mostly short lines, where a search for each
-    // line end and a second walk over the text would cost more than the copy
-    // of the text itself; so the bytes are looked at 64 at a time, once, for
-    // two masks: their line feeds and their bytes above 0x7F. A line is then
-    // the span to the next line feed bit at or after the read position, and
-    // the high bits inside it say whether it is ASCII. The masks are of a
-    // fixed block of the file, whatever the other calls read in between.
-    std::string_view readLine(bool& ascii);
-
-    // The bytes being read.
-    std::string_view bytes() const { return s_; }
+    // ASCII. The line end and the bytes above 0x7F are found in the same look
+    // at each byte, eight bytes at a time: a client file is mostly short
+    // lines, where a search for the line end and a second walk over the text
+    // would cost more than the copy of the text itself.
+    std::string_view readLine(bool& ascii) {
+        if (atEnd()) {
+            ascii = true;
+            return {};
+        }
+        const char* const start = s_.data() + pos_;
+        const char* const end = s_.data() + s_.size();
+        const char* p = start;
+        uint64_t high = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr uint64_t kOnes = 0x0101010101010101ULL;
+            constexpr uint64_t kHigh = 0x8080808080808080ULL;
+            constexpr uint64_t kLineFeeds = kOnes * '\n';
+            while (end - p >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p, 8);
+                const uint64_t x = word ^ kLineFeeds;
+                // The lowest byte flagged here is the first line feed; the
+                // flags above it may be false, and are not looked at.
+                const uint64_t feeds = (x - kOnes) & ~x & kHigh;
+                if (feeds != 0) {
+                    const int before = std::countr_zero(feeds) / 8;
+                    if (before > 0) high |= word & kHigh & (~uint64_t{0} >> (64 - 8 * before));
+                    p += before;
+                    break;
+                }
+                high |= word & kHigh;
+                p += 8;
+            }
+        }
+        if (p == end || *p != '\n')
+            while (p < end && *p != '\n') high |= static_cast<unsigned char>(*p++) & 0x80u;
+        std::string_view line(start, static_cast<size_t>(p - start));
+        pos_ = p < end ? static_cast<size_t>(p + 1 - s_.data()) : s_.size();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ascii = high == 0;
+        return line;
+    }
 
     // Takes the next line when it is exactly one of the characters '0' or '1'
     // (CR LF or LF after it) and gives that character; false, with nothing
@@ -78,98 +106,8 @@ public:
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 private:
-    static constexpr size_t kBlock = 64;
-
-    // readLine(bool&) where the line starts in another block than the one
-    // at hand or goes on past it.
-    std::string_view readLineAcrossBlocks(bool& ascii);
-
-    static std::string_view trimCr(std::string_view line) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return line;
-    }
-
-    // The masks of the block at `at` (a multiple of kBlock): bit i stands
-    // for byte at + i.
-    void loadBlock(size_t at) {
-        block_ = at;
-        const char* p = s_.data() + at;
-        const size_t n = s_.size() - at < kBlock ? s_.size() - at : kBlock;
-        uint64_t feeds = 0;
-        uint64_t high = 0;
-        size_t i = 0;
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
-        if (n == kBlock) {
-            const __m128i lf = _mm_set1_epi8('\n');
-            for (; i < kBlock; i += 16) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                feeds |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << i;
-                high |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v))) << i;
-            }
-        }
-#endif
-        for (; i < n; ++i) {
-            feeds |= static_cast<uint64_t>(p[i] == '\n') << i;
-            high |= static_cast<uint64_t>(static_cast<unsigned char>(p[i]) >> 7) << i;
-        }
-        feeds_ = feeds;
-        high_ = high;
-    }
-
     std::string_view s_;
     size_t pos_ = 0;
-    // The block readLine(bool&) last looked at and its masks; none yet.
-    size_t block_ = ~size_t{0} - kBlock;
-    uint64_t feeds_ = 0;
-    uint64_t high_ = 0;
 };
-
-inline std::string_view PositionalReader::readLine(bool& ascii) {
-    // Nearly always the line ends in the block at hand: shifted to the
-    // read position, the distance to the first line feed bit is the
-    // line's length.
-    const size_t rel = pos_ - block_;
-    if (rel < kBlock) {
-        const uint64_t feeds = feeds_ >> rel;
-        if (feeds != 0) {
-            const int length = std::countr_zero(feeds);
-            ascii = ((high_ >> rel) & ((uint64_t{1} << length) - 1)) == 0;
-            const size_t start = pos_;
-            pos_ += static_cast<size_t>(length) + 1;
-            return trimCr(std::string_view(s_.data() + start, static_cast<size_t>(length)));
-        }
-    }
-    return readLineAcrossBlocks(ascii);
-}
-
-inline std::string_view PositionalReader::readLineAcrossBlocks(bool& ascii) {
-    if (atEnd()) {
-        ascii = true;
-        return {};
-    }
-    const size_t start = pos_;
-    if (pos_ - block_ >= kBlock) loadBlock(pos_ - pos_ % kBlock);
-    const uint64_t from = ~uint64_t{0} << (pos_ - block_);
-    uint64_t feeds = feeds_ & from;
-    uint64_t high = high_ & from;
-    uint64_t earlier = 0;  // high bytes of the blocks before, all in the line
-    while (feeds == 0) {
-        earlier |= high;
-        if (block_ + kBlock >= s_.size()) {  // no line feed to the end
-            pos_ = s_.size();
-            ascii = earlier == 0;
-            return trimCr(s_.substr(start));
-        }
-        loadBlock(block_ + kBlock);
-        feeds = feeds_;
-        high = high_;
-    }
-    const int at = std::countr_zero(feeds);
-    high &= ~(~uint64_t{0} << at);  // the bytes before the line feed
-    const size_t lf = block_ + static_cast<size_t>(at);
-    pos_ = lf + 1;
-    ascii = (high | earlier) == 0;
-    return trimCr(s_.substr(start, lf - start));
-}
 
 }  // namespace tessel
