@@ -106,53 +106,41 @@ public:
     // Shows `on` in the checkable items of the command (Force Word, Review).
     void setCommandChecked(Command command, bool on);
 
-    // ----- Start and stop ---------------------------------------------------
-    // Folders, answer store, settings and the first return. `arguments` are
-    // the command-line arguments after the program name.
+    // ----- Start -------------------------------------------------------------
+    // Folders, default settings and an empty return, then `starting`, at
+    // which the settings and the first return are read. `arguments` are the
+    // command-line arguments after the program name. FormShow runs when the
+    // window is first shown; FormClose when it closes.
     void FormCreate(const QStringList& arguments);
-    // FormShow runs when the window is first shown; FormClose when it closes.
-    void ExitClick();
-    void MinimizeClick();
 
     // ----- Pages --------------------------------------------------------------
-    // Shows the page copy named by the sender's Tag (a Display menu item or a
-    // tree item): stores the page on screen first.
-    void DisplayAPage(QAction* sender);
-    void DisplayAPage(QTreeWidgetItem* sender);
-    // Shows the page copy of a Tag, as the tree and the page menu do.
+    // Shows the page copy of a Tag, as the tree and the page menu do: stores
+    // the page on screen first.
     void ShowPageTag(int tag);
     // Shows page Tag / 100, copy Tag % 100 without storing the page on screen.
     // Throws when the layout cannot be read (after putting the window in order).
     void LoadPage(int tag);
-    void ClearPage();
-    void DecorateControls(QWidget* container);
-    void FocusByTag(int tag, QWidget* container);
-    void SelectTreeItem(int page);
-    void ScrollOnEnter(QWidget* sender);
-    void CalloutDispatch(QWidget* sender);
+    void NextClick();
+    void PriorClick();
 
     // ----- Fields -------------------------------------------------------------
     void ShowAnswers(QWidget* container);
     void StoreAnswers(QWidget* container);
+    // Stores the page first (when asked), settles the return, shows the new
+    // answers and says the return is settled.
     void Recalculate(bool StoreFirst);
+    // Shows the answers again without counting it as an edit.
     void RefreshFields();
+    // The exit of a field: reformats it, stores the page and recomputes.
     void CalcOnExit(QWidget* sender);
-    void CompleteCalc();
-    void ControlChange();
     void RefreshClick(QObject* sender);
     // Leaves the field being edited: its exit handler reformats it, stores the
     // page and recomputes.
     void leaveField();
-
-    // ----- Overrides ----------------------------------------------------------
-    void SetOverride(QWidget* sender);
+    // Override and Cancel Override of the line with the focus.
     void OverrideClick(QObject* sender);
-
-    // ----- Menus and navigation ---------------------------------------------
+    // The menu items, buttons and title after a change.
     void UpdateMenuItems(QObject* sender = nullptr);
-    void NextClick();
-    void PriorClick();
-    void ExpandLevel(QTreeWidgetItem* sender);
 
     // ----- Controls -----------------------------------------------------------
     QWidget* pagePanel() const { return pnlMainForm_; }
@@ -167,14 +155,10 @@ public:
     const platform::Services& services() const { return services_; }
     // The page's layout size in layout units (before magnification).
     QSize pageLayoutSize() const { return page_.layoutSize; }
-    // The heights and first fields of the pages in PsfFolder (pages.tab),
-    // read on first use and again when PsfFolder changes. Throws
-    // LayoutError when the table is missing or damaged.
+    // The heights and first fields of the pages in the layouts' folder
+    // (pages.tab), read on first use and again when the folder changes.
+    // Throws LayoutError when the table is missing or damaged.
     const PageFacts& pageFacts();
-
-    // The key handling of the window, which sees every key of its controls
-    // before they do. True when the key was consumed.
-    bool KeyDown(QWidget* receiver, QKeyEvent* event);
 
 signals:
     // Start-up (FormCreate), once the folders and the default settings are
@@ -201,6 +185,27 @@ protected:
 
 private:
     class KeyPreview;
+
+    // ----- Page and field steps ---------------------------------------------
+    // Shows the page copy named by the sender's Tag (a Display menu item or a
+    // tree item).
+    void DisplayAPage(QAction* sender);
+    void DisplayAPage(QTreeWidgetItem* sender);
+    void ClearPage();
+    void DecorateControls(QWidget* container);
+    void FocusByTag(int tag, QWidget* container);
+    void SelectTreeItem(int page);
+    void ScrollOnEnter(QWidget* sender);
+    void CalloutDispatch(QWidget* sender);
+    void CompleteCalc();
+    void ControlChange();
+    void SetOverride(QWidget* sender);
+    void ExpandLevel(QTreeWidgetItem* sender);
+    void ExitClick();
+    void MinimizeClick();
+    // The key handling of the window, which sees every key of its controls
+    // before they do. True when the key was consumed.
+    bool KeyDown(QWidget* receiver, QKeyEvent* event);
 
     void buildWindow();
     void buildToolBars();
