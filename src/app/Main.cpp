@@ -545,7 +545,7 @@ void TfrmMain::buildTree() {
     page(part3, 16);
 
     QTreeWidgetItem* printing =
-        item(nullptr, "4 Previewing && Printing", QStringLiteral("tvwPrinting"), 0, TreeKind::Print);
+        item(nullptr, treeText("4 Previewing && Printing"), QStringLiteral("tvwPrinting"), 0, TreeKind::Print);
     commandTreeItems_[Command::Print].push_back(printing);
 
     connect(TreeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {

@@ -206,6 +206,10 @@ private slots:
                                           QString::fromStdString(tessel::PageTitle(tag / 100)));
         }
         QCOMPARE(pages, 36);
+        // Captions show "&" as it is (the menus' "&&" escape is not theirs).
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            QVERIFY2(!(*it)->text(0).contains(QStringLiteral("&&")), qPrintable((*it)->text(0)));
+        QCOMPARE(w.treeItem("tvwPrinting")->text(0), QStringLiteral("4 Previewing & Printing"));
         QVERIFY(h.fakes.messages->warnings.isEmpty());
         QVERIFY(!w.document().isModified());
     }
