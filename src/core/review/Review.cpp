@@ -40,6 +40,7 @@ std::string formLineName(int page, int line) {
         return std::string();
     };
     const std::pair<At, const char*> named[] = {
+        {P1::TotalDonees, "Part 1, line 10"},
         {P3::ScheduleBLine1C, "Schedule B, line 1, column C"},
         {P3::ScheduleBLine1D, "Schedule B, line 1, column D"},
         {P3::ScheduleBLine1E, "Schedule B, line 1, column E"},
@@ -402,7 +403,10 @@ private:
                 P1::Part2Line7);
     }
 
-    // What each overridden line would read without the overrides.
+    // What each overridden line would read if its override were cancelled:
+    // the return settled with that one override cleared and the others
+    // kept, as Cancel Override would leave it (and as the explanation of
+    // the line computes it).
     void overrides() {
         struct Address {
             int page, copy, line;
@@ -414,20 +418,17 @@ private:
                 for (int l = 0; l < list.Count(); ++l)
                     if (list.Obj[static_cast<size_t>(l)].OvRide) overriddenLines.push_back({p, c, l});
             }
-        if (overriddenLines.empty()) return;
-        // The copy's passes start from the totals the return's own last pass
-        // left, as the return's next pass would.
-        TAnswer plain;
-        plain.WorkTotals = s_.WorkTotals;
-        for (int p = 0; p < kPageCount; ++p)
-            for (int c = 0; c <= PageLastCopy[p]; ++c) {
-                plain.List(p, c) = s_.List(p, c);
-                for (TAObj& o : plain.List(p, c).Obj) o.OvRide = false;
-            }
-        SettleReturn(plain);
         for (const Address& a : overriddenLines) {
+            // The copy's passes start from the totals the return's own last
+            // pass left, as the return's next pass would.
+            TAnswer plain;
+            plain.WorkTotals = s_.WorkTotals;
+            for (int p = 0; p < kPageCount; ++p)
+                for (int c = 0; c <= PageLastCopy[p]; ++c) plain.List(p, c) = s_.List(p, c);
+            plain.SetOvRide(a.page, a.copy, a.line, false);
+            SettleReturn(plain);
             const std::string& mine = s_.Text(a.page, a.copy, a.line);
-            const std::string& computed = plain.Text(a.page, a.copy, a.line);
+            const std::string computed = plain.Text(a.page, a.copy, a.line);
             if (mine == computed) continue;
             const std::string line = a.copy == 0 ? formLineName(a.page, a.line) : std::string();
             add(Severity::Note, "overridden",
