@@ -10,12 +10,15 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "Commands.h"
 #include "PdfExport.h"
+#include "answers/PageCatalogue.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/RunFolder.h"
@@ -57,6 +60,30 @@ bool allDigits(const std::string& s) {
     return true;
 }
 
+// The page copies a print job can take, as --pages names them, e.g. "pages 1
+// to 5, 12 to 16 and 19 copy 0; pages 6 to 11 copies 0 to 3".
+std::string printablePageCopies() {
+    std::map<int, std::vector<int>> pagesByCopies;  // in page order
+    for (const PageEntry& e : PageCatalogue())
+        if (e.printOrder > 0) pagesByCopies[e.screenCopies].push_back(e.page);
+    std::string text;
+    for (const auto& [copies, pages] : pagesByCopies) {
+        std::vector<std::string> runs;  // "1 to 5" for pages that follow each other
+        for (size_t i = 0; i < pages.size();) {
+            size_t last = i;
+            while (last + 1 < pages.size() && pages[last + 1] == pages[last] + 1) ++last;
+            runs.push_back(std::to_string(pages[i]) + (last == i ? "" : " to " + std::to_string(pages[last])));
+            i = last + 1;
+        }
+        text += text.empty() ? "" : "; ";
+        text += pages.size() == 1 ? "page " : "pages ";
+        for (size_t r = 0; r < runs.size(); ++r)
+            text += (r == 0 ? "" : r + 1 == runs.size() ? " and " : ", ") + runs[r];
+        text += copies == 1 ? " copy 0" : " copies 0 to " + std::to_string(copies - 1);
+    }
+    return text;
+}
+
 // The selection a --pages value names, and whether it names the statement
 // pages; an error text when it names a page copy that is never printed or is
 // not a list of page copies.
@@ -84,10 +111,8 @@ std::optional<PrintSelection> parsePageList(const std::string& list, bool& state
         const int copy = std::stoi(copyText);
         const int row = PrintRowOf(page, copy);
         if (row < 0) {
-            error =
-                "page " + std::to_string(page) + " copy " + std::to_string(copy) +
-                " is not printed (printable: pages 1 to 5, 12 to 16 and 19 copy 0; pages 6 to 11 copies 0 "
-                "to 3)";
+            error = "page " + std::to_string(page) + " copy " + std::to_string(copy) +
+                    " is not printed (printable: " + printablePageCopies() + ")";
             return std::nullopt;
         }
         selection[row] = true;
