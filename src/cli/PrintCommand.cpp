@@ -49,8 +49,7 @@ constexpr const char* kUsage =
     "  --recover      print what can be read of a damaged return instead of stopping\n";
 
 int usageError(const std::string& message) {
-    std::cerr << "tessel19-cli print: " << message << "\n" << kUsage;
-    return 2;
+    return UsageError("print", kUsage, message);
 }
 
 bool allDigits(const std::string& s) {
@@ -173,12 +172,15 @@ void tellOverfullAmounts(const TAnswer& store, const PrintFolders& folders) {
 
 }  // namespace
 
-fs::path InstalledDataFolder() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
-    if (fs::is_directory(FindFileNoCase(dir, "RTF"), ec)) return dir;
-    return dir / ".." / "share" / "tessel19";
+PrintFolders PageDataFolders(const std::string& folder) {
+    fs::path data = folder;
+    if (folder.empty()) {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        data = ec ? fs::current_path(ec) : exe.parent_path();
+        if (!fs::is_directory(FindFileNoCase(data, "RTF"), ec)) data = data / ".." / "share" / "tessel19";
+    }
+    return {FindFileNoCase(data, "RTF"), FindFileNoCase(data, "DAT")};
 }
 
 int PrintCommand(const Args& args) {
@@ -236,8 +238,7 @@ int PrintCommand(const Args& args) {
         if (!listed) return usageError(error);
     }
 
-    const fs::path dataFolder = data.empty() ? InstalledDataFolder() : fs::path(data);
-    const PrintFolders folders{FindFileNoCase(dataFolder, "RTF"), FindFileNoCase(dataFolder, "DAT")};
+    const PrintFolders folders = PageDataFolders(data);
 
     TAnswer store;
     if (!ReadInput(input, store, recover)) {

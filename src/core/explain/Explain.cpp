@@ -605,7 +605,7 @@ private:
             case Kind::GstLine1:
                 guarded();
                 rule(RuleForm::Fixed, "the 2019 GST exemption", ValueFormat::Whole);
-                e_.fixed = WholeAmountText(kBasicExclusion);
+                e_.fixed = WholeAmountText(taxyear::kGstExemption);
                 return;
             case Kind::GstLine4:
                 rule(RuleForm::AtMost, "the total of Part 3, column C, but not more than line 3", ValueFormat::Text);
