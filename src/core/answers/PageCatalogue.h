@@ -74,17 +74,12 @@ struct PageEntry {
     const char* printBox = "";
 };
 
-// The owners' short names, for the table below.
-namespace catalogue {
-inline constexpr PageOwner R = PageOwner::Return;
-inline constexpr PageOwner D = PageOwner::Donor;
-inline constexpr PageOwner S = PageOwner::Spouse;
-}  // namespace catalogue
-
 // Every page of the store, in page order. Pages 0, 17 and 18 are kept in the
 // store and the client file but never shown or printed.
 inline constexpr std::array<PageEntry, kPageCount> kPageCatalogue = [] {
-    using namespace catalogue;
+    constexpr PageOwner R = PageOwner::Return;
+    constexpr PageOwner D = PageOwner::Donor;
+    constexpr PageOwner S = PageOwner::Spouse;
     return std::array<PageEntry, kPageCount>{{
         {0, "Unused Window", 0, false, R, "", "", "", "", "Unused Window"},
         {1, "Form 709 Page 1", 1, true, R, "Page 1", "tvwPage1", "Page &1", "mnuDspPage1", "Form 709 page 1",
