@@ -84,9 +84,9 @@ bool dateIn2019(std::string_view text) {
     return true;
 }
 
-class Reviewer {
+class Reviewer : private EntryReader {
 public:
-    Reviewer(const TAnswer& store, const ReviewOptions& options) : s_(store), options_(options) {}
+    Reviewer(const TAnswer& store, const ReviewOptions& options) : EntryReader(store), options_(options) {}
 
     std::vector<Finding> run() {
         identification();
@@ -118,12 +118,6 @@ public:
     }
 
 private:
-    const std::string& text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
-    const std::string& text(At at) const { return s_.Text(at.page, 0, at.line); }
-    bool marked(int page, int copy, int line) const { return text(page, copy, line) == "X"; }
-    bool marked(At at) const { return marked(at.page, 0, at.line); }
-    double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }
-    double amount(At at) const { return amount(at.page, 0, at.line); }
     bool overridden(At at) const { return s_.OvRide(at.page, 0, at.line); }
 
     void add(Severity severity, std::string id, std::string message, int page, int copy, int line) {
@@ -594,7 +588,6 @@ private:
             for (const ws::Column col : {ws::B, ws::H}) check(lines::Page19::kPage, 0, ws::Line(col, k));
     }
 
-    const TAnswer& s_;
     const ReviewOptions& options_;
     std::vector<Finding> findings_;
 };
