@@ -36,18 +36,22 @@ void BM_ReviewFullReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_ReviewFullReturn)->Unit(benchmark::kMicrosecond);
 
-// One overridden line: the review also settles a copy without overrides to
-// tell what each overridden line would read.
+// Overridden lines: for each, the review also settles a copy with that
+// override cancelled, to tell what Cancel Override would give.
 void BM_ReviewFullReturnWithOverride(benchmark::State& state) {
     TAnswer store;
     settled(store);
-    store.SetText(1, 0, 33, "1,000,000");
-    store.SetOvRide(1, 0, 33, true);
+    const std::pair<int, int> lines[] = {{1, 33}, {3, 79}, {1, 10}, {3, 80}, {1, 34}};
+    for (int i = 0; i < state.range(0); ++i) {
+        const auto [page, line] = lines[i];
+        store.SetText(page, 0, line, store.Text(page, 0, line) == "1,000" ? "2,000" : "1,000");
+        store.SetOvRide(page, 0, line, true);
+    }
     tessel::ReviewOptions options;
     options.printed = &printed();
     for (auto _ : state) benchmark::DoNotOptimize(tessel::ReviewReturn(store, options));
 }
-BENCHMARK(BM_ReviewFullReturnWithOverride)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReviewFullReturnWithOverride)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 // Reading the printed fields from the templates: once per window or check run.
 void BM_ReadPrintedFields(benchmark::State& state) {

@@ -64,13 +64,15 @@ struct Window {
         if (reviewPane) tessel::app::InstallReviewPane(window);
         window.FormCreate({});
         if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN)))
-            tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, window.store(), "sample.rf9");
-        window.PsfFolder = setup().psf;
+            tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, window.document().store(), "sample.rf9");
+        tessel::app::TfrmMain::ProgramFolders folders = window.folders();
+        folders.psf = setup().psf;
+        window.setFolders(folders);
         window.show();
         window.ShowPageTag(setup().page * 100);
         QApplication::processEvents();
     }
-    ~Window() { window.replaceStore(nullptr); }
+    ~Window() { window.document().replaceStore(nullptr); }
 
     // The first edit field that takes input.
     QLineEdit* inputField() const {
@@ -134,7 +136,7 @@ BENCHMARK(BM_StoreAndRefill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // One calculation pass over the sample return, for comparison.
 void BM_CalculationPass(benchmark::State& state) {
     Window w;
-    for (auto _ : state) w.window.store().Calculate();
+    for (auto _ : state) w.window.document().store().Calculate();
 }
 BENCHMARK(BM_CalculationPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

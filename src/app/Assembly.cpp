@@ -51,17 +51,17 @@ WindowFiles::WindowFiles(TfrmMain& window, FileCommandServices services)
 // ----- Settings -------------------------------------------------------------------
 
 std::string WindowFiles::settingsPath() const {
-    return AddTrailingDelimiter(ss(window_.SettingsFolder)) + std::string(kSettingsFileName);
+    return AddTrailingDelimiter(ss(window_.folders().settings)) + std::string(kSettingsFileName);
 }
 
 void WindowFiles::ReadSettings() {
-    const SettingsReadResult r = ReadSettingsFile(platform::ToPath(qs(settingsPath())), window_.Settings);
+    const SettingsReadResult r = ReadSettingsFile(platform::ToPath(qs(settingsPath())), window_.settings());
     if (!r.message.empty()) window_.services().messages->warning(&window_, qs(r.message));
 }
 
 void WindowFiles::WriteSettings() {
     try {
-        WriteSettingsFile(platform::ToPath(qs(settingsPath())), window_.Settings);
+        WriteSettingsFile(platform::ToPath(qs(settingsPath())), window_.settings());
     } catch (const FileError& e) {
         window_.services().messages->warning(&window_, qs(e.what()));
     }
@@ -70,100 +70,74 @@ void WindowFiles::WriteSettings() {
 // ----- Options ----------------------------------------------------------------------
 
 void WindowFiles::DefaultFileLocation(QObject* sender) {
-    tessel::app::DefaultFileLocation(senderTag(sender), window_.Settings, *services_.dialogs);
+    tessel::app::DefaultFileLocation(senderTag(sender), window_.settings(), *services_.dialogs);
 }
 
 void WindowFiles::SetWindowMagnificationClick() {
-    double magnification = window_.Settings.WindowMagnification;
-    if (!SetWindowMagnification(&window_, magnification)) return;
-    int pageHeight = PageHeightFor(PageFacts(), -1);
-    if (window_.CurrentPage >= 0) {
-        try {
-            pageHeight = PageHeightFor(window_.pageFacts(), window_.CurrentPage);
-        } catch (const LayoutError&) {
-            // Already reported when the page was shown; the window is sized
-            // as for a page the table does not list.
-        }
-    }
-    const MagnifiedWindow m =
-        MagnifiedWindowFor(window_.treeView()->width(), window_.BasePageWidth, pageHeight, magnification);
-    // The page is built anew at the new scale; the window and the panel are
-    // then sized for it, the panel with some room below the page.
-    window_.ScalePagePanel(magnification);
-    window_.Settings.WindowMagnification = magnification;
-    const QSizeF screen = window_.services().screen->size();
-    // The frame the desktop draws around the window counts as well.
-    const int frame = window_.frameGeometry().width() - window_.width();
-    window_.resize(WindowWidthOnScreen(m.windowWidth, screen.width() - frame), window_.height());
-    QWidget* panel = window_.pagePanel();
-    panel->resize(panel->width(), static_cast<int>(m.pagePanelHeight));
-    // Centred, and never with its menus or caption off the screen.
-    const QRect outer = window_.frameGeometry();
-    window_.move(std::max(0, static_cast<int>(screen.width() - outer.width()) / 2),
-                 std::max(0, static_cast<int>(screen.height() - outer.height()) / 2));
+    double magnification = window_.settings().WindowMagnification;
+    if (SetWindowMagnification(&window_, magnification)) window_.setMagnification(magnification);
 }
 
 void WindowFiles::ShrinkFontOnClick() {
-    if (ShrinkScreenFont(&window_, window_.Settings.FontShrink, *services_.shell,
-                         HelpFolder(ss(window_.ProgramFolder))))
+    if (ShrinkScreenFont(&window_, window_.settings().FontShrink, *services_.shell,
+                         HelpFolder(ss(window_.folders().program))))
         window_.ShowPageTag(100);
 }
 
 void WindowFiles::InsertTodayClick() {
     // The text is set by the program, which the field does not count as an
     // edit; the return has changed all the same.
-    if (InsertToday(QApplication::focusWidget())) window_.Modified = true;
+    if (InsertToday(QApplication::focusWidget())) window_.document().setModified(true);
 }
 
 // ----- FileCommandHost ------------------------------------------------------------
 
 TAnswer& WindowFiles::store() {
-    return window_.store();
+    return window_.document().store();
 }
 
 void WindowFiles::replaceStore(std::unique_ptr<TAnswer> store) {
-    window_.replaceStore(std::move(store));
+    window_.document().replaceStore(std::move(store));
 }
 
 bool WindowFiles::modified() const {
-    return window_.Modified;
+    return window_.document().isModified();
 }
 
 void WindowFiles::setModified(bool on) {
-    window_.Modified = on;
+    window_.document().setModified(on);
 }
 
 std::string WindowFiles::currentFile() const {
-    return ss(window_.CurrentFile);
+    return ss(window_.document().fileName());
 }
 
 void WindowFiles::setCurrentFile(const std::string& path) {
-    window_.CurrentFile = qs(path);
+    window_.document().setFileName(qs(path));
 }
 
 int WindowFiles::currentPage() const {
-    return window_.CurrentPage;
+    return window_.document().page();
 }
 
 void WindowFiles::setCurrentPage(int page, int copy) {
-    window_.CurrentPage = page;
-    window_.CurrentCopy = copy;
+    window_.document().setPage(page, copy);
 }
 
 std::string WindowFiles::clientFolder() const {
-    return window_.Settings.ClientFolder;
+    return window_.settings().ClientFolder;
 }
 
 std::string WindowFiles::lastYearFolder() const {
-    return window_.Settings.LastYearFolder;
+    return window_.settings().LastYearFolder;
 }
 
 std::vector<std::string> WindowFiles::recentFiles() const {
-    return window_.Settings.RecentFiles;
+    return window_.settings().RecentFiles;
 }
 
 void WindowFiles::setRecentFiles(const std::vector<std::string>& files) {
-    window_.Settings.RecentFiles = files;
+    window_.settings().RecentFiles = files;
 }
 
 void WindowFiles::leaveField() {
@@ -202,7 +176,7 @@ void WindowFiles::applyRecentFilesMenu(const RecentFilesMenu& menu) {
 }
 
 void WindowFiles::setRecovered(const std::string& lost) {
-    window_.setRecovered(qs(lost));
+    window_.document().setRecovered(qs(lost));
 }
 
 // ----- Installation ---------------------------------------------------------------
@@ -211,15 +185,21 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     auto* w = new WindowFiles(window, std::move(services));
     FileCommands& files = w->commands();
 
-    window.hooks.readSettings = [w] { w->ReadSettings(); };
-    window.hooks.loadStartFile = [&files](const QString& argument) { files.LoadStartFile(ss(argument)); };
-    window.hooks.showRecentFiles = [&files] { files.ShowRecentFiles(); };
-    window.hooks.openFile = [&files](const QString& path) { files.OpenPath(ss(path)); };
-    window.hooks.canClose = [&files] { return files.CanClose(); };
-    window.hooks.writeSettings = [w] { w->WriteSettings(); };
-    window.hooks.deleteTemps = [w, &window] {
-        DeleteTemps(window.Settings.TempFolder, "send_temp*.rtf", w->dialogs());
-    };
+    // Start-up: the settings over the defaults, then the start file (with
+    // the offer to recover a damaged one, as Open makes it).
+    QObject::connect(&window, &TfrmMain::starting, w, [w, &files](const QStringList& arguments) {
+        w->ReadSettings();
+        files.LoadStartFile(arguments.isEmpty() ? std::string() : ss(arguments.first()));
+    });
+    QObject::connect(&window, &TfrmMain::firstShown, w, [&files] { files.ShowRecentFiles(); });
+    QObject::connect(&window, &TfrmMain::fileDropped, w, [&files](const QString& path) { files.OpenPath(ss(path)); });
+    QObject::connect(&window, &TfrmMain::closeRequested, w, [&files](CloseVote* vote) {
+        if (!files.CanClose()) vote->refuse();
+    });
+    QObject::connect(&window, &TfrmMain::closed, w, [w, &window] {
+        w->WriteSettings();
+        DeleteTemps(window.settings().TempFolder, "send_temp*.rtf", w->dialogs());
+    });
 
     window.setCommandHandler(Command::New, [&files](QObject*) { files.NewClick(); });
     window.setCommandHandler(Command::Open, [&files](QObject*) { files.OpenClick(); });
@@ -239,20 +219,20 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     window.setCommandHandler(Command::InsertToday, [w](QObject*) { w->InsertTodayClick(); });
 
     window.setCommandHandler(Command::HelpContents, [w, &window](QObject*) {
-        TableofContentsClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), &window);
+        TableofContentsClick(w->shell(), w->dialogs(), ss(window.folders().program), &window);
     });
     window.setCommandHandler(Command::PageHelp, [w, &window](QObject*) {
-        PageHelpClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), window.CurrentPage, &window);
+        PageHelpClick(w->shell(), w->dialogs(), ss(window.folders().program), window.document().page(), &window);
     });
     window.setCommandHandler(Command::Tutorial, [w, &window](QObject*) {
-        TutorialClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), &window);
+        TutorialClick(w->shell(), w->dialogs(), ss(window.folders().program), &window);
     });
     window.setCommandHandler(Command::Manual, [w, &window](QObject*) {
-        ManualClick(w->shell(), w->dialogs(), ss(window.ProgramFolder));
+        ManualClick(w->shell(), w->dialogs(), ss(window.folders().program));
     });
     window.setCommandHandler(Command::PdfResources, [w, &window](QObject*) {
-        PDFClick(w->shell(), w->dialogs(), ss(window.ProgramFolder), ss(window.PdfFolder),
-                 window.Settings.ClientFolder);
+        PDFClick(w->shell(), w->dialogs(), ss(window.folders().program), ss(window.folders().pdf),
+                 window.settings().ClientFolder);
     });
     window.setCommandHandler(Command::About, [&window](QObject*) { AboutBoxClick(&window); });
     return w;

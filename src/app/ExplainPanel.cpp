@@ -86,10 +86,10 @@ ExplainPanel::ExplainPanel(TfrmMain& window)
 }
 
 std::optional<LineAddress> ExplainPanel::lineOfField(const QWidget* field) const {
-    if (!field || window_.CurrentPage < 0) return std::nullopt;
+    if (!field || window_.document().page() < 0) return std::nullopt;
     for (const platform::PageControl& c : window_.page().controls)
         if (c.widget == field && c.cls == platform::ControlClass::Edit)
-            return LineAddress{window_.CurrentPage, window_.CurrentCopy, FieldLine(c.tag)};
+            return LineAddress{window_.document().page(), window_.document().copy(), FieldLine(c.tag)};
     return std::nullopt;
 }
 
@@ -113,12 +113,12 @@ void ExplainPanel::render() {
     }
     explanation_.reset();
     back_->setEnabled(!history_.empty());
-    if (!shown_ || !window_.hasStore() || !TAnswer::ValidAddress(shown_->page, shown_->copy, shown_->line)) return;
+    if (!shown_ || !window_.document().hasStore() || !TAnswer::ValidAddress(shown_->page, shown_->copy, shown_->line)) return;
     const LineAddress at = *shown_;
-    explanation_ = ExplainLine(window_.store(), at);
+    explanation_ = ExplainLine(window_.document().store(), at);
     if (!explanation_) {
         name_->setText(QStringLiteral("<b>%1</b>").arg(q(LineName(at)).toHtmlEscaped()));
-        value_->setText(QStringLiteral("Value: %1").arg(shownValue(window_.store().Text(at.page, at.copy, at.line))));
+        value_->setText(QStringLiteral("Value: %1").arg(shownValue(window_.document().store().Text(at.page, at.copy, at.line))));
         rule_->setText(QStringLiteral("Entered by the preparer, not computed."));
         result_->clear();
         why_->clear();
@@ -171,7 +171,7 @@ void ExplainPanel::goTo(const LineAddress& at) {
         place.copy = at.copy;
         place.line = at.line;
         pane->goTo(place);
-    } else if (window_.CurrentPage != at.page || window_.CurrentCopy != at.copy) {
+    } else if (window_.document().page() != at.page || window_.document().copy() != at.copy) {
         window_.ShowPageTag(PageCopyTag(at.page, at.copy));
     }
 }
@@ -228,11 +228,11 @@ void ExplainPanel::watchFields() {
 
 bool ExplainPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::FocusIn || type == QEvent::MouseButtonPress) && isVisible() && window_.hasStore()) {
+    if ((type == QEvent::FocusIn || type == QEvent::MouseButtonPress) && isVisible() && window_.document().hasStore()) {
         // Moving to another computed field explains it; other fields leave
         // the explanation as it is.
         if (const auto at = lineOfField(qobject_cast<QWidget*>(watched));
-            at && !(shown_ && *shown_ == *at) && ExplainLine(window_.store(), *at))
+            at && !(shown_ && *shown_ == *at) && ExplainLine(window_.document().store(), *at))
             explain(*at);
     }
     return QDockWidget::eventFilter(watched, event);
@@ -260,12 +260,12 @@ ExplainPanel* InstallExplainPanel(TfrmMain& window) {
             if (f.page >= 1) panel->explain({f.page, f.copy, f.line});
         });
     }
-    auto previous = window.hooks.afterCalculate;
-    window.hooks.afterCalculate = [panel, previous] {
-        if (previous) previous();
+    // After each recalculation: the page's fields may be new, and the line
+    // shown may have a new value.
+    QObject::connect(&window.document(), &ReturnDocument::settled, panel, [panel] {
         panel->watchFields();
         if (panel->isVisible() && panel->shown()) panel->explain(*panel->shown());
-    };
+    });
     return panel;
 }
 

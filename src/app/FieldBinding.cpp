@@ -58,7 +58,7 @@ void setText(QLineEdit* e, const QString& text) {
 
 std::vector<const platform::PageControl*> TfrmMain::controlsIn(QWidget* container) const {
     std::vector<const platform::PageControl*> in;
-    if (!hasStore() || CurrentPage < 0) return in;
+    if (!document_->hasStore() || document_->page() < 0) return in;
     for (const platform::PageControl& c : page_.controls)
         if (container == pnlMainForm_ || container->isAncestorOf(c.widget)) in.push_back(&c);
     return in;
@@ -73,9 +73,9 @@ void TfrmMain::StoreAnswers(QWidget* container) {
 }
 
 void TfrmMain::showAnswer(const platform::PageControl& c) {
-    const TAnswer& store = this->store();
-    const int page = CurrentPage;
-    const int copy = CurrentCopy;
+    const TAnswer& store = document_->store();
+    const int page = document_->page();
+    const int copy = document_->copy();
     QWidget* w = c.widget;
     switch (c.cls) {
         case ControlClass::Label:
@@ -128,9 +128,9 @@ void TfrmMain::showAnswer(const platform::PageControl& c) {
 }
 
 void TfrmMain::storeAnswer(const platform::PageControl& c) {
-    TAnswer& store = this->store();
-    const int page = CurrentPage;
-    const int copy = CurrentCopy;
+    TAnswer& store = document_->store();
+    const int page = document_->page();
+    const int copy = document_->copy();
     QWidget* w = c.widget;
     switch (c.cls) {
         case ControlClass::Edit: {
@@ -155,28 +155,28 @@ void TfrmMain::storeAnswer(const platform::PageControl& c) {
 // ----- Recalculation ------------------------------------------------------------
 
 void TfrmMain::Recalculate(bool StoreFirst) {
-    if (StoreFirst && CurrentPage != -1) StoreAnswers(pnlMainForm_);
-    if (hasStore()) {
+    if (StoreFirst && document_->page() != -1) StoreAnswers(pnlMainForm_);
+    if (document_->hasStore()) {
         // Passes until nothing changes: a line that reads a result computed
         // later in a pass is up to date before the page (or the paper) shows it.
         platform::BusyCursorScope busy(*services_.cursor);
-        SettleReturn(store());
+        SettleReturn(document_->store());
     }
     ShowAnswers(pnlMainForm_);
-    if (hooks.afterCalculate) hooks.afterCalculate();
+    document_->markSettled();
 }
 
 void TfrmMain::RefreshFields() {
-    if (CurrentPage == -1) return;
+    if (document_->page() == -1) return;
     // Showing the answers is not an edit.
-    const bool keep = Modified;
-    const auto restore = qScopeGuard([this, keep] { Modified = keep; });
+    const bool keep = document_->isModified();
+    const auto restore = qScopeGuard([this, keep] { document_->setModified(keep); });
     ShowAnswers(pnlMainForm_);
 }
 
 void TfrmMain::CalcOnExit(QWidget* sender) {
-    if (CalcBusy) return;
-    const ScopedRestore<bool> busy(CalcBusy, true);
+    if (calcBusy_) return;
+    const ScopedRestore<bool> busy(calcBusy_, true);
     if (platform::ClassOf(sender) == ControlClass::Edit) {
         auto* e = static_cast<QLineEdit*>(sender);
         if (const auto text = ReformatOnExit(FieldKind(platform::TagOf(e)), e->text().toStdString()))
@@ -186,19 +186,19 @@ void TfrmMain::CalcOnExit(QWidget* sender) {
 }
 
 void TfrmMain::CompleteCalc() {
-    if (!hasStore()) return;
+    if (!document_->hasStore()) return;
     Recalculate(true);
     UpdateMenuItems(nullptr);
 }
 
 void TfrmMain::ControlChange() {
-    Modified = true;
+    document_->setModified(true);
 }
 
 void TfrmMain::RefreshClick(QObject*) {
     CompleteCalc();
-    if (CurrentPage == -1) return;
-    ShowPageTag(PageCopyTag(CurrentPage, CurrentCopy));
+    if (document_->page() == -1) return;
+    ShowPageTag(PageCopyTag(document_->page(), document_->copy()));
 }
 
 void TfrmMain::leaveField() {
@@ -280,7 +280,7 @@ void TfrmMain::OverrideClick(QObject* sender) {
     QWidget* active = activePageField();
     const ControlClass cls = platform::ClassOf(active);
     if (!active || (cls != ControlClass::Edit && cls != ControlClass::CheckBox)) return;
-    if (!hasStore()) return;
+    if (!document_->hasStore()) return;
     int line = 0;
     if (cls == ControlClass::Edit) {
         auto* e = static_cast<QLineEdit*>(active);
@@ -297,8 +297,8 @@ void TfrmMain::OverrideClick(QObject* sender) {
             active, platform::StyleOf(active) == kCheckOverridden ? kCheckOverrideable : kCheckOverridden);
         line = CheckBoxLine(platform::TagOf(active));
     }
-    const bool flag = !store().OvRide(CurrentPage, CurrentCopy, line);
-    store().SetOvRide(CurrentPage, CurrentCopy, line, flag);
+    const bool flag = !document_->store().OvRide(document_->page(), document_->copy(), line);
+    document_->store().SetOvRide(document_->page(), document_->copy(), line, flag);
 
     setOverrideButton(cbtnOverride_, !flag);
     setOverrideButton(cbtnCancelOverride_, flag);
@@ -310,7 +310,7 @@ void TfrmMain::OverrideClick(QObject* sender) {
 
     CompleteCalc();
     RefreshFields();
-    Modified = true;
+    document_->setModified(true);
     UpdateMenuItems(sender);
 }
 

@@ -102,10 +102,6 @@ bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string
     return false;
 }
 
-bool IsUntitled(const std::string& currentFile) {
-    return currentFile.empty() || upper(currentFile) == QStringLiteral("UNTITLED.RF9");
-}
-
 FileCommands::FileCommands(FileCommandHost& host, FileDialogs& dialogs) : host_(host), dialogs_(dialogs) {}
 
 std::string FileCommands::DefaultFilePath() const {
@@ -341,7 +337,7 @@ std::string ProposedSaveName(const TAnswer& store) {
             name = TrimTrailing(name.substr(0, name.size() - 4));
         if (!name.empty()) return name + ".rf9";
     }
-    return "Untitled.rf9";
+    return kUntitledFile;
 }
 
 bool FileCommands::saveAs() {
@@ -545,7 +541,7 @@ void FileCommands::ImportLastYear() {
 
 void FileCommands::LoadStartFile(const std::string& argument) {
     host_.setCurrentFile(argument);
-    if (!argument.empty() && upper(argument) != QStringLiteral("UNTITLED.RF9")) {
+    if (!IsUntitled(argument)) {
         try {
             const std::string bytes = readWholeFile(argument);
             auto store = std::make_unique<TAnswer>();

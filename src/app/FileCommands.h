@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "app/Document.h"
 #include "platform/FileDialogs.h"
 #include "returns/Spouse.h"
 
@@ -27,7 +28,6 @@ inline constexpr const char* kSaveQuestion = "Do You Want To Save Your Changes";
 inline constexpr const char* kImportQuestion =
     "Do you wish to save your current file before importing a new one?";
 inline constexpr const char* kDefaultFileName = "default.rf9";
-inline constexpr const char* kUntitledFile = "Untitled.rf9";
 inline constexpr int kRecentFileItems = 5;
 inline constexpr const char* kSpouseReturnRefused = "The spouse's return cannot be made from this return:";
 
@@ -55,10 +55,6 @@ RecentFilesMenu ShowRecentFiles(std::vector<std::string>& recentFiles);
 // True for an empty path or one that is in the list, compared without regard
 // to case.
 bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string& path);
-
-// A file name that counts as no name at all: empty or "UNTITLED.RF9" in any
-// letter case. Saving such a return asks for a name.
-bool IsUntitled(const std::string& currentFile);
 
 // What a recovery lost, for the user, from the reader's report of a damaged
 // file ("<file>: line <n>: <what>").

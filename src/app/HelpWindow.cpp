@@ -1,9 +1,12 @@
 #include "app/HelpWindow.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -15,6 +18,18 @@ namespace tessel::app {
 namespace {
 
 constexpr char kHelpWindowName[] = "frmHelp";
+
+// The help pages' style sheet: help.css in the page's folder or one above
+// it (the pages link it, but the text browser does not follow such links).
+QString helpStyleSheet(const QString& page) {
+    QDir dir = QFileInfo(page).absoluteDir();
+    for (int up = 0; up < 3; ++up) {
+        QFile css(dir.filePath(QStringLiteral("help.css")));
+        if (css.open(QIODevice::ReadOnly)) return QString::fromUtf8(css.readAll());
+        if (!dir.cdUp()) break;
+    }
+    return {};
+}
 
 QUrl pageUrl(const QString& file, const QString& section) {
     QUrl url = QUrl::fromLocalFile(file);
@@ -80,6 +95,9 @@ HelpWindow::HelpWindow(platform::Shell& shell, platform::FileDialogs& dialogs, Q
 }
 
 void HelpWindow::showPage(const QString& file, const QString& section) {
+    // Before the page is read: the style applies to the pages as they load.
+    const QString css = helpStyleSheet(file);
+    if (css != browser_->document()->defaultStyleSheet()) browser_->document()->setDefaultStyleSheet(css);
     browser_->setSource(pageUrl(file, section));
 }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPauseAnimation>
 #include <QPropertyAnimation>
@@ -59,8 +60,6 @@ constexpr int kKindRole = Qt::UserRole + 2;
 // What clicking a tree item does.
 enum class TreeKind { Page, Heading, SaveAs, Print };
 
-const char* const kSaveQuestion = "Do You Want To Save Your Changes";
-
 QString withDelimiter(const QString& path) {
     return QString::fromStdString(AddTrailingDelimiter(path.toStdString()));
 }
@@ -94,11 +93,6 @@ QAccessibleInterface* captionAccessible(const QString&, QObject* object) {
     if (!object || !object->isWidgetType() || !object->property(kCaptionOf).isValid()) return nullptr;
     return new CaptionAccessible(static_cast<QWidget*>(object));
 }
-
-// Deletes the files of `folder` whose names match `mask` (wildcards, letter
-// case ignored); a file that cannot be deleted is reported by name and kept.
-void deleteTempFiles(const QString& folder, const QString& mask, platform::MessageBoxes& messages,
-                     QWidget* parent);
 
 }  // namespace
 
@@ -138,9 +132,14 @@ private:
 };
 
 TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
+    : QMainWindow(parent), services_(std::move(services)), document_(new ReturnDocument(this)) {
     if (!services_.builder) services_.builder = platform::QtLayoutBuilder();
     setObjectName(QStringLiteral("frmMain"));
+    // The title and the bar over the page follow the return.
+    connect(document_, &ReturnDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(document_, &ReturnDocument::fileNameChanged, this, [this] { updateTitle(); });
+    connect(document_, &ReturnDocument::pageChanged, this, [this] { updateTitle(); });
+    connect(document_, &ReturnDocument::recoveredChanged, this, &TfrmMain::showRecovered);
     updateTitle();
     // A client file dropped on the window is opened.
     setAcceptDrops(true);
@@ -546,7 +545,7 @@ void TfrmMain::buildTree() {
     page(part3, 16);
 
     QTreeWidgetItem* printing =
-        item(nullptr, "4 Previewing && Printing", QStringLiteral("tvwPrinting"), 0, TreeKind::Print);
+        item(nullptr, treeText("4 Previewing && Printing"), QStringLiteral("tvwPrinting"), 0, TreeKind::Print);
     commandTreeItems_[Command::Print].push_back(printing);
 
     connect(TreeView1_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
@@ -589,27 +588,17 @@ QTreeWidgetItem* TfrmMain::treeItem(const QString& name) const {
 
 // ----- Title, recovered returns, dropped files ------------------------------------
 
-TfrmMain::ModifiedFlag& TfrmMain::ModifiedFlag::operator=(bool on) {
-    on_ = on;
-    window_.setWindowModified(on);
-    // Saved, or replaced by a return read whole: nothing is lost any more.
-    if (!on && !window_.recovered_.isEmpty()) window_.setRecovered({});
-    return *this;
-}
-
 void TfrmMain::updateTitle() {
-    const QString recovered = recovered_.isEmpty() ? QString() : QStringLiteral(" (recovered)");
-    if (CurrentPage < 0) {
+    const QString recovered = document_->recovered().isEmpty() ? QString() : QStringLiteral(" (recovered)");
+    if (document_->page() < 0) {
         setWindowTitle(QStringLiteral("Tessel_19[*]") + recovered);
         return;
     }
-    setWindowTitle(QString::fromStdString(
-        WindowCaption(CurrentFile.toStdString(), CurrentPage, "[*]" + recovered.toStdString())));
+    setWindowTitle(QString::fromStdString(WindowCaption(document_->fileName().toStdString(), document_->page(),
+                                                        "[*]" + recovered.toStdString())));
 }
 
-void TfrmMain::setRecovered(const QString& lost) {
-    if (lost == recovered_) return;
-    recovered_ = lost;
+void TfrmMain::showRecovered(const QString& lost) {
     recoveredBar_->setText(
         lost.isEmpty()
             ? QString()
@@ -620,8 +609,6 @@ void TfrmMain::setRecovered(const QString& lost) {
                                                                      : QStringLiteral("Recovered return"));
     recoveredBar_->setVisible(!lost.isEmpty());
     updateTitle();
-    // The review lists the recovery while it holds.
-    if (hooks.afterCalculate && hasStore()) hooks.afterCalculate();
 }
 
 namespace {
@@ -638,7 +625,8 @@ QString droppedClientFile(const QMimeData* data) {
 }  // namespace
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (hooks.openFile && !droppedClientFile(event->mimeData()).isEmpty())
+    if (isSignalConnected(QMetaMethod::fromSignal(&TfrmMain::fileDropped)) &&
+        !droppedClientFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -646,12 +634,12 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
 
 void TfrmMain::dropEvent(QDropEvent* event) {
     const QString path = droppedClientFile(event->mimeData());
-    if (path.isEmpty() || !hooks.openFile) {
+    if (path.isEmpty() || !isSignalConnected(QMetaMethod::fromSignal(&TfrmMain::fileDropped))) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    guarded([&] { hooks.openFile(path); });
+    guarded([&] { emit fileDropped(path); });
 }
 
 // ----- Commands ---------------------------------------------------------------
@@ -722,61 +710,24 @@ void TfrmMain::showFailure(const std::exception& e) {
 
 void TfrmMain::FormCreate(const QStringList& arguments) {
     platform::Folders& folders = *services_.folders;
-    SettingsFolder = folders.settingsFolder();
-    ProgramFolder = folders.programFolder();
-    // The start values; the settings file, read below, may change them.
-    Settings = SettingsValues{};
-    Settings.ClientFolder = folders.clientFolder().toStdString();
-    Settings.LastYearFolder = folders.lastYearFolder().toStdString();
-    Settings.TempFolder = folders.tempFolder().toStdString();
+    const QString programFolder = folders.programFolder();
+    const QString dataFolder = withDelimiter(programFolder);
+    folders_ = {folders.settingsFolder(),
+                programFolder,
+                dataFolder + QStringLiteral("RTF"),
+                dataFolder + QStringLiteral("DAT"),
+                dataFolder + QStringLiteral("PDF"),
+                dataFolder + QStringLiteral("PSF")};
+    // The start values; the settings file, read at `starting`, may change them.
+    settings_ = SettingsValues{};
+    settings_.ClientFolder = folders.clientFolder().toStdString();
+    settings_.LastYearFolder = folders.lastYearFolder().toStdString();
+    settings_.TempFolder = folders.tempFolder().toStdString();
     // The client files' folder is made on the first start.
     folders.makeFolder(folders.clientFolder());
-    const QString dataFolder = withDelimiter(ProgramFolder);
-    RtfFolder = dataFolder + QStringLiteral("RTF");
-    DatFolder = dataFolder + QStringLiteral("DAT");
-    PdfFolder = dataFolder + QStringLiteral("PDF");
-    PsfFolder = dataFolder + QStringLiteral("PSF");
-    WordFound = hooks.detectWord ? hooks.detectWord() : false;
-    replaceStore(std::make_unique<TAnswer>());
-    CurrentPage = -1;
-    CurrentCopy = -1;
-    if (hooks.readSettings) guarded([&] { hooks.readSettings(); });
-
-    const QString argument = arguments.isEmpty() ? QString() : arguments.first();
-    if (hooks.loadStartFile) {
-        guarded([&] { hooks.loadStartFile(argument); });
-        return;
-    }
-    CurrentFile = argument;
-    if (!CurrentFile.isEmpty() && !IsUntitledName(CurrentFile.toStdString())) {
-        bool ok = false;
-        try {
-            ok = ReadClientFileAt(platform::ToPath(CurrentFile), store(), CurrentFile.toStdString());
-        } catch (const FileError&) {
-            ok = false;  // a file that cannot be opened is reported like one that cannot be read
-        }
-        if (!ok) {
-            ReportError(codes::kStartFileUnreadable, CurrentFile.toStdString());
-            CurrentFile.clear();
-        }
-        return;
-    }
-    CurrentFile.clear();
-    const QString defaultFile =
-        withDelimiter(QString::fromStdString(Settings.ClientFolder)) + QStringLiteral("default.rf9");
-    if (QFileInfo::exists(defaultFile)) {
-        bool ok = false;
-        try {
-            ok = ReadClientFileAt(platform::ToPath(defaultFile), store(), "default.rf9");
-        } catch (const FileError&) {
-            ok = false;
-        }
-        if (!ok) {
-            ReportError(codes::kStartFileUnreadable, "default.rf9");
-            return;
-        }
-        CurrentFile = QStringLiteral("Untitled.rf9");
-    }
+    document_->replaceStore(std::make_unique<TAnswer>());
+    document_->setPage(-1, -1);
+    guarded([&] { emit starting(arguments); });
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -797,9 +748,9 @@ void TfrmMain::FormShow() {
         const int treeWidth = static_cast<int>(std::lround(fit.treeWidth * fit.treeScale));
         // The magnification the user chose comes back, within its bounds;
         // only a screen too narrow for the window gets the smaller scale.
-        Settings.WindowMagnification = fit.tooNarrow && fit.magnification
-                                           ? *fit.magnification
-                                           : BoundedMagnification(Settings.WindowMagnification);
+        settings_.WindowMagnification = fit.tooNarrow && fit.magnification
+                                            ? *fit.magnification
+                                            : BoundedMagnification(settings_.WindowMagnification);
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {
@@ -814,7 +765,7 @@ void TfrmMain::FormShow() {
             if (QTreeWidgetItem* it = treeItem(QString::fromLatin1(name))) it->setExpanded(true);
         TreeView1_->setCurrentItem(treeItem(QStringLiteral("tvwForm709")));
         move(static_cast<int>(W - fit.windowWidth) / 2, static_cast<int>(H - height) / 2);
-        if (hooks.showRecentFiles) hooks.showRecentFiles();
+        emit firstShown();
         try {
             ShowPageTag(100);
         } catch (const LayoutError& e) {
@@ -825,13 +776,13 @@ void TfrmMain::FormShow() {
         // Without a window manager nobody activates the window, and its
         // first field would not get the keys typed.
         activateWindow();
-        BasePageWidth = page_.layoutSize.width() > 0
-                            ? page_.layoutSize.width()
-                            : static_cast<int>(pnlMainForm_->width() / Settings.WindowMagnification);
+        basePageWidth_ = page_.layoutSize.width() > 0
+                             ? page_.layoutSize.width()
+                             : static_cast<int>(pnlMainForm_->width() / settings_.WindowMagnification);
         // A magnified page widens the window, as far as the screen allows.
-        if (!fit.tooNarrow && Settings.WindowMagnification != 1.0) {
+        if (!fit.tooNarrow && settings_.WindowMagnification != 1.0) {
             const MagnifiedWindow m =
-                MagnifiedWindowFor(treeWidth, BasePageWidth, 0, Settings.WindowMagnification);
+                MagnifiedWindowFor(treeWidth, basePageWidth_, 0, settings_.WindowMagnification);
             const int width = WindowWidthOnScreen(std::max(m.windowWidth, fit.windowWidth), W);
             resize(width, height);
             move(static_cast<int>(W - width) / 2, static_cast<int>(H - height) / 2);
@@ -853,11 +804,11 @@ bool TfrmMain::KeyDown(QWidget* receiver, QKeyEvent* event) {
     QScrollBar* vbar = VertScrollBox1_->verticalScrollBar();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Enter moves on to the next field, like Tab.
-        const bool keep = Modified;
+        const bool keep = document_->isModified();
         QKeyEvent tab(QEvent::KeyPress, (mods & Qt::ShiftModifier) ? Qt::Key_Backtab : Qt::Key_Tab,
                       mods & Qt::ShiftModifier);
         QApplication::sendEvent(receiver, &tab);
-        Modified = keep;
+        document_->setModified(keep);
         return true;
     }
     if (key == Qt::Key_Home && (mods & Qt::ControlModifier)) {
@@ -913,18 +864,19 @@ void TfrmMain::scrollTo(int x, int y) {
 // ----- Menus and navigation ------------------------------------------------
 
 void TfrmMain::UpdateMenuItems(QObject*) {
-    setCommandChecked(Command::ForceWord, Settings.ForceWord);
-    setCommandChecked(Command::ForceWordPad, Settings.ForceWordPad);
+    setCommandChecked(Command::ForceWord, settings_.ForceWord);
+    setCommandChecked(Command::ForceWordPad, settings_.ForceWordPad);
     if (QAction* a = action(QStringLiteral("mnuFindWord")))
-        a->setText(QString::fromUtf8(Settings.WordProgramPath.empty()
+        a->setText(QString::fromUtf8(settings_.WordProgramPath.empty()
                                          ? platform::kWordProcessorWords.find
                                          : platform::kWordProcessorWords.forget));
     updateTitle();
-    if (CurrentPage == -1) return;
+    const int page = document_->page();
+    const int copy = document_->copy();
+    if (page == -1) return;
     button(QStringLiteral("cbtnRefresh"))->show();
     button(QStringLiteral("cbtnSmlRefresh"))->show();
-    setNavigationButtons(PriorPageTag(CurrentPage, CurrentCopy) >= 0,
-                         NextPageTag(CurrentPage, CurrentCopy) >= 0);
+    setNavigationButtons(PriorPageTag(page, copy) >= 0, NextPageTag(page, copy) >= 0);
 }
 
 void TfrmMain::setNavigationButtons(bool prior, bool next) {
@@ -934,12 +886,12 @@ void TfrmMain::setNavigationButtons(bool prior, bool next) {
 }
 
 void TfrmMain::NextClick() {
-    const int tag = NextPageTag(CurrentPage, CurrentCopy);
+    const int tag = NextPageTag(document_->page(), document_->copy());
     if (tag >= 0) ShowPageTag(tag);
 }
 
 void TfrmMain::PriorClick() {
-    const int tag = PriorPageTag(CurrentPage, CurrentCopy);
+    const int tag = PriorPageTag(document_->page(), document_->copy());
     if (tag >= 0) ShowPageTag(tag);
 }
 
@@ -966,78 +918,16 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
 }
 
+// The one way a window closes: those who keep the return (the file
+// commands) leave the field and ask the save question; then the return goes,
+// and the settings and temporary files are seen to.
 bool TfrmMain::FormClose() {
-    if (hooks.canClose) {
-        bool go = false;
-        guarded([&] { go = hooks.canClose(); });
-        if (!go) return false;
-    } else {
-        guarded([&] { leaveField(); });
-        if (Modified && !askSaveOnClose()) return false;
-    }
-    replaceStore(nullptr);
-    if (hooks.writeSettings) guarded([&] { hooks.writeSettings(); });
-    if (hooks.deleteTemps)
-        guarded([&] { hooks.deleteTemps(); });
-    else
-        deleteTempFiles(QString::fromStdString(Settings.TempFolder), QStringLiteral("send_temp*.rtf"),
-                        *services_.messages, this);
+    CloseVote vote;
+    guarded([&] { emit closeRequested(&vote); });
+    if (vote.refused()) return false;
+    document_->replaceStore(nullptr);
+    guarded([&] { emit closed(); });
     return true;
 }
-
-bool TfrmMain::askSaveOnClose() {
-    switch (services_.messages->askYesNoCancel(this, QString::fromLatin1(kSaveQuestion))) {
-        case platform::MessageBoxes::Answer::Yes:
-            return saveForClose();
-        case platform::MessageBoxes::Answer::No:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Yes in the save question. The window closes only when the return was
-// written: a save that failed or found no name keeps it open.
-bool TfrmMain::saveForClose() {
-    if (hasCommandHandler(Command::Save)) {
-        runCommand(Command::Save, nullptr);
-        return !Modified;
-    }
-    if (CurrentPage != -1) StoreAnswers(pnlMainForm_);
-    if (IsUntitledName(CurrentFile.toStdString())) {
-        services_.messages->warning(
-            this, QStringLiteral("This return has no file name yet, so it cannot be saved here. Choose "
-                                 "No to close without saving."));
-        return false;
-    }
-    try {
-        if (SaveClientFileAtomically(platform::ToPath(CurrentFile), store())) Modified = false;
-    } catch (const std::exception& e) {
-        showFailure(e);
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
-void deleteTempFiles(const QString& folder, const QString& mask, platform::MessageBoxes& messages,
-                     QWidget* parent) {
-    if (folder.isEmpty()) return;
-    QDir dir(folder);
-    if (!dir.exists()) return;
-    const QRegularExpression pattern = QRegularExpression::fromWildcard(
-        mask, Qt::CaseInsensitive, QRegularExpression::UnanchoredWildcardConversion);
-    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern.pattern()),
-                                   QRegularExpression::CaseInsensitiveOption);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!whole.match(name).hasMatch()) continue;
-        if (!QFile::remove(dir.filePath(name)))
-            messages.warning(parent, QStringLiteral("Unable to delete ") + name);
-    }
-}
-
-}  // namespace
 
 }  // namespace tessel::app

@@ -4,9 +4,10 @@
 // Other parts of the program plug in through
 //  - setCommandHandler(): the File, Options, printing, Review and Help
 //    commands; the items of a command stay disabled until it has a handler;
-//  - hooks: settings read at start and written at close, the start file, the
-//    recent files menu, Word detection, the save of the close question;
-//  - the public window state and the page operations below.
+//  - the window's signals: start-up, first showing, the close question,
+//    closing and a dropped file;
+//  - the document (the return shown, with its own signals) and the page
+//    operations below.
 // The menus and the toolbar are built from the tables of app/Commands.cpp.
 // Menu actions, toolbar buttons and tree items carry the names they have in
 // the menus of the program (findChild<QAction*>("mnuNew"), treeItem("tvwPage3")).
@@ -24,6 +25,7 @@
 
 #include "answers/Answers.h"
 #include "app/Commands.h"
+#include "app/Document.h"
 #include "files/PageFacts.h"
 #include "files/Settings.h"
 #include "platform/LayoutBuilder.h"
@@ -48,6 +50,16 @@ namespace tessel::app {
 // The sender is the QAction, button or nullptr (tree items) that ran the command.
 using CommandHandler = std::function<void(QObject* sender)>;
 
+// The answer to "may the window close?": any one who refuses keeps it open.
+class CloseVote {
+public:
+    void refuse() { refused_ = true; }
+    bool refused() const { return refused_; }
+
+private:
+    bool refused_ = false;
+};
+
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 
@@ -55,134 +67,80 @@ public:
     explicit TfrmMain(platform::Services services, QWidget* parent = nullptr);
     ~TfrmMain() override;  // FormDestroy
 
-    // ----- Window state --------------------------------------------------
-    int CurrentPage = -1;
-    int CurrentCopy = -1;
-    // Whether the return holds changes not yet saved. The title marks them,
-    // as desktop programs do; a return that is saved or replaced is no longer
-    // a recovered one.
-    class ModifiedFlag {
-    public:
-        explicit ModifiedFlag(TfrmMain& window) : window_(window) {}
-        ModifiedFlag(const ModifiedFlag&) = delete;
-        ModifiedFlag& operator=(const ModifiedFlag&) = delete;
-        ModifiedFlag& operator=(bool on);
-        operator bool() const { return on_; }
+    // ----- The return shown -------------------------------------------------
+    // Its answers, file, unsaved changes, recovery and page copy on screen.
+    ReturnDocument& document() { return *document_; }
+    const ReturnDocument& document() const { return *document_; }
 
-    private:
-        TfrmMain& window_;
-        bool on_ = false;
-    };
-    ModifiedFlag Modified{*this};
-    QString CurrentFile;
+    // ----- Program state ------------------------------------------------------
     // What the settings file keeps: the folders, the magnification, the
-    // word-processor choice, the font shrink and the recent files. Read at
-    // start (hooks.readSettings) and written at close, as it stands.
-    SettingsValues Settings;
-    QString SettingsFolder;
-    QString ProgramFolder;
-    QString RtfFolder;
-    QString DatFolder;
-    QString PdfFolder;
-    QString PsfFolder;
-    int BasePageWidth = 0;
-    bool WordFound = false;
-    bool CalcBusy = false;
-
-    // ----- The return shown -----------------------------------------------
-    // The answer store of the return on screen: made by FormCreate, replaced
-    // by New, Open, reopening and importing, gone once the window closes.
-    bool hasStore() const { return store_ != nullptr; }
-    TAnswer& store() { return *store_; }
-    const TAnswer& store() const { return *store_; }
-    // Puts `store` (null: none) in place of the return's store.
-    void replaceStore(std::unique_ptr<TAnswer> store) { store_ = std::move(store); }
-
-    // ----- Plug-ins ---------------------------------------------------------
-    struct Hooks {
-        std::function<bool()> detectWord;    // start-up: gives WordFound
-        std::function<void()> readSettings;  // start-up, after the defaults
-        // Start-up: reads the command-line file or default.rf9 into the
-        // store and sets CurrentFile (replaces the built-in reading).
-        std::function<void(const QString& argument)> loadStartFile;
-        std::function<void()> showRecentFiles;  // when the window is first shown
-        // Closing: leave the field and ask the save question; false keeps the
-        // window open (replaces the built-in question).
-        std::function<bool()> canClose;
-        std::function<void()> writeSettings;  // closing, after the store is gone
-        // Closing, last: deletes the temporary files (replaces the built-in
-        // deletion of "send_temp*.rtf" in Settings.TempFolder).
-        std::function<void()> deleteTemps;
-        // After every recalculation, once the page shows the new answers
-        // (the return review refreshes its findings).
-        std::function<void()> afterCalculate;
-        // A client file dropped on the window: opened as Open opens the file
-        // chosen, after the save question.
-        std::function<void(const QString& path)> openFile;
+    // word-processor choice, the font shrink and the recent files. Set to the
+    // defaults by FormCreate, then read (`starting`) and written at close
+    // (`closed`) by the file commands.
+    SettingsValues& settings() { return settings_; }
+    const SettingsValues& settings() const { return settings_; }
+    // Where the program's own files are: FormCreate takes them from the
+    // platform; tests point them at fixtures.
+    struct ProgramFolders {
+        QString settings;  // the settings file's folder
+        QString program;   // the program's data: help, RTF, DAT, PDF, PSF
+        QString rtf;       // print templates
+        QString dat;       // printed fields' tables
+        QString pdf;       // publications
+        QString psf;       // page layouts
     };
-    Hooks hooks;
+    const ProgramFolders& folders() const { return folders_; }
+    void setFolders(const ProgramFolders& folders) { folders_ = folders; }
+    // The width of page 1's layout at magnification 1, known once it was shown.
+    int basePageWidth() const { return basePageWidth_; }
+    // A recalculation is running (a field left during it is not another).
+    bool calculating() const { return calcBusy_; }
 
-    // The return was recovered from a damaged file: `lost` says from where on
-    // its entries were lost. The title and a bar over the page say so until
-    // the return is saved or replaced; an empty text ends it.
-    void setRecovered(const QString& lost);
-    const QString& recovered() const { return recovered_; }
+    // The window magnification (kept within the bounds the Options dialog
+    // offers): the page is built anew at the new scale, and the window is
+    // resized for it, centred and within the screen.
+    void setMagnification(double magnification);
 
     void setCommandHandler(Command command, CommandHandler handler);
     bool hasCommandHandler(Command command) const;
     // Shows `on` in the checkable items of the command (Force Word, Review).
     void setCommandChecked(Command command, bool on);
 
-    // ----- Start and stop ---------------------------------------------------
-    // Folders, answer store, settings and the first return. `arguments` are
-    // the command-line arguments after the program name.
+    // ----- Start -------------------------------------------------------------
+    // Folders, default settings and an empty return, then `starting`, at
+    // which the settings and the first return are read. `arguments` are the
+    // command-line arguments after the program name. FormShow runs when the
+    // window is first shown; FormClose when it closes.
     void FormCreate(const QStringList& arguments);
-    // FormShow runs when the window is first shown; FormClose when it closes.
-    void ExitClick();
-    void MinimizeClick();
 
     // ----- Pages --------------------------------------------------------------
-    // Shows the page copy named by the sender's Tag (a Display menu item or a
-    // tree item): stores the page on screen first.
-    void DisplayAPage(QAction* sender);
-    void DisplayAPage(QTreeWidgetItem* sender);
-    // Shows the page copy of a Tag, as the tree and the page menu do.
+    // Shows the page copy of a Tag, as the tree and the page menu do: stores
+    // the page on screen first.
     void ShowPageTag(int tag);
     // Shows page Tag / 100, copy Tag % 100 without storing the page on screen.
     // Throws when the layout cannot be read (after putting the window in order).
     void LoadPage(int tag);
-    void ClearPage();
-    void DecorateControls(QWidget* container);
-    void FocusByTag(int tag, QWidget* container);
-    void SelectTreeItem(int page);
-    void ScrollOnEnter(QWidget* sender);
-    void CalloutDispatch(QWidget* sender);
-    // Rebuilds the page on screen at a new magnification (the page panel
-    // cannot be scaled in place).
-    void ScalePagePanel(double magnification);
+    void NextClick();
+    void PriorClick();
 
     // ----- Fields -------------------------------------------------------------
     void ShowAnswers(QWidget* container);
     void StoreAnswers(QWidget* container);
+    // Stores the page first (when asked), settles the return, shows the new
+    // answers and says the return is settled.
     void Recalculate(bool StoreFirst);
+    // Shows the answers again without counting it as an edit.
     void RefreshFields();
+    // The exit of a field: reformats it, stores the page and recomputes.
     void CalcOnExit(QWidget* sender);
-    void CompleteCalc();
-    void ControlChange();
     void RefreshClick(QObject* sender);
     // Leaves the field being edited: its exit handler reformats it, stores the
     // page and recomputes.
     void leaveField();
-
-    // ----- Overrides ----------------------------------------------------------
-    void SetOverride(QWidget* sender);
+    // Override and Cancel Override of the line with the focus.
     void OverrideClick(QObject* sender);
-
-    // ----- Menus and navigation ---------------------------------------------
+    // The menu items, buttons and title after a change.
     void UpdateMenuItems(QObject* sender = nullptr);
-    void NextClick();
-    void PriorClick();
-    void ExpandLevel(QTreeWidgetItem* sender);
 
     // ----- Controls -----------------------------------------------------------
     QWidget* pagePanel() const { return pnlMainForm_; }
@@ -197,14 +155,26 @@ public:
     const platform::Services& services() const { return services_; }
     // The page's layout size in layout units (before magnification).
     QSize pageLayoutSize() const { return page_.layoutSize; }
-    // The heights and first fields of the pages in PsfFolder (pages.tab),
-    // read on first use and again when PsfFolder changes. Throws
-    // LayoutError when the table is missing or damaged.
+    // The heights and first fields of the pages in the layouts' folder
+    // (pages.tab), read on first use and again when the folder changes.
+    // Throws LayoutError when the table is missing or damaged.
     const PageFacts& pageFacts();
 
-    // The key handling of the window, which sees every key of its controls
-    // before they do. True when the key was consumed.
-    bool KeyDown(QWidget* receiver, QKeyEvent* event);
+signals:
+    // Start-up (FormCreate), once the folders and the default settings are
+    // set and the return is empty: the settings are read and the start file
+    // (the first of `arguments`, else the user's default file) is opened.
+    void starting(const QStringList& arguments);
+    // The window is shown for the first time, before page 1 is built.
+    void firstShown();
+    // The window is asked to close. A receiver that must keep it open (the
+    // save question was cancelled, or the save failed) refuses the vote.
+    void closeRequested(tessel::app::CloseVote* vote);
+    // The window closes, after its return is gone: settings are written and
+    // temporary files deleted.
+    void closed();
+    // A client file was dropped on the window.
+    void fileDropped(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -214,8 +184,28 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    std::unique_ptr<TAnswer> store_;
     class KeyPreview;
+
+    // ----- Page and field steps ---------------------------------------------
+    // Shows the page copy named by the sender's Tag (a Display menu item or a
+    // tree item).
+    void DisplayAPage(QAction* sender);
+    void DisplayAPage(QTreeWidgetItem* sender);
+    void ClearPage();
+    void DecorateControls(QWidget* container);
+    void FocusByTag(int tag, QWidget* container);
+    void SelectTreeItem(int page);
+    void ScrollOnEnter(QWidget* sender);
+    void CalloutDispatch(QWidget* sender);
+    void CompleteCalc();
+    void ControlChange();
+    void SetOverride(QWidget* sender);
+    void ExpandLevel(QTreeWidgetItem* sender);
+    void ExitClick();
+    void MinimizeClick();
+    // The key handling of the window, which sees every key of its controls
+    // before they do. True when the key was consumed.
+    bool KeyDown(QWidget* receiver, QKeyEvent* event);
 
     void buildWindow();
     void buildToolBars();
@@ -240,8 +230,11 @@ private:
 
     void FormShow();
     bool FormClose();
-    bool askSaveOnClose();
-    bool saveForClose();
+    // Rebuilds the page on screen at a new magnification (the page panel
+    // cannot be scaled in place).
+    void ScalePagePanel(double magnification);
+    // Shows whether the return is a recovered one (title, bar over the page).
+    void showRecovered(const QString& lost);
 
     void displayTag(int tag, QObject* sender);
     void finishLoad(bool keepModified);
@@ -269,6 +262,11 @@ private:
     void showFailure(const std::exception& e);
 
     platform::Services services_;
+    ReturnDocument* document_ = nullptr;
+    SettingsValues settings_;
+    ProgramFolders folders_;
+    int basePageWidth_ = 0;
+    bool calcBusy_ = false;
     std::map<Command, CommandHandler> handlers_;
     std::map<Command, std::vector<QPointer<QObject>>> commandItems_;
     std::map<Command, std::vector<QTreeWidgetItem*>> commandTreeItems_;
@@ -276,7 +274,6 @@ private:
     QWidget* pnlToolBar_ = nullptr;
     QWidget* pnlCaptionButtonBar_ = nullptr;
     QLabel* recoveredBar_ = nullptr;
-    QString recovered_;
     QPointer<QWidget> enteredField_;  // the field being edited and its text on entry
     QString enteredText_;
     QSplitter* splitter_ = nullptr;

@@ -87,7 +87,7 @@ void TfrmMain::DisplayAPage(QTreeWidgetItem* sender) {
 void TfrmMain::displayTag(int tag, QObject* sender) {
     // Only page copies of the store can be shown.
     if (tag < 0 || !TAnswer::ValidAddress(TagPage(tag), TagCopy(tag), 0)) return;
-    if (CurrentPage != -1) StoreAnswers(pnlMainForm_);
+    if (document_->page() != -1) StoreAnswers(pnlMainForm_);
     // Also when the page cannot be read: it is still the one on screen, and
     // the caption and the Next and Prior buttons say so.
     const auto updateMenus = qScopeGuard([&] { UpdateMenuItems(sender); });
@@ -95,10 +95,10 @@ void TfrmMain::displayTag(int tag, QObject* sender) {
 }
 
 const PageFacts& TfrmMain::pageFacts() {
-    if (pageFactsFolder_.isEmpty() || pageFactsFolder_ != PsfFolder) {
-        const QString file = platform::FindFileNoCase(PsfFolder, QString::fromLatin1(kPageFactsFileName));
+    if (pageFactsFolder_.isEmpty() || pageFactsFolder_ != folders_.psf) {
+        const QString file = platform::FindFileNoCase(folders_.psf, QString::fromLatin1(kPageFactsFileName));
         pageFacts_ = ReadPageFacts(platform::ToPath(file));
-        pageFactsFolder_ = PsfFolder;
+        pageFactsFolder_ = folders_.psf;
     }
     return pageFacts_;
 }
@@ -112,26 +112,25 @@ void TfrmMain::LoadPage(int tag) {
         pnlMainForm_->setGraphicsEffect(fadeEffect_);
     }
     fadeEffect_->setOpacity(0.0);
-    CurrentPage = TagPage(tag);
-    CurrentCopy = TagCopy(tag);
+    document_->setPage(TagPage(tag), TagCopy(tag));
     // Whether the page could be shown or not, the window is put in order.
-    const auto finish = qScopeGuard([this, keep = static_cast<bool>(Modified)] {
+    const auto finish = qScopeGuard([this, keep = document_->isModified()] {
         pnlMainForm_->show();
         finishLoad(keep);
     });
     pnlToolBar_->show();
     ClearPage();
-    const QString file = platform::FindFileNoCase(PsfFolder, QStringLiteral("page%1.psf").arg(CurrentPage));
+    const QString file = platform::FindFileNoCase(folders_.psf, QStringLiteral("page%1.psf").arg(document_->page()));
     const std::vector<LayoutObject> roots = ReadLayoutFile(platform::ToPath(file));
-    const int first = pageFacts().firstFocusTag(CurrentPage);
+    const int first = pageFacts().firstFocusTag(document_->page());
     // Built, decorated and filled out of sight; shown once.
     pnlMainForm_->hide();
-    page_ = services_.builder->build(roots, pnlMainForm_, {Settings.WindowMagnification});
+    page_ = services_.builder->build(roots, pnlMainForm_, {settings_.WindowMagnification});
     const QSize size = page_.layoutSize;
     pnlMainForm_->resize(
-        size.width() > 0 ? static_cast<int>(std::lround(size.width() * Settings.WindowMagnification))
+        size.width() > 0 ? static_cast<int>(std::lround(size.width() * settings_.WindowMagnification))
                          : pnlMainForm_->width(),
-        size.height() > 0 ? static_cast<int>(std::lround(size.height() * Settings.WindowMagnification))
+        size.height() > 0 ? static_cast<int>(std::lround(size.height() * settings_.WindowMagnification))
                           : pnlMainForm_->height());
     DecorateControls(pnlMainForm_);
     setReadingTabOrder(page_.controls, pnlMainForm_);
@@ -144,8 +143,8 @@ void TfrmMain::LoadPage(int tag) {
 void TfrmMain::finishLoad(bool keepModified) {
     updateTitle();
     TreeView1_->clearSelection();
-    SelectTreeItem(CurrentPage);
-    Modified = keepModified;
+    SelectTreeItem(document_->page());
+    document_->setModified(keepModified);
     scrollTo(0, 0);
     startFadeIn();
 }
@@ -180,7 +179,7 @@ void TfrmMain::ClearPage() {
 }
 
 void TfrmMain::DecorateControls(QWidget* container) {
-    const int shrink = static_cast<int>(std::lround(Settings.FontShrink * Settings.WindowMagnification));
+    const int shrink = static_cast<int>(std::lround(settings_.FontShrink * settings_.WindowMagnification));
     for (const platform::PageControl& c : page_.controls) {
         QWidget* w = c.widget;
         if (container != pnlMainForm_ && !container->isAncestorOf(w)) continue;
@@ -200,7 +199,7 @@ void TfrmMain::DecorateControls(QWidget* container) {
                 m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 QFont f = m->font();
                 f.setFamilies({QStringLiteral("Segoe UI"), f.family()});
-                f.setPixelSize(std::max(1, static_cast<int>(std::lround(16 * Settings.WindowMagnification))));
+                f.setPixelSize(std::max(1, static_cast<int>(std::lround(16 * settings_.WindowMagnification))));
                 m->setFont(f);
                 m->installEventFilter(this);
                 connect(m, &QPlainTextEdit::textChanged, this, [this] { ControlChange(); });
@@ -261,7 +260,7 @@ void TfrmMain::FocusByTag(int tag, QWidget* container) {
 }
 
 void TfrmMain::SelectTreeItem(int page) {
-    const std::string name = TreeItemName(page, CurrentCopy);
+    const std::string name = TreeItemName(page, document_->copy());
     QTreeWidgetItem* it = name.empty() ? nullptr : treeItem(QString::fromStdString(name));
     // Headings opened only to show an earlier page's item are closed again,
     // so the tree keeps to its size and its top items stay in view.
@@ -306,12 +305,39 @@ void TfrmMain::CalloutDispatch(QWidget* sender) {
     }
 }
 
+void TfrmMain::setMagnification(double magnification) {
+    if (!(magnification > 0)) return;
+    magnification = BoundedMagnification(magnification);
+    int pageHeight = PageHeightFor(PageFacts(), -1);
+    if (document_->page() >= 0) {
+        try {
+            pageHeight = PageHeightFor(pageFacts(), document_->page());
+        } catch (const LayoutError&) {
+            // Already reported when the page was shown; the window is sized
+            // as for a page the table does not list.
+        }
+    }
+    const MagnifiedWindow m = MagnifiedWindowFor(TreeView1_->width(), basePageWidth_, pageHeight, magnification);
+    // The page is built anew at the new scale; the window and the panel are
+    // then sized for it, the panel with some room below the page.
+    ScalePagePanel(magnification);
+    const QSizeF screen = services_.screen->size();
+    // The frame the desktop draws around the window counts as well.
+    const int frame = frameGeometry().width() - width();
+    resize(WindowWidthOnScreen(m.windowWidth, screen.width() - frame), height());
+    pnlMainForm_->resize(pnlMainForm_->width(), static_cast<int>(m.pagePanelHeight));
+    // Centred, and never with its menus or caption off the screen.
+    const QRect outer = frameGeometry();
+    move(std::max(0, static_cast<int>(screen.width() - outer.width()) / 2),
+         std::max(0, static_cast<int>(screen.height() - outer.height()) / 2));
+}
+
 void TfrmMain::ScalePagePanel(double magnification) {
     if (!(magnification > 0)) return;
-    Settings.WindowMagnification = BoundedMagnification(magnification);
-    if (CurrentPage == -1) return;
+    settings_.WindowMagnification = BoundedMagnification(magnification);
+    if (document_->page() == -1) return;
     StoreAnswers(pnlMainForm_);
-    LoadPage(PageCopyTag(CurrentPage, CurrentCopy));
+    LoadPage(PageCopyTag(document_->page(), document_->copy()));
     UpdateMenuItems();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "answers/Misc.h"
+#include "app/Document.h"
 
 namespace tessel::app {
 
@@ -186,19 +187,8 @@ std::string WindowCaption(const std::string& currentFile, int page, const std::s
     const std::string title = PageTitle(page);
     // A return without a file reads like one started from the default file.
     const std::string name = FileNamePart(currentFile);
-    return "Tessel_19: " + (name.empty() ? std::string("Untitled.rf9") : name) + mark + " - " + title;
+    return "Tessel_19: " + (name.empty() ? std::string(kUntitledFile) : name) + mark + " - " + title;
 }
 
-bool IsUntitledName(const std::string& name) {
-    if (name.empty()) return true;
-    static const std::string untitled = "UNTITLED.RF9";
-    if (name.size() != untitled.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != untitled[i]) return false;
-    }
-    return true;
-}
 
 }  // namespace tessel::app

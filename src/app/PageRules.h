@@ -68,7 +68,4 @@ std::string WindowCaption(const std::string& currentFile, int page, const std::s
 // The file name part of a path, without its folders.
 std::string FileNamePart(const std::string& path);
 
-// An empty file name or "UNTITLED.RF9" in any letter case: no file name yet.
-bool IsUntitledName(const std::string& name);
-
 }  // namespace tessel::app

@@ -107,6 +107,9 @@ int TfrmProgress::bar() const {
 Printing::Printing(TfrmMain& window, PrintingServices services)
     : QObject(&window), window_(window), services_(std::move(services)) {
     setObjectName(QStringLiteral("Printing"));
+    // Looked for once, at start-up: the choice of word processor follows it.
+    connect(&window_, &TfrmMain::starting, this,
+            [this] { wordFound_ = services_.wordProcessor->detectWord(); });
 }
 
 void Printing::warn(const QString& text) {
@@ -115,13 +118,13 @@ void Printing::warn(const QString& text) {
 
 std::optional<QString> Printing::makeDocument(bool printing, const std::function<bool()>& beforeBuild,
                                               const QString& commandCaption) {
-    if (!window_.hasStore()) return std::nullopt;
+    if (!window_.document().hasStore()) return std::nullopt;
     PrintSelection selection{};
     bool statements = false;
-    const PrintFolders folders{toPath(window_.RtfFolder), toPath(window_.DatFolder)};
+    const PrintFolders folders{toPath(window_.folders().rtf), toPath(window_.folders().dat)};
     {
-        TfrmSelectedForms dialog(window_.store(), &window_);
-        dialog.setStatements(FindStatements(window_.store(), folders));
+        TfrmSelectedForms dialog(window_.document().store(), &window_);
+        dialog.setStatements(FindStatements(window_.document().store(), folders));
         if (!commandCaption.isEmpty()) dialog.setCommandCaption(commandCaption);
         if (ReviewPane* pane = FindReviewPane(window_)) {
             pane->refresh();
@@ -142,7 +145,7 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
 
     // The documents carry Social Security numbers: their folder is the
     // user's own and closed to others (0700), the documents 0600.
-    QString temp = QString::fromStdString(window_.Settings.TempFolder);
+    QString temp = QString::fromStdString(window_.settings().TempFolder);
     std::string unfit = temp.isEmpty() ? std::string("no folder is set") : PreparePrivateFolder(toPath(temp));
 #ifndef _WIN32
     // A folder someone else made first (or one set in an older version under
@@ -154,7 +157,7 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
             warn(QStringLiteral("The temporary files folder \"") + temp + QStringLiteral("\" cannot be used (") +
                  QString::fromStdString(unfit) + QStringLiteral("); the documents go to \"") + own +
                  QStringLiteral("\" from now on."));
-            window_.Settings.TempFolder = own.toStdString();
+            window_.settings().TempFolder = own.toStdString();
             temp = own;
             unfit.clear();
         }
@@ -167,7 +170,7 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     }
     std::optional<std::filesystem::path> file;
     try {
-        file = RunPrintJob(window_.store(), folders, selection, toPath(temp), printing, statements);
+        file = RunPrintJob(window_.document().store(), folders, selection, toPath(temp), printing, statements);
     } catch (const PrintJobError& e) {
         warn(QStringLiteral("The pages could not be printed; nothing was written.\n\n") +
              QString::fromStdString(e.what()));
@@ -196,8 +199,8 @@ void Printing::SendToWordProcessor(QObject* sender) {
 }
 
 void Printing::openInWordProcessor(const QString& file) {
-    const SettingsValues& settings = window_.Settings;
-    const WordChoice choice{window_.WordFound, settings.ForceWord, settings.ForceWordPad,
+    const SettingsValues& settings = window_.settings();
+    const WordChoice choice{wordFound_, settings.ForceWord, settings.ForceWordPad,
                             QString::fromStdString(settings.WordProgramPath)};
     const std::optional<QString> word = WordProgramFor(*services_.wordProcessor, choice);
     if (word && !services_.wordProcessor->showsWindow(*word)) {
@@ -216,7 +219,7 @@ void Printing::openInWordProcessor(const QString& file) {
     // The word processor takes a while to appear; the status bar says
     // meanwhile what was sent where.
     if (LaunchWordProcessor(*services_.wordProcessor, choice, file,
-                            withDelimiter(QString::fromStdString(window_.Settings.TempFolder))) > 32)
+                            withDelimiter(QString::fromStdString(window_.settings().TempFolder))) > 32)
         showWritten(QStringLiteral("Document sent to the word processor: ") + QDir::toNativeSeparators(file),
                     file);
 }
@@ -265,12 +268,12 @@ void Printing::ExportPdfClick() {
         options.title = "Export PDF";
         options.filter = "PDF Files|*.pdf";
         options.defaultExt = "pdf";
-        options.initialDir = ReturnFolder(window_.CurrentFile.toStdString(), window_.Settings.ClientFolder);
+        options.initialDir = ReturnFolder(window_.document().fileName().toStdString(), window_.settings().ClientFolder);
         // A return without a file is named as Save As would name it.
         const QString base =
-            IsUntitled(window_.CurrentFile.toStdString())
-                ? QFileInfo(QString::fromStdString(ProposedSaveName(window_.store()))).completeBaseName()
-                : QFileInfo(window_.CurrentFile).completeBaseName();
+            window_.document().isUntitled()
+                ? QFileInfo(QString::fromStdString(ProposedSaveName(window_.document().store()))).completeBaseName()
+                : QFileInfo(window_.document().fileName()).completeBaseName();
         options.fileName = (base + QStringLiteral(".pdf")).toStdString();
         const std::optional<std::string> chosen = services_.fileDialogs->saveFile(options);
         if (!chosen) return false;
@@ -293,7 +296,7 @@ void Printing::ExportPdfClick() {
         progress_ = &progress;
         platform::BusyCursorScope busy(*window_.services().cursor);
         result = converter.convertToPdf(
-            *file, pdf, QString::fromStdString(window_.Settings.WordProgramPath),
+            *file, pdf, QString::fromStdString(window_.settings().WordProgramPath),
             [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         progress_ = nullptr;
     }
@@ -305,19 +308,19 @@ void Printing::ExportPdfClick() {
 }
 
 void Printing::ForceWordClick(QObject* sender) {
-    window_.Settings.ForceWord = !window_.Settings.ForceWord;
+    window_.settings().ForceWord = !window_.settings().ForceWord;
     window_.UpdateMenuItems(sender);
 }
 
 void Printing::ForceWordPadClick(QObject* sender) {
-    window_.Settings.ForceWordPad = !window_.Settings.ForceWordPad;
+    window_.settings().ForceWordPad = !window_.settings().ForceWordPad;
     window_.UpdateMenuItems(sender);
 }
 
 void Printing::FindWordClick() {
     // A second click forgets the Word that was found.
-    if (!window_.Settings.WordProgramPath.empty()) {
-        window_.Settings.WordProgramPath.clear();
+    if (!window_.settings().WordProgramPath.empty()) {
+        window_.settings().WordProgramPath.clear();
         window_.UpdateMenuItems();
         return;
     }
@@ -330,7 +333,7 @@ void Printing::FindWordClick() {
     bool found = false;
     {
         platform::BusyCursorScope busy(*window_.services().cursor);
-        window_.Settings.WordProgramPath.clear();
+        window_.settings().WordProgramPath.clear();
         const QStringList folders = word.wordSearchFolders();
         for (int i = 0; i < folders.size() && !found; ++i) {
             const int bar = i == 0 ? 50 : 75;
@@ -338,7 +341,7 @@ void Printing::FindWordClick() {
             if (onSearchStep) onSearchStep(bar);
             const QString result = word.searchForFile(folders[i], word.wordFileName());
             if (!result.isEmpty()) {
-                window_.Settings.WordProgramPath = result.toStdString();
+                window_.settings().WordProgramPath = result.toStdString();
                 found = true;
             }
         }
@@ -347,7 +350,7 @@ void Printing::FindWordClick() {
     progress.reset();
     // Said plainly: what was found and whether it will show the documents.
     const platform::WordProcessorWords& words = platform::kWordProcessorWords;
-    const QString path = QString::fromStdString(window_.Settings.WordProgramPath);
+    const QString path = QString::fromStdString(window_.settings().WordProgramPath);
     if (!found)
         warn(QString::fromUtf8(words.notFound));
     else if (!word.showsWindow(path))
@@ -361,8 +364,6 @@ void Printing::FindWordClick() {
 
 Printing* InstallPrinting(TfrmMain& window, PrintingServices services) {
     auto* printing = new Printing(window, services);
-    std::shared_ptr<platform::WordProcessor> word = services.wordProcessor;
-    window.hooks.detectWord = [word] { return word->detectWord(); };
     window.setCommandHandler(Command::Print, [printing](QObject*) { printing->PrintSelectedForms(); });
     window.setCommandHandler(Command::ExportPdf, [printing](QObject*) { printing->ExportPdfClick(); });
     window.setCommandHandler(Command::SendSelected,

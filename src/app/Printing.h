@@ -104,6 +104,8 @@ public:
     TfrmProgress* progressWindow() const { return progress_; }
     // Runs at each step of the Find Word search with the bar position.
     std::function<void(int bar)> onSearchStep;
+    // Whether Word was found at start-up (the window's `starting`).
+    bool wordFound() const { return wordFound_; }
 
 private:
     // The selection dialog, then (after `beforeBuild` agrees) the
@@ -125,6 +127,7 @@ private:
     QPushButton* openWritten_ = nullptr;
     QPushButton* showFolder_ = nullptr;
     QString written_;
+    bool wordFound_ = false;
 };
 
 // Registers the printing commands, the Word detection at start-up and the

@@ -201,7 +201,7 @@ void ReviewPane::showMenu(const QPoint& at) {
 }
 
 bool ReviewPane::applyFix(const Finding& finding) {
-    if (!finding.fix || !window_.hasStore()) return false;
+    if (!finding.fix || !window_.document().hasStore()) return false;
     const Finding chosen = finding;  // recomputing refreshes the findings
     // What is typed on the page reaches the store first, so that the fix is
     // the one the review gives for the return as it stands now.
@@ -213,7 +213,7 @@ bool ReviewPane::applyFix(const Finding& finding) {
     const Fix fix = *now->fix;
     const std::string text = now->text;
     if (!TAnswer::ValidAddress(fix.page, fix.copy, fix.line)) return false;
-    const std::string& before = window_.store().Text(fix.page, fix.copy, fix.line);
+    const std::string& before = window_.document().store().Text(fix.page, fix.copy, fix.line);
     const auto shown = [](const std::string& t) {
         return t.empty() ? QStringLiteral("(empty)") : QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(t));
     };
@@ -226,19 +226,19 @@ bool ReviewPane::applyFix(const Finding& finding) {
                  QString::fromStdString(text));
     if (window_.services().messages->warningOkCancel(&window_, question) != platform::MessageBoxes::Answer::Ok)
         return false;
-    if (!ApplyFix(window_.store(), fix)) return false;
-    window_.Modified = true;
+    if (!ApplyFix(window_.document().store(), fix)) return false;
+    window_.document().setModified(true);
     window_.Recalculate(false);
     window_.UpdateMenuItems(nullptr);
     return true;
 }
 
 const PrintedFields* ReviewPane::printedFields() {
-    if (!printedRead_ && !window_.RtfFolder.isEmpty()) {
+    if (!printedRead_ && !window_.folders().rtf.isEmpty()) {
         printedRead_ = true;
         try {
-            const PrintFolders folders{platform::ToPath(window_.RtfFolder),
-                                       platform::ToPath(window_.DatFolder)};
+            const PrintFolders folders{platform::ToPath(window_.folders().rtf),
+                                       platform::ToPath(window_.folders().dat)};
             printed_ = ReadPrintedFields(folders);
             statements_ = HasStatementTemplate(folders);
         } catch (const std::exception&) {
@@ -251,16 +251,16 @@ const PrintedFields* ReviewPane::printedFields() {
 }
 
 void ReviewPane::refresh() {
-    if (!window_.hasStore()) return;
+    if (!window_.document().hasStore()) return;
     ReviewOptions options;
     options.printed = printedFields();
     options.statements = options.printed != nullptr && statements_;
-    std::vector<Finding> found = ReviewReturn(window_.store(), options);
+    std::vector<Finding> found = ReviewReturn(window_.document().store(), options);
     // A recovered return lacks what could not be read: an error until saved.
-    if (!window_.recovered().isEmpty())
+    if (!window_.document().recovered().isEmpty())
         found.insert(found.begin(), Finding{Severity::Error, "recovered-return",
                                             "This return was recovered from a damaged file. " +
-                                                window_.recovered().toStdString(),
+                                                window_.document().recovered().toStdString(),
                                             1, 0, -1});
     const auto same = [](const Finding& x, const Finding& y) {
         return x.severity == y.severity && x.id == y.id && x.text == y.text && x.page == y.page &&
@@ -338,7 +338,7 @@ void ReviewPane::goTo(const Finding& f) {
     const Finding finding = f;  // showing the page refreshes the findings
     if (finding.page < 1) return;
     try {
-        if (window_.CurrentPage != finding.page || window_.CurrentCopy != finding.copy)
+        if (window_.document().page() != finding.page || window_.document().copy() != finding.copy)
             window_.ShowPageTag(finding.page * 100 + finding.copy);
     } catch (const std::exception&) {
         return;  // the window has shown why
@@ -373,33 +373,31 @@ ReviewPane* InstallReviewPane(TfrmMain& window) {
                      [&window](bool open) { window.setCommandChecked(Command::Review, open); });
     window.setCommandChecked(Command::Review, toggle->isChecked());
 
-    auto previous = window.hooks.afterCalculate;
-    window.hooks.afterCalculate = [pane, previous] {
-        if (previous) previous();
-        pane->refresh();
-    };
+    // The findings follow the return: each recalculation, and a recovery
+    // that begins or ends.
+    ReturnDocument& document = window.document();
+    QObject::connect(&document, &ReturnDocument::settled, pane, &ReviewPane::refresh);
+    QObject::connect(&document, &ReturnDocument::recoveredChanged, pane, [pane, &document] {
+        if (document.hasStore()) pane->refresh();
+    });
 
     const auto widthFile = [&window] {
-        return QDir(window.SettingsFolder).filePath(QString::fromLatin1(kPaneWidthFile));
+        return QDir(window.folders().settings).filePath(QString::fromLatin1(kPaneWidthFile));
     };
-    auto read = window.hooks.readSettings;
-    window.hooks.readSettings = [pane, read, widthFile] {
-        if (read) read();
+    QObject::connect(&window, &TfrmMain::starting, pane, [pane, widthFile] {
         QFile file(widthFile());
         if (!file.open(QIODevice::ReadOnly)) return;
         bool ok = false;
         const int width = QString::fromLatin1(file.readLine(32)).trimmed().toInt(&ok);
         if (ok && width >= kLeastPaneWidth && width <= kMostPaneWidth) pane->setPaneWidth(width);
-    };
-    auto write = window.hooks.writeSettings;
-    window.hooks.writeSettings = [pane, write, widthFile] {
-        if (write) write();
+    });
+    QObject::connect(&window, &TfrmMain::closed, pane, [pane, widthFile] {
         if (pane->paneWidth() <= 0) return;
         // Losing the width is no loss worth a message.
         QFile file(widthFile());
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(QByteArray::number(pane->paneWidth()) + "\n");
-    };
+    });
     return pane;
 }
 

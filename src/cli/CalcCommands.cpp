@@ -32,6 +32,11 @@ std::optional<int> parseCount(const std::string& text) {
 
 }  // namespace
 
+int UsageError(const std::string& command, const std::string& usage, const std::string& message) {
+    std::cerr << "tessel19-cli " << command << ": " << message << "\n" << usage;
+    return 2;
+}
+
 bool ReadInput(const std::string& path, TAnswer& store, bool recover) {
     try {
         if (ReadClientFileAt(path, store, path)) return true;

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -22,7 +21,6 @@
 #include "TerminalSafe.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
-#include "print/FileNoCase.h"
 #include "print/PrtSend.h"
 #include "returns/Settle.h"
 #include "review/Review.h"
@@ -30,8 +28,6 @@
 namespace tessel::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: tessel19-cli check FILE... [--json] [--data DIR] [--jobs N]\n"
@@ -44,8 +40,7 @@ constexpr const char* kUsage =
     "Exit status: 0 no errors, 1 some return has an error (or cannot be read), 2 usage.\n";
 
 int usageError(const std::string& message) {
-    std::cerr << "tessel19-cli check: " << message << "\n" << kUsage;
-    return 2;
+    return UsageError("check", kUsage, message);
 }
 
 std::string findingLine(const std::string& file, const Finding& f) {
@@ -199,8 +194,7 @@ int CheckCommand(const Args& args) {
     std::optional<PrintedFields> printed;
     ReviewOptions fields;
     try {
-        const fs::path folder = data.empty() ? InstalledDataFolder() : fs::path(data);
-        const PrintFolders folders{FindFileNoCase(folder, "RTF"), FindFileNoCase(folder, "DAT")};
+        const PrintFolders folders = PageDataFolders(data);
         printed = ReadPrintedFields(folders);
         fields.statements = HasStatementTemplate(folders);
     } catch (const PrintJobError& e) {

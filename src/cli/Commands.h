@@ -1,9 +1,10 @@
 // The commands of tessel19-cli; each returns the process exit status.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "print/PrtSend.h"
 
 namespace tessel {
 class TAnswer;
@@ -21,15 +22,21 @@ int CheckCommand(const Args& args);    // check FILE... [--json] [--data DIR] [-
 int FixCommand(const Args& args);      // fix IN.rf9 OUT.rf9 [--only ID,...]
 int ExplainCommand(const Args& args);  // explain FILE.rf9 LINE... [--depth N] [--json] [--recover]
 
+// Says on standard error what is wrong with a command's arguments
+// ("tessel19-cli COMMAND: MESSAGE"), then the command's usage; returns the
+// exit status for it, 2.
+int UsageError(const std::string& command, const std::string& usage, const std::string& message);
+
 // Reads the client file that a command works on. A file that cannot be
 // opened is said on standard error; a damaged one has been reported by the
 // reader (33020) and gives false, unless `recover` is set: then the command
 // goes on with what could be read, and says so.
 bool ReadInput(const std::string& path, TAnswer& store, bool recover);
 
-// The folder of the installed page data: beside the program when it has RTF/
-// there, else ../share/tessel19/.
-std::filesystem::path InstalledDataFolder();
+// The print templates (RTF/) and tab files (DAT/) of the page data in
+// `folder` (a --data option), or when it is empty in the installed page data:
+// beside the program when it has RTF/ there, else ../share/tessel19/.
+PrintFolders PageDataFolders(const std::string& folder);
 
 // A text as a JSON string, quotes included.
 std::string JsonString(const std::string& s);

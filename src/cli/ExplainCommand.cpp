@@ -33,8 +33,7 @@ std::string usageText() {
 }
 
 int usageError(const std::string& message) {
-    std::cerr << "tessel19-cli explain: " << message << "\n" << usageText();
-    return 2;
+    return UsageError("explain", usageText(), message);
 }
 
 std::string reasonText(const Explanation& e) {

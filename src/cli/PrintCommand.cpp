@@ -10,12 +10,15 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "Commands.h"
 #include "PdfExport.h"
+#include "answers/PageCatalogue.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/RunFolder.h"
@@ -46,8 +49,7 @@ constexpr const char* kUsage =
     "  --recover      print what can be read of a damaged return instead of stopping\n";
 
 int usageError(const std::string& message) {
-    std::cerr << "tessel19-cli print: " << message << "\n" << kUsage;
-    return 2;
+    return UsageError("print", kUsage, message);
 }
 
 bool allDigits(const std::string& s) {
@@ -55,6 +57,30 @@ bool allDigits(const std::string& s) {
     for (char c : s)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+// The page copies a print job can take, as --pages names them, e.g. "pages 1
+// to 5, 12 to 16 and 19 copy 0; pages 6 to 11 copies 0 to 3".
+std::string printablePageCopies() {
+    std::map<int, std::vector<int>> pagesByCopies;  // in page order
+    for (const PageEntry& e : PageCatalogue())
+        if (e.printOrder > 0) pagesByCopies[e.screenCopies].push_back(e.page);
+    std::string text;
+    for (const auto& [copies, pages] : pagesByCopies) {
+        std::vector<std::string> runs;  // "1 to 5" for pages that follow each other
+        for (size_t i = 0; i < pages.size();) {
+            size_t last = i;
+            while (last + 1 < pages.size() && pages[last + 1] == pages[last] + 1) ++last;
+            runs.push_back(std::to_string(pages[i]) + (last == i ? "" : " to " + std::to_string(pages[last])));
+            i = last + 1;
+        }
+        text += text.empty() ? "" : "; ";
+        text += pages.size() == 1 ? "page " : "pages ";
+        for (size_t r = 0; r < runs.size(); ++r)
+            text += (r == 0 ? "" : r + 1 == runs.size() ? " and " : ", ") + runs[r];
+        text += copies == 1 ? " copy 0" : " copies 0 to " + std::to_string(copies - 1);
+    }
+    return text;
 }
 
 // The selection a --pages value names, and whether it names the statement
@@ -84,10 +110,8 @@ std::optional<PrintSelection> parsePageList(const std::string& list, bool& state
         const int copy = std::stoi(copyText);
         const int row = PrintRowOf(page, copy);
         if (row < 0) {
-            error =
-                "page " + std::to_string(page) + " copy " + std::to_string(copy) +
-                " is not printed (printable: pages 1 to 5, 12 to 16 and 19 copy 0; pages 6 to 11 copies 0 "
-                "to 3)";
+            error = "page " + std::to_string(page) + " copy " + std::to_string(copy) +
+                    " is not printed (printable: " + printablePageCopies() + ")";
             return std::nullopt;
         }
         selection[row] = true;
@@ -148,12 +172,15 @@ void tellOverfullAmounts(const TAnswer& store, const PrintFolders& folders) {
 
 }  // namespace
 
-fs::path InstalledDataFolder() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
-    if (fs::is_directory(FindFileNoCase(dir, "RTF"), ec)) return dir;
-    return dir / ".." / "share" / "tessel19";
+PrintFolders PageDataFolders(const std::string& folder) {
+    fs::path data = folder;
+    if (folder.empty()) {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        data = ec ? fs::current_path(ec) : exe.parent_path();
+        if (!fs::is_directory(FindFileNoCase(data, "RTF"), ec)) data = data / ".." / "share" / "tessel19";
+    }
+    return {FindFileNoCase(data, "RTF"), FindFileNoCase(data, "DAT")};
 }
 
 int PrintCommand(const Args& args) {
@@ -211,8 +238,7 @@ int PrintCommand(const Args& args) {
         if (!listed) return usageError(error);
     }
 
-    const fs::path dataFolder = data.empty() ? InstalledDataFolder() : fs::path(data);
-    const PrintFolders folders{FindFileNoCase(dataFolder, "RTF"), FindFileNoCase(dataFolder, "DAT")};
+    const PrintFolders folders = PageDataFolders(data);
 
     TAnswer store;
     if (!ReadInput(input, store, recover)) {

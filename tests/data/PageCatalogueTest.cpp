@@ -1,15 +1,22 @@
 // The page catalogue against the generated page definitions: every page the
 // window shows has a definition and every definition a catalogue entry that
-// shows it, the copies the tree and the menu reach exist in the store, and
-// every field Tag of a page decodes to a line of that page.
+// shows it, the copies the tree and the menu reach exist in the store, every
+// field Tag of a page decodes to a line of that page, and the print order
+// takes every page that has a print template once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 
+#include "PageFiles.h"
 #include "Pages.h"
 #include "answers/Answers.h"
 #include "answers/PageCatalogue.h"
+#include "print/FileNoCase.h"
+#include "print/FormSelect.h"
 
 namespace tessel::pagegen {
 namespace {
@@ -72,6 +79,47 @@ TEST(PageCatalogue, NamesAreUniqueAcrossPages) {
             EXPECT_TRUE(trees.insert(TreeItemName(e.page, copy)).second) << TreeItemName(e.page, copy);
             EXPECT_TRUE(menus.insert(MenuItemName(e.page, copy)).second) << MenuItemName(e.page, copy);
         }
+}
+
+TEST(PageCatalogue, PrintOrderTakesEveryPageWithATemplateOnceInEachCopy) {
+    // The pages the generator wrote a print template for.
+    const std::filesystem::path rtf = FindFileNoCase(test::DataDir(), "RTF");
+    std::set<int> templated;
+    for (int page = 0; page < kPageCount; ++page)
+        if (std::filesystem::exists(FindFileNoCase(rtf, "page" + std::to_string(page) + ".rtf")))
+            templated.insert(page);
+    std::set<int> defined;
+    for (const PageDef& def : AllPages()) defined.insert(def.page);
+    EXPECT_EQ(templated, defined);
+
+    std::set<int> ordered, orders;
+    for (const PageEntry& e : PageCatalogue()) {
+        if (e.printOrder == 0) continue;
+        ordered.insert(e.page);
+        EXPECT_TRUE(orders.insert(e.printOrder).second) << "page " << e.page << " shares its print order";
+        EXPECT_GT(e.screenCopies, 0) << "page " << e.page << " prints no copy";
+        EXPECT_NE(std::string(e.printBox), "") << "page " << e.page;
+    }
+    EXPECT_EQ(ordered, templated);
+
+    // The rows of a print job: each copy of each printed page once, in print
+    // order, with a check box of its own.
+    std::map<std::pair<int, int>, int> rowsOf;
+    std::set<std::string> boxes;
+    int lastOrder = 0;
+    for (const PrintSelectionRow& row : PrintSelectionRows()) {
+        ++rowsOf[{row.page, row.copy}];
+        EXPECT_TRUE(boxes.insert(row.checkBox).second) << row.checkBox;
+        const int order = PageEntryOf(row.page).printOrder;
+        EXPECT_GE(order, lastOrder) << "page " << row.page << " out of print order";
+        lastOrder = order;
+    }
+    for (const int page : templated)
+        for (int copy = 0; copy < PageEntryOf(page).screenCopies; ++copy) {
+            EXPECT_EQ((rowsOf[{page, copy}]), 1) << page << "[" << copy << "]";
+            EXPECT_LE(copy, PageLastCopy[static_cast<size_t>(page)]);
+        }
+    EXPECT_EQ(rowsOf.size(), static_cast<size_t>(kPrintRowCount));
 }
 
 struct PlaceCase {

@@ -1,7 +1,7 @@
 // The catalogue of pages: one entry per page of the store, with every name
 // the program gives it (the window caption, the navigation tree, the Display
 // menu, the review's and statements' place names), the copies the user can
-// reach, and where Next and Prior step. The tree, the menu, the window
+// reach, where Next and Prior step, and where the page goes in a print job. The tree, the menu, the window
 // caption and the review all read it; adding a page means one entry here
 // plus its page definition.
 #pragma once
@@ -64,9 +64,79 @@ struct PageEntry {
     // The page as the review and statements name it; a page with several
     // copies adds ", page N".
     const char* place = "";
+    // The page's place in a print job: the pages print by increasing
+    // printOrder, each with the copies the tree reaches in copy order; 0 for
+    // a page never printed. Numbered in tens, so that a new page can go
+    // between two.
+    int printOrder = 0;
+    // The print selection dialog's check box of the page; a page with
+    // several copies has one per copy, name + "_N".
+    const char* printBox = "";
 };
 
-// Every page of the store, in page order.
+// Every page of the store, in page order. Pages 0, 17 and 18 are kept in the
+// store and the client file but never shown or printed.
+inline constexpr std::array<PageEntry, kPageCount> kPageCatalogue = [] {
+    constexpr PageOwner R = PageOwner::Return;
+    constexpr PageOwner D = PageOwner::Donor;
+    constexpr PageOwner S = PageOwner::Spouse;
+    return std::array<PageEntry, kPageCount>{{
+        {0, "Unused Window", 0, false, R, "", "", "", "", "Unused Window"},
+        {1, "Form 709 Page 1", 1, true, R, "Page 1", "tvwPage1", "Page &1", "mnuDspPage1", "Form 709 page 1",
+         10, "cbxForm709_1"},
+        {2, "Form 709 Schedule A", 1, true, R, "Page 2", "tvwPage2", "Page &2", "mnuDspPage2", "Schedule A",
+         20, "cbxForm709_2"},
+        {3, "Form 709 Schedules A & B", 1, true, R, "Page 3", "tvwPage3", "Page &3", "mnuDspPage3",
+         "Schedule A, Part 4 and Schedule B", 90, "cbxForm709_3"},
+        {4, "Form 709 Schedule C", 1, true, R, "Page 4", "tvwPage4", "Page &4", "mnuDspPage4",
+         "Schedule C and Schedule D, Part 1", 120, "cbxForm709_4"},
+        {5, "Form 709 Schedule D", 1, true, R, "Page 5", "tvwPage5", "Page &5", "mnuDspPage5",
+         "Schedule D, Parts 2 and 3", 150, "cbxForm709_5"},
+        {6, "Sched A, Part 1 Continuation", 4, true, D, "Continuation Page", "tvwScheduleA_1_Donor", "Page",
+         "mnuDspScheduleA_1_Donor", "Schedule A, Part 1 continuation", 30, "cbxScheduleA_1_Donor"},
+        {7, "Sched A, Part 1 Cont - Split", 4, true, S, "Continuation Page", "tvwScheduleA_1_Spouse", "Page",
+         "mnuDspScheduleA_1_Spouse", "Schedule A, Part 1 continuation", 40, "cbxScheduleA_1_Spouse"},
+        {8, "Sched A, Part 2 Continuation", 4, true, D, "Continuation Page", "tvwScheduleA_2_Donor", "Page",
+         "mnuDspScheduleA_2_Donor", "Schedule A, Part 2 continuation", 50, "cbxScheduleA_2_Donor"},
+        {9, "Sched A, Part 2 Cont - Split", 4, true, S, "Continuation Page", "tvwScheduleA_2_Spouse", "Page",
+         "mnuDspScheduleA_2_Spouse", "Schedule A, Part 2 continuation", 60, "cbxScheduleA_2_Spouse"},
+        {10, "Sched A, Part 3 Continuation", 4, true, D, "Continuation Page", "tvwScheduleA_3_Donor", "Page",
+         "mnuDspScheduleA_3_Donor", "Schedule A, Part 3 continuation", 70, "cbxScheduleA_3_Donor"},
+        {11, "Sched A, Part 3 Cont - Split", 4, true, S, "Continuation Page", "tvwScheduleA_3_Spouse", "Page",
+         "mnuDspScheduleA_3_Spouse", "Schedule A, Part 3 continuation", 80, "cbxScheduleA_3_Spouse"},
+        {12, "Sched B Continuation", 1, true, R, "Schedule B Continuation Page", "tvwSchedB_Continuation",
+         "Schedule B &Continuation Page", "mnuDspSchedB_Continuation", "Schedule B continuation", 100,
+         "cbxScheduleB_Continuation"},
+        {13, "Sched D, Part 1 Continuation", 1, true, D, "Gifts By Donor (Continuation)", "tvwScheduleD_GST_Donor",
+         "Gifts By &Donor", "mnuDspScheduleD_GST_Donor", "Schedule D, Part 1 continuation", 130,
+         "cbxScheduleD_Donor"},
+        {14, "Sched D, Part 1 Cont - Split", 1, true, S, "Gifts By Spouse (Continuation)", "tvwScheduleD_GST_Spouse",
+         "Gifts By &Spouse", "mnuDspScheduleD_GST_Spouse", "Schedule D, Part 1 continuation", 140,
+         "cbxScheduleD_Spouse"},
+        {15, "Sched D, Part 3 Continuation", 1, true, D, "Gifts By Donor (Continuation)", "tvwScheduleD_3_Donor",
+         "Gifts By &Donor", "mnuDspScheduleD_3_Donor", "Schedule D, Part 3 continuation", 160,
+         "cbxScheduleD_3_Donor"},
+        {16, "Sched D, Part 3 Cont - Split", 1, true, S, "Gifts By Spouse (Continuation)", "tvwScheduleD_3_Spouse",
+         "Gifts By &Spouse", "mnuDspScheduleD_3_Spouse", "Schedule D, Part 3 continuation", 170,
+         "cbxScheduleD_3_Spouse"},
+        {17, "RESERVED", 0, false, R, "", "", "", "", "RESERVED"},
+        {18, "Prior Years UC Recalculation", 0, false, R, "", "", "", "", "Prior Years UC Recalculation"},
+        {19, "Prior Years UC Recalculation", 1, false, R, "Sch B - Prior Gifts Worksheet", "tvwScheduleB_Worksheet",
+         "Schedule B Prior Gifts &Worksheet", "mnuDspScheduleB_Worksheet", "Worksheet for Schedule B", 110,
+         "cbxScheduleB_Worksheet"},
+    }};
+}();
+
+// The page copies a print job can take: every copy the tree reaches of every
+// page printed.
+constexpr int PrintedCopyCount() {
+    int count = 0;
+    for (const PageEntry& e : kPageCatalogue)
+        if (e.printOrder > 0) count += e.screenCopies;
+    return count;
+}
+
+// Every page of the store, in page order (kPageCatalogue).
 const std::array<PageEntry, kPageCount>& PageCatalogue();
 // The entry of a page; throws std::out_of_range for a page outside the store.
 const PageEntry& PageEntryOf(int page);

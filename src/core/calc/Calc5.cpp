@@ -42,19 +42,19 @@ void Calc5(TAnswer& s) {
     const double spouseContinuedC = W(s, spousePage, 0, cont::ScheduleDPart3TotalC);
     Put(s, Part3Note, donorContinuedC + spouseContinuedC > 0 ? kContinuationNote : "");
 
-    double columnC = 0;
-    for (int r = 0; r < kRows; ++r) columnC += W(s, kPage, 0, rowA(false, r) + kP3C);
-    for (int r = 0; r < kRows; ++r) columnC += W(s, kPage, 0, rowA(true, r) + kP3C);
-    columnC += W(s, donorPage, 0, cont::ScheduleDPart3TotalC);
-    columnC += W(s, spousePage, 0, cont::ScheduleDPart3TotalC);
+    // A Part 3 column's total: the donor's rows, the spouse's rows, then what
+    // their continuation pages carry in `continuedTotal`.
+    const auto part3Total = [&](int column, int continuedTotal) {
+        double total = 0;
+        for (const bool spouse : {false, true})
+            for (int r = 0; r < kRows; ++r) total += W(s, kPage, 0, rowA(spouse, r) + column);
+        total += W(s, donorPage, 0, continuedTotal);
+        total += W(s, spousePage, 0, continuedTotal);
+        return total;
+    };
+    const double columnC = part3Total(kP3C, cont::ScheduleDPart3TotalC);
     Put(s, Part3TotalC, WholeAmountText(columnC));
-
-    double columnH = 0;
-    for (int r = 0; r < kRows; ++r) columnH += W(s, kPage, 0, rowA(false, r) + kP3H);
-    for (int r = 0; r < kRows; ++r) columnH += W(s, kPage, 0, rowA(true, r) + kP3H);
-    columnH += W(s, donorPage, 0, cont::ScheduleDPart3TotalH);
-    columnH += W(s, spousePage, 0, cont::ScheduleDPart3TotalH);
-    Put(s, Part3TotalH, WholeAmountText(columnH));
+    Put(s, Part3TotalH, WholeAmountText(part3Total(kP3H, cont::ScheduleDPart3TotalH)));
 
     // Part 2: the exemption claimed is what Part 3 allocates, capped at what
     // is available; nothing is floored at zero.

@@ -17,26 +17,24 @@ void sumPart(TAnswer& s, int part, double& total, bool& donorFlag, bool& spouseF
     using lines::GiftList;
     constexpr int kCopies = lines::Continuation::kScheduleACopies;
     total = 0;
-    const GiftList donor = lines::Page2Gifts(part, false);
-    for (int i = 0; i < donor.items; ++i) total += W(s, donor.page, 0, donor.H(i));
-    const GiftList spouse = lines::Page2Gifts(part, true);
-    for (int i = 0; i < spouse.items; ++i) total += W(s, spouse.page, 0, spouse.H(i));
-    const GiftList donorCont = lines::ContinuationGifts(part, false);
-    for (int copy = 0; copy < kCopies; ++copy) {
-        for (int j = 0; j < donorCont.items; ++j) {
-            const double h = W(s, donorCont.page, copy, donorCont.H(j));
-            total += h;
-            if (h > 0) donorFlag = true;
-        }
+    for (const bool spouse : {false, true}) {
+        const GiftList items = lines::Page2Gifts(part, spouse);
+        for (int i = 0; i < items.items; ++i) total += W(s, items.page, 0, items.H(i));
     }
-    const GiftList spouseCont = lines::ContinuationGifts(part, true);
-    for (int copy = 0; copy < kCopies; ++copy) {
-        for (int j = 0; j < spouseCont.items; ++j) {
-            const double h = W(s, spouseCont.page, copy, spouseCont.H(j));
-            total += h;
-            if (h > 0) spouseFlag = true;
+    // A person's continuation copies, which also say whether the person has
+    // any amount there.
+    const auto addContinued = [&](bool spouse, bool& flag) {
+        const GiftList rows = lines::ContinuationGifts(part, spouse);
+        for (int copy = 0; copy < kCopies; ++copy) {
+            for (int j = 0; j < rows.items; ++j) {
+                const double h = W(s, rows.page, copy, rows.H(j));
+                total += h;
+                if (h > 0) flag = true;
+            }
         }
-    }
+    };
+    addContinued(false, donorFlag);
+    addContinued(true, spouseFlag);
 }
 
 }  // namespace

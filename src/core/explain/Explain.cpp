@@ -88,29 +88,28 @@ public:
     // Part 3 takes them; gathered once for all the lines explained.
     using Cells = std::vector<std::pair<calc::Cell, calc::Cell>>;
     const Cells& directSkips(bool spouse) {
-        std::optional<Cells>& cells = skips_[spouse ? 1 : 0];
-        if (!cells) {
-            cells.emplace();
-            calc::ForEachDirectSkip(s_, spouse, [&](const calc::Cell& a, const calc::Cell& h) {
-                cells->emplace_back(a, h);
-                return true;
-            });
-        }
-        return *cells;
+        return gathered(skips_[spouse ? 1 : 0],
+                        [&](const auto& visit) { calc::ForEachDirectSkip(s_, spouse, visit); });
     }
     const Cells& part1Rows(bool spouse) {
-        std::optional<Cells>& cells = part1_[spouse ? 1 : 0];
+        return gathered(part1_[spouse ? 1 : 0],
+                        [&](const auto& visit) { calc::ForEachPart1Row(s_, spouse, visit); });
+    }
+
+private:
+    // The pairs of cells a walk visits, gathered the first time they are asked for.
+    template <typename Walk>
+    static const Cells& gathered(std::optional<Cells>& cells, const Walk& walk) {
         if (!cells) {
             cells.emplace();
-            calc::ForEachPart1Row(s_, spouse, [&](const calc::Cell& a, const calc::Cell& d) {
-                cells->emplace_back(a, d);
+            walk([&](const calc::Cell& first, const calc::Cell& second) {
+                cells->emplace_back(first, second);
                 return true;
             });
         }
         return *cells;
     }
 
-private:
     std::optional<Cells> skips_[2];
     std::optional<Cells> part1_[2];
     const TAnswer& s_;
@@ -606,7 +605,7 @@ private:
             case Kind::GstLine1:
                 guarded();
                 rule(RuleForm::Fixed, "the 2019 GST exemption", ValueFormat::Whole);
-                e_.fixed = WholeAmountText(kBasicExclusion);
+                e_.fixed = WholeAmountText(taxyear::kGstExemption);
                 return;
             case Kind::GstLine4:
                 rule(RuleForm::AtMost, "the total of Part 3, column C, but not more than line 3", ValueFormat::Text);

@@ -333,14 +333,16 @@ std::vector<LayoutObject> ParseLayout(std::string_view text, const std::string& 
     return parser.parseAll();
 }
 
-std::vector<LayoutObject> ReadLayoutFile(const std::filesystem::path& path) {
-    std::string text;
+std::string ReadPageDataFile(const std::filesystem::path& path) {
     try {
-        text = ReadFileBytes(path, kPageDataFileMaxBytes);
+        return ReadFileBytes(path, kPageDataFileMaxBytes);
     } catch (const FileError& e) {
         throw LayoutError(path.string(), 0, e.what());
     }
-    return ParseLayout(text, path.string());
+}
+
+std::vector<LayoutObject> ReadLayoutFile(const std::filesystem::path& path) {
+    return ParseLayout(ReadPageDataFile(path), path.string());
 }
 
 std::string QuoteLayoutString(std::string_view utf8) {

@@ -63,6 +63,10 @@ private:
 bool IsLayoutClass(std::string_view className);
 bool IsLayoutProperty(std::string_view property);
 
+// The bytes of a page data file (a layout, the list of pages). Throws
+// LayoutError naming the file when it cannot be read.
+std::string ReadPageDataFile(const std::filesystem::path& path);
+
 // Parses one or more root objects. Throws LayoutError.
 std::vector<LayoutObject> ParseLayout(std::string_view text, const std::string& fileName);
 // Reads and parses a layout file (UTF-8 or 7-bit text). Throws LayoutError,

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "files/Layout.h"
-#include "files/SafeFile.h"
 
 namespace tessel {
 
@@ -75,13 +74,7 @@ PageFacts ParsePageFacts(std::string_view text, const std::string& fileName) {
 }
 
 PageFacts ReadPageFacts(const std::filesystem::path& path) {
-    std::string text;
-    try {
-        text = ReadFileBytes(path, kPageDataFileMaxBytes);
-    } catch (const FileError& e) {
-        throw LayoutError(path.string(), 0, e.what());
-    }
-    return ParsePageFacts(text, path.string());
+    return ParsePageFacts(ReadPageDataFile(path), path.string());
 }
 
 }  // namespace tessel

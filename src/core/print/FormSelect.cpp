@@ -1,6 +1,8 @@
 #include "print/FormSelect.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "answers/Lines.h"
 #include "answers/Misc.h"
@@ -11,43 +13,22 @@ namespace {
 
 using Rows = std::array<PrintSelectionRow, kPrintRowCount>;
 
-constexpr Rows kRows{{
-    {"cbxForm709_1", 1, 0},
-    {"cbxForm709_2", 2, 0},
-    {"cbxScheduleA_1_Donor_1", 6, 0},
-    {"cbxScheduleA_1_Donor_2", 6, 1},
-    {"cbxScheduleA_1_Donor_3", 6, 2},
-    {"cbxScheduleA_1_Donor_4", 6, 3},
-    {"cbxScheduleA_1_Spouse_1", 7, 0},
-    {"cbxScheduleA_1_Spouse_2", 7, 1},
-    {"cbxScheduleA_1_Spouse_3", 7, 2},
-    {"cbxScheduleA_1_Spouse_4", 7, 3},
-    {"cbxScheduleA_2_Donor_1", 8, 0},
-    {"cbxScheduleA_2_Donor_2", 8, 1},
-    {"cbxScheduleA_2_Donor_3", 8, 2},
-    {"cbxScheduleA_2_Donor_4", 8, 3},
-    {"cbxScheduleA_2_Spouse_1", 9, 0},
-    {"cbxScheduleA_2_Spouse_2", 9, 1},
-    {"cbxScheduleA_2_Spouse_3", 9, 2},
-    {"cbxScheduleA_2_Spouse_4", 9, 3},
-    {"cbxScheduleA_3_Donor_1", 10, 0},
-    {"cbxScheduleA_3_Donor_2", 10, 1},
-    {"cbxScheduleA_3_Donor_3", 10, 2},
-    {"cbxScheduleA_3_Donor_4", 10, 3},
-    {"cbxScheduleA_3_Spouse_1", 11, 0},
-    {"cbxScheduleA_3_Spouse_2", 11, 1},
-    {"cbxScheduleA_3_Spouse_3", 11, 2},
-    {"cbxScheduleA_3_Spouse_4", 11, 3},
-    {"cbxForm709_3", 3, 0},
-    {"cbxScheduleB_Continuation", 12, 0},
-    {"cbxScheduleB_Worksheet", 19, 0},
-    {"cbxForm709_4", 4, 0},
-    {"cbxScheduleD_Donor", 13, 0},
-    {"cbxScheduleD_Spouse", 14, 0},
-    {"cbxForm709_5", 5, 0},
-    {"cbxScheduleD_3_Donor", 15, 0},
-    {"cbxScheduleD_3_Spouse", 16, 0},
-}};
+Rows makeRows() {
+    std::vector<const PageEntry*> printed;
+    for (const PageEntry& e : PageCatalogue())
+        if (e.printOrder > 0) printed.push_back(&e);
+    std::stable_sort(printed.begin(), printed.end(),
+                     [](const PageEntry* a, const PageEntry* b) { return a->printOrder < b->printOrder; });
+    Rows rows;
+    size_t i = 0;
+    for (const PageEntry* e : printed)
+        for (int copy = 0; copy < e->screenCopies; ++copy) {
+            std::string box = e->printBox;
+            if (e->screenCopies > 1) box += "_" + std::to_string(copy + 1);
+            rows[i++] = {std::move(box), e->page, copy};
+        }
+    return rows;
+}
 
 bool positive(const TAnswer& store, int page, int copy, int line) {
     return Str2Float_2(store.Text(page, copy, line)) > 0;
@@ -98,18 +79,21 @@ bool startsChecked(const TAnswer& store, const PrintSelectionRow& row) {
 }  // namespace
 
 const std::array<PrintSelectionRow, kPrintRowCount>& PrintSelectionRows() {
-    return kRows;
+    static const Rows rows = makeRows();
+    return rows;
 }
 
 int PrintRowOf(int page, int copy) {
+    const Rows& rows = PrintSelectionRows();
     for (int i = 0; i < kPrintRowCount; ++i)
-        if (kRows[i].page == page && kRows[i].copy == copy) return i;
+        if (rows[i].page == page && rows[i].copy == copy) return i;
     return -1;
 }
 
 PrintSelection DefaultPrintSelection(const TAnswer& store) {
     PrintSelection selection{};
-    for (int i = 0; i < kPrintRowCount; ++i) selection[i] = startsChecked(store, kRows[i]);
+    const Rows& rows = PrintSelectionRows();
+    for (int i = 0; i < kPrintRowCount; ++i) selection[i] = startsChecked(store, rows[i]);
     return selection;
 }
 

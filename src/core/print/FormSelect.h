@@ -1,28 +1,30 @@
-// The pages a print job can take, in the order they go into the document,
-// and which of them the selection dialog offers checked.
+// The pages a print job can take, in the order they go into the document
+// (the page catalogue's print order), and which of them the selection dialog
+// offers checked.
 #pragma once
 
 #include <array>
-#include <string_view>
+#include <string>
 
 #include "answers/Answers.h"
+#include "answers/PageCatalogue.h"
 
 namespace tessel {
 
 // One check box of the selection dialog and the answer page copy it prints.
 struct PrintSelectionRow {
-    std::string_view checkBox;  // the dialog's check box name, e.g. "cbxScheduleA_1_Donor_2"
+    std::string checkBox;  // the dialog's check box name, e.g. "cbxScheduleA_1_Donor_2"
     int page;
     int copy;
 };
 
-inline constexpr int kPrintRowCount = 35;
+inline constexpr int kPrintRowCount = PrintedCopyCount();
 
 // One flag per row of PrintSelectionRows(), in the same order.
 using PrintSelection = std::array<bool, kPrintRowCount>;
 
-// The rows in document order: each continuation page follows the form page
-// it continues.
+// The rows in document order, the catalogue's printOrder: each continuation
+// page follows the form page it continues.
 const std::array<PrintSelectionRow, kPrintRowCount>& PrintSelectionRows();
 
 // Row index of a page copy, or -1 when the page copy is never printed.

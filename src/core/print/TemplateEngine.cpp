@@ -2,6 +2,7 @@
 // template once, replacing every marker by the value of its answer.
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "answers/Misc.h"
@@ -216,42 +217,44 @@ void PrintEngine::SubstituteMarkers(int page, int copy, const TabWidthArray& wid
         }
         // A word processor may break a line anywhere, also inside a marker:
         // line breaks after every "/" and between a marker's characters go.
-        RemoveLineBreaksAt(p + 1);
-        if (p + 1 >= text.size()) break;
-        const char kind = text[p + 1];
+        // The character `offset` after the slash once they are gone; none
+        // when the text ends first.
+        const auto markerChar = [&](size_t offset) -> std::optional<char> {
+            if (p + offset >= text.size()) return std::nullopt;
+            RemoveLineBreaksAt(p + offset);
+            if (p + offset >= text.size()) return std::nullopt;
+            return text[p + offset];
+        };
+        const std::optional<char> first = markerChar(1);
+        if (!first) break;
+        const char kind = *first;
         if (!IsMarkerKind(kind)) {
             ++p;
             continue;
         }
-        if (p + 2 >= text.size()) break;
-        RemoveLineBreaksAt(p + 2);
-        if (p + 2 >= text.size()) break;
-        // A number that does not start with a digit makes no marker.
-        if (!isDigit(text[p + 2])) {
+        // The line number: one to three digits. A "/" closes a shorter one;
+        // after three digits the next character closes the marker, whatever
+        // it is. A number that does not start with a digit, or a stray
+        // character before the closing "/", makes no marker.
+        int line = 0;
+        bool ended = false, marker = true;
+        for (size_t offset = 2; offset <= 4; ++offset) {
+            const std::optional<char> c = markerChar(offset);
+            if (!c) {
+                ended = true;
+                break;
+            }
+            if (offset > 2 && *c == '/') break;
+            if (!isDigit(*c)) {
+                marker = false;
+                break;
+            }
+            line = line * 10 + (*c - '0');
+        }
+        if (ended) break;
+        if (!marker) {
             ++p;
             continue;
-        }
-        int line = text[p + 2] - '0';
-        if (p + 3 >= text.size()) break;
-        RemoveLineBreaksAt(p + 3);
-        if (p + 3 >= text.size()) break;
-        if (text[p + 3] != '/') {
-            if (!isDigit(text[p + 3])) {
-                ++p;
-                continue;
-            }
-            line = line * 10 + (text[p + 3] - '0');
-            if (p + 4 >= text.size()) break;
-            RemoveLineBreaksAt(p + 4);
-            if (p + 4 >= text.size()) break;
-            if (text[p + 4] != '/') {
-                if (!isDigit(text[p + 4])) {
-                    ++p;
-                    continue;
-                }
-                // Three digits: the next character closes the marker, whatever it is.
-                line = line * 10 + (text[p + 4] - '0');
-            }
         }
         if (line > PageLastLine[page])
             throw PrintJobError("The print template of page " + std::to_string(page) + " has the marker " +

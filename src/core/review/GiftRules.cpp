@@ -190,9 +190,9 @@ std::vector<std::string> itemNumbers(std::string_view text) {
     return out;
 }
 
-class GiftRules {
+class GiftRules : private EntryReader {
 public:
-    GiftRules(const TAnswer& s, std::vector<Finding>& out) : s_(s), out_(out) {}
+    GiftRules(const TAnswer& s, std::vector<Finding>& out) : EntryReader(s), out_(out) {}
 
     void run() {
         collect();
@@ -206,13 +206,6 @@ public:
     }
 
 private:
-    std::string text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
-    std::string text(At at) const { return s_.Text(at.page, 0, at.line); }
-    bool marked(int page, int copy, int line) const { return text(page, copy, line) == "X"; }
-    bool marked(At at) const { return marked(at.page, 0, at.line); }
-    double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }
-    double amount(At at) const { return amount(at.page, 0, at.line); }
-
     void add(Severity severity, const char* id, std::string message, int page, int copy, int line,
              std::optional<Fix> fix = std::nullopt) {
         out_.push_back({severity, id, std::move(message), page, copy, line, std::move(fix)});
@@ -735,7 +728,6 @@ private:
         }
     }
 
-    const TAnswer& s_;
     std::vector<Finding>& out_;
     std::vector<Gift> gifts_;
     std::vector<Person> persons_;

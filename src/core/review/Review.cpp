@@ -40,6 +40,7 @@ std::string formLineName(int page, int line) {
         return std::string();
     };
     const std::pair<At, const char*> named[] = {
+        {P1::TotalDonees, "Part 1, line 10"},
         {P3::ScheduleBLine1C, "Schedule B, line 1, column C"},
         {P3::ScheduleBLine1D, "Schedule B, line 1, column D"},
         {P3::ScheduleBLine1E, "Schedule B, line 1, column E"},
@@ -83,9 +84,9 @@ bool dateIn2019(std::string_view text) {
     return true;
 }
 
-class Reviewer {
+class Reviewer : private EntryReader {
 public:
-    Reviewer(const TAnswer& store, const ReviewOptions& options) : s_(store), options_(options) {}
+    Reviewer(const TAnswer& store, const ReviewOptions& options) : EntryReader(store), options_(options) {}
 
     std::vector<Finding> run() {
         identification();
@@ -117,12 +118,6 @@ public:
     }
 
 private:
-    std::string text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
-    std::string text(At at) const { return s_.Text(at.page, 0, at.line); }
-    bool marked(int page, int copy, int line) const { return text(page, copy, line) == "X"; }
-    bool marked(At at) const { return marked(at.page, 0, at.line); }
-    double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }
-    double amount(At at) const { return amount(at.page, 0, at.line); }
     bool overridden(At at) const { return s_.OvRide(at.page, 0, at.line); }
 
     void add(Severity severity, std::string id, std::string message, int page, int copy, int line) {
@@ -402,7 +397,10 @@ private:
                 P1::Part2Line7);
     }
 
-    // What each overridden line would read without the overrides.
+    // What each overridden line would read if its override were cancelled:
+    // the return settled with that one override cleared and the others
+    // kept, as Cancel Override would leave it (and as the explanation of
+    // the line computes it).
     void overrides() {
         struct Address {
             int page, copy, line;
@@ -414,20 +412,17 @@ private:
                 for (int l = 0; l < list.Count(); ++l)
                     if (list.Obj[static_cast<size_t>(l)].OvRide) overriddenLines.push_back({p, c, l});
             }
-        if (overriddenLines.empty()) return;
-        // The copy's passes start from the totals the return's own last pass
-        // left, as the return's next pass would.
-        TAnswer plain;
-        plain.WorkTotals = s_.WorkTotals;
-        for (int p = 0; p < kPageCount; ++p)
-            for (int c = 0; c <= PageLastCopy[p]; ++c) {
-                plain.List(p, c) = s_.List(p, c);
-                for (TAObj& o : plain.List(p, c).Obj) o.OvRide = false;
-            }
-        SettleReturn(plain);
         for (const Address& a : overriddenLines) {
+            // The copy's passes start from the totals the return's own last
+            // pass left, as the return's next pass would.
+            TAnswer plain;
+            plain.WorkTotals = s_.WorkTotals;
+            for (int p = 0; p < kPageCount; ++p)
+                for (int c = 0; c <= PageLastCopy[p]; ++c) plain.List(p, c) = s_.List(p, c);
+            plain.SetOvRide(a.page, a.copy, a.line, false);
+            SettleReturn(plain);
             const std::string& mine = s_.Text(a.page, a.copy, a.line);
-            const std::string& computed = plain.Text(a.page, a.copy, a.line);
+            const std::string computed = plain.Text(a.page, a.copy, a.line);
             if (mine == computed) continue;
             const std::string line = a.copy == 0 ? formLineName(a.page, a.line) : std::string();
             add(Severity::Note, "overridden",
@@ -593,7 +588,6 @@ private:
             for (const ws::Column col : {ws::B, ws::H}) check(lines::Page19::kPage, 0, ws::Line(col, k));
     }
 
-    const TAnswer& s_;
     const ReviewOptions& options_;
     std::vector<Finding> findings_;
 };

@@ -18,6 +18,23 @@ bool isBlank(std::string_view text);
 bool readAmount(std::string_view text, double& value);
 double amountOf(std::string_view text);
 
+// A return's entries as the rules read them: by page, copy and line, or by
+// a line's name (copy 0). A rule set derives from it.
+class EntryReader {
+public:
+    explicit EntryReader(const TAnswer& store) : s_(store) {}
+
+protected:
+    std::string text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
+    std::string text(lines::At at) const { return s_.Text(at.page, 0, at.line); }
+    bool marked(int page, int copy, int line) const { return text(page, copy, line) == "X"; }
+    bool marked(lines::At at) const { return marked(at.page, 0, at.line); }
+    double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }
+    double amount(lines::At at) const { return amount(at.page, 0, at.line); }
+
+    const TAnswer& s_;
+};
+
 // "$1,234" for a finding's text.
 std::string dollars(double value);
 // A whole amount as the entry fields hold it: "1,234".

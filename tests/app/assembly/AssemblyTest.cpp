@@ -121,7 +121,7 @@ public:
         tessel::app::InstallReviewPane(*window);
         tessel::app::InstallExplainPanel(*window);
         window->FormCreate(arguments);
-        window->PsfFolder = tessel::test::FixtureLayouts();
+        tessel::test::UsePageLayouts(*window, tessel::test::FixtureLayouts());
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get())) qWarning("the window did not become active");
@@ -230,8 +230,8 @@ private slots:
 
         TfrmMain& w = p.show(argument ? QStringList{given} : QStringList{});
         QCOMPARE(p.shown("edtName"), name);
-        QCOMPARE(w.CurrentFile, currentFile == "given" ? given : currentFile);
-        QVERIFY(!w.Modified);
+        QCOMPARE(w.document().fileName(), currentFile == "given" ? given : currentFile);
+        QVERIFY(!w.document().isModified());
         QCOMPARE(p.recorder.codes(), std::vector<int>{});
         QVERIFY(QFile::exists(p.settingsFile()));
         if (!settings) {
@@ -243,8 +243,8 @@ private slots:
             QVERIFY(!p.item("HX0")->isVisible());
             return;
         }
-        QCOMPARE(QString::fromStdString(w.Settings.ClientFolder), clients);
-        QCOMPARE(w.Settings.FontShrink, 1.5);
+        QCOMPARE(QString::fromStdString(w.settings().ClientFolder), clients);
+        QCOMPARE(w.settings().FontShrink, 1.5);
         QVERIFY(p.item("mnuForceWord")->isChecked());
         QVERIFY(p.item("HX_Line")->isVisible());
         QCOMPARE(p.item("HX0")->text(), given);
@@ -288,10 +288,10 @@ private slots:
         QCOMPARE(QString::fromStdString(p.dialogs->callsOf("save")[0].options.initialDir),
                  p.clientFolder() + "/");
         QCOMPARE(nameInFile(saved), QStringLiteral("Smith"));
-        QCOMPARE(w.CurrentFile, saved);
-        QVERIFY(!w.Modified);
+        QCOMPARE(w.document().fileName(), saved);
+        QVERIFY(!w.document().isModified());
         QVERIFY(w.windowTitle().startsWith("Tessel_19: " + QFileInfo(saved).fileName() + "[*] - "));
-        QCOMPARE(w.Settings.RecentFiles, std::vector<std::string>{saved.toStdString()});
+        QCOMPARE(w.settings().RecentFiles, std::vector<std::string>{saved.toStdString()});
         QVERIFY(p.item("HX_Line")->isVisible());
         QVERIFY(p.item("HX0")->isVisible());
         QCOMPARE(p.item("HX0")->text(), QString(saved).replace("&", "&&"));
@@ -328,10 +328,10 @@ private slots:
         QCOMPARE(questions.size(), size_t(typed ? 1 : 0));
         if (typed) QCOMPARE(questions[0].text, std::string("Do You Want To Save Your Changes"));
         QCOMPARE(nameInFile(given), onDisk);
-        QCOMPARE(w.CurrentFile, replaced ? QString() : given);
+        QCOMPARE(w.document().fileName(), replaced ? QString() : given);
         QCOMPARE(p.shown("edtName"), replaced ? QString() : QStringLiteral("Changed"));
-        QCOMPARE(bool(w.Modified), !replaced);
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(bool(w.document().isModified()), !replaced);
+        QCOMPARE(w.document().page(), 1);
         QCOMPARE(p.dialogs->unexpected, 0);
     }
 
@@ -367,11 +367,11 @@ private slots:
         QCOMPARE(offered, QString("Robert J."));
         QCOMPARE(p.dialogs->callsOf("question").size(), size_t(1));
         QCOMPARE(nameInFile(given), QString("Margaret"));  // No: the original stays as saved
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         QCOMPARE(p.shown("edtName"), QString("Whitfield, Bob (consenting spouse of Margaret A. Whitfield)"));
-        QCOMPARE(QString::fromStdString(w.store().Text(1, 0, 18)), QString("Margaret A. Whitfield"));
-        QVERIFY(w.CurrentFile.isEmpty());
-        QVERIFY(w.Modified);
+        QCOMPARE(QString::fromStdString(w.document().store().Text(1, 0, 18)), QString("Margaret A. Whitfield"));
+        QVERIFY(w.document().fileName().isEmpty());
+        QVERIFY(w.document().isModified());
         QCOMPARE(p.dialogs->unexpected, 0);
         QCOMPARE(p.recorder.codes(), std::vector<int>{});
     }
@@ -421,18 +421,18 @@ private slots:
                      "3302-An error occurred when Tessel attempted to open the file: " + damaged + ": line "),
                  qPrintable(message));
         QVERIFY2(message.endsWith("file ends before page 5, copy 0"), qPrintable(message));
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().isModified());
         QCOMPARE(QString::fromStdString(tessel::ReadFileBytes(fsPath(damaged))), QString::fromStdString(cut));
         if (!recover) {
-            QCOMPARE(w.CurrentFile, given);
+            QCOMPARE(w.document().fileName(), given);
             QCOMPARE(p.shown("edtName"), QStringLiteral("Changed"));
             QCOMPARE(w.windowTitle(), title);
             return;
         }
-        QCOMPARE(w.CurrentFile, QString());
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().fileName(), QString());
+        QCOMPARE(w.document().page(), 1);
         QCOMPARE(p.shown("edtName"), QStringLiteral("Damaged"));
-        QVERIFY(!std::ranges::count(w.Settings.RecentFiles, damaged.toStdString()));
+        QVERIFY(!std::ranges::count(w.settings().RecentFiles, damaged.toStdString()));
         // The window says the return was recovered, and from where on entries
         // were lost, until it is saved.
         auto* bar = w.findChild<QLabel*>("lblRecovered");
@@ -456,7 +456,7 @@ private slots:
         const QString rescued = p.path("rescued.rf9");
         p.dialogs->fileAnswers.push_back(rescued.toStdString());
         p.item("mnuSave")->trigger();
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
         QVERIFY(!bar->isVisible());
         QVERIFY2(!w.windowTitle().contains("(recovered)"), qPrintable(w.windowTitle()));
         if (tessel::app::ReviewPane* review = tessel::app::FindReviewPane(w)) {
@@ -490,10 +490,10 @@ private slots:
         QApplication::sendEvent(&w, &drop);
         QCOMPARE(p.dialogs->callsOf("question").size(), size_t(1));
         QVERIFY(p.dialogs->callsOf("open").empty());
-        QCOMPARE(w.CurrentFile, dropped);
+        QCOMPARE(w.document().fileName(), dropped);
         QCOMPARE(p.shown("edtName"), QStringLiteral("Dropped Donor"));
-        QVERIFY(!w.Modified);
-        QCOMPARE(w.Settings.RecentFiles.front(), dropped.toStdString());
+        QVERIFY(!w.document().isModified());
+        QCOMPARE(w.settings().RecentFiles.front(), dropped.toStdString());
         QCOMPARE(p.item("HX0")->text(), dropped);
     }
 
@@ -519,11 +519,11 @@ private slots:
         w.ShowPageTag(200);
 
         p.item(QByteArray("HX" + QByteArray::number(tag)).constData())->trigger();
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         QCOMPARE(p.shown("edtName"), name);
-        QCOMPARE(w.CurrentFile, files[tag]);
-        QVERIFY(!w.Modified);
-        QCOMPARE(w.Settings.RecentFiles, v.RecentFiles);  // reopening keeps the order
+        QCOMPARE(w.document().fileName(), files[tag]);
+        QVERIFY(!w.document().isModified());
+        QCOMPARE(w.settings().RecentFiles, v.RecentFiles);  // reopening keeps the order
         QVERIFY(w.windowTitle().startsWith("Tessel_19: " + QFileInfo(files[tag]).fileName()));
     }
 
@@ -542,15 +542,15 @@ private slots:
 
         Program p;
         TfrmMain& w = p.show();
-        const std::string before[] = {w.Settings.ClientFolder, w.Settings.LastYearFolder,
-                                      w.Settings.TempFolder};
+        const std::string before[] = {w.settings().ClientFolder, w.settings().LastYearFolder,
+                                      w.settings().TempFolder};
         const QString chosen = p.path("chosen");
         // Cancelled first: nothing changes.
         p.dialogs->fileAnswers.push_back(std::nullopt);
         p.item(item.toLatin1().constData())->trigger();
-        QCOMPARE(w.Settings.ClientFolder, before[0]);
-        QCOMPARE(w.Settings.LastYearFolder, before[1]);
-        QCOMPARE(w.Settings.TempFolder, before[2]);
+        QCOMPARE(w.settings().ClientFolder, before[0]);
+        QCOMPARE(w.settings().LastYearFolder, before[1]);
+        QCOMPARE(w.settings().TempFolder, before[2]);
 
         p.dialogs->fileAnswers.push_back(chosen.toStdString());
         p.item(item.toLatin1().constData())->trigger();
@@ -558,8 +558,8 @@ private slots:
         QCOMPARE(asked.size(), size_t(2));
         QCOMPARE(asked[1].options.title, tessel::app::DefaultFileLocationTitle(folder));
         QCOMPARE(asked[1].options.initialDir, before[folder]);
-        const std::string after[] = {w.Settings.ClientFolder, w.Settings.LastYearFolder,
-                                     w.Settings.TempFolder};
+        const std::string after[] = {w.settings().ClientFolder, w.settings().LastYearFolder,
+                                     w.settings().TempFolder};
         for (int i = 0; i < 3; ++i) QCOMPARE(after[i], i == folder ? chosen.toStdString() : before[i]);
 
         if (folder == 0) {
@@ -574,7 +574,7 @@ private slots:
         Program p;
         p.fakes.screen->value = QSizeF(1600, 1000);
         TfrmMain& w = p.show();
-        QCOMPARE(w.BasePageWidth, 1000);
+        QCOMPARE(w.basePageWidth(), 1000);
         const int tree = w.treeView()->width();
         const QRect screen(0, 0, 1600, 1000);
 
@@ -586,7 +586,7 @@ private slots:
                       dialog->findChild<QSlider*>("TrackBar1")->setValue(150);
                       QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                   });
-        QCOMPARE(w.Settings.WindowMagnification, 1.5);
+        QCOMPARE(w.settings().WindowMagnification, 1.5);
         QVERIFY(tree + 1500 + 24 > screen.width());
         QVERIFY2(screen.contains(w.frameGeometry()), qPrintable(QStringLiteral("window at %1,%2 size %3x%4")
                                                                     .arg(w.frameGeometry().x())
@@ -598,7 +598,7 @@ private slots:
         QCOMPARE(w.pagePanel()->height(), 3877);
         QCOMPARE(w.pagePanel()->width(), 1500);
         QVERIFY(w.scrollBox()->horizontalScrollBar()->maximum() > 0);
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         QVERIFY(p.edit("edtName"));
 
         // The slider keeps to the readable range: the far ends are 50 % and 200 %.
@@ -611,14 +611,14 @@ private slots:
                           QTest::keyClick(slider, key);
                           QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                       });
-            QCOMPARE(w.Settings.WindowMagnification, scale);
+            QCOMPARE(w.settings().WindowMagnification, scale);
             QVERIFY(screen.contains(w.frameGeometry()));
         }
         // A stored scale out of range does not blank the page.
-        w.ScalePagePanel(0.01);
-        QCOMPARE(w.Settings.WindowMagnification, 0.5);
+        w.setMagnification(0.01);
+        QCOMPARE(w.settings().WindowMagnification, 0.5);
         QCOMPARE(w.pagePanel()->width(), 500);
-        w.ScalePagePanel(1.5);
+        w.setMagnification(1.5);
 
         // Cancel changes nothing.
         withModal([&] { p.item("mnuWinMag")->trigger(); },
@@ -626,7 +626,7 @@ private slots:
                       dialog->findChild<QSlider*>("TrackBar1")->setValue(50);
                       QTest::mouseClick(dialog->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
                   });
-        QCOMPARE(w.Settings.WindowMagnification, 1.5);
+        QCOMPARE(w.settings().WindowMagnification, 1.5);
 
         w.ShowPageTag(200);
         withModal([&] { p.item("mnuShrinkFont")->trigger(); },
@@ -636,8 +636,8 @@ private slots:
                       list->setCurrentRow(list->row(list->findItems("1.5", Qt::MatchExactly).at(0)));
                       QTest::mouseClick(dialog->findChild<QPushButton*>("btnOk"), Qt::LeftButton);
                   });
-        QCOMPARE(w.Settings.FontShrink, 1.5);
-        QCOMPARE(w.CurrentPage, 1);  // shown again with the smaller labels
+        QCOMPARE(w.settings().FontShrink, 1.5);
+        QCOMPARE(w.document().page(), 1);  // shown again with the smaller labels
     }
 
     // Every stored setting the user chooses comes back at the next start:
@@ -681,7 +681,7 @@ private slots:
         QApplication::processEvents();
         const int paneWidth = pane->width();
         QVERIFY2(paneWidth > 440, qPrintable(QString::number(paneWidth)));  // wider than it opens
-        const SettingsValues chosen = w.Settings;
+        const SettingsValues chosen = w.settings();
         QCOMPARE(chosen.WindowMagnification, 1.5);
         QCOMPARE(chosen.FontShrink, 1.5);
         QCOMPARE(QString::fromStdString(chosen.WordProgramPath), office);
@@ -689,7 +689,7 @@ private slots:
 
         // A new window over the same settings file.
         TfrmMain& again = p.show();
-        const SettingsValues& back = again.Settings;
+        const SettingsValues& back = again.settings();
         QCOMPARE(back.ClientFolder, chosen.ClientFolder);
         QCOMPARE(back.LastYearFolder, chosen.LastYearFolder);
         QCOMPARE(back.TempFolder, chosen.TempFolder);
@@ -754,7 +754,7 @@ private slots:
         p.dialogs->fileAnswers.push_back(saved.toStdString());
         p.item("mnuSaveAs")->trigger();
         p.item("mnuForceWordPad")->trigger();
-        w.Settings.FontShrink = 2.5;
+        w.settings().FontShrink = 2.5;
         const std::string before = tessel::ReadFileBytes(fsPath(p.settingsFile()));
         if (modified) p.type("edtName", "Jones");
         if (answer >= 0) p.dialogs->questionAnswers.push_back(static_cast<Answer>(answer));
@@ -764,13 +764,13 @@ private slots:
         const QStringList left = QDir(temp).entryList(QDir::Files, QDir::Name);
         if (!closes) {
             QVERIFY(w.isVisible());
-            QVERIFY(w.hasStore());
+            QVERIFY(w.document().hasStore());
             QCOMPARE(p.shown("edtName"), QStringLiteral("Jones"));
             QCOMPARE(tessel::ReadFileBytes(fsPath(p.settingsFile())), before);
             QCOMPARE(left.size(), 3);
             return;
         }
-        QVERIFY(!w.hasStore());
+        QVERIFY(!w.document().hasStore());
         QCOMPARE(left, QStringList{"keep.rtf"});
         const SettingsValues v = p.readSettings();
         QCOMPARE(QString::fromStdString(v.TempFolder), temp);
@@ -812,12 +812,12 @@ private slots:
         if (auto* memo = qobject_cast<QPlainTextEdit*>(c)) QCOMPARE(memo->toPlainText(), QString());
         if (auto* box = qobject_cast<QCheckBox*>(c)) QVERIFY(!box->isChecked());
         // Only a date really put into a field is a change, by key or by menu.
-        QCOMPARE(bool(w.Modified), inserted);
+        QCOMPARE(bool(w.document().isModified()), inserted);
         if (!inserted) return;
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().isModified());
         // Leaving the field stores the date like anything typed.
         QTest::keyClick(c, Qt::Key_Tab);
-        QCOMPARE(QString::fromStdString(w.store().Text(1, 0, 61)), today);
+        QCOMPARE(QString::fromStdString(w.document().store().Text(1, 0, 61)), today);
     }
 
     void helpMenu_data() {
@@ -862,7 +862,7 @@ private slots:
 
         Program p;
         TfrmMain& w = p.show();
-        const QString program = w.ProgramFolder;
+        const QString program = w.folders().program;
         QDir().mkpath(program + "PDF");
         if (manualInstalled) QVERIFY(QFile(program + "tessel_19.pdf").open(QIODevice::WriteOnly));
         if (!pdfChosen.isEmpty()) QVERIFY(QFile(program + pdfChosen).open(QIODevice::WriteOnly));

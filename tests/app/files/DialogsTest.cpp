@@ -13,7 +13,9 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -351,8 +353,9 @@ void DialogsTest::helpOpensInItsOwnWindowWhenTheDesktopCannot() {
     const std::string folder = program.str() + "/";
     fs::create_directories(program.path() / "help" / "basic_info");
     tessel::test::WriteBytes(program.path() / "help" / "default.htm",
-                             "<html><head><title>Contents</title></head><body>"
-                             "<p><a href=\"basic_info/pages.htm\">Pages</a></p></body></html>");
+                             "<html><head><title>Contents</title><link rel=\"stylesheet\" href=\"help.css\"></head>"
+                             "<body><h1>Help</h1><p><a href=\"basic_info/pages.htm\">Pages</a></p></body></html>");
+    tessel::test::WriteBytes(program.path() / "help" / "help.css", "h1 { color: #1e4f8f; }\n");
     tessel::test::WriteBytes(program.path() / "help" / "basic_info" / "pages.htm",
                              "<html><head><title>The pages</title></head><body><p>Top</p>"
                              "<table><tr id=\"page2\"><td>Page 2</td></tr></table></body></html>");
@@ -368,6 +371,10 @@ void DialogsTest::helpOpensInItsOwnWindowWhenTheDesktopCannot() {
     QCOMPARE(help->browser()->source().toLocalFile(), QString::fromStdString(folder + "help/default.htm"));
     QCOMPARE(help->windowTitle(), QStringLiteral("Contents"));
     QVERIFY(!help->backButton()->isEnabled());
+    // In the help pages' own style.
+    const QTextBlock heading = help->browser()->document()->findBlock(0);
+    QCOMPARE(heading.text(), QStringLiteral("Help"));
+    QCOMPARE(heading.charFormat().foreground().color(), QColor(0x1e, 0x4f, 0x8f));
 
     // The link, as the keyboard follows it.
     help->browser()->setFocus();

@@ -80,10 +80,10 @@ private slots:
         h.word->detected = true;
         h.word->defaultProgram = "/usr/bin/soffice";
         TfrmMain& w = h.show();
-        QVERIFY(w.WordFound);
-        h.window->store().SetText(6, 1, 3, "Gift two");
-        h.window->store().SetText(6, 3, 3, "Gift four");
-        h.window->store().SetText(6, 2, 3, "Gift three");  // not selected
+        QVERIFY(h.printing->wordFound());
+        h.window->document().store().SetText(6, 1, 3, "Gift two");
+        h.window->document().store().SetText(6, 3, 3, "Gift four");
+        h.window->document().store().SetText(6, 2, 3, "Gift three");  // not selected
         QVERIFY(!QFileInfo::exists(h.tempFolder()));  // made by the job
 
         h.whenSelectionOpens([](TfrmSelectedForms& d) {
@@ -148,7 +148,7 @@ private slots:
     void printAndSendAgree() {
         PrintingHarness h;
         TfrmMain& w = h.show();
-        h.window->store().SetText(8, 0, 3, "Skip gift");
+        h.window->document().store().SetText(8, 0, 3, "Skip gift");
         const QStringList boxes{"cbxForm709_1", "cbxForm709_2", "cbxScheduleA_2_Donor_1"};
         h.whenSelectionOpens([&](TfrmSelectedForms& d) { SelectOnly(d, boxes); });
         start(w, "mnuPrint");
@@ -187,7 +187,7 @@ private slots:
             "{\\rtf1\\ansi\\'b7\r\n{\\tslstatement [S\\tslnumber] \\tsltext\\par}\r\n}\r\n");
         const std::string gift =
             "The Whitfield Family Irrevocable Trust dated June 1, 2015, with its trustees";
-        h.window->store().SetText(6, 1, 3, gift);
+        h.window->document().store().SetText(6, 1, 3, gift);
         bool startsTicked = true, warned = false;
         h.whenSelectionOpens([&](TfrmSelectedForms& d) {
             // Continuation page 2 holds no amount: not ticked, and nothing refers.
@@ -223,7 +223,7 @@ private slots:
         QTest::keyClicks(name, "Typed Name");
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
         start(w, "mnuPrint");
-        QCOMPARE(h.window->store().Text(1, 0, 61), std::string("Typed Name"));
+        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string("Typed Name"));
         QVERIFY(ReadBytes(h.tempFolder() + "/send_temp.rtf").find("[P1] Typed Name") != std::string::npos);
     }
 
@@ -234,7 +234,9 @@ private slots:
         if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
         PrintingHarness h;
         TfrmMain& w = h.create();
-        w.PsfFolder = psf;
+        TfrmMain::ProgramFolders folders = w.folders();
+        folders.psf = psf;
+        w.setFolders(folders);
         const QString data = h.dir.path() + QStringLiteral("/data");
         tessel::test::WriteTemplates(data, {1, 2}, [](int page) {
             return page == 1 ? std::string(" L1=/*27/") : std::string(" F=/*7/ H=/*9/ T=/*74/");
@@ -283,7 +285,7 @@ private slots:
         });
         start(w, "mnuPrint");
         QVERIFY(h.ran);
-        QCOMPARE(h.window->store().Text(1, 0, 61), std::string());  // no recalculation with write-back
+        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string());  // no recalculation with write-back
         QVERIFY(!QFileInfo::exists(h.tempFolder()));
         QVERIFY(h.word->starts.empty());
         QVERIFY(h.fakes.messages->warnings.isEmpty());
@@ -328,7 +330,7 @@ private slots:
     void missingTemplateEndsTheJob() {
         PrintingHarness h;
         TfrmMain& w = h.show();
-        QVERIFY(QFile::remove(w.RtfFolder + "/page2.rtf"));
+        QVERIFY(QFile::remove(w.folders().rtf + "/page2.rtf"));
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1", "cbxForm709_2"}); });
         start(w, "mnuPrint");
         QCOMPARE(h.fakes.messages->warnings.size(), 1);
@@ -358,7 +360,7 @@ private slots:
         TfrmMain& w = h.show();
         w.action("mnuForceWord")->trigger();
         w.action("mnuForceWordPad")->trigger();
-        QVERIFY(w.Settings.ForceWord && w.Settings.ForceWordPad);
+        QVERIFY(w.settings().ForceWord && w.settings().ForceWordPad);
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
         start(w, "mnuPrint");
         QCOMPARE(h.word->starts.size(), size_t(1));
@@ -382,7 +384,7 @@ private slots:
         PrintingHarness h;
         h.word->converter = true;
         TfrmMain& w = h.show();
-        h.window->store().SetText(1, 0, 1, "Smith");  // the donor's last name
+        h.window->document().store().SetText(1, 0, 1, "Smith");  // the donor's last name
         const QString pdf = h.dir.path() + "/Smith 2019.pdf";
         h.fileDialogs->fileAnswers.push_back(pdf.toStdString());
         QString command;
@@ -473,7 +475,7 @@ private slots:
         if (!converter) QVERIFY(h.fakes.messages->warnings[0].contains("LibreOffice"));
         QVERIFY(h.word->conversions.empty());
         QVERIFY(!QFileInfo::exists(h.tempFolder()));
-        QCOMPARE(h.window->store().Text(1, 0, 61), std::string());
+        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string());
     }
 };
 

@@ -59,15 +59,17 @@ app::TfrmMain& PrintingHarness::create() {
     window = std::make_unique<app::TfrmMain>(fakes.services());
     printing = app::InstallPrinting(*window, {word, fileDialogs, shell});
     window->FormCreate({});
-    window->PsfFolder = QStringLiteral(TESSEL_FIXTURE_LAYOUTS);
     const QString data = dir.path() + QStringLiteral("/data");
     WriteTemplates(data, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19}, [](int page) {
         if (page == 1) return std::string(" /*61/");
         if (page >= 6 && page <= 11) return std::string(" /*3/");
         return std::string();
     });
-    window->RtfFolder = data + QStringLiteral("/RTF");
-    window->DatFolder = data + QStringLiteral("/DAT");
+    app::TfrmMain::ProgramFolders folders = window->folders();
+    folders.psf = QStringLiteral(TESSEL_FIXTURE_LAYOUTS);
+    folders.rtf = data + QStringLiteral("/RTF");
+    folders.dat = data + QStringLiteral("/DAT");
+    window->setFolders(folders);
     return *window;
 }
 
@@ -80,7 +82,7 @@ app::TfrmMain& PrintingHarness::show() {
 }
 
 QString PrintingHarness::tempFolder() const {
-    return QString::fromStdString(window->Settings.TempFolder);
+    return QString::fromStdString(window->settings().TempFolder);
 }
 
 QStringList PrintingHarness::tempFiles() const {

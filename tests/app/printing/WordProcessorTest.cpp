@@ -145,7 +145,8 @@ private slots:
         QFETCH(bool, detected);
         PrintingHarness h;
         h.word->detected = detected;
-        QCOMPARE(h.create().WordFound, detected);
+        h.create();
+        QCOMPARE(h.printing->wordFound(), detected);
     }
 
     // The two flags are independent; each click flips one and its check mark.
@@ -159,8 +160,8 @@ private slots:
             {word, {true, false}}, {pad, {true, true}}, {word, {false, true}}, {pad, {false, false}}};
         for (const auto& [item, state] : steps) {
             item->trigger();
-            QCOMPARE(w.Settings.ForceWord, state.first);
-            QCOMPARE(w.Settings.ForceWordPad, state.second);
+            QCOMPARE(w.settings().ForceWord, state.first);
+            QCOMPARE(w.settings().ForceWordPad, state.second);
             QCOMPARE(word->isChecked(), state.first);
             QCOMPARE(pad->isChecked(), state.second);
         }
@@ -187,7 +188,7 @@ private slots:
         QVERIFY2(texts.contains("Find LibreOffice\u2026"), qPrintable(texts.join('|')));
         // The choices keep their settings: a settings file carries over.
         w.action("mnuForceWord")->trigger();
-        QVERIFY(w.Settings.ForceWord && !w.Settings.ForceWordPad);
+        QVERIFY(w.settings().ForceWord && !w.settings().ForceWordPad);
     }
 #endif
 
@@ -238,7 +239,7 @@ private slots:
         for (const QString& l : labels)
             QCOMPARE(l, QStringLiteral("Please wait. Searching for LibreOffice."));
         QCOMPARE(h.word->searched.size(), searched);
-        QCOMPARE(QString::fromStdString(w.Settings.WordProgramPath),
+        QCOMPARE(QString::fromStdString(w.settings().WordProgramPath),
                  found.isEmpty() ? QString() : disk + "/" + found);
         // What was found is said plainly: a program that shows the documents
         // is good news; none, or one that cannot show them, is a warning.
@@ -269,11 +270,11 @@ private slots:
     void findWordForgets() {
         PrintingHarness h;
         TfrmMain& w = h.create();
-        w.Settings.WordProgramPath = "/opt/libreoffice/program/soffice";
+        w.settings().WordProgramPath = "/opt/libreoffice/program/soffice";
         w.UpdateMenuItems();
         QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("&Forget the LibreOffice Found"));
         w.action("mnuFindWord")->trigger();
-        QVERIFY(w.Settings.WordProgramPath.empty());
+        QVERIFY(w.settings().WordProgramPath.empty());
         QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("&Find LibreOffice\u2026"));
         QVERIFY(h.word->searched.isEmpty());
         QVERIFY(h.fakes.messages->warnings.isEmpty());

@@ -101,13 +101,13 @@ private slots:
         tessel::app::InstallReviewPane(*h.window);
         panel = tessel::app::InstallExplainPanel(*h.window);
         h.show();
-        oneGift(h.window->store());
+        oneGift(h.window->document().store());
         h.window->Recalculate(false);
     }
 
     void lineOneLinksToPartFourLineEleven() {
         TfrmMain& w = *h.window;
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         QVERIFY(!panel->isVisible());
         QLineEdit* line1 = fieldOfLine(w, 27);  // Part 2, line 1
         QVERIFY(line1);
@@ -125,7 +125,7 @@ private slots:
 
         QTRY_VERIFY(link->height() > 0);
         clickLink(link);
-        QCOMPARE(w.CurrentPage, 3);
+        QCOMPARE(w.document().page(), 3);
         QCOMPARE(addressOf(*panel), QStringLiteral("3:90"));
         QVERIFY(labelText(*panel, "lblExplainRule").contains(QStringLiteral("line 9 plus line 10")));
         QVERIFY(fieldOfLine(w, 90) && fieldOfLine(w, 90)->text() == QStringLiteral("50,000"));
@@ -134,7 +134,7 @@ private slots:
         auto* back = panel->findChild<QPushButton*>(QStringLiteral("btnExplainBack"));
         QTRY_VERIFY(back->isEnabled() && back->height() > 0);
         QTest::mouseClick(back, Qt::LeftButton);
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         QCOMPARE(addressOf(*panel), QStringLiteral("1:27"));
         QVERIFY(!back->isEnabled());
     }
@@ -167,7 +167,7 @@ private slots:
         h.focus(donees);
         w.OverrideClick(nullptr);
         h.typeAndTab(donees, QStringLiteral("3"));
-        QCOMPARE(w.store().Text(1, 0, 10), std::string("3"));
+        QCOMPARE(w.document().store().Text(1, 0, 10), std::string("3"));
         h.focus(donees);
         QTest::keyClick(donees, Qt::Key_F1, Qt::ShiftModifier);
         const QString value = labelText(*panel, "lblExplainValue");

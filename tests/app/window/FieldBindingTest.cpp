@@ -25,7 +25,7 @@ using tessel::test::WindowHarness;
 namespace {
 
 QString answer(const TfrmMain& w, int page, int copy, int line) {
-    return QString::fromStdString(w.store().Text(page, copy, line));
+    return QString::fromStdString(w.document().store().Text(page, copy, line));
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(e->text(), shown);
         QCOMPARE(answer(w, page, 0, line), stored);
         // Deleting in a field that was empty changes nothing.
-        QCOMPARE(bool(w.Modified), !typed.isEmpty());
+        QCOMPARE(bool(w.document().isModified()), !typed.isEmpty());
         QVERIFY(h.reports.empty());
         // Showing the page again gives the same text.
         w.ShowPageTag(page * 100);
@@ -139,9 +139,9 @@ private slots:
         TfrmMain& w = h.show();
         // Away from the page, so that storing its fields does not write over the answers.
         w.ShowPageTag(1900);
-        w.store().SetText(page, 0, line, value.toStdString());
+        w.document().store().SetText(page, 0, line, value.toStdString());
         // A key line holding only blanks counts as text.
-        if (keyLine >= 0) w.store().SetText(page, 0, keyLine, " ");
+        if (keyLine >= 0) w.document().store().SetText(page, 0, keyLine, " ");
         w.ShowPageTag(page * 100);
         QCOMPARE(h.edit(field.toLatin1().constData())->text(), shown);
     }
@@ -149,9 +149,9 @@ private slots:
     void checkBoxesMemosAndLabels() {
         WindowHarness h;
         TfrmMain& w = h.show();
-        w.store().SetText(1, 0, 51, "x");  // lower case is not ticked
-        w.store().SetText(1, 0, 50, "12 Main St | Springfield");
-        w.store().SetText(1, 0, 11, "Donor Label");
+        w.document().store().SetText(1, 0, 51, "x");  // lower case is not ticked
+        w.document().store().SetText(1, 0, 50, "12 Main St | Springfield");
+        w.document().store().SetText(1, 0, 11, "Donor Label");
         w.RefreshFields();
         auto* plain = h.control<QCheckBox>("cbxPlain");
         auto* estimate = h.control<QCheckBox>("cbxEstimate");
@@ -162,13 +162,13 @@ private slots:
         QCOMPARE(h.control<QLabel>("lblTitle")->text(), QStringLiteral("Form 709 Page 1 (test layout)"));
         QCOMPARE(h.edit("edtKind7")->text(), QStringLiteral("seven"));
         QCOMPARE(h.edit("edtUnbound")->text(), QStringLiteral("left alone"));
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
 
         // Ticking the estimate box stores "X" on line 52 and shows "EST".
         h.focus(estimate);
         QTest::keyClick(estimate, Qt::Key_Space);
         QVERIFY(estimate->isChecked());
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().isModified());
         QTest::keyClick(estimate, Qt::Key_Tab);
         QCOMPARE(answer(w, 1, 0, 52), QStringLiteral("X"));
         QCOMPARE(answer(w, 1, 0, 51), QString());
@@ -202,18 +202,33 @@ private slots:
     }
 
     void calcBusyStopsAnotherRecalculation() {
+        // A field left while a recalculation runs (a message box of the
+        // calculation taking the focus, say) starts no second one inside it.
         WindowHarness h;
         TfrmMain& w = h.show();
-        w.CalcBusy = true;
-        h.typeAndTab(h.edit("edtPrepaid"), "1000");
+        int settles = 0;
+        int settlesInside = -1;
+        bool busyInside = false;
+        QObject::connect(&w.document(), &tessel::app::ReturnDocument::settled, &w, [&] {
+            ++settles;
+            if (settlesInside >= 0) return;
+            busyInside = w.calculating();
+            const int before = settles;
+            QLineEdit* other = h.edit("edtPrepaid");
+            other->setFocus(Qt::MouseFocusReason);
+            other->setText(QStringLiteral("1000"));
+            QTest::keyClick(other, Qt::Key_Tab);
+            settlesInside = settles - before;
+        });
+        h.typeAndTab(h.edit("edtName"), "Smith");
+        QVERIFY(busyInside);
+        QCOMPARE(settlesInside, 0);
         QCOMPARE(h.edit("edtPrepaid")->text(), QStringLiteral("1000"));
-        QCOMPARE(answer(w, 1, 0, 44), QString());
-        QCOMPARE(h.edit("edtRefund")->text(), QStringLiteral("0"));
-        w.CalcBusy = false;
+        QVERIFY(!w.calculating());
+        // Once it has ended, leaving a field recalculates again.
         h.focus(h.edit("edtPrepaid"));
         QTest::keyClick(h.edit("edtPrepaid"), Qt::Key_Tab);
         QCOMPARE(h.edit("edtRefund")->text(), QStringLiteral("1,000"));
-        QVERIFY(!w.CalcBusy);
     }
 
     void firstFieldOfEachPage_data() {
@@ -246,12 +261,12 @@ private slots:
         QTest::keyClicks(h.edit("edtAmount"), "12.5");
         // The Display menu takes no focus: the field is stored as typed.
         w.action("mnuDspPage2")->trigger();
-        QCOMPARE(w.CurrentPage, 2);
+        QCOMPARE(w.document().page(), 2);
         QCOMPARE(answer(w, 1, 0, 20), QStringLiteral("12.5"));
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().isModified());
         w.action("mnuDspPage1")->trigger();
         QCOMPARE(h.edit("edtAmount")->text(), QStringLiteral("12.50"));
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().isModified());
     }
 
     void helpButtonsToggleTheirCallouts() {
@@ -307,8 +322,8 @@ private slots:
         WindowHarness h;
         h.fakes.screen->value = QSizeF(10000, 1000);  // a screen that keeps the magnification
         TfrmMain& w = h.create();
-        w.Settings.WindowMagnification = magnification;
-        w.Settings.FontShrink = shrink;
+        w.settings().WindowMagnification = magnification;
+        w.settings().FontShrink = shrink;
         h.show();
         QList<int> shown;
         for (const char* name : {"lblName", "lblTitle", "edtName", "cbxPlain", "memAddress"})
@@ -347,15 +362,15 @@ private slots:
         for (const char* n : overrideItems) QVERIFY2(visible(n), n);
         for (const char* n : cancelItems) QVERIFY2(!visible(n), n);
         QVERIFY(visible("MenuItem6"));
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
 
         QTest::mouseClick(w.button("cbtnOverride"), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), donees);
-        QVERIFY(w.store().OvRide(1, 0, 10));
+        QVERIFY(w.document().store().OvRide(1, 0, 10));
         QVERIFY(!donees->isReadOnly());
         QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDDEN"));
         QCOMPARE(donees->palette().color(QPalette::Text), QColor(Qt::red));
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().isModified());
         for (const char* n : {"cbtnCancelOverride", "cbtnSmlCancelOverride", "mnuCancelOverride"})
             QVERIFY2(visible(n), n);
         for (const char* n : {"cbtnOverride", "cbtnSmlOverride", "mnuOverride"}) QVERIFY2(!visible(n), n);
@@ -374,7 +389,7 @@ private slots:
         h.focus(donees);
         QVERIFY(visible("mnuCancelOverride"));
         w.action("mnuCancelOverride")->trigger();
-        QVERIFY(!w.store().OvRide(1, 0, 10));
+        QVERIFY(!w.document().store().OvRide(1, 0, 10));
         QVERIFY(donees->isReadOnly());
         QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDEABLE"));
         QCOMPARE(donees->palette().color(QPalette::Text), QColor(Qt::black));
@@ -387,14 +402,14 @@ private slots:
         QLineEdit* donees = h.edit("edtDonees");
         h.focus(donees);
         QTest::mouseDClick(donees, Qt::LeftButton);
-        QVERIFY(w.store().OvRide(1, 0, 10));
+        QVERIFY(w.document().store().OvRide(1, 0, 10));
         QVERIFY(!donees->isReadOnly());
         QTest::mouseDClick(donees, Qt::LeftButton);
-        QVERIFY(!w.store().OvRide(1, 0, 10));
+        QVERIFY(!w.document().store().OvRide(1, 0, 10));
         QVERIFY(donees->isReadOnly());
         // An ordinary field has no double click.
         QTest::mouseDClick(h.edit("edtWhole"), Qt::LeftButton);
-        QVERIFY(!w.store().OvRide(1, 0, 22));
+        QVERIFY(!w.document().store().OvRide(1, 0, 22));
         Q_UNUSED(w);
     }
 
@@ -405,14 +420,14 @@ private slots:
         h.focus(box);
         QVERIFY(w.action("popOverride")->isVisible());
         w.action("popOverride")->trigger();
-        QVERIFY(w.store().OvRide(1, 0, 53));
+        QVERIFY(w.document().store().OvRide(1, 0, 53));
         QCOMPARE(tessel::platform::StyleOf(box), QStringLiteral("CHECKBOXOVERRIDDEN"));
         h.focus(h.edit("edtName"));
         h.focus(box);
         QVERIFY(w.action("popCancelOverride")->isVisible());
         QVERIFY(!w.action("popOverride")->isVisible());
         w.action("popCancelOverride")->trigger();
-        QVERIFY(!w.store().OvRide(1, 0, 53));
+        QVERIFY(!w.document().store().OvRide(1, 0, 53));
         QCOMPARE(tessel::platform::StyleOf(box), QStringLiteral("CHECKBOXOVERRIDEABLE"));
     }
 
@@ -423,8 +438,8 @@ private slots:
         h.focus(w.treeView());
         w.action("mnuOverride")->trigger();
         w.action("popCancelOverride")->trigger();
-        for (int line = 0; line <= tessel::PageLastLine[1]; ++line) QVERIFY(!w.store().OvRide(1, 0, line));
-        QVERIFY(!w.Modified);
+        for (int line = 0; line <= tessel::PageLastLine[1]; ++line) QVERIFY(!w.document().store().OvRide(1, 0, line));
+        QVERIFY(!w.document().isModified());
     }
 
     // An overridden line shows red when its page is shown again.
@@ -432,8 +447,8 @@ private slots:
         WindowHarness h;
         TfrmMain& w = h.show();
         w.ShowPageTag(200);
-        w.store().SetOvRide(1, 0, 10, true);
-        w.store().SetText(1, 0, 10, "7");
+        w.document().store().SetOvRide(1, 0, 10, true);
+        w.document().store().SetText(1, 0, 10, "7");
         w.ShowPageTag(100);
         QLineEdit* donees = h.edit("edtDonees");
         QCOMPARE(donees->text(), QStringLiteral("7"));

@@ -7,9 +7,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -63,10 +65,11 @@ private slots:
                                              << "good"
                                              << ""
                                              << "" << QList<int>{33020, 11340};
+        // Said in a message that gives the reason.
         QTest::newRow("missing argument") << "missing"
                                           << "good"
                                           << ""
-                                          << "" << QList<int>{11340};
+                                          << "" << QList<int>{};
         QTest::newRow("unreadable default") << ""
                                             << "junk"
                                             << ""
@@ -107,11 +110,12 @@ private slots:
         }
 
         TfrmMain& w = h.show(args);
-        QCOMPARE(w.CurrentFile, currentFile == "file" ? path : currentFile);
-        QCOMPARE(QString::fromStdString(w.store().Text(1, 0, 61)), name);
+        QCOMPARE(w.document().fileName(), currentFile == "file" ? path : currentFile);
+        QCOMPARE(QString::fromStdString(w.document().store().Text(1, 0, 61)), name);
         QList<int> got;
         for (int c : h.reportCodes()) got << c;
         QCOMPARE(got, codes);
+        QCOMPARE(h.dialogs->callsOf("error").size(), size_t(argument == "missing" ? 1 : 0));
         // The caption names the file (without folders) and page 1.
         const QString fileName = currentFile == "file"   ? QStringLiteral("smith.rf9")
                                  : currentFile.isEmpty() ? QStringLiteral("Untitled.rf9")
@@ -124,16 +128,16 @@ private slots:
     void foldersFollowThePlatform() {
         WindowHarness h;
         TfrmMain& w = h.create();
-        QCOMPARE(w.SettingsFolder, h.fakes.folders->settingsFolder());
-        QCOMPARE(QString::fromStdString(w.Settings.ClientFolder), h.fakes.folders->clientFolder());
-        QCOMPARE(QString::fromStdString(w.Settings.LastYearFolder), h.fakes.folders->lastYearFolder());
-        QCOMPARE(QString::fromStdString(w.Settings.TempFolder), h.fakes.folders->tempFolder());
-        QCOMPARE(w.ProgramFolder, h.fakes.folders->program);
-        QCOMPARE(w.RtfFolder, h.fakes.folders->program + "RTF");
-        QCOMPARE(w.DatFolder, h.fakes.folders->program + "DAT");
-        QCOMPARE(w.PdfFolder, h.fakes.folders->program + "PDF");
+        QCOMPARE(w.folders().settings, h.fakes.folders->settingsFolder());
+        QCOMPARE(QString::fromStdString(w.settings().ClientFolder), h.fakes.folders->clientFolder());
+        QCOMPARE(QString::fromStdString(w.settings().LastYearFolder), h.fakes.folders->lastYearFolder());
+        QCOMPARE(QString::fromStdString(w.settings().TempFolder), h.fakes.folders->tempFolder());
+        QCOMPARE(w.folders().program, h.fakes.folders->program);
+        QCOMPARE(w.folders().rtf, h.fakes.folders->program + "RTF");
+        QCOMPARE(w.folders().dat, h.fakes.folders->program + "DAT");
+        QCOMPARE(w.folders().pdf, h.fakes.folders->program + "PDF");
         QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19[*]"));
-        QCOMPARE(w.CurrentPage, -1);
+        QCOMPARE(w.document().page(), -1);
     }
 
     void screenWidths_data() {
@@ -166,19 +170,19 @@ private slots:
         WindowHarness h;
         h.fakes.screen->value = QSizeF(screenWidth, 1000);
         TfrmMain& w = h.create();
-        w.Settings.WindowMagnification = 1.5;
+        w.settings().WindowMagnification = 1.5;
         w.show();
         QApplication::processEvents();
         QCOMPARE(w.width(), windowWidth);
         QCOMPARE(w.height(), 1000 - 75);
         QCOMPARE(w.findChild<QSplitter*>("splitter")->sizes().first(), treeWidth);
-        QCOMPARE(w.Settings.WindowMagnification, magnification);
+        QCOMPARE(w.settings().WindowMagnification, magnification);
         QCOMPARE(w.isMinimized(), narrow);
         QCOMPARE(h.reportCodes(), narrow ? std::vector<int>{11080} : std::vector<int>{});
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         // The page panel is built at the magnification.
         QCOMPARE(w.pagePanel()->width(), static_cast<int>(1000 * magnification));
-        QCOMPARE(w.BasePageWidth, 1000);
+        QCOMPARE(w.basePageWidth(), 1000);
     }
 
     // Every page item of the tree shows its page copy and stays selected.
@@ -195,15 +199,19 @@ private slots:
             const QString name = item->data(0, Qt::UserRole + 1).toString();
             tree->scrollToItem(item);
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-            QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, tag);
+            QCOMPARE(w.document().page() * 100 + w.document().copy(), tag);
             // tvwForm709 and tvwPage1 both show page 1, which selects tvwPage1.
             QCOMPARE(selectedTreeItem(w), name == "tvwForm709" ? QStringLiteral("tvwPage1") : name);
             QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9[*] - ") +
                                           QString::fromStdString(tessel::PageTitle(tag / 100)));
         }
         QCOMPARE(pages, 36);
+        // Captions show "&" as it is (the menus' "&&" escape is not theirs).
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            QVERIFY2(!(*it)->text(0).contains(QStringLiteral("&&")), qPrintable((*it)->text(0)));
+        QCOMPARE(w.treeItem("tvwPrinting")->text(0), QStringLiteral("4 Previewing & Printing"));
         QVERIFY(h.fakes.messages->warnings.isEmpty());
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
     }
 
     void displayMenuNavigation() {
@@ -217,7 +225,7 @@ private slots:
             if (tag < 100 || a->menu()) continue;
             ++items;
             a->trigger();
-            QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, tag);
+            QCOMPARE(w.document().page() * 100 + w.document().copy(), tag);
             QCOMPARE(selectedTreeItem(w),
                      QString::fromStdString(tessel::app::TreeItemName(tag / 100, tag % 100)));
         }
@@ -233,15 +241,15 @@ private slots:
         WindowHarness h;
         TfrmMain& w = h.show();
         w.ShowPageTag(1205);
-        QCOMPARE(w.CurrentCopy, 5);
+        QCOMPARE(w.document().copy(), 5);
         QCOMPARE(selectedTreeItem(w), QStringLiteral("tvwSchedB_Continuation"));
         w.ShowPageTag(604);
-        QCOMPARE(w.CurrentPage, 6);
+        QCOMPARE(w.document().page(), 6);
         QCOMPARE(selectedTreeItem(w), QString());
         // Tags outside the store change nothing.
         w.ShowPageTag(2000);
         w.ShowPageTag(125);
-        QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, 604);
+        QCOMPARE(w.document().page() * 100 + w.document().copy(), 604);
     }
 
     void nextAndPrior() {
@@ -250,7 +258,7 @@ private slots:
         auto visible = [&w](const char* name) { return w.button(QString::fromLatin1(name))->isVisible(); };
         const std::vector<int>& order = tessel::app::PageOrder();
         for (size_t i = 0; i < order.size(); ++i) {
-            QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, order[i]);
+            QCOMPARE(w.document().page() * 100 + w.document().copy(), order[i]);
             QCOMPARE(visible("cbtnPrior"), i > 0);
             QCOMPARE(visible("cbtnSmlPrior"), i > 0);
             QCOMPARE(visible("cbtnNext"), i + 1 < order.size());
@@ -260,15 +268,15 @@ private slots:
         }
         for (size_t i = order.size() - 1; i > 0; --i) {
             QTest::mouseClick(w.button("cbtnSmlPrior"), Qt::LeftButton);
-            QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, order[i - 1]);
+            QCOMPARE(w.document().page() * 100 + w.document().copy(), order[i - 1]);
         }
         // Any copy of pages 12 to 16 stands at its page's place.
         w.ShowPageTag(1205);
         w.NextClick();
-        QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, 1300);
+        QCOMPARE(w.document().page() * 100 + w.document().copy(), 1300);
         w.ShowPageTag(1205);
         w.PriorClick();
-        QCOMPARE(w.CurrentPage * 100 + w.CurrentCopy, 1103);
+        QCOMPARE(w.document().page() * 100 + w.document().copy(), 1103);
         // The worksheet is reached only from the tree and the menu.
         w.ShowPageTag(1900);
         QVERIFY(!visible("cbtnPrior") && !visible("cbtnNext"));
@@ -281,7 +289,7 @@ private slots:
         WindowHarness h;
         h.fakes.screen->value = QSizeF(1366, 768);
         TfrmMain& w = h.show();
-        QCOMPARE(w.Settings.WindowMagnification, 1.0);
+        QCOMPARE(w.settings().WindowMagnification, 1.0);
         QTreeWidget* tree = w.treeView();
         for (int tag : {100, 600, 703, 902, 1103, 1300, 1600, 1900, 100}) {
             w.ShowPageTag(tag);
@@ -308,7 +316,7 @@ private slots:
         QVERIFY(cont->isExpanded());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(cont).center());
         QVERIFY(!cont->isExpanded());
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         // "&&" in the captions shows a single "&" in the tree.
         QCOMPARE(w.treeItem("tvwScheduleB")->text(0), QStringLiteral("Sch A, Pt 4 & Sch B"));
         QCOMPARE(w.treeItem("tvwNameAndSave")->text(0), QStringLiteral("2 Name & Save File"));
@@ -324,6 +332,9 @@ private slots:
     // Commands of later parts are present, disabled until they have a handler.
     void commandsWaitForHandlers() {
         WindowHarness h;
+        h.window = std::make_unique<TfrmMain>(h.fakes.services());
+        h.window->FormCreate({});
+        tessel::test::UsePageLayouts(*h.window, tessel::test::FixtureLayouts());
         TfrmMain& w = h.show();
         for (const char* name :
              {"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuImport", "mnuPrint", "mnuWinMag",
@@ -375,7 +386,7 @@ private slots:
         QCOMPARE(bar->value(), half);
         QTest::keyClick(name, Qt::Key_PageUp);
         QCOMPARE(bar->value(), 0);
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
         // Ctrl+End and Ctrl+Home go to the ends.
         QTest::keyClick(name, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(bar->value(), bar->maximum());
@@ -383,7 +394,7 @@ private slots:
         QCOMPARE(bar->value(), bar->maximum());
         QTest::keyClick(name, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(bar->value(), 0);
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
 
         // Enter moves to the next field (and recomputes), Tab too; neither is a
         // change. The help button beside the name comes next in its row, and
@@ -396,23 +407,23 @@ private slots:
         QCOMPARE(h.edit("edtAmount")->text(), QStringLiteral("0.00"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), h.edit("edtPercent"));
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), h.edit("edtAmount"));
-        w.Modified = false;
+        w.document().setModified(false);
 
         // A key that runs a command of the window is the command, not an
         // edit: the return saved by Ctrl+S stays saved.
         int saves = 0;
         w.setCommandHandler(tessel::app::Command::Save, [&](QObject*) {
             ++saves;
-            w.Modified = false;
+            w.document().setModified(false);
         });
         QTest::keyClicks(QApplication::focusWidget(), "7");
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().isModified());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(saves, 1);
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
 
         // The window sees the keys of the tree first as well.
         QTreeWidget* tree = w.treeView();
@@ -421,7 +432,7 @@ private slots:
         QTest::keyClick(tree, Qt::Key_PageDown);
         QCOMPARE(bar->value(), half);
         QCOMPARE(tree->currentItem(), current);
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
         QTest::keyClick(tree, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(bar->value(), 0);
     }
@@ -480,7 +491,7 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("Jones"));
         QLineEdit* name = h.edit("edtName");
         h.typeAndTab(name, QStringLiteral("Smith"));
-        w.Modified = false;  // as after a save
+        w.document().setModified(false);  // as after a save
 
         QWidget* target = w.pagePanel()->findChild<QWidget*>(field);
         QVERIFY(target);
@@ -490,7 +501,7 @@ private slots:
             if (selectAll) e->selectAll();
         }
         QTest::keyClick(target, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
-        QCOMPARE(bool(w.Modified), modified);
+        QCOMPARE(bool(w.document().isModified()), modified);
         if (auto* e = qobject_cast<QLineEdit*>(target)) QCOMPARE(e->text(), text);
         if (key == Qt::Key_O) QCOMPARE(opens, 1);
     }
@@ -557,17 +568,17 @@ private slots:
             name->selectAll();
             QTest::keyClicks(name, typed);
         }
-        h.fakes.messages->answers.push_back(MessageBoxes::Answer::Cancel);  // to the save question
+        h.dialogs->questionAnswers.push_back(tessel::platform::FileDialogs::Answer::Cancel);  // to the save question
         QTest::keyClick(name, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
         QTest::keyClicks(name, after);
         QVERIFY(!QApplication::activeModalWidget());
         if (command == "quit") {
             // Exit's save question came, and Cancel kept the window open.
-            QCOMPARE(h.fakes.messages->questions.size(), 1);
+            QCOMPARE(h.dialogs->callsOf("question").size(), size_t(1));
             QVERIFY(w.isVisible());
         } else {
             QCOMPARE(ran, command.isEmpty() ? QStringList{} : QStringList{command});
-            QVERIFY(h.fakes.messages->questions.isEmpty());
+            QVERIFY(h.dialogs->callsOf("question").empty());
         }
         QCOMPARE(name->text(), text);
         QCOMPARE(name->selectedText(), selected);
@@ -625,7 +636,7 @@ private slots:
         QVERIFY(w.isWindowModified());
         w.ShowPageTag(200);  // a page change keeps the mark
         QVERIFY(w.isWindowModified());
-        w.setCommandHandler(tessel::app::Command::Save, [&](QObject*) { w.Modified = false; });
+        w.setCommandHandler(tessel::app::Command::Save, [&](QObject*) { w.document().setModified(false); });
         QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!w.isWindowModified());
     }
@@ -661,17 +672,17 @@ private slots:
 
     void closing_data() {
         QTest::addColumn<bool>("modified");
-        QTest::addColumn<int>("answer");  // MessageBoxes::Answer
+        QTest::addColumn<int>("answer");  // FileDialogs::Answer
         QTest::addColumn<bool>("named");  // CurrentFile names a file
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("saved");
 
-        QTest::newRow("unchanged") << false << int(MessageBoxes::Answer::Cancel) << true << true << false;
-        QTest::newRow("cancel") << true << int(MessageBoxes::Answer::Cancel) << true << false << false;
-        QTest::newRow("no") << true << int(MessageBoxes::Answer::No) << true << true << false;
-        QTest::newRow("yes") << true << int(MessageBoxes::Answer::Yes) << true << true << true;
+        QTest::newRow("unchanged") << false << int(tessel::platform::FileDialogs::Answer::Cancel) << true << true << false;
+        QTest::newRow("cancel") << true << int(tessel::platform::FileDialogs::Answer::Cancel) << true << false << false;
+        QTest::newRow("no") << true << int(tessel::platform::FileDialogs::Answer::No) << true << true << false;
+        QTest::newRow("yes") << true << int(tessel::platform::FileDialogs::Answer::Yes) << true << true << true;
         QTest::newRow("yes without a name")
-            << true << int(MessageBoxes::Answer::Yes) << false << false << false;
+            << true << int(tessel::platform::FileDialogs::Answer::Yes) << false << false << false;
     }
 
     void closing() {
@@ -684,8 +695,8 @@ private slots:
         WindowHarness h;
         TfrmMain& w = h.show();
         const QString path = h.dir.filePath("return.rf9");
-        if (named) w.CurrentFile = path;
-        const QString temps = QString::fromStdString(w.Settings.TempFolder);
+        if (named) w.document().setFileName(path);
+        const QString temps = QString::fromStdString(w.settings().TempFolder);
         QDir().mkpath(temps);
         for (const char* temp : {"send_temp.rtf", "send_temp417.RTF", "keep.rtf"}) {
             QFile f(temps + "/" + temp);
@@ -694,23 +705,24 @@ private slots:
         QLineEdit* name = h.edit("edtName");
         h.focus(name);
         if (modified) QTest::keyClicks(name, "Jones");  // still in the field: closing leaves it
-        h.fakes.messages->answers.push_back(static_cast<MessageBoxes::Answer>(answer));
+        h.dialogs->questionAnswers.push_back(static_cast<tessel::platform::FileDialogs::Answer>(answer));
 
         const bool closed = w.close();
         QCOMPARE(closed, closes);
-        QCOMPARE(h.fakes.messages->questions,
-                 modified ? QStringList{"Do You Want To Save Your Changes"} : QStringList{});
+        QStringList questions;
+        for (const auto& call : h.dialogs->callsOf("question")) questions << QString::fromStdString(call.text);
+        QCOMPARE(questions, modified ? QStringList{"Do You Want To Save Your Changes"} : QStringList{});
         QCOMPARE(QFile::exists(path), saved);
         if (closes) {
-            QVERIFY(!w.hasStore());
+            QVERIFY(!w.document().hasStore());
             QCOMPARE(QDir(temps).entryList(QDir::Files), QStringList{"keep.rtf"});
         } else {
             // Nothing changed: the store, the page and the typed text are there.
-            QVERIFY(w.hasStore());
+            QVERIFY(w.document().hasStore());
             QVERIFY(w.isVisible());
-            QCOMPARE(w.CurrentPage, 1);
-            QCOMPARE(QString::fromStdString(w.store().Text(1, 0, 61)), QStringLiteral("Jones"));
-            QVERIFY(w.Modified);
+            QCOMPARE(w.document().page(), 1);
+            QCOMPARE(QString::fromStdString(w.document().store().Text(1, 0, 61)), QStringLiteral("Jones"));
+            QVERIFY(w.document().isModified());
         }
         if (saved) {
             tessel::TAnswer back;
@@ -741,21 +753,21 @@ private slots:
         QVERIFY(h.fakes.messages->warnings.isEmpty());
         h.focus(h.edit("edtName"));
         QTest::keyClicks(h.edit("edtName"), "x");
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().isModified());
 
         w.ShowPageTag(300);
-        QCOMPARE(w.CurrentPage, 3);
+        QCOMPARE(w.document().page(), 3);
         QVERIFY(h.edit("edtSchedA2"));
 
         w.action("mnuDspScheduleA_1_Spouse_1")->trigger();
         QCOMPARE(h.fakes.messages->warnings.size(), 1);
         QVERIFY2(h.fakes.messages->warnings.first().contains("page7.psf(3)"),
                  qPrintable(h.fakes.messages->warnings.first()));
-        QCOMPARE(w.CurrentPage, 7);
+        QCOMPARE(w.document().page(), 7);
         QVERIFY(w.page().controls.empty());
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("Tessel_19: Untitled.rf9[*] - Sched A, Part 1 Cont - Split"));
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().isModified());
         QCOMPARE(h.fakes.cursor->depth, 0);
 
         w.action("mnuDspScheduleA_2_Donor_1")->trigger();
@@ -763,51 +775,110 @@ private slots:
         QVERIFY(h.fakes.messages->warnings.last().contains("page8.psf"));
 
         w.ShowPageTag(100);
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         QCOMPARE(h.edit("edtName")->text(), QStringLiteral("x"));
         QCOMPARE(h.fakes.messages->warnings.size(), 2);
     }
 
-    // The later parts plug into start-up and closing at fixed points.
-    void hooksRunInOrder() {
+    // The later parts plug into start-up and closing through the window's
+    // signals, at fixed points; one refusal keeps the window open.
+    void signalsRunInOrder() {
         WindowHarness h;
         QStringList calls;
         h.window = std::make_unique<TfrmMain>(h.fakes.services());
         TfrmMain& w = *h.window;
-        w.hooks.detectWord = [&] {
-            calls << "detectWord";
-            return true;
-        };
-        w.hooks.readSettings = [&] {
-            calls << "readSettings:" + QString::fromStdString(w.Settings.ClientFolder);
-            w.Settings.WindowMagnification = 3;  // start-up keeps it within the bounds of the dialog
-        };
-        w.hooks.loadStartFile = [&](const QString& argument) {
-            calls << "loadStartFile:" + argument + (w.hasStore() ? ":store" : "");
-            w.CurrentFile = "given.rf9";
-        };
-        w.hooks.showRecentFiles = [&] { calls << "showRecentFiles"; };
-        w.hooks.canClose = [&] {
-            calls << "canClose";
-            return calls.count("canClose") > 1;  // the first close is refused
-        };
-        w.hooks.writeSettings = [&] {
-            calls << QStringLiteral("writeSettings") + (w.hasStore() ? ":store" : "");
-        };
-        w.hooks.deleteTemps = [&] { calls << "deleteTemps"; };
+        const auto store = [&w] { return w.document().hasStore() ? QStringLiteral(":store") : QString(); };
+        QObject::connect(&w, &TfrmMain::starting, &w, [&](const QStringList& arguments) {
+            calls << "starting:" + arguments.join(',') + ":" +
+                         QString::fromStdString(w.settings().ClientFolder) + store();
+            w.settings().WindowMagnification = 3;  // start-up keeps it within the bounds of the dialog
+            w.document().setFileName("given.rf9");
+        });
+        QObject::connect(&w, &TfrmMain::firstShown, &w, [&] { calls << "firstShown"; });
+        QObject::connect(&w, &TfrmMain::closeRequested, &w, [&](tessel::app::CloseVote* vote) {
+            calls << "closeRequested";
+            if (calls.count("closeRequested") == 1) vote->refuse();  // the first close is refused
+        });
+        QObject::connect(&w, &TfrmMain::closeRequested, &w, [&](tessel::app::CloseVote*) { calls << "agrees"; });
+        QObject::connect(&w, &TfrmMain::closed, &w, [&] { calls << "closed" + store(); });
 
         w.FormCreate({"given.rf9"});
-        w.PsfFolder = tessel::test::FixtureLayouts();
-        QVERIFY(w.WordFound);
+        tessel::test::UsePageLayouts(w, tessel::test::FixtureLayouts());
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: given.rf9[*] - Form 709 Page 1"));
-        QCOMPARE(w.Settings.WindowMagnification, 2.0);
+        QCOMPARE(w.settings().WindowMagnification, 2.0);
         QVERIFY(!w.close());
-        QVERIFY(w.hasStore());
+        QVERIFY(w.document().hasStore());
         QVERIFY(w.close());
-        QCOMPARE(calls, (QStringList{"detectWord", "readSettings:" + h.fakes.folders->clientFolder(),
-                                     "loadStartFile:given.rf9:store", "showRecentFiles", "canClose",
-                                     "canClose", "writeSettings", "deleteTemps"}));
+        QCOMPARE(calls, (QStringList{"starting:given.rf9:" + h.fakes.folders->clientFolder() + ":store",
+                                     "firstShown", "closeRequested", "agrees", "closeRequested", "agrees",
+                                     "closed"}));
+    }
+
+    // The document says what happens to the return: the window's title, the
+    // review and the panels follow its signals.
+    void documentSignals() {
+        WindowHarness h;
+        TfrmMain& w = h.show();
+        tessel::app::ReturnDocument& doc = w.document();
+        QSignalSpy changed(&doc, &tessel::app::ReturnDocument::changed);
+        QSignalSpy modified(&doc, &tessel::app::ReturnDocument::modifiedChanged);
+        QSignalSpy settled(&doc, &tessel::app::ReturnDocument::settled);
+        QSignalSpy named(&doc, &tessel::app::ReturnDocument::fileNameChanged);
+        QSignalSpy paged(&doc, &tessel::app::ReturnDocument::pageChanged);
+        QSignalSpy recovered(&doc, &tessel::app::ReturnDocument::recoveredChanged);
+
+        // Typing is a change; leaving the field settles the return once.
+        h.focus(h.edit("edtName"));
+        QTest::keyClicks(h.edit("edtName"), "Jones");
+        QCOMPARE(modified.size(), 1);
+        QCOMPARE(modified.first().first().toBool(), true);
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(settled.size(), 0);
+        QTest::keyClick(h.edit("edtName"), Qt::Key_Tab);
+        QCOMPARE(settled.size(), 1);
+        QCOMPARE(doc.store().Text(1, 0, 61), std::string("Jones"));
+        QVERIFY(w.isWindowModified());
+
+        // Another page: the page copy is the document's, the title follows.
+        w.action("mnuDspPage3")->trigger();
+        QCOMPARE(paged.size(), 1);
+        QCOMPARE(paged.first(), (QVariantList{3, 0}));
+        QCOMPARE(doc.page(), 3);
+        QVERIFY(w.windowTitle().endsWith(QStringLiteral("Schedules A & B")));
+        QCOMPARE(modified.size(), 1);  // a page change is no edit
+
+        // Saved under a name: the name comes, the unsaved mark goes.
+        const QString path = h.dir.filePath("jones.rf9");
+        h.dialogs->fileAnswers.push_back(path.toStdString());
+        w.action("mnuSaveAs")->trigger();
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named.first().first().toString(), path);
+        QCOMPARE(modified.size(), 2);
+        QCOMPARE(modified.last().first().toBool(), false);
+        QVERIFY(!doc.isUntitled());
+        QVERIFY(!w.isWindowModified());
+        QVERIFY(w.windowTitle().startsWith(QStringLiteral("Tessel_19: jones.rf9")));
+
+        // A recovered return is marked until it is saved.
+        doc.setModified(true);
+        doc.setRecovered(QStringLiteral("Entries from line 7 on were lost."));
+        QCOMPARE(recovered.size(), 1);
+        QVERIFY(w.windowTitle().contains(QStringLiteral("(recovered)")));
+        QVERIFY(w.findChild<QLabel*>("lblRecovered")->isVisible());
+        doc.setModified(false);
+        QCOMPARE(recovered.size(), 2);
+        QVERIFY(!w.windowTitle().contains(QStringLiteral("(recovered)")));
+        QVERIFY(!w.findChild<QLabel*>("lblRecovered")->isVisible());
+
+        // New: another return takes the place of this one, without a name.
+        changed.clear();
+        w.action("mnuNew")->trigger();
+        QVERIFY(changed.size() >= 1);
+        QVERIFY(doc.isUntitled());
+        QCOMPARE(named.last().first().toString(), QString());
+        QCOMPARE(doc.page(), 1);
+        QCOMPARE(doc.store().Text(1, 0, 61), std::string());
     }
 
     // Layouts without the table of page heights and first fields: the
@@ -844,10 +915,10 @@ private slots:
         QCOMPARE(h.fakes.messages->warnings.size(), 1);
         QVERIFY(h.fakes.messages->warnings.first().contains("page1.psf"));
         QVERIFY(h.reports.empty());
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9[*] - Form 709 Page 1"));
         QCOMPARE(h.fakes.cursor->depth, 0);
-        w.PsfFolder = tessel::test::FixtureLayouts();
+        tessel::test::UsePageLayouts(w, tessel::test::FixtureLayouts());
         w.action("mnuDspPage2")->trigger();
         QVERIFY(h.edit("edtFirst"));
     }
@@ -855,10 +926,10 @@ private slots:
     void pageChangesAreNoChange() {
         WindowHarness h;
         TfrmMain& w = h.show();
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
         w.NextClick();
         w.action("mnuRefresh")->trigger();
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().isModified());
         QVERIFY(h.fakes.cursor->pushes > 0);
         QCOMPARE(h.fakes.cursor->depth, 0);
         // The new page fades in.

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "answers/Answers.h"
+#include "app/Document.h"
 #include "app/PageRules.h"
 #include "errors/ErrorReport.h"
 #include "platform/LayoutBuilder.h"
@@ -322,10 +323,10 @@ private slots:
                  QStringLiteral("Tessel_19: Untitled.rf9 - Form 709 Page 1"));
         QCOMPARE(QString::fromStdString(WindowCaption("Untitled.rf9", 5)),
                  QStringLiteral("Tessel_19: Untitled.rf9 - Form 709 Schedule D"));
-        QVERIFY(IsUntitledName(""));
-        QVERIFY(IsUntitledName("untitled.Rf9"));
-        QVERIFY(!IsUntitledName("/x/UNTITLED.RF9"));
-        QVERIFY(!IsUntitledName("smith.rf9"));
+        QVERIFY(IsUntitled(""));
+        QVERIFY(IsUntitled("untitled.Rf9"));
+        QVERIFY(!IsUntitled("/x/UNTITLED.RF9"));
+        QVERIFY(!IsUntitled("smith.rf9"));
     }
 
     void layoutColours_data() {

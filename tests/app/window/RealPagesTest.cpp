@@ -56,7 +56,7 @@ private slots:
         w.ShowPageTag(page * 100);
         QVERIFY2(h.fakes.messages->warnings.isEmpty(), qPrintable(h.fakes.messages->warnings.join('\n')));
         QVERIFY(h.reports.empty());
-        QCOMPARE(w.CurrentPage, page);
+        QCOMPARE(w.document().page(), page);
         QVERIFY(!w.page().controls.empty());
         QVERIFY(w.pageLayoutSize().width() > 0 && w.pageLayoutSize().height() > 0);
 
@@ -234,7 +234,7 @@ private slots:
             "Margaret Ellen Whitfield-Ramirez, 1428 Oak St., Evanston, IL 60201; daughter; cash for the "
             "purchase of a house");
         const int line = field.mid(4).toInt();
-        w.store().SetText(tag / 100, tag % 100, line, donee.toStdString());
+        w.document().store().SetText(tag / 100, tag % 100, line, donee.toStdString());
         w.ShowPageTag(tag);
         QLineEdit* b = h.edit(field.toLatin1().constData());
         QVERIFY(b);
@@ -267,8 +267,8 @@ private slots:
         h.typeAndTab(f, "10000");
         QCOMPARE(h.edit("edtL9")->text(), QStringLiteral("10,000"));           // its column H
         QCOMPARE(h.edit("edtL74")->text(), QStringLiteral("10,000"));          // the Part 1 total
-        QCOMPARE(w.store().Text(3, 0, 78), std::string("10,000"));  // Part 4, line 1
-        QCOMPARE(w.store().Text(1, 0, 27), std::string("10,000"));  // page 1, line 1
+        QCOMPARE(w.document().store().Text(3, 0, 78), std::string("10,000"));  // Part 4, line 1
+        QCOMPARE(w.document().store().Text(1, 0, 27), std::string("10,000"));  // page 1, line 1
         QVERIFY(h.reports.empty());
     }
 
@@ -281,7 +281,7 @@ private slots:
         WindowHarness h;
         h.create({QStringLiteral(TESSEL_SAMPLE_RETURN)}, psf);
         TfrmMain& w = h.show();
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
 
         tessel::TAnswer settled;
         QVERIFY(tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, settled, "sample.rf9"));
@@ -353,9 +353,9 @@ private slots:
 
         h.typeAndTab(name, QStringLiteral("Margaret Whitfield-Greene"));
         QCOMPARE(name->text(), QStringLiteral("Margaret Whitfield-Greene"));
-        QCOMPARE(QString::fromStdString(w.store().Text(8, 0, 322)),
+        QCOMPARE(QString::fromStdString(w.document().store().Text(8, 0, 322)),
                  QStringLiteral("Margaret Whitfield-Greene"));
-        QVERIFY2(w.store().Text(8, 0, 323).empty(), "the hint is not stored");
+        QVERIFY2(w.document().store().Text(8, 0, 323).empty(), "the hint is not stored");
 
         w.ShowPageTag(100);
         h.typeAndTab(h.edit("edtL1"), QStringLiteral("Greene"));

@@ -60,14 +60,14 @@ using Answer = tessel::platform::MessageBoxes::Answer;
 // The donor gives to one person under two texts: line 10 counts two donees,
 // and the pane, shown, offers to override it with one.
 void onePersonUnderTwoTexts(TfrmMain& w, ReviewPane& pane) {
-    identifyDonor(w.store());
-    w.store().SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
-    w.store().SetText(2, 0, 6, "3/1/2019");
-    w.store().SetText(2, 0, 7, "20,000");
-    w.store().SetText(2, 0, 10, "2");
-    w.store().SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
-    w.store().SetText(2, 0, 13, "4/1/2019");
-    w.store().SetText(2, 0, 14, "5,000");
+    identifyDonor(w.document().store());
+    w.document().store().SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
+    w.document().store().SetText(2, 0, 6, "3/1/2019");
+    w.document().store().SetText(2, 0, 7, "20,000");
+    w.document().store().SetText(2, 0, 10, "2");
+    w.document().store().SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
+    w.document().store().SetText(2, 0, 13, "4/1/2019");
+    w.document().store().SetText(2, 0, 14, "5,000");
     w.Recalculate(false);
     pane.showPane();
 }
@@ -127,14 +127,14 @@ private slots:
 
     void findingsFollowTheEntries() {
         TfrmMain& w = *h.window;
-        identifyDonor(w.store());
+        identifyDonor(w.document().store());
         w.Recalculate(false);
         QVERIFY2(pane->errorCount() == 0,
                  qPrintable(pane->list()->count() ? pane->list()->item(0)->text() : ""));
         pane->hide();
 
         // A split mark without consent: the error appears and opens the pane.
-        splitGiftWithoutConsent(w.store());
+        splitGiftWithoutConsent(w.document().store());
         w.Recalculate(false);
         QVERIFY(pane->isVisible());
         QCOMPARE(pane->errorCount(), 1);
@@ -144,10 +144,10 @@ private slots:
 
     void doubleClickGoesToTheField() {
         TfrmMain& w = *h.window;
-        identifyDonor(w.store());
-        splitGiftWithoutConsent(w.store());
+        identifyDonor(w.document().store());
+        splitGiftWithoutConsent(w.document().store());
         w.Recalculate(false);
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
 
         QListWidgetItem* item = itemOf(*pane, "split-without-consent");
         QVERIFY(item);
@@ -157,8 +157,8 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 
-        QCOMPARE(w.CurrentPage, 2);
-        QCOMPARE(w.CurrentCopy, 0);
+        QCOMPARE(w.document().page(), 2);
+        QCOMPARE(w.document().copy(), 0);
         auto* box = qobject_cast<QCheckBox*>(QApplication::focusWidget());
         QVERIFY2(box, "the focus is not on a check box");
         QCOMPARE(tessel::app::CheckBoxLine(tessel::platform::TagOf(box)), 31);
@@ -167,7 +167,7 @@ private slots:
 
     void enterGoesToTheField() {
         TfrmMain& w = *h.window;
-        identifyDonor(w.store());
+        identifyDonor(w.document().store());
         w.RefreshFields();
         // The user types an SSN with a group of zeros and goes on to page 3.
         QLineEdit* ssn = nullptr;
@@ -183,7 +183,7 @@ private slots:
         pane->list()->setCurrentItem(item);
         QTest::keyClick(pane->list(), Qt::Key_Return);
 
-        QCOMPARE(w.CurrentPage, 1);
+        QCOMPARE(w.document().page(), 1);
         auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY2(field, "the focus is not on an edit field");
         QCOMPARE(tessel::app::FieldLine(tessel::platform::TagOf(field)), 2);
@@ -195,8 +195,8 @@ private slots:
     // view, and the focus stays in the field typed in.
     void selectionStaysOnItsFindingAcrossRefreshes() {
         TfrmMain& w = *h.window;
-        identifyDonor(w.store());
-        splitGiftWithoutConsent(w.store());
+        identifyDonor(w.document().store());
+        splitGiftWithoutConsent(w.document().store());
         w.Recalculate(false);
         pane->showPane();
         QListWidgetItem* split = itemOf(*pane, "split-without-consent");
@@ -253,8 +253,8 @@ private slots:
     void fixFromThePane() {
         TfrmMain& w = *h.window;
         onePersonUnderTwoTexts(w, *pane);
-        QCOMPARE(w.CurrentPage, 1);
-        QCOMPARE(h.window->store().Text(1, 0, 10), std::string("2"));
+        QCOMPARE(w.document().page(), 1);
+        QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));
 
         QPushButton* fix = pane->fixButton();
         QVERIFY(fix && fix->isVisible());
@@ -278,17 +278,17 @@ private slots:
         QVERIFY(!h.fakes.messages->questions.isEmpty());
         const QString shown = h.fakes.messages->questions.last();
         QVERIFY2(shown.contains(QStringLiteral("\u201C2\u201D \u2192 \u201C1\u201D (override")), qPrintable(shown));
-        QCOMPARE(h.window->store().Text(1, 0, 10), std::string("2"));
-        QVERIFY(!h.window->store().OvRide(1, 0, 10));
+        QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));
+        QVERIFY(!h.window->document().store().OvRide(1, 0, 10));
 
         h.fakes.messages->answers = {Answer::Ok};
         QTest::mouseClick(fix, Qt::LeftButton);
-        QCOMPARE(h.window->store().Text(1, 0, 10), std::string("1"));
-        QVERIFY(h.window->store().OvRide(1, 0, 10));
-        QVERIFY(w.Modified);
+        QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("1"));
+        QVERIFY(h.window->document().store().OvRide(1, 0, 10));
+        QVERIFY(w.document().isModified());
         QVERIFY(!itemOf(*pane, "donee-count-persons"));
         // Line 2 of Part 4 now follows the one person.
-        QCOMPARE(h.window->store().Text(3, 0, 79), std::string("15,000"));
+        QCOMPARE(h.window->document().store().Text(3, 0, 79), std::string("15,000"));
         QLineEdit* line10 = nullptr;
         for (const auto& c : w.page().controls)
             if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == 10)
@@ -320,14 +320,14 @@ private slots:
         });
         emit list->customContextMenuRequested(list->visualItemRect(item).center());
         QVERIFY(offered);
-        QCOMPARE(h.window->store().Text(1, 0, 10), std::string("1"));
-        QVERIFY(h.window->store().OvRide(1, 0, 10));
+        QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("1"));
+        QVERIFY(h.window->document().store().OvRide(1, 0, 10));
         QVERIFY(!itemOf(*pane, "donee-count-persons"));
     }
 
     void selectionDialogSaysHowManyErrors() {
         bool shown = false;
-        tessel::app::TfrmSelectedForms dialog(h.window->store());
+        tessel::app::TfrmSelectedForms dialog(h.window->document().store());
         dialog.setReviewErrors(0, [&] { shown = true; });
         dialog.show();
         QVERIFY(!dialog.ui()->pnlReviewErrors->isVisible());

@@ -25,7 +25,11 @@ int main(int argc, char** argv) {
     tessel::app::TfrmMain window(fakes.services());
     tessel::app::InstallReviewPane(window);
     window.FormCreate({});
-    if (args.size() > 3) window.PsfFolder = args[3];
+    if (args.size() > 3) {
+        tessel::app::TfrmMain::ProgramFolders folders = window.folders();
+        folders.psf = args[3];
+        window.setFolders(folders);
+    }
     window.show();
     window.activateWindow();
     window.ShowPageTag(tag);
@@ -38,6 +42,6 @@ int main(int argc, char** argv) {
     QTest::qWait(2300);  // the page fades in
     const bool ok = window.grab().save(args[1]);
     for (const QString& w : fakes.messages->warnings) qWarning("%s", qPrintable(w));
-    window.replaceStore(nullptr);
+    window.document().replaceStore(nullptr);
     return ok ? 0 : 1;
 }

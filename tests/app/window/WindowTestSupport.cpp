@@ -5,12 +5,19 @@
 #include <filesystem>
 
 #include "answers/Answers.h"
+#include "app/Assembly.h"
 #include "files/ClientFile.h"
 
 namespace tessel::test {
 
 QString FixtureLayouts() {
     return QStringLiteral(TESSEL_FIXTURE_LAYOUTS);
+}
+
+void UsePageLayouts(app::TfrmMain& window, const QString& psf) {
+    app::TfrmMain::ProgramFolders folders = window.folders();
+    folders.psf = psf;
+    window.setFolders(folders);
 }
 
 WindowHarness::WindowHarness() : fakes(dir.path()) {}
@@ -21,8 +28,9 @@ WindowHarness::~WindowHarness() {
 
 app::TfrmMain& WindowHarness::create(const QStringList& arguments, const QString& psf) {
     window = std::make_unique<app::TfrmMain>(fakes.services());
+    app::InstallFileCommands(*window, {dialogs, shell});
     window->FormCreate(arguments);
-    window->PsfFolder = psf;
+    UsePageLayouts(*window, psf);
     return *window;
 }
 

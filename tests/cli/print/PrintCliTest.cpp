@@ -164,8 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"MissingTemplate", {"--pages", "all", "--data", "{data}"}, 1, "PAGE7.RTF"},
         Failure{"MissingDataFolder", {"--data", "/nonexistent/tessel"}, 1, "page1.rtf"},
         Failure{"NothingSelected", {"--pages", "", "--data", "{data}"}, 1, "no page selected"},
-        Failure{
-            "CopyNotPrinted", {"--pages", "1,6:4", "--data", "{data}"}, 2, "page 6 copy 4 is not printed"},
+        Failure{"CopyNotPrinted",
+                {"--pages", "1,6:4", "--data", "{data}"},
+                2,
+                "page 6 copy 4 is not printed (printable: pages 1 to 5, 12 to 16 and 19 copy 0; pages 6 to "
+                "11 copies 0 to 3)"},
         Failure{"ScheduleBSecondCopy",
                 {"--pages", "12:1", "--data", "{data}"},
                 2,

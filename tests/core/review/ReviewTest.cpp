@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "ReturnBuilder.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "explain/Explain.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
 #include "print/PrtSend.h"
@@ -367,6 +369,49 @@ TEST(Review, TextsNameItemsAndLinesAsTheFormDoes) {
         EXPECT_NE(it->text.find(c.says), std::string::npos) << c.name << ": " << it->text;
         for (const Finding& f : findings) EXPECT_EQ(f.text.find("item line"), std::string::npos) << f.text;
     }
+}
+
+// An overridden line's note gives what Cancel Override would give: the
+// line's computation with the return's other overrides kept, which is also
+// what the line's explanation computes. Without the other overrides the
+// figure would be another.
+TEST(Review, AnOverrideIsComparedWithWhatCancellingItGives) {
+    TAnswer s;
+    test::FillCompleteReturn(s);
+    s.SetText(1, 0, 10, "3");  // number of donees, overridden
+    s.SetOvRide(1, 0, 10, true);
+    s.SetText(3, 0, 79, "1,000");  // Schedule A, Part 4, line 2, overridden
+    s.SetOvRide(3, 0, 79, true);
+    const auto findings = review(s);
+
+    const auto settledWith = [&s](bool keepDonees) {
+        auto copy = std::make_unique<TAnswer>();
+        for (int p = 0; p < kPageCount; ++p)
+            for (int c = 0; c <= PageLastCopy[p]; ++c) copy->List(p, c) = s.List(p, c);
+        copy->SetOvRide(3, 0, 79, false);
+        if (!keepDonees) copy->SetOvRide(1, 0, 10, false);
+        test::ReportRecorder quiet;
+        SettleReturn(*copy);
+        return copy->Text(3, 0, 79);
+    };
+    const std::string cancelled = settledWith(true);
+    ASSERT_NE(cancelled, settledWith(false)) << "the fixture must make the donee count matter";
+
+    const auto note = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.id == "overridden" && f.page == 3 && f.line == 79;
+    });
+    ASSERT_NE(note, findings.end()) << describe(findings);
+    EXPECT_NE(note->text.find("the computation gives \"" + cancelled + "\""), std::string::npos)
+        << note->text << "\nexpected " << cancelled;
+    const auto why = ExplainLine(s, {3, 0, 79});
+    ASSERT_TRUE(why.has_value());
+    EXPECT_EQ(why->result, cancelled);
+    // The donee count's note names its line too.
+    const auto donees = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.id == "overridden" && f.page == 1 && f.line == 10;
+    });
+    ASSERT_NE(donees, findings.end()) << describe(findings);
+    EXPECT_EQ(donees->text.rfind("Form 709 page 1, Part 1, line 10: overridden as \"3\"", 0), 0u) << donees->text;
 }
 
 // With the statement pages, a text too long for its box is no error: the
