@@ -52,7 +52,7 @@ class Explainer {
 public:
     explicit Explainer(const TAnswer& store) : s_(store) {}
 
-    std::string text(const LineAddress& at) const { return s_.Text(at.page, at.copy, at.line); }
+    AnswerText text(const LineAddress& at) const { return s_.Text(at.page, at.copy, at.line); }
 
     // An input as the computation reads it: whole dollars, an integer, an
     // amount with its decimals, or a text.

@@ -154,7 +154,7 @@ struct Person {
     std::string key;
     std::string shown;  // the person part of the first text, as typed
     std::vector<std::string> texts;  // the distinct donee texts, folded
-    std::vector<const std::string*> typed;  // each as first typed
+    std::vector<std::string_view> typed;  // each as first typed (in the store, which the review leaves alone)
     std::vector<size_t> gifts;
     double total = 0;  // column H over the person's gifts
     double limit = kAnnualExclusion;
@@ -228,8 +228,8 @@ private:
         for (const GiftList& list : giftLists())
             for (int row = 0; row < list.rows; ++row) {
                 const int p = list.page, c = list.copy;
-                const std::string& number = text(p, c, list.a(row));
-                const std::string& donee = text(p, c, list.b(row));
+                const AnswerText number = text(p, c, list.a(row));
+                const AnswerText donee = text(p, c, list.b(row));
                 if (number.empty() || donee.empty()) continue;
                 // Folded once: the breaks between parts are ASCII, so the
                 // parts of the folded text are the folded parts.
@@ -246,7 +246,7 @@ private:
                 Person& person = persons_[it->second];
                 if (std::find(person.texts.begin(), person.texts.end(), folded) == person.texts.end()) {
                     person.texts.push_back(folded);
-                    person.typed.push_back(&donee);
+                    person.typed.push_back(donee);
                 }
                 Gift g{&list, row, it->second, trimmed(number), {}, amount(p, c, list.value(row)),
                        amount(p, c, list.net(row)), dateKey(text(p, c, list.date(row))),
@@ -336,7 +336,7 @@ private:
             texts += static_cast<int>(p.texts.size());
             if (p.texts.size() < 2) continue;
             merged += merged.empty() ? " " : "; ";
-            for (size_t i = 0; i < p.typed.size(); ++i) merged += (i == 0 ? "" : " and ") + inQuotes(*p.typed[i]);
+            for (size_t i = 0; i < p.typed.size(); ++i) merged += (i == 0 ? "" : " and ") + inQuotes(p.typed[i]);
         }
         add(Severity::Warning, "donee-count-persons",
             "Line 10 counts " + std::to_string(texts) + " donee texts; they name " + std::to_string(count) +
@@ -690,13 +690,13 @@ private:
         };
         const std::string ssn = digits(text(P1::DonorSsn));
         const auto check = [&](int page, int copy, int nameLine, int ssnLine) {
-            const std::string& name = text(page, copy, nameLine);
+            const AnswerText name = text(page, copy, nameLine);
             if (!isBlank(name) && nameForm(name) != firstLast && nameForm(name) != lastFirst)
                 add(Severity::Warning, "continuation-donor-differs",
                     PlaceName(page, copy) + ": the donor's name is typed as " + inQuotes(name) +
                         ", which is not the name on page 1. Clear it, and the page prints page 1's.",
                     page, copy, nameLine, Fix{page, copy, nameLine, "", false});
-            const std::string& number = text(page, copy, ssnLine);
+            const AnswerText number = text(page, copy, ssnLine);
             if (!isBlank(number) && digits(number) != ssn)
                 add(Severity::Warning, "continuation-donor-differs",
                     PlaceName(page, copy) + ": the donor's SSN is typed as " + inQuotes(number) +

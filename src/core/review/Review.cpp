@@ -128,7 +128,7 @@ private:
     }
 
     void ssn(At at, const char* who, const char* missingId, const char* invalidId) {
-        const std::string& v = text(at);
+        const AnswerText v = text(at);
         if (isBlank(v)) {
             add(Severity::Error, missingId, std::string(who) + " social security number is missing.", at);
             return;
@@ -210,9 +210,9 @@ private:
                 const int p = list.page, c = list.copy;
                 const bool hasNumber = !isBlank(text(p, c, list.a(row)));
                 const bool hasDonee = !isBlank(text(p, c, list.b(row)));
-                const std::string& value = text(p, c, list.value(row));
+                const AnswerText value = text(p, c, list.value(row));
                 const bool hasValue = !isBlank(value) && amountOf(value) != 0;
-                const std::string& date = text(p, c, list.date(row));
+                const AnswerText date = text(p, c, list.date(row));
                 // Page 2's first item of each donor list is numbered by the computation.
                 const bool onlyNumber = list.page == lines::Page2::kPage && !list.spouse && row == 0;
                 if (hasValue && !hasDonee)
@@ -308,7 +308,7 @@ private:
                             ") skips. Move its gifts to the empty copy before it.",
                         page, c, cont::PageNumber);
                 const auto numbered = [&](int line, int expected, const char* what) {
-                    const std::string& v = text(page, c, line);
+                    const AnswerText v = text(page, c, line);
                     if (!s_.OvRide(page, c, line) || TrimTrailing(TrimLeading(v)) == std::to_string(expected))
                         return;
                     add(Severity::Warning, "continuation-number-overridden",
@@ -332,7 +332,7 @@ private:
             int lastLine = -1;  // a line printed twice is told once
             for (const PrintedField& f : printed[static_cast<size_t>(page)]) {
                 if (f.line == lastLine) continue;
-                const std::string& v = text(page, copy, f.line);
+                const AnswerText v = text(page, copy, f.line);
                 if (v.empty()) continue;
                 const Statement* statement = FindStatement(statements, page, copy, f.line);
                 if (statement && (f.kind == '*' || f.kind == '<')) {
@@ -421,7 +421,7 @@ private:
                 for (int c = 0; c <= PageLastCopy[p]; ++c) plain.List(p, c) = s_.List(p, c);
             plain.SetOvRide(a.page, a.copy, a.line, false);
             SettleReturn(plain);
-            const std::string& mine = s_.Text(a.page, a.copy, a.line);
+            const AnswerText mine = s_.Text(a.page, a.copy, a.line);
             const std::string computed = plain.Text(a.page, a.copy, a.line);
             if (mine == computed) continue;
             const std::string line = a.copy == 0 ? formLineName(a.page, a.line) : std::string();
@@ -549,7 +549,7 @@ private:
     // Every entered amount the computation reads.
     void enteredAmounts() {
         const auto check = [&](int page, int copy, int line) {
-            const std::string& v = text(page, copy, line);
+            const AnswerText v = text(page, copy, line);
             double value;
             if (readAmount(v, value)) {
                 const std::string reading = UnplainAmountReading(v);

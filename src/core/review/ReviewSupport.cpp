@@ -90,7 +90,7 @@ std::string itemName(const GiftList& list, int row, const TAnswer& s) {
     if (list.page != 2)
         where +=
             ", continuation page " + std::to_string(list.copy + 1) + ", row " + std::to_string(row + 1);
-    const std::string& number = s.Text(list.page, list.copy, list.a(row));
+    const AnswerText number = s.Text(list.page, list.copy, list.a(row));
     if (!isBlank(number)) return where + ", item " + TrimTrailing(TrimLeading(number));
     if (list.page == 2) where += ", item " + std::to_string(row + 1);
     return where;

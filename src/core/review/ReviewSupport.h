@@ -25,8 +25,9 @@ public:
     explicit EntryReader(const TAnswer& store) : s_(store) {}
 
 protected:
-    std::string text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
-    std::string text(lines::At at) const { return s_.Text(at.page, 0, at.line); }
+    // Views of the store, which the rules only read.
+    AnswerText text(int page, int copy, int line) const { return s_.Text(page, copy, line); }
+    AnswerText text(lines::At at) const { return s_.Text(at.page, 0, at.line); }
     bool marked(int page, int copy, int line) const { return text(page, copy, line) == "X"; }
     bool marked(lines::At at) const { return marked(at.page, 0, at.line); }
     double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }
