@@ -384,7 +384,7 @@ TEST(Review, AnOverrideIsComparedWithWhatCancellingItGives) {
     s.SetOvRide(3, 0, 79, true);
     const auto findings = review(s);
 
-    const auto settledWith = [&s](bool keepDonees) {
+    const auto settledWith = [&s](bool keepDonees) -> std::string {  // a copy: the store goes
         auto copy = std::make_unique<TAnswer>();
         for (int p = 0; p < kPageCount; ++p)
             for (int c = 0; c <= PageLastCopy[p]; ++c) copy->List(p, c) = s.List(p, c);
