@@ -18,6 +18,7 @@
 // Beyond crashes, a run fails when the printed document still holds a
 // marker: an answer's text was taken for template text.
 #include <cstddef>
+#include <optional>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "answers/Answers.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
+#include "FuzzData.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
@@ -85,13 +87,6 @@ Input parse(const uint8_t* data, size_t size) {
     return out;
 }
 
-// The page data generated beside the executables.
-tessel::PrintFolders installedData() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path dir = ec ? std::filesystem::current_path() : exe.parent_path();
-    return {tessel::FindFileNoCase(dir, "RTF"), tessel::FindFileNoCase(dir, "DAT")};
-}
 
 // A marker ("/" + kind + digit) left in the document.
 bool holdsMarker(const std::string& document) {
@@ -109,9 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    static const tessel::PrintFolders folders = installedData();
+    static const tessel::PrintFolders folders = tessel::fuzz::InstalledData();
     static const tessel::PrintedFields printed = tessel::ReadPrintedFields(folders);
-    static tessel::PrintEngine engine;
 
     const Input in = parse(data, size);
     auto store = std::make_unique<tessel::TAnswer>();
@@ -143,14 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int row = in.records.empty() ? -1 : tessel::PrintRowOf(in.records[0].page, in.records[0].copy);
         selection[static_cast<size_t>(row >= 0 ? row : tessel::PrintRowOf(1, 0))] = true;
     }
+    std::optional<std::string> document;
     try {
-        tessel::MakePrintDocument(engine, *store, folders, selection, (in.flags & 1) != 0);
+        document = tessel::MakePrintDocument(*store, folders, selection, (in.flags & 1) != 0);
     } catch (const tessel::PrintJobError& e) {
         // The size limit is a refusal; anything else means missing data files.
         if (std::strstr(e.what(), " MB") == nullptr) std::abort();
         return 0;
     }
-    if (holdsMarker(engine.PrintDocument)) std::abort();
+    if (document && holdsMarker(*document)) std::abort();
     return 0;
 }
 

@@ -21,22 +21,10 @@
 
 #include "answers/Answers.h"
 #include "errors/ErrorReport.h"
-#include "print/FileNoCase.h"
+#include "FuzzData.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
 #include "returns/Settle.h"
-
-namespace {
-
-// The page data generated beside the executables.
-tessel::PrintFolders installedData() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path dir = ec ? std::filesystem::current_path() : exe.parent_path();
-    return {tessel::FindFileNoCase(dir, "RTF"), tessel::FindFileNoCase(dir, "DAT")};
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
@@ -44,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    static const tessel::PrintFolders folders = installedData();
-    static tessel::PrintEngine engine;
+    static const tessel::PrintFolders folders = tessel::fuzz::InstalledData();
 
     tessel::TAnswer store;
     bool printing = false;
@@ -73,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (row >= 0) selection[static_cast<size_t>(row)] = true;
     if (everyPage) selection = tessel::AllPrintSelection();
     try {
-        tessel::MakePrintDocument(engine, store, folders, selection, printing);
+        (void)tessel::MakePrintDocument(store, folders, selection, printing);
     } catch (const tessel::PrintJobError&) {
         // Only for missing data files, which the build provides.
         std::abort();
