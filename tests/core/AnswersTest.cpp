@@ -27,11 +27,10 @@ TEST(Answers, FreshStoreHasTheCatalogShapeAndStartValues) {
             ++lists;
             const AnswerList& list = *store.PAnsw->Page[p][c];
             ASSERT_EQ(list.Count(), PageLastLine[p] + 1);
-            ASSERT_EQ(list.Obj.size(), static_cast<size_t>(list.Count()));
             for (int k = 0; k < list.Count(); ++k) {
                 ++answers;
                 ASSERT_TRUE(list.Text(k).empty());
-                ASSERT_FALSE(list.Obj[k].OvRide);
+                ASSERT_FALSE(list.OvRide(k));
             }
         }
     }

@@ -66,23 +66,45 @@ void PrintTo(const AnswerText& text, std::ostream* os);
 // the override flags. A return is mostly empty and short texts; one buffer
 // per copy instead of a string per line is what lets a client file be read
 // at about the speed of its bytes.
+//
+// A copy read from a client file in its plain form (every flag "0" or "1",
+// lines ended by CR LF, no conversion needed) keeps the file's bytes, shared
+// with the other copies of that file, and finds its lines when one of them is
+// first asked for: opening a return does not visit its 143,538 lines. That
+// first look, though on a const list, changes the list's own state, so a
+// store is used by one thread at a time (the check command gives each thread
+// a store of its own).
 class AnswerList {
 public:
     AnswerList() = default;
-    explicit AnswerList(int lines) : Obj(static_cast<size_t>(lines)), spans_(static_cast<size_t>(lines)) {}
+    explicit AnswerList(int lines) : spans_(static_cast<size_t>(lines)), flags_(static_cast<size_t>(lines)) {}
 
     int Count() const { return static_cast<int>(spans_.size()); }
     // Lines are not checked here: TAnswer checks the address.
     std::string_view Text(int line) const {
+        readPending();
         const Span s = spans_[static_cast<size_t>(line)];
         return {chars_.data() + s.at, s.size};
     }
     void SetText(int line, std::string_view text);
+    bool OvRide(int line) const {
+        readPending();
+        return flags_[static_cast<size_t>(line)].OvRide;
+    }
+    void SetOvRide(int line, bool on) {
+        readPending();
+        flags_[static_cast<size_t>(line)].OvRide = on;
+    }
     // Whether every line has the same text as the same line of `other`.
     bool SameTexts(const AnswerList& other) const;
 
-    // The override flag of each line.
-    std::vector<TAObj> Obj;
+    // The lines become those of file->substr(begin, end - begin): for each
+    // line of the copy a text line ended by LF (a CR before it is not part of
+    // the text) and a flag line that is exactly "0\r\n" or "1\r\n". The
+    // reader has checked that; they are taken when first asked for.
+    void ReadLater(std::shared_ptr<const std::string> file, uint32_t begin, uint32_t end);
+    // Whether the lines are still in the file's bytes (for the tests).
+    bool StillInFile() const { return pending_.file != nullptr; }
 
     // How a reader replaces the texts of the lines from line 0 on, in order,
     // without a copy per line: each text is appended to `scratch` (a buffer
@@ -124,6 +146,8 @@ public:
         Refill& operator=(const Refill&) = delete;
 
         Cursor start() const { return start_; }
+        // The override flags, line by line, for the reader to set.
+        TAObj* flags() const { return list_.flags_.data(); }
         // The cursor with room for `bytes` more at its out.
         Cursor reserve(Cursor at, size_t bytes) {
             return static_cast<size_t>(at.end - at.out) < bytes ? grow(at, bytes) : at;
@@ -139,16 +163,32 @@ public:
     };
 
 private:
-private:
     void compact();
+    // Finds the lines of a copy still in the file's bytes.
+    void readPending() const {
+        if (pending_.file) readFromFile();
+    }
+    void readFromFile() const;
 
+    // The file a copy's lines are still to be taken from, and where.
+    struct FileBytes {
+        std::shared_ptr<const std::string> file;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+    };
+
+    // Mutable: a const read may take a pending copy's lines (see above).
     // The texts, in the first used_ bytes; the rest is room for more.
-    std::string chars_;
-    size_t used_ = 0;
-    std::vector<Span> spans_;
+    mutable std::string chars_;
+    mutable size_t used_ = 0;
+    mutable std::vector<Span> spans_;
     // Bytes of chars_ that no line uses any more (texts replaced by longer
-    // ones); the buffer is compacted when they are most of it.
-    size_t unused_ = 0;
+    // ones, or the line ends and flags of a copy taken from a file); the
+    // buffer is compacted when they are most of it.
+    mutable size_t unused_ = 0;
+    // The override flag of each line.
+    mutable std::vector<TAObj> flags_;
+    mutable FileBytes pending_;
 };
 
 struct RAnswer {

@@ -410,7 +410,7 @@ private:
             for (int c = 0; c <= PageLastCopy[p]; ++c) {
                 const AnswerList& list = s_.List(p, c);
                 for (int l = 0; l < list.Count(); ++l)
-                    if (list.Obj[static_cast<size_t>(l)].OvRide) overriddenLines.push_back({p, c, l});
+                    if (list.OvRide(l)) overriddenLines.push_back({p, c, l});
             }
         for (const Address& a : overriddenLines) {
             // The copy's passes start from the totals the return's own last
