@@ -53,6 +53,24 @@ void BM_ReviewFullReturnWithOverride(benchmark::State& state) {
 }
 BENCHMARK(BM_ReviewFullReturnWithOverride)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
+// An override flag on every eleventh line, entered lines included (as in a
+// file another program wrote): only the computed ones are settled again.
+void BM_ReviewFullReturnFlagsEverywhere(benchmark::State& state) {
+    TAnswer store;
+    tessel::bench::FillEverything(store);
+    for (int p = 0; p < tessel::kPageCount; ++p)
+        for (int c = 0; c <= tessel::PageLastCopy[p]; ++c)
+            for (int k = 0; k <= tessel::PageLastLine[p]; k += 11) store.SetOvRide(p, c, k, true);
+    {
+        const tessel::ScopedErrorReporter silent([](const tessel::ErrorReport&) {});
+        tessel::SettleReturn(store);
+    }
+    tessel::ReviewOptions options;
+    options.printed = &printed();
+    for (auto _ : state) benchmark::DoNotOptimize(tessel::ReviewReturn(store, options));
+}
+BENCHMARK(BM_ReviewFullReturnFlagsEverywhere)->Unit(benchmark::kMillisecond);
+
 // Reading the printed fields from the templates: once per window or check run.
 void BM_ReadPrintedFields(benchmark::State& state) {
     const tessel::PrintFolders folders{tessel::FindFileNoCase(TESSEL_DATA_DIR, "RTF"),

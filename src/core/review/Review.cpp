@@ -11,6 +11,7 @@
 #include "calc/Calc.h"
 #include "calc/CaseFold.h"
 #include "errors/ErrorReport.h"
+#include "explain/Explain.h"
 #include "print/FitText.h"
 #include "print/FormSelect.h"
 #include "print/MarkerFormat.h"
@@ -400,19 +401,15 @@ private:
     // What each overridden line would read if its override were cancelled:
     // the return settled with that one override cleared and the others
     // kept, as Cancel Override would leave it (and as the explanation of
-    // the line computes it).
+    // the line computes it). Only a computed line's override changes what
+    // the computation writes; an entered line may carry a flag too (another
+    // program's file), and settling again for each of those would cost a
+    // return with thousands of them seconds for nothing.
     void overrides() {
-        struct Address {
-            int page, copy, line;
-        };
-        std::vector<Address> overriddenLines;
-        for (int p = 1; p < kPageCount; ++p)
-            for (int c = 0; c <= PageLastCopy[p]; ++c) {
-                const AnswerList& list = s_.List(p, c);
-                for (int l = 0; l < list.Count(); ++l)
-                    if (list.OvRide(l)) overriddenLines.push_back({p, c, l});
-            }
-        for (const Address& a : overriddenLines) {
+        std::vector<LineAddress> overriddenLines;
+        for (const LineAddress& a : ComputedLines())
+            if (a.page >= 1 && s_.OvRide(a.page, a.copy, a.line)) overriddenLines.push_back(a);
+        for (const LineAddress& a : overriddenLines) {
             // The copy's passes start from the totals the return's own last
             // pass left, as the return's next pass would.
             TAnswer plain;

@@ -280,6 +280,43 @@ TEST(ExplainAgreement, EveryComputedLineOfRandomReturnsAgreesWithItsRule) {
     EXPECT_TRUE(failures.empty()) << failures.size() << " lines disagree, the first:\n" << firstFew(failures);
 }
 
+// An override on a line the computation does not compute changes nothing (the
+// review relies on it: it settles again only for overridden computed lines).
+// The lines are filled where empty, so that a write would show.
+TEST(ExplainAgreement, AnOverrideOfALineThatIsNotComputedChangesNothing) {
+    std::vector<RandomReturn> returns = randomReturns();
+    ASSERT_GE(returns.size(), 200u) << "the fixture of random returns is missing";
+    returns.resize(40);
+    std::vector<bool> computed;
+    const auto index = [](int p, int c, int k) { return static_cast<size_t>((p * kMaxCopies + c) * 401 + k); };
+    computed.assign(index(kPageCount, 0, 0), false);
+    for (const LineAddress& at : ComputedLines()) computed[index(at.page, at.copy, at.line)] = true;
+    for (const RandomReturn& r : returns) {
+        test::ReportRecorder quiet;
+        TAnswer plain, overridden;
+        for (TAnswer* s : {&plain, &overridden}) {
+            for (const auto& e : r.entries) {
+                s->SetText(e.page, e.copy, e.line, e.text);
+                s->SetOvRide(e.page, e.copy, e.line, e.ov);
+            }
+            for (int p = 0; p < kPageCount; ++p)
+                for (int c = 0; c <= PageLastCopy[p]; ++c)
+                    for (int k = 0; k <= PageLastLine[p]; ++k) {
+                        if (computed[index(p, c, k)]) continue;
+                        if (s->Text(p, c, k).empty()) s->SetText(p, c, k, "7");
+                        if (s == &overridden) s->SetOvRide(p, c, k, true);
+                    }
+            SettleReturn(*s);
+        }
+        for (int p = 0; p < kPageCount; ++p)
+            for (int c = 0; c <= PageLastCopy[p]; ++c)
+                for (int k = 0; k <= PageLastLine[p]; ++k)
+                    ASSERT_EQ(overridden.Text(p, c, k), plain.Text(p, c, k))
+                        << "return " << r.seed << ": " << AddressText({p, c, k})
+                        << " differs when the lines that are not computed are overridden";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The lines whose rule is more than a sum, on small returns.
 
