@@ -166,8 +166,12 @@ private:
     void compact();
     // Finds the lines of a copy still in the file's bytes.
     void readPending() const {
-        if (pending_.file) readFromFile();
+        if (pending_.file != nullptr) [[unlikely]]
+            readFromFile();
     }
+#if defined(__GNUC__)
+    [[gnu::cold, gnu::noinline]]
+#endif
     void readFromFile() const;
 
     // The file a copy's lines are still to be taken from, and where.
@@ -178,17 +182,18 @@ private:
     };
 
     // Mutable: a const read may take a pending copy's lines (see above).
+    // What a read of a line looks at comes first, in one cache line.
+    mutable FileBytes pending_;
+    mutable std::vector<Span> spans_;
     // The texts, in the first used_ bytes; the rest is room for more.
     mutable std::string chars_;
     mutable size_t used_ = 0;
-    mutable std::vector<Span> spans_;
     // Bytes of chars_ that no line uses any more (texts replaced by longer
     // ones, or the line ends and flags of a copy taken from a file); the
     // buffer is compacted when they are most of it.
     mutable size_t unused_ = 0;
     // The override flag of each line.
     mutable std::vector<TAObj> flags_;
-    mutable FileBytes pending_;
 };
 
 struct RAnswer {
