@@ -56,11 +56,13 @@ inline uint64_t Mask64(const char* p, char c) {
 }
 
 // The masks of the line feeds, carriage returns and flag digits ('0', '1') of
-// the 64 bytes at p, in one look at them.
+// the 64 bytes at p, in one look at them, and whether any of them is above
+// 0x7F (not ASCII).
 struct LineMasks {
     uint64_t feeds = 0;
     uint64_t returns = 0;
     uint64_t digits = 0;
+    bool high = false;
 };
 inline LineMasks LineMasks64(const char* p) {
     LineMasks m;
@@ -69,19 +71,23 @@ inline LineMasks LineMasks64(const char* p) {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i one = _mm_set1_epi8('1');
     const __m128i low = _mm_set1_epi8(1);
+    __m128i any = _mm_setzero_si128();
     for (size_t i = 0; i < kBlock; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        any = _mm_or_si128(any, v);
         m.feeds |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << i;
         m.returns |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << i;
         m.digits |= static_cast<uint64_t>(static_cast<uint16_t>(
                         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, low), one))))
                     << i;
     }
+    m.high = _mm_movemask_epi8(any) != 0;
 #else
     for (size_t i = 0; i < kBlock; ++i) {
         m.feeds |= static_cast<uint64_t>(p[i] == '\n') << i;
         m.returns |= static_cast<uint64_t>(p[i] == '\r') << i;
         m.digits |= static_cast<uint64_t>(p[i] == '0' || p[i] == '1') << i;
+        m.high |= static_cast<unsigned char>(p[i]) >= 0x80;
     }
 #endif
     return m;
