@@ -99,11 +99,7 @@ bool holdsMarker(const std::string& document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        tessel::SetErrorReporter([](const tessel::ErrorReport&) {});
-        return true;
-    }();
-    (void)quiet;
+    const tessel::ScopedErrorReporter quiet([](const tessel::ErrorReport&) {});
     static const tessel::PrintFolders folders = tessel::fuzz::InstalledData();
     static const tessel::PrintedFields printed = tessel::ReadPrintedFields(folders);
 

@@ -16,11 +16,7 @@
 #include "files/ClientFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        tessel::SetErrorReporter([](const tessel::ErrorReport&) {});
-        return true;
-    }();
-    (void)quiet;
+    const tessel::ScopedErrorReporter quiet([](const tessel::ErrorReport&) {});
     static tessel::TAnswer store;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const bool read = tessel::ReadClientFile(bytes, store, "fuzz");

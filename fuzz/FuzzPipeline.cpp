@@ -27,11 +27,7 @@
 #include "returns/Settle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        tessel::SetErrorReporter([](const tessel::ErrorReport&) {});
-        return true;
-    }();
-    (void)quiet;
+    const tessel::ScopedErrorReporter quiet([](const tessel::ErrorReport&) {});
     static const tessel::PrintFolders folders = tessel::fuzz::InstalledData();
 
     tessel::TAnswer store;

@@ -8,11 +8,7 @@
 #include "print/PrtSend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        tessel::SetErrorReporter([](const tessel::ErrorReport&) {});
-        return true;
-    }();
-    (void)quiet;
+    const tessel::ScopedErrorReporter quiet([](const tessel::ErrorReport&) {});
     static tessel::PrintEngine engine;
     engine.ReadTabFile(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;

@@ -10,11 +10,7 @@
 #include "print/PrtSend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        tessel::SetErrorReporter([](const tessel::ErrorReport&) {});
-        return true;
-    }();
-    (void)quiet;
+    const tessel::ScopedErrorReporter quiet([](const tessel::ErrorReport&) {});
     static tessel::TAnswer store;
     static const bool filled = [] {
         store.SetText(2, 0, 3, "/*4/");  // an answer holding a marker, walked again
