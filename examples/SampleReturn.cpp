@@ -3,8 +3,11 @@
 // in 2019, splits her gifts with her husband Robert, deducts a QTIP trust for
 // him and a gift to a library, has given taxable gifts since 1976 (Schedule B
 // and the worksheet for its column C), and applies the unused exclusion her
-// first husband's estate passed to her (Schedule C).
+// first husband's estate passed to her (Schedule C). Its attachments are
+// the statements adequate disclosure asks for.
 #include "SampleReturn.h"
+
+#include "answers/Attachments.h"
 
 #include <string>
 #include <vector>
@@ -286,6 +289,70 @@ void schedulesCD(Filler& f) {
     f.set(16, 11, "20,000");
 }
 
+// The statements attached to the return, as the preparer wrote them.
+void attachments(TAnswer& store) {
+    using K = AttachmentKind;
+    const auto items = [](const char* text) { return ParseAttachmentItems(text).value(); };
+    WriteAttachments(
+        store,
+        {
+            {K::Valuation, "Acme Corp. common shares: CUSIP and valuation", items("1:2, 2:4"),
+             "Acme Corp. common stock, listed on the New York Stock Exchange, CUSIP 004567101.\n"
+             "Method of valuation: the mean of the highest and lowest quoted selling prices on the date of gift "
+             "(Treas. Reg. 25.2512-2(b)).\n"
+             "Schedule A, Part 1, item 2: 1,000 shares to Thomas H. Whitfield on 3/4/2019; high $64.50, low "
+             "$63.50, mean $64.00; value $64,000. Donor\u2019s adjusted basis $12,500.\n"
+             "Schedule A, Part 2, item 4: 500 shares to Liam R. Whitfield on 5/21/2019; high $64.25, low $63.75, "
+             "mean $64.00; value $32,000. Donor\u2019s adjusted basis $6,250.\n"
+             "No consideration was received. No discount was taken."},
+            {K::Valuation, "Appraisal of the 1996 Steinway piano", items("1:7"),
+             "Property: Steinway & Sons Model B grand piano, built 1996, serial number 512337, given to Sophia "
+             "Nguyen on 5/2/2019.\n"
+             "Qualified appraisal by Harmon Piano Appraisers, Chicago, IL (Jane Harmon, member of the American "
+             "Society of Appraisers), dated 4/20/2019; the appraisal is attached.\n"
+             "Method of valuation: comparable sales of Model B pianos of the same age and condition; fair market "
+             "value $45,000.\n"
+             "Donor\u2019s adjusted basis: $18,000. No consideration was received. No discount was taken."},
+            {K::Trust, "Whitfield Marital Trust (QTIP): trust instrument", items("1:4"),
+             "Whitfield Marital Trust, EIN 36-7654321, under agreement dated 9/15/2019 between Margaret A. "
+             "Whitfield, grantor, and First Lakeshore Trust Company, trustee.\n"
+             "Terms: all income to Robert J. Whitfield, spouse, at least annually for life; no one may appoint "
+             "the property to anyone else during his life; at his death the remainder passes to the donor\u2019s "
+             "descendants. The QTIP election is made by listing the trust on Schedule A, Part 1, item 4 and "
+             "deducting it on Schedule A, Part 4, line 4.\n"
+             "A copy of the trust instrument is attached."},
+            {K::Trust, "Whitfield Family Dynasty Trust: trust instrument", items("3:1, 3:3, 3S:5"),
+             "Whitfield Family Dynasty Trust, EIN 36-1112223, under agreement dated 1/10/2019; trustee: First "
+             "Lakeshore Trust Company.\n"
+             "Terms: income and principal for the health, education and support of the donor\u2019s descendants "
+             "of every generation; the trust lasts as long as the law allows.\n"
+             "A copy of the trust instrument is attached."},
+            {K::Trust, "Whitfield Education Trust: trust instrument", items("3:2, 3S:6"),
+             "Whitfield Education Trust, EIN 36-2223334, under agreement dated 1/10/2019; trustee: Emily R. "
+             "Whitfield.\n"
+             "Terms: income and principal for the education of the donor\u2019s grandchildren; what remains when "
+             "the youngest reaches age 30 is divided among the grandchildren then living.\n"
+             "A copy of the trust instrument is attached."},
+            {K::Trust, "Greene Family Trust: trust instrument", items("3:4"),
+             "Greene Family Trust, EIN 36-3334445, under agreement dated 11/1/2019; trustee: Laura M. Greene.\n"
+             "Terms: income and principal for the donor\u2019s nieces and nephews and their descendants.\n"
+             "Property given on 12/2/2019: $100,000 face amount of City of Madison, Wisconsin general "
+             "obligation bonds, 4% due 2030, CUSIP 556745QR2, valued at the mean of the bid and asked prices on "
+             "the date of gift; donor\u2019s adjusted basis $95,000.\n"
+             "A copy of the trust instrument is attached."},
+            {K::Election2632c, "Election under section 2632(c): Greene Family Trust", items("3:4"),
+             "Greene Family Trust, EIN 36-3334445: the transfer of 12/2/2019 (Schedule A, Part 3, item 4).\n"
+             "The donor elects under section 2632(c)(5)(A)(i)(II) that the automatic allocation of GST exemption "
+             "under section 2632(c) not apply to this transfer and to all later transfers by the donor to the "
+             "Greene Family Trust."},
+            {K::DsueSupport, "DSUE amount of Harold T. Greene", {},
+             "Predeceased spouse: Harold T. Greene, died 3/14/2015.\n"
+             "His executor elected portability on his estate tax return (Form 706) filed 11/20/2015; the DSUE "
+             "amount passed to the donor is $5,430,000.\n"
+             "Attached from that Form 706: pages 1 to 3 and Part 6, section D (the DSUE amount computation)."},
+        });
+}
+
 }  // namespace
 
 void FillSampleReturn(TAnswer& store) {
@@ -294,6 +361,7 @@ void FillSampleReturn(TAnswer& store) {
     scheduleA(f);
     scheduleB(f);
     schedulesCD(f);
+    attachments(store);
 }
 
 }  // namespace tessel::examples

@@ -614,11 +614,12 @@ private:
 
 std::string WriteStatementTemplate() {
     // One group per statement, written once for each by the print engine,
-    // which fills its placeholders: \tslnumber, \tsldonor, \tslssn,
-    // \tslplace and \tsltext. A heading never ends a sheet alone.
+    // which fills its placeholders: \tslnumber, \tsltitle (an attachment's
+    // title), \tsldonor, \tslssn, \tslplace and \tsltext. A heading never
+    // ends a sheet alone.
     const std::string heading = "\\pard\\plain\\keepn\\sb360\\sa80\\brdrb\\brdrs\\brdrw10\\brsp20 \\f0\\fs26";
     return TemplateHead() + "\\v0\n\\pard\\plain\\f0\\fs2\\par\n{\\tslstatement\n" + heading +
-           "{\\b Form 709 (2019) \\u8212? Statement \\tslnumber }\\par\n"
+           "{\\b Form 709 (2019) \\u8212? Statement \\tslnumber \\tsltitle }\\par\n"
            "\\pard\\plain\\keepn\\sb60\\tx6480\\f0\\fs18 Donor\\'92s name: {\\b \\tsldonor }"
            "\\tab Donor\\'92s social security number: {\\b \\tslssn }\\par\n"
            "\\pard\\plain\\keepn\\sb60\\f0\\fs18 Belongs to: \\tslplace\\par\n"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "answers/Attachments.h"
 #include "answers/Lines.h"
 #include "errors/ErrorReport.h"
 #include "files/Ansi.h"
@@ -156,6 +157,10 @@ std::string StatementPlace(const TAnswer& store, int page, int copy, int line) {
 
 bool SelectionRefersToStatement(const Statements& statements, const PrintSelection& selection) {
     for (const Statement& s : statements) {
+        if (s.page == kAttachmentPage) {
+            if (AnySelected(selection)) return true;
+            continue;
+        }
         const int row = PrintRowOf(s.page, s.copy);
         if (row >= 0 && selection[static_cast<size_t>(row)]) return true;
     }
@@ -223,19 +228,72 @@ std::string FillStatementTemplate(std::string_view templateText, const Statement
             p += by.size();
         }
     };
+    // Each line of an attachment on a line of its own; an entry has one.
+    const auto textOf = [](const std::string& t) {
+        std::string out;
+        size_t start = 0;
+        for (;;) {
+            const size_t end = t.find('\n', start);
+            out += EscapeRichText(TrimControls(std::string_view(t).substr(start, end - start)));
+            if (end == std::string::npos) break;
+            out += "\\line ";
+            start = end + 1;
+        }
+        return out;
+    };
     std::string filled = "{";
     for (const Statement& s : statements) {
         std::string b = block;
         replace(b, "tslnumber", std::to_string(s.number));
+        replace(b, "tsltitle", s.title.empty() ? std::string() : " \\u8212? " + EscapeRichText(s.title));
         replace(b, "tsldonor", donor);
         replace(b, "tslssn", ssn);
         replace(b, "tslplace", EscapeRichText(s.place));
-        replace(b, "tsltext", EscapeRichText(TrimControls(s.text)));
+        replace(b, "tsltext", s.page == kAttachmentPage ? textOf(s.text) : EscapeRichText(TrimControls(s.text)));
         filled += b;
     }
     filled += "}";
     text.replace(open, close + 1 - open, filled);
     return text;
+}
+
+namespace {
+
+// The line of the form an attachment without items supports.
+std::string kindPlace(AttachmentKind kind) {
+    switch (kind) {
+        case AttachmentKind::Election529:
+            return "Schedule A, line B (section 529(c)(2)(B) election)";
+        case AttachmentKind::Discount:
+            return "Schedule A, line A (valuation discount)";
+        case AttachmentKind::DsueSupport:
+            return "Form 709, page 1, line 19, and Schedule C (DSUE amount)";
+        case AttachmentKind::Election2632c:
+            return "Schedule A, Part 3, column C (2632(c) election)";
+        case AttachmentKind::Election2632bOut:
+            return "Schedule A, Part 2, column C (2632(b) election out)";
+        case AttachmentKind::Qtip:
+            return "Schedule A, Part 4, line 4 (QTIP election)";
+        default:
+            return "Form 709";
+    }
+}
+
+}  // namespace
+
+Statements AttachmentStatements(const TAnswer& store, int first) {
+    Statements out;
+    const std::vector<Attachment> all = ReadAttachments(store);
+    for (size_t k = 0; k < all.size(); ++k) {
+        const Attachment& a = all[k];
+        std::string place;
+        for (const AttachmentItem& item : a.items) place += (place.empty() ? "" : "; ") + AttachmentItemName(item);
+        if (place.empty()) place = kindPlace(a.kind);
+        const std::string title = TrimControls(a.title).empty() ? AttachmentKindName(a.kind) : TrimControls(a.title);
+        out.push_back({first + static_cast<int>(k), kAttachmentPage, 0, AttachmentLine(static_cast<int>(k)), a.text,
+                       place, title});
+    }
+    return out;
 }
 
 Statements NumberStatements(const TAnswer& store, const PrintedFields& fields) {
@@ -254,9 +312,11 @@ Statements NumberStatements(const TAnswer& store, const PrintedFields& fields) {
             if (text.empty() || ChooseFitSize(text, f.size, f.width, DefaultTextMeasurer()) != kFitReduce)
                 continue;
             out.push_back({static_cast<int>(out.size()) + 1, row.page, row.copy, f.line, text,
-                           StatementPlace(store, row.page, row.copy, f.line)});
+                           StatementPlace(store, row.page, row.copy, f.line), {}});
         }
     }
+    Statements attached = AttachmentStatements(store, static_cast<int>(out.size()) + 1);
+    out.insert(out.end(), std::make_move_iterator(attached.begin()), std::make_move_iterator(attached.end()));
     return out;
 }
 

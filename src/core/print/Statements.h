@@ -3,6 +3,8 @@
 // text on a statement page after the form pages. Statements are numbered
 // over the whole return in the order of the printed form, whatever pages a
 // job takes, so that a reprint of one page and the review cite one number.
+// The return's attachments follow them as statements of their own, numbered
+// on in the attachments' order.
 #pragma once
 
 #include <filesystem>
@@ -27,11 +29,14 @@ bool HasStatementTemplate(const PrintFolders& folders);
 
 struct Statement {
     int number = 0;  // 1, 2, … over the return
+    // The entry's address; an attachment's is the line of page 17 where it
+    // begins.
     int page = 0;
     int copy = 0;
     int line = 0;
-    std::string text;   // the whole entry, as stored
+    std::string text;   // the whole entry, as stored; an attachment's lines separated by '\n'
     std::string place;  // where the entry belongs, e.g. "Schedule A, Part 1, item 3, column B (…)"
+    std::string title;  // an attachment's title; empty for an entry
 };
 using Statements = std::vector<Statement>;
 
@@ -42,10 +47,16 @@ bool PageTakesStatements(int page);
 // The statement of an entry, or null.
 const Statement* FindStatement(const Statements& statements, int page, int copy, int line);
 
+// The attachments of the return as statements numbered from `first`: the
+// place names the gift items (or, without items, the line the kind
+// supports).
+Statements AttachmentStatements(const TAnswer& store, int first);
+
 // The entry's place on the form, in the words a preparer would use.
 std::string StatementPlace(const TAnswer& store, int page, int copy, int line);
 
-// Whether a selected page copy prints a reference to one of the statements.
+// Whether a selected page copy prints a reference to one of the statements;
+// attachments belong to every printing of the return's pages.
 bool SelectionRefersToStatement(const Statements& statements, const PrintSelection& selection);
 
 // The rich text a box prints for an entry that went to statement `number`:
@@ -56,8 +67,10 @@ std::string StatementReferenceText(std::string_view entry, int number, double wi
 
 // The statement pages: the template `templateText` with its statement group
 // (the group opened by "{\tslstatement") written once per statement, and the
-// placeholders \tslnumber, \tsldonor, \tslssn, \tslplace and \tsltext filled
-// (the donor's name and SSN from page 1). Text is escaped for rich text.
+// placeholders \tslnumber, \tsltitle (" — title" for an attachment, else
+// nothing), \tsldonor, \tslssn, \tslplace and \tsltext filled (the donor's
+// name and SSN from page 1). Text is escaped for rich text; an attachment's
+// line breaks print as line breaks.
 std::string FillStatementTemplate(std::string_view templateText, const Statements& statements,
                                   const TAnswer& store);
 

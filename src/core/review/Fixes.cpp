@@ -7,7 +7,29 @@
 
 namespace tessel {
 
+namespace {
+
+bool coversAll(const Attachment& have, const Attachment& wanted) {
+    if (have.kind != wanted.kind) return false;
+    return std::all_of(wanted.items.begin(), wanted.items.end(), [&](const AttachmentItem& i) {
+        return std::find(have.items.begin(), have.items.end(), i) != have.items.end();
+    });
+}
+
+bool addAttachment(TAnswer& store, const Attachment& wanted) {
+    std::vector<Attachment> all = ReadAttachments(store);
+    if (std::any_of(all.begin(), all.end(), [&](const Attachment& a) { return coversAll(a, wanted); }))
+        return false;
+    all.push_back(wanted);
+    if (!AttachmentRoomProblem(all).empty()) return false;
+    WriteAttachments(store, all);
+    return true;
+}
+
+}  // namespace
+
 bool ApplyFix(TAnswer& store, const Fix& fix) {
+    if (fix.attachment) return addAttachment(store, *fix.attachment);
     if (!TAnswer::ValidAddress(fix.page, fix.copy, fix.line)) return false;
     if (store.Text(fix.page, fix.copy, fix.line) == fix.value &&
         store.OvRide(fix.page, fix.copy, fix.line) == fix.override)

@@ -16,6 +16,7 @@
 #include "print/FormSelect.h"
 #include "print/MarkerFormat.h"
 #include "returns/Settle.h"
+#include "review/Disclosure.h"
 #include "review/GiftRules.h"
 #include "review/ReviewSupport.h"
 
@@ -100,6 +101,7 @@ public:
         overrides();
         ranges();
         ReviewGiftRules(s_, findings_);
+        ReviewDisclosure(s_, findings_);
         scheduleC();
         priorPeriods();
         worksheet();

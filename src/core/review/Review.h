@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
 #include "answers/PageCatalogue.h"
 #include "print/PrtSend.h"
 
@@ -24,13 +25,16 @@ enum class Severity {
 const char* SeverityName(Severity severity);
 
 // A change that settles a finding: the new text of one answer, and whether
-// it is set as an override of a computed line (undone by Cancel Override).
+// it is set as an override of a computed line (undone by Cancel Override);
+// or, with `attachment`, an attachment added to the return (page, copy and
+// line then say where it will stand among the attachments).
 struct Fix {
     int page = 1;
     int copy = 0;
     int line = 0;
     std::string value;
     bool override = false;
+    std::optional<Attachment> attachment = std::nullopt;
 
     bool operator==(const Fix&) const = default;
 };
@@ -68,8 +72,10 @@ std::vector<Finding> ReviewReturn(const TAnswer& store, const ReviewOptions& opt
 std::string UnplainAmountReading(std::string_view text);
 
 // Puts the fix into the store (the text, and the override flag when the fix
-// is an override), without settling the return. False when the store already
-// reads so, or the address is not in the store.
+// is an override; or the attachment after the others), without settling the
+// return. False when the store already reads so, the address is not in the
+// store, the return already holds an attachment of that kind for those
+// items, or there is no room for one more.
 bool ApplyFix(TAnswer& store, const Fix& fix);
 
 // What FixReturn changed: the finding that offered the fix, and the text the
