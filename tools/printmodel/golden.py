@@ -27,6 +27,7 @@ HEAD_NO_WINGDINGS = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\
 
 STATEMENT = (HEAD + "\r\n{\\tslstatement\r\n\\pard\\fs24 Form 709 (2019) \\u8212? Statement \\tslnumber \\par\r\n"
              "\\fs18 \\tsldonor \\tab \\tslssn\\par\r\n\\tslplace\\par\r\n\\fs20 \\tsltext\\par\r\n}\r\n}\r\n")
+STATEMENT_TITLED = STATEMENT.replace("Statement \\tslnumber \\par", "Statement \\tslnumber \\tsltitle \\par")
 LONG_GIFT = ("Margaret Ellen Whitfield-Hargreaves, 1400 Commonwealth Avenue, Apartment 12B, Boston, MA 02134; "
              "niece; 1,250 shares of Acme Industrial Holdings Inc. common stock, CUSIP 004567AB8, valued at the "
              "mean of the high and low quoted selling prices on the date of gift \u2014 M\u00fcller & Co.")
@@ -196,6 +197,27 @@ CASES = {
         templates={2: HEAD + "\r\n\\fs20 /*4/\\par\r\n}\r\n", "statement": STATEMENT},
         tabs={2: tab([0, 0, 0, 0, 2.0])},
         answers={(2, 0, 4): LONG_GIFT},
+        overrides=set(),
+    ),
+    # The return's attachments (pages 17 and 18) follow the text statements,
+    # numbered on over the whole return whatever pages the job takes, each
+    # with its title, the gift items it concerns (or the line its kind
+    # supports) and its text line by line.
+    "attachments_after_statements": dict(
+        pages=[(6, 0)],
+        statements=True,
+        templates={2: HEAD + "\r\n\\fs20 /*4/\\par\r\n}\r\n",
+                   6: HEAD + "\r\n\\fs16 /*2/ /*3/\\par\r\n}\r\n", "statement": STATEMENT_TITLED},
+        tabs={2: tab([0, 0, 0, 0, 2.0]), 6: tab([0, 0, 0, 1.2])},
+        answers={(1, 0, 0): "Ann", (1, 0, 1): "Lee", (1, 0, 2): "111-22-3333", (2, 0, 4): LONG_GIFT,
+                 (6, 0, 2): "5", (6, 0, 3): "Sophia Nguyen; friend; piano",
+                 (17, 0, 0): "Tessel attachments 1",
+                 (17, 0, 1): "valuation", (17, 0, 2): "Appraisal of the piano {Steinway}",
+                 (17, 0, 3): "1:5, 3S:2", (17, 0, 4): "0", (17, 0, 5): "3",
+                 (18, 0, 0): "Qualified appraisal by Harmon \u2014 M\u00fcller & Co.", (18, 0, 1): "",
+                 (18, 0, 2): "Value: $45,000 / basis $18,000",
+                 (17, 0, 6): "dsue", (17, 0, 7): "", (17, 0, 8): "", (17, 0, 9): "3", (17, 0, 10): "1",
+                 (18, 0, 3): "Form 706 pages 1 to 3 attached."},
         overrides=set(),
     ),
     # Groups that print only beside an amount other than zero (\\tslamtN,

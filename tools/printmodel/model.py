@@ -513,9 +513,60 @@ def statement_place(store, page, copy, line):
 
 
 class Statement:
-    def __init__(self, number, page, copy, line, text, place):
+    def __init__(self, number, page, copy, line, text, place, title=""):
         self.number, self.page, self.copy, self.line = number, page, copy, line
-        self.text, self.place = text, place
+        self.text, self.place, self.title = text, place, title
+
+
+# Attachments: page 17 begins with the mark; attachment k has five lines
+# from 1 + 5k (kind, title, items "1:3, 3S:1", first text line in the pool
+# of page 18, count of text lines); the pool runs through page 18's copies,
+# 301 lines each.
+ATTACHMENT_MARK = "Tessel attachments 1"
+KIND_NAMES = {"valuation": "Valuation or appraisal", "trust": "Trust instrument and terms",
+              "529": "529(c)(2)(B) election", "discount": "Valuation discount explanation",
+              "2632c": "2632(c) election", "2632b": "2632(b) election out", "dsue": "DSUE support",
+              "qtip": "QTIP", "other": "Other"}
+KIND_PLACES = {"529": "Schedule A, line B (section 529(c)(2)(B) election)",
+               "discount": "Schedule A, line A (valuation discount)",
+               "dsue": "Form 709, page 1, line 19, and Schedule C (DSUE amount)",
+               "2632c": "Schedule A, Part 3, column C (2632(c) election)",
+               "2632b": "Schedule A, Part 2, column C (2632(b) election out)",
+               "qtip": "Schedule A, Part 4, line 4 (QTIP election)"}
+
+
+def attachment_statements(store, first):
+    def at(page, copy, line):
+        return store.get((page, copy, line), ("", False))[0]
+    out = []
+    if at(17, 0, 0).strip() != ATTACHMENT_MARK:
+        return out
+    for k in range(60):
+        base = 1 + 5 * k
+        key = at(17, 0, base).strip()
+        if not key:
+            break
+        if key not in KIND_NAMES:
+            key = "other"
+        names = []
+        for part in re.split("[,;]", at(17, 0, base + 2)):
+            part = part.strip()
+            if not part:
+                continue
+            head, number = part.split(":", 1)
+            head = head.strip()
+            spouse = head[-1:] in ("S", "s")
+            names.append("Schedule A, Part %s%s, item %s" % (head.rstrip("Ss"), ", gifts made by spouse" if spouse
+                                                              else "", number.strip()))
+        try:
+            start, count = int(at(17, 0, base + 3)), int(at(17, 0, base + 4))
+        except ValueError:
+            start, count = 0, 0
+        text = "\n".join(at(18, i // 301, i % 301) for i in range(start, min(start + count, 25 * 301)))
+        title = trim_both(at(17, 0, base + 1)) or KIND_NAMES[key]
+        out.append(Statement(first + k, 17, 0, base, text, "; ".join(names) or KIND_PLACES.get(key, "Form 709"),
+                             title))
+    return out
 
 
 def find_statements(store, templates, tabs):
@@ -549,7 +600,7 @@ def find_statements(store, templates, tabs):
             if text == "" or fit_text(text, size, width) != "REDUCE TEXT":
                 continue
             out.append(Statement(len(out) + 1, page, copy, line, text, statement_place(store, page, copy, line)))
-    return out
+    return out + attachment_statements(store, len(out) + 1)
 
 
 def fill_statement_template(t, statements, store):
@@ -578,10 +629,15 @@ def fill_statement_template(t, statements, store):
     filled = "{"
     for st in statements:
         b = put(block, "tslnumber", str(st.number))
+        b = put(b, "tsltitle", " \\u8212? " + escape(st.title) if st.title else "")
         b = put(b, "tsldonor", donor)
         b = put(b, "tslssn", ssn)
         b = put(b, "tslplace", escape(st.place))
-        b = put(b, "tsltext", escape(trim_both(st.text)))
+        if st.page == 17:
+            text = "\\line ".join(escape(trim_both(t)) for t in st.text.split("\n"))
+        else:
+            text = escape(trim_both(st.text))
+        b = put(b, "tsltext", text)
         filled += b
     return t[:p] + filled + "}" + t[e + 1:]
 
