@@ -22,6 +22,13 @@ void ReturnDocument::markSettled() {
     emit settled();
 }
 
+void ReturnDocument::setAttachments(const std::vector<Attachment>& attachments) {
+    if (!store_) return;
+    WriteAttachments(*store_, attachments);
+    setModified(true);
+    emit attachmentsChanged();
+}
+
 void ReturnDocument::setFileName(const QString& name) {
     if (name == fileName_) return;
     fileName_ = name;

@@ -10,8 +10,10 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
 
 namespace tessel::app {
 
@@ -38,6 +40,14 @@ public:
     void replaceStore(std::unique_ptr<TAnswer> store);
     // Says that the answers were recomputed and the window shows them.
     void markSettled();
+
+    // ----- The attachments ------------------------------------------------------
+    std::vector<Attachment> attachments() const { return ReadAttachments(*store_); }
+    // Puts `attachments` in place of the return's: the one way the window
+    // edits them (the Attachments page, the review's fixes go through the
+    // store like any fix). The return is then modified. Throws
+    // AttachmentRoomError, the return unchanged, when they do not fit.
+    void setAttachments(const std::vector<Attachment>& attachments);
 
     // ----- The file ---------------------------------------------------------------
     const QString& fileName() const { return fileName_; }
@@ -70,6 +80,8 @@ signals:
     void fileNameChanged(const QString& name);
     void recoveredChanged(const QString& lost);
     void pageChanged(int page, int copy);
+    // The attachments were edited through setAttachments.
+    void attachmentsChanged();
 
 private:
     std::unique_ptr<TAnswer> store_;

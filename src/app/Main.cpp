@@ -483,6 +483,8 @@ void TfrmMain::buildDisplayMenu(QMenu* display) {
     QMenu* part3 = sub(schedD, QStringLiteral("mnuDspScheduleD_3"), "Schedule D Part 3 &Continuation Pages");
     page(part3, 15);
     page(part3, 16);
+
+    page(display, 17);
 }
 
 void TfrmMain::buildTree() {
@@ -543,6 +545,7 @@ void TfrmMain::buildTree() {
     QTreeWidgetItem* part3 = heading(schedD, "Part 3 Continuation Pages", "TreeViewItem1");
     page(part3, 15);
     page(part3, 16);
+    page(review, 17);
 
     QTreeWidgetItem* printing =
         item(nullptr, treeText("4 Previewing && Printing"), QStringLiteral("tvwPrinting"), 0, TreeKind::Print);

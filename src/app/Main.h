@@ -122,6 +122,10 @@ public:
     void LoadPage(int tag);
     void NextClick();
     void PriorClick();
+    // A page without a layout of fields (the page catalogue's `laidOut`, the
+    // attachments) is shown as `view`: LoadPage puts it into the page panel,
+    // sized to the view, and takes it back when another page is shown.
+    void setOwnPageWidget(int page, QWidget* view);
 
     // ----- Fields -------------------------------------------------------------
     void ShowAnswers(QWidget* container);
@@ -237,6 +241,7 @@ private:
     void showRecovered(const QString& lost);
 
     void displayTag(int tag, QObject* sender);
+    void showOwnPage(int page);
     void finishLoad(bool keepModified);
     void startFadeIn();
     void scrollTo(int x, int y);
@@ -297,6 +302,7 @@ private:
     double treeScale_ = 1.0;
     KeyPreview* keyPreview_ = nullptr;
     std::vector<QTreeWidgetItem*> openedForPage_;  // tree headings opened by SelectTreeItem
+    std::map<int, QPointer<QWidget>> ownPageWidgets_;
 };
 
 }  // namespace tessel::app

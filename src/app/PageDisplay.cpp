@@ -120,6 +120,11 @@ void TfrmMain::LoadPage(int tag) {
     });
     pnlToolBar_->show();
     ClearPage();
+    if (!PageEntryOf(document_->page()).laidOut) {
+        showOwnPage(document_->page());
+        Recalculate(false);
+        return;
+    }
     const QString file = platform::FindFileNoCase(folders_.psf, QStringLiteral("page%1.psf").arg(document_->page()));
     const std::vector<LayoutObject> roots = ReadLayoutFile(platform::ToPath(file));
     const int first = pageFacts().firstFocusTag(document_->page());
@@ -137,6 +142,27 @@ void TfrmMain::LoadPage(int tag) {
     Recalculate(false);
     pnlMainForm_->show();
     FocusByTag(first, pnlMainForm_);
+}
+
+void TfrmMain::setOwnPageWidget(int page, QWidget* view) {
+    ownPageWidgets_[page] = view;
+    if (view) view->hide();
+}
+
+void TfrmMain::showOwnPage(int page) {
+    // The view fills what the scroll box shows, and never less than a small
+    // window's worth, so that its list and editor stay usable.
+    constexpr int kLeastWidth = 640;
+    constexpr int kLeastHeight = 480;
+    const QSize shown = VertScrollBox1_->viewport()->size();
+    pnlMainForm_->resize(std::max(shown.width(), kLeastWidth), std::max(shown.height(), kLeastHeight));
+    const auto it = ownPageWidgets_.find(page);
+    if (it == ownPageWidgets_.end() || !it->second) return;
+    QWidget* view = it->second;
+    view->setParent(pnlMainForm_);
+    view->setGeometry(pnlMainForm_->rect());
+    view->show();
+    view->setFocus(Qt::OtherFocusReason);
 }
 
 // The steps of a page change that run whether the page could be shown or not.
@@ -168,6 +194,14 @@ void TfrmMain::ClearPage() {
     try {
         if (QWidget* f = focusWidget(); f && pnlMainForm_->isAncestorOf(f)) f->clearFocus();
         page_ = {};
+        // A page's own view outlives the page: it is taken back, not destroyed.
+        for (const auto& own : ownPageWidgets_) {
+            QWidget* view = own.second;
+            if (view && view->parentWidget() == pnlMainForm_) {
+                view->hide();
+                view->setParent(this);
+            }
+        }
         const auto children = pnlMainForm_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* w : children) delete w;
     } catch (...) {

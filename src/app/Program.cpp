@@ -4,6 +4,7 @@
 #include <QStyleFactory>
 
 #include "app/Assembly.h"
+#include "app/AttachmentsPane.h"
 #include "app/ErrorDlg.h"
 #include "app/ExplainPanel.h"
 #include "app/Main.h"
@@ -28,6 +29,7 @@ std::unique_ptr<TfrmMain> StartMainWindow(const QStringList& arguments) {
     InstallPrinting(*window, DesktopPrintingServices(window.get()));
     InstallFileCommands(*window, DesktopFileCommandServices(window.get()));
     InstallReviewPane(*window);
+    InstallAttachmentsPane(*window);
     InstallExplainPanel(*window);
     window->FormCreate(arguments);
     window->show();

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/AttachmentsPane.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "platform/Services.h"
@@ -218,6 +219,17 @@ bool ReviewPane::applyFix(const Finding& finding) {
         return t.empty() ? QStringLiteral("(empty)") : QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(t));
     };
     const QString question =
+        fix.attachment
+            ? QStringLiteral("Add the attachment \u201C%1\u201D (%2)%3, with what the return knows and "
+                             "placeholders in brackets for the rest?\n\n%4")
+                  .arg(QString::fromStdString(fix.attachment->title),
+                       QString::fromUtf8(AttachmentKindName(fix.attachment->kind)),
+                       fix.attachment->items.empty()
+                           ? QString()
+                           : QStringLiteral(" for ") +
+                                 QString::fromStdString(AttachmentItemsText(fix.attachment->items)),
+                       QString::fromStdString(text))
+            :
         QStringLiteral("%1, line %2:\n%3 \u2192 %4%5\n\n%6")
             .arg(QString::fromStdString(PlaceName(fix.page, fix.copy)))
             .arg(fix.line)
@@ -344,6 +356,11 @@ void ReviewPane::goTo(const Finding& f) {
         return;  // the window has shown why
     }
     if (finding.line < 0) return;  // about the return as a whole
+    if (finding.page == kAttachmentPage) {
+        if (AttachmentsPane* pane = FindAttachmentsPane(window_))
+            pane->select((finding.line - AttachmentLine(0)) / kAttachmentSlotLines);
+        return;
+    }
     // The field that takes the focus; a computed line that cannot is at least
     // scrolled into view.
     QWidget* shown = nullptr;

@@ -26,7 +26,7 @@ TEST(PageCatalogue, EveryDefinedPageIsShownAndEveryShownPageIsDefined) {
     for (const PageDef& def : AllPages()) defined.insert(def.page);
     std::set<int> shown;
     for (const PageEntry& e : PageCatalogue())
-        if (e.screenCopies > 0) shown.insert(e.page);
+        if (e.screenCopies > 0 && e.laidOut) shown.insert(e.page);
     EXPECT_EQ(defined, shown);
 }
 

@@ -135,7 +135,8 @@ TEST(PrintedCaptions, EverySampleSheetShowsTheFormsCaptionsInOrder) {
     SettleReturn(store, 10);
     PrintEngine engine;
     const PrintFolders folders{DataDir() / "RTF", DataDir() / "DAT"};
-    ASSERT_TRUE(MakePrintDocument(engine, store, folders, AllPrintSelection(), true));
+    // The form's sheets only: the statement pages (the sample's attachments) are no form page.
+    ASSERT_TRUE(MakePrintDocument(engine, store, folders, AllPrintSelection(), true, false));
     const std::vector<std::string> sheets = SheetTexts(engine.PrintDocument);
     const auto& rows = PrintSelectionRows();
     ASSERT_EQ(sheets.size(), rows.size()) << "one sheet per page copy";

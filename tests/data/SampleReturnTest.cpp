@@ -92,10 +92,14 @@ TEST(SampleReturn, PrintsEveryPageWithoutStrayMarkers) {
     EXPECT_EQ(doc.find("REDUCE TEXT"), std::string::npos) << "a text does not fit its box";
     size_t pages = 0;
     for (size_t p = doc.find("\\page "); p != std::string::npos; p = doc.find("\\page ", p + 1)) ++pages;
-    EXPECT_EQ(pages, static_cast<size_t>(kPrintRowCount - 1));
+    // Every page copy, then the statement pages with the attachments.
+    EXPECT_EQ(pages, static_cast<size_t>(kPrintRowCount));
     // What the preparer typed reaches the paper.
     for (const char* text :
-         {"Whitfield", "987-65-4321", "Harold T. Greene", "Kansas City, MO", "Ortiz & Lane LLP"})
+         {"Whitfield", "987-65-4321", "Harold T. Greene", "Kansas City, MO", "Ortiz & Lane LLP",
+          "Statement 1 \\u8212? Acme Corp. common shares: CUSIP and valuation",
+          "Statement 7 \\u8212? Election under section 2632(c): Greene Family Trust",
+          "Statement 8 \\u8212? DSUE amount of Harold T. Greene"})
         EXPECT_NE(doc.find(text), std::string::npos) << text;
 }
 

@@ -72,10 +72,15 @@ struct PageEntry {
     // The print selection dialog's check box of the page; a page with
     // several copies has one per copy, name + "_N".
     const char* printBox = "";
+    // The page has a layout (PSF) of the form's fields; a page without one
+    // (the attachments) is a view of the window's own.
+    bool laidOut = true;
 };
 
-// Every page of the store, in page order. Pages 0, 17 and 18 are kept in the
-// store and the client file but never shown or printed.
+// Every page of the store, in page order. Pages 0 and 18 are kept in the
+// store and the client file but never shown or printed; page 17 (with page
+// 18, which holds its texts) keeps the attachments, which the window shows
+// on a page of its own and which print as statements.
 inline constexpr std::array<PageEntry, kPageCount> kPageCatalogue = [] {
     constexpr PageOwner R = PageOwner::Return;
     constexpr PageOwner D = PageOwner::Donor;
@@ -119,7 +124,8 @@ inline constexpr std::array<PageEntry, kPageCount> kPageCatalogue = [] {
         {16, "Sched D, Part 3 Cont - Split", 1, true, S, "Gifts By Spouse (Continuation)", "tvwScheduleD_3_Spouse",
          "Gifts By &Spouse", "mnuDspScheduleD_3_Spouse", "Schedule D, Part 3 continuation", 170,
          "cbxScheduleD_3_Spouse"},
-        {17, "RESERVED", 0, false, R, "", "", "", "", "RESERVED"},
+        {17, "Attachments", 1, false, R, "Attachments", "tvwAttachments", "A&ttachments", "mnuDspAttachments",
+         "Attachments", 0, "", false},
         {18, "Prior Years UC Recalculation", 0, false, R, "", "", "", "", "Prior Years UC Recalculation"},
         {19, "Prior Years UC Recalculation", 1, false, R, "Sch B - Prior Gifts Worksheet", "tvwScheduleB_Worksheet",
          "Schedule B Prior Gifts &Worksheet", "mnuDspScheduleB_Worksheet", "Worksheet for Schedule B", 110,

@@ -419,8 +419,10 @@ const CorrectCase kCorrect[] = {
      }},
     {"a trust with withdrawal powers",
      [](TAnswer& s) {
-         enter(s, {3, false, 0, "1", "Doe Family Trust; withdrawal powers for two children; cash", "3/1/2019",
-                   "30,000"});
+         enter(s, {3, false, 0, "1", "Doe Family Trust, EIN 12-3456789; withdrawal powers for two children; cash",
+                   "3/1/2019", "30,000"});
+         WriteAttachments(s, {{AttachmentKind::Trust, "Doe Family Trust", {{3, false, "1"}},
+                               "Terms: each child may withdraw his share for 30 days after each gift."}});
      }},
     {"a marriage during the year",
      [](TAnswer& s) {
@@ -480,12 +482,15 @@ TEST(GiftRules, SpouseReturnOfTheSampleLeavesOnlyTheSpousesHistory) {
     test::ReportRecorder quiet;
     const auto spouse = MakeSpouseReturn(s);
     const auto left = serious(ReviewReturn(*spouse));
-    for (const Finding& f : left) EXPECT_EQ(f.id, "question-unanswered") << describe(left);
+    // The attachments are the donor's: the spouse's return asks for its own.
+    for (const Finding& f : left)
+        EXPECT_TRUE(f.id == "question-unanswered" || f.id.rfind("disclosure-", 0) == 0) << describe(left);
     // Line 10 counts persons and line 2 their exclusions, as overrides.
     EXPECT_TRUE(spouse->OvRide(1, 0, 10));
     EXPECT_TRUE(spouse->OvRide(3, 0, 79));
     EXPECT_EQ(spouse->Text(1, 0, 26), s.Text(1, 0, 26));
-    EXPECT_TRUE(FixReturn(*spouse).empty());
+    // No entry changes: the fixes only add the skeletons of its attachments.
+    for (const AppliedFix& a : FixReturn(*spouse)) EXPECT_TRUE(a.finding.fix->attachment.has_value()) << a.finding.id;
 }
 
 // The faults of the issue made in a copy of the sample, each found with its
