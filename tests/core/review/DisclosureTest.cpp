@@ -1,0 +1,277 @@
+// The disclosure rules: one return per rule, its finding, the skeleton its
+// fix writes, the warning kept while a placeholder remains, and the finding
+// gone once the preparer has filled it in.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ReturnBuilder.h"
+#include "TestSupport.h"
+#include "answers/Attachments.h"
+#include "answers/Lines.h"
+#include "returns/Settle.h"
+#include "review/Disclosure.h"
+#include "review/Review.h"
+
+namespace tessel {
+namespace {
+
+using test::Donor;
+using test::Part1;
+using test::Part2;
+using test::Part3;
+using test::ReturnBuilder;
+
+// Column D (basis) or C (elections) of item `row` of page 2's list.
+lines::At column(int part, int row, char letter) {
+    const lines::GiftList l = lines::Page2Gifts(part, false);
+    return {l.page, l.a(row) + (letter == 'D' ? l.d : l.c)};
+}
+
+ReturnBuilder base() {
+    ReturnBuilder b;
+    b.donor("Ann", "Lee", "123-45-6789").address("1 Main St.", "Chicago, IL 60601").answeredNo();
+    return b;
+}
+
+std::vector<Finding> disclosures(TAnswer& s) {
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    std::vector<Finding> out;
+    for (Finding& f : ReviewReturn(s))
+        if (f.id.rfind("disclosure-", 0) == 0) out.push_back(std::move(f));
+    return out;
+}
+
+std::string describe(const std::vector<Finding>& findings) {
+    std::string out;
+    for (const Finding& f : findings) out += "  " + f.id + ": " + f.text + "\n";
+    return out;
+}
+
+// What the preparer writes in place of each placeholder: the numbers the
+// rules look for where they ask for one, else a plain answer.
+std::string filled(std::string text) {
+    const std::pair<const char*, const char*> known[] = {
+        {"[CUSIP number]", "037833100"},
+        {"[entity\xE2\x80\x99s EIN]", "12-3456789"},
+        {"[trust\xE2\x80\x99s EIN]", "36-1234567"},
+    };
+    for (const auto& [placeholder, value] : known)
+        for (size_t at; (at = text.find(placeholder)) != std::string::npos;)
+            text.replace(at, std::string(placeholder).size(), value);
+    for (size_t open; (open = text.find('[')) != std::string::npos;) {
+        const size_t close = text.find(']', open);
+        if (close == std::string::npos) break;
+        text.replace(open, close + 1 - open, "as the appraisal states");
+    }
+    return text;
+}
+
+void fillPlaceholders(TAnswer& s) {
+    std::vector<Attachment> all = ReadAttachments(s);
+    for (Attachment& a : all) a.text = filled(a.text);
+    WriteAttachments(s, all);
+}
+
+struct RuleCase {
+    const char* name;
+    std::function<void(TAnswer&)> build;
+    const char* id;
+    std::vector<const char*> skeleton;  // what the fix's attachment says; empty: the rule has no fix
+    bool placeholders;                  // the skeleton leaves placeholders for the preparer
+    // What the preparer does after the fix (default: fills the placeholders).
+    std::function<void(TAnswer&)> complete = fillPlaceholders;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DisclosureRule : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(DisclosureRule, FindsFixesKeepsThePlaceholderAndClears) {
+    const RuleCase& c = GetParam();
+    TAnswer s;
+    c.build(s);
+    std::vector<Finding> found = disclosures(s);
+    ASSERT_EQ(found.size(), 1u) << describe(found);
+    const Finding f = found[0];
+    EXPECT_EQ(f.id, c.id);
+    EXPECT_EQ(f.severity, Severity::Warning);
+
+    if (!c.skeleton.empty()) {
+        ASSERT_TRUE(f.fix && f.fix->attachment) << f.text;
+        const Attachment& a = *f.fix->attachment;
+        for (const char* words : c.skeleton) EXPECT_NE(a.text.find(words), std::string::npos) << words << "\n" << a.text;
+        EXPECT_EQ(review::HoldsPlaceholder(a.text), c.placeholders) << a.text;
+        ASSERT_TRUE(ApplyFix(s, *f.fix));
+        EXPECT_FALSE(ApplyFix(s, *f.fix)) << "the attachment is added once";
+        found = disclosures(s);
+        if (c.placeholders) {
+            ASSERT_FALSE(found.empty()) << "the skeleton's placeholders keep the warning";
+            for (const Finding& k : found) {
+                EXPECT_TRUE(k.id == c.id || k.id == "disclosure-placeholder") << describe(found);
+                EXPECT_FALSE(k.fix) << "no second skeleton: " << k.id;
+            }
+        } else {
+            EXPECT_TRUE(found.empty()) << describe(found);
+        }
+    } else {
+        EXPECT_FALSE(f.fix);
+    }
+    c.complete(s);
+    found = disclosures(s);
+    EXPECT_TRUE(found.empty()) << describe(found);
+}
+
+const std::vector<Attachment> kTrustAttached = {
+    {AttachmentKind::Trust, "Doe Family Trust", {{3, false, "1"}}, "Doe Family Trust, EIN 12-3456789. Terms: ..."}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DisclosureRule,
+    ::testing::Values(
+        RuleCase{"property without basis",
+                 [](TAnswer& s) {
+                     base().gift(Part1, Donor, "Jo Lee; son; 100 sh. Acme Corp., CUSIP 037833100", 10000, "3/1/2019")(s);
+                 },
+                 "disclosure-basis", {}, false,
+                 [](TAnswer& s) { s.SetText(2, 0, column(1, 0, 'D').line, "4,000"); }},
+        RuleCase{"shares without CUSIP",
+                 [](TAnswer& s) {
+                     base().gift(Part1, Donor, "Jo Lee; son; 500 shares of Acme Corp.", 10000, "3/1/2019")
+                         .set(column(1, 0, 'D'), "2,000")(s);
+                 },
+                 "disclosure-cusip",
+                 {"Gift: Schedule A, Part 1, item 1", "Value at date of gift: $10,000",
+                  "Donor\xE2\x80\x99s adjusted basis: $2,000", "CUSIP number: [CUSIP number]", "3/1/2019"},
+                 true},
+        RuleCase{"an LLC interest without EIN or valuation",
+                 [](TAnswer& s) {
+                     base().gift(Part1, Donor, "Jo Lee; son; 20% membership interest in Lee Holdings LLC", 50000,
+                                 "3/1/2019")
+                         .set(column(1, 0, 'D'), "30,000")(s);
+                 },
+                 "disclosure-entity", {"EIN [entity\xE2\x80\x99s EIN]", "Method of valuation: [valuation method]"},
+                 true},
+        RuleCase{"real property without appraisal",
+                 [](TAnswer& s) {
+                     base().gift(Part1, Donor, "Jo Lee; son; 40 acres of farmland, Dane County, WI", 200000,
+                                 "3/1/2019")
+                         .set(column(1, 0, 'D'), "80,000")(s);
+                 },
+                 "disclosure-real-property", {"Qualified appraisal: [", "Value at date of gift: $200,000"}, true},
+        RuleCase{"a trust without EIN or terms",
+                 [](TAnswer& s) { base().gift(Part3, Donor, "Doe Family Trust; cash", 30000, "3/1/2019")(s); },
+                 "disclosure-trust",
+                 {"Gift: Schedule A, Part 3, item 1", "Trust\xE2\x80\x99s EIN: [trust\xE2\x80\x99s EIN]",
+                  "Terms of the trust: ["},
+                 true},
+        RuleCase{"line A Yes without explanation",
+                 [](TAnswer& s) {
+                     base().set(lines::Page2::QuestionAYes, "X").set(lines::Page2::QuestionANo, "")(s);
+                 },
+                 "disclosure-discount", {"[discounts and reasons]"}, true},
+        RuleCase{"line A No while a valuation takes a discount",
+                 [](TAnswer& s) {
+                     base().gift(Part1, Donor, "Jo Lee; son; a painting", 10000, "3/1/2019")
+                         .set(column(1, 0, 'D'), "5,000")
+                         .set(lines::Page2::QuestionANo, "X")(s);
+                     WriteAttachments(s, {{AttachmentKind::Valuation, "Painting", {{1, false, "1"}},
+                                           "Appraised at $12,500 less a 20% blockage discount."}});
+                 },
+                 "disclosure-discount", {}, false,
+                 [](TAnswer& s) {
+                     s.SetText(2, 0, lines::Page2::QuestionANo.line, "");
+                     s.SetText(2, 0, lines::Page2::QuestionAYes.line, "X");
+                     std::vector<Attachment> all = ReadAttachments(s);
+                     all.push_back({AttachmentKind::Discount, "Discount", {{1, false, "1"}}, "20% blockage."});
+                     WriteAttachments(s, all);
+                 }},
+        RuleCase{"line B without the 529 election",
+                 [](TAnswer& s) {
+                     base().set(lines::Page2::Section529Box, "X")
+                         .gift(Part1, Donor, "Bright Start 529 plan for Mia Lee, granddaughter", 100000, "3/1/2019")(s);
+                 },
+                 "disclosure-529",
+                 {"Schedule A, Part 1, item 1: Bright Start 529 plan", "Contribution: $100,000",
+                  "(at most 5 \xC3\x97 $15,000): $75,000", "Gift of 2019 (one fifth): $15,000",
+                  "Excess reported in full in 2019: $25,000"},
+                 false},
+        RuleCase{"a 2632(c) election without its statement",
+                 [](TAnswer& s) {
+                     base().gift(Part3, Donor, "Doe Family Trust, EIN 12-3456789; cash", 30000, "3/1/2019")
+                         .set(column(3, 0, 'C'), "X")(s);
+                     WriteAttachments(s, kTrustAttached);
+                 },
+                 "disclosure-2632c", {"Schedule A, Part 3, item 1: Doe Family Trust", "2632(c)(5)(A)"}, true},
+        RuleCase{"a 2632(b) election out without its statement",
+                 [](TAnswer& s) {
+                     base().gift(Part2, Donor, "Mia Lee; granddaughter; cash", 30000, "3/1/2019")
+                         .set(column(2, 0, 'C'), "X")(s);
+                 },
+                 "disclosure-2632b", {"2632(b)(3)", "Schedule A, Part 2, item 1: Mia Lee; granddaughter; cash, 3/1/2019, $30,000"},
+                 false},
+        RuleCase{"line 19 without DSUE support",
+                 [](TAnswer& s) {
+                     base().set(lines::Page1::Line19No, "").set(lines::Page1::Line19Yes, "X")(s);
+                     s.SetText(4, 0, lines::ScheduleCRows.a(0) + lines::DsueList::name, "Harold Lee");
+                 },
+                 "disclosure-dsue", {"Predeceased spouse: Harold Lee", "[date filed]"}, true},
+        RuleCase{"an attachment with a placeholder",
+                 [](TAnswer& s) {
+                     base()(s);
+                     WriteAttachments(s, {{AttachmentKind::Other, "Note", {}, "Method: [valuation method]"}});
+                 },
+                 "disclosure-placeholder", {}, false}));
+
+TEST(Disclosure, FixReturnWritesEverySkeletonOnce) {
+    TAnswer s;
+    base().set(lines::Page2::Section529Box, "X")
+        .gift(Part1, Donor, "Jo Lee; son; 500 shares of Acme Corp.", 10000, "3/1/2019")
+        .gift(Part1, Donor, "529 plan for Mia Lee", 20000, "3/1/2019")
+        .gift(Part3, Donor, "Doe Family Trust; cash", 30000, "3/1/2019")
+        .set(column(3, 0, 'C'), "X")(s);
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    FixReturn(s);
+    std::vector<AttachmentKind> kinds;
+    for (const Attachment& a : ReadAttachments(s)) kinds.push_back(a.kind);
+    // In the order of the findings: line B, then the items.
+    EXPECT_EQ(kinds, (std::vector<AttachmentKind>{AttachmentKind::Election529, AttachmentKind::Valuation,
+                                                  AttachmentKind::Trust, AttachmentKind::Election2632c}));
+    EXPECT_TRUE(FixReturn(s).empty()) << "a second run adds nothing";
+}
+
+TEST(Disclosure, The529ComputationBelowAtAndAboveFiveExclusions) {
+    struct Case {
+        double contribution, ratable, fifth, excess;
+    };
+    for (const Case& c : {Case{50000, 50000, 10000, 0}, Case{75000, 75000, 15000, 0},
+                          Case{100000, 75000, 15000, 25000}, Case{12345, 12345, 2469, 0}}) {
+        SCOPED_TRACE(c.contribution);
+        const review::Ratable529 r = review::Compute529(c.contribution);
+        EXPECT_EQ(r.contribution, c.contribution);
+        EXPECT_EQ(r.ratable, c.ratable);
+        EXPECT_EQ(r.fifth, c.fifth);
+        EXPECT_EQ(r.excess, c.excess);
+    }
+}
+
+TEST(Disclosure, CashAndTuitionProgramsNeedNoBasisAndNoCusip) {
+    TAnswer s;
+    base().gift(Part1, Donor, "Jo Lee; son; cash", 10000, "3/1/2019")
+        .gift(Part1, Donor, "Mia Lee; granddaughter; check", 10000, "3/1/2019")
+        .gift(Part1, Donor, "Mia Lee; qualified tuition program account", 10000, "3/1/2019")
+        .gift(Part1, Donor, "Al Lee; nephew; wire transfer of fund shares sold", 10000, "3/1/2019")
+        .set(column(1, 3, 'D'), "10,000")(s);
+    // The last reads as fund shares: its CUSIP is asked for, its basis is given.
+    const std::vector<Finding> found = disclosures(s);
+    ASSERT_EQ(found.size(), 1u) << describe(found);
+    EXPECT_EQ(found[0].id, "disclosure-cusip");
+}
+
+}  // namespace
+}  // namespace tessel
