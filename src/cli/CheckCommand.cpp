@@ -60,11 +60,23 @@ std::string findingsJson(const std::string& file, const std::vector<Finding>& fi
                "\", \"id\": " + JsonString(f.id) + ", \"page\": " + std::to_string(f.page) +
                ", \"copy\": " + std::to_string(f.copy) + ", \"line\": " + std::to_string(f.line) +
                ", \"text\": " + JsonString(f.text);
-        if (f.fix)
+        if (f.fix && f.fix->attachment) {
+            // An attachment the fix adds, with the skeleton it writes.
+            const Attachment& a = *f.fix->attachment;
+            std::string items;
+            for (const AttachmentItem& item : a.items)
+                items += (items.empty() ? "" : ", ") + std::string("{\"part\": ") + std::to_string(item.part) +
+                         ", \"spouse\": " + (item.spouse ? "true" : "false") + ", \"item\": " + JsonString(item.number) +
+                         ", \"name\": " + JsonString(AttachmentItemName(item)) + "}";
+            out += ", \"fix\": {\"attachment\": {\"kind\": " + JsonString(AttachmentKindKey(a.kind)) +
+                   ", \"kindName\": " + JsonString(AttachmentKindName(a.kind)) + ", \"title\": " + JsonString(a.title) +
+                   ", \"items\": [" + items + "], \"text\": " + JsonString(a.text) + "}}";
+        } else if (f.fix) {
             out += ", \"fix\": {\"page\": " + std::to_string(f.fix->page) +
                    ", \"copy\": " + std::to_string(f.fix->copy) + ", \"line\": " + std::to_string(f.fix->line) +
                    ", \"value\": " + JsonString(f.fix->value) +
                    ", \"override\": " + (f.fix->override ? "true" : "false") + "}";
+        }
         out += "}";
     }
     return out + (findings.empty() ? "]}" : "\n  ]}");

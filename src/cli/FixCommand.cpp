@@ -11,6 +11,7 @@
 #include "TerminalSafe.h"
 #include "files/ClientFile.h"
 #include "returns/Settle.h"
+#include "review/Disclosure.h"
 #include "review/Review.h"
 
 namespace tessel::cli {
@@ -81,6 +82,13 @@ int FixCommand(const Args& args) {
     std::ostringstream out;
     for (const AppliedFix& a : applied) {
         const Fix& f = *a.finding.fix;
+        if (f.attachment) {
+            out << "attachment added: " << AttachmentKindName(f.attachment->kind) << ", " << quoted(f.attachment->title);
+            if (!f.attachment->items.empty()) out << " for " << AttachmentItemsText(f.attachment->items);
+            out << (review::HoldsPlaceholder(f.attachment->text) ? " (fill in its placeholders)" : "") << " ["
+                << a.finding.id << "]\n";
+            continue;
+        }
         out << f.page;
         if (f.copy != 0) out << "[" << f.copy << "]";
         out << ":" << f.line << ": " << PlaceName(f.page, f.copy) << ", line " << f.line << ": "

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "ReturnBuilder.h"
 #include "TestSupport.h"
+#include "answers/Attachments.h"
+#include "answers/Lines.h"
 #include "files/ClientFile.h"
 
 namespace tessel {
@@ -358,6 +361,78 @@ TEST_F(CheckCli, FindingsQuoteEntriesWithoutTheirControlCharacters) {
     for (char c : output)
         EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F) << output;
     EXPECT_NE(output.find("\\x1b[2J\\x1b]0;owned\\x07"), std::string::npos) << output;
+}
+
+// A stock gift without basis or CUSIP, a trust without its instrument, line B
+// ticked and a 2632(c) box ticked: check names each missing disclosure, fix
+// writes the skeletons, the preparer fills them in, and the printed return
+// carries each attachment as a numbered statement.
+TEST_F(CheckCli, DisclosuresFromFindingToPrintedStatement) {
+    using namespace test;
+    const lines::GiftList part3 = lines::Page2Gifts(3, false);
+    TAnswer s;
+    ReturnBuilder()
+        .donor("John A.", "Doe", "123-45-6789")
+        .address("1 Main St.", "Springfield, IL 62701")
+        .answeredNo()
+        .set(lines::Page2::Section529Box, "X")
+        .gift(Part1, Donor, "Jane Doe, daughter, 200 shares of Acme Corp. common stock", 20000, "3/1/2019")
+        .gift(Part1, Donor, "Bright Start 529 plan for Mia Doe, granddaughter", 90000, "3/1/2019")
+        .gift(Part3, Donor, "Doe Family Trust; cash", 40000, "3/1/2019")
+        .set({part3.page, part3.a(0) + part3.c}, "X")
+        .fill(s);
+    SaveClientFileAtomically(dir / "undisclosed.rf9", s);
+
+    ASSERT_EQ(Run(Arg("undisclosed.rf9") + Data()), 0) << errors;
+    for (const char* id : {"[disclosure-basis]", "[disclosure-cusip]", "[disclosure-trust]", "[disclosure-529]",
+                           "[disclosure-2632c]"})
+        EXPECT_NE(output.find(id), std::string::npos) << id << "\n" << output;
+    ASSERT_EQ(Run("--json " + Arg("undisclosed.rf9") + Data()), 0) << errors;
+    EXPECT_NE(output.find("\"fix\": {\"attachment\": {\"kind\": \"529\", \"kindName\": \"529(c)(2)(B) election\", "
+                          "\"title\": \"Election under section 529(c)(2)(B)\", \"items\": [{\"part\": 1, \"spouse\": "
+                          "false, \"item\": \"2\", \"name\": \"Schedule A, Part 1, item 2\"}], \"text\": \""),
+              std::string::npos)
+        << output;
+
+    ASSERT_EQ(RunCommand("fix", Arg("undisclosed.rf9") + " " + Arg("skeletons.rf9")), 0) << errors;
+    EXPECT_NE(output.find("attachment added: Trust instrument and terms, \"Trust instrument and terms, Schedule A, "
+                          "Part 3, item 1\" for 3:1 (fill in its placeholders) [disclosure-trust]"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("4 changes written"), std::string::npos) << output;
+    ASSERT_EQ(Run(Arg("skeletons.rf9") + Data()), 0) << errors;
+    EXPECT_NE(output.find("[disclosure-placeholder]"), std::string::npos) << output;
+
+    // The preparer fills in the placeholders and the basis.
+    TAnswer done;
+    ASSERT_TRUE(ReadClientFileAt(File("skeletons.rf9"), done, "skeletons.rf9"));
+    std::vector<Attachment> all = ReadAttachments(done);
+    ASSERT_EQ(all.size(), 4u);
+    for (Attachment& a : all) {
+        for (const auto& [placeholder, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"[CUSIP number]", "037833100"}, {"[trust\xE2\x80\x99s EIN]", "36-1234567"}})
+            for (size_t at; (at = a.text.find(placeholder)) != std::string::npos;)
+                a.text.replace(at, placeholder.size(), value);
+        for (size_t open; (open = a.text.find('[')) != std::string::npos;)
+            a.text.replace(open, a.text.find(']', open) + 1 - open, "stated");
+    }
+    WriteAttachments(done, all);
+    const lines::GiftList part1 = lines::Page2Gifts(1, false);
+    done.SetText(part1.page, 0, part1.a(0) + part1.d, "8,000");
+    SaveClientFileAtomically(dir / "disclosed.rf9", done);
+    ASSERT_EQ(Run(Arg("disclosed.rf9") + Data()), 0) << errors;
+    EXPECT_EQ(output.find("[disclosure-"), std::string::npos) << output;
+
+    ASSERT_EQ(RunCommand("print", Arg("disclosed.rf9") + " -o " + Arg("printed.rtf") + " --pages 1,statements" + Data()),
+              0)
+        << errors;
+    const std::string printed = readBytes(dir / "printed.rtf");
+    for (const char* text : {"Statement 1 \\u8212? Election under section 529(c)(2)(B)",
+                             "Statement 2 \\u8212? Valuation of Schedule A, Part 1, item 1",
+                             "Statement 3 \\u8212? Trust instrument and terms, Schedule A, Part 3, item 1",
+                             "Statement 4 \\u8212? Election under section 2632(c)", "John A. Doe", "123-45-6789",
+                             "Schedule A, Part 1, item 2", "Contribution: $90,000"})
+        EXPECT_NE(printed.find(text), std::string::npos) << text;
 }
 
 }  // namespace
