@@ -146,6 +146,7 @@ HelpTopic PageHelpTopic(int page) {
     const std::string pages = std::string("basic_info") + PathDelimiter + "pages.htm";
     if (page >= 1 && page <= 5) return {pages, "page" + std::to_string(page)};
     if (page == 19) return {std::string("basic_info") + PathDelimiter + "worksheet.htm", {}};
+    if (page == 17) return {std::string("basic_info") + PathDelimiter + "attachments.htm", {}};
     if (page >= 6 && page <= 16) return {pages, "continuation"};
     return {"default.htm", {}};
 }
