@@ -114,6 +114,9 @@ protected:
         // Panes docked beside the page (the Review pane) keep their own keys.
         for (QWidget* p = widget; p && p != window_; p = p->parentWidget())
             if (qobject_cast<QDockWidget*>(p)) return false;
+        // So does a page's own view (the attachments' text takes Enter as a line break).
+        for (const auto& own : window_->ownPageWidgets_)
+            if (own.second && own.second->isAncestorOf(widget)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (type == QEvent::KeyPress) return window_->KeyDown(widget, key);
         // The window's own shortcuts come before the editing keys of a field

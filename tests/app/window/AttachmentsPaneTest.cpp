@@ -1,0 +1,188 @@
+// The Attachments page on the real pages: reached from the tree and the
+// Display menu, it lists the return's attachments; Add, typing, Remove and
+// Move up/down change the return as edits do (unsaved mark, kept in the
+// store); a review fix adds a skeleton that the page shows.
+#include <QAction>
+#include <algorithm>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "WindowTestSupport.h"
+#include "answers/Attachments.h"
+#include "answers/Lines.h"
+#include "app/AttachmentsPane.h"
+#include "app/ReviewPane.h"
+
+using tessel::Attachment;
+using tessel::AttachmentKind;
+using tessel::app::AttachmentsPane;
+using tessel::app::TfrmMain;
+using tessel::test::WindowHarness;
+
+namespace {
+
+std::vector<Attachment> stored(TfrmMain& w) {
+    return tessel::ReadAttachments(w.document().store());
+}
+
+void click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Replaces a line field's text by typing, as a user would.
+void retype(QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class AttachmentsPaneTest : public QObject {
+    Q_OBJECT
+
+private:
+    WindowHarness h;
+    AttachmentsPane* pane = nullptr;
+
+    void showAttachments() {
+        QAction* item = h.window->findChild<QAction*>(QStringLiteral("mnuDspAttachments"));
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(h.window->document().page(), tessel::kAttachmentPage);
+        QVERIFY(pane->isVisible());
+    }
+
+private slots:
+    void init() {
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+        h.window.reset();
+        h.create({}, psf);
+        tessel::app::InstallReviewPane(*h.window);
+        pane = tessel::app::InstallAttachmentsPane(*h.window);
+        h.show();
+    }
+
+    void treeAndDisplayMenuShowThePage() {
+        TfrmMain& w = *h.window;
+        QTreeWidgetItem* item = w.treeItem(QStringLiteral("tvwAttachments"));
+        QVERIFY(item);
+        QCOMPARE(item->text(0), QStringLiteral("Attachments"));
+        w.treeView()->scrollToItem(item);
+        QTest::mouseClick(w.treeView()->viewport(), Qt::LeftButton, {},
+                          w.treeView()->visualItemRect(item).center());
+        QCOMPARE(w.document().page(), tessel::kAttachmentPage);
+        QVERIFY(pane->isVisible());
+        QCOMPARE(pane->parentWidget(), w.pagePanel());
+        QVERIFY(w.windowTitle().contains(QStringLiteral("Attachments")));
+        // Another page takes its place; the page itself lives on for the next time.
+        w.ShowPageTag(100);
+        QVERIFY(!pane->isVisible());
+        QCOMPARE(w.document().page(), 1);
+        showAttachments();
+        QVERIFY2(!w.isWindowModified(), "showing the page is no edit");
+    }
+
+    void addEditRemoveAndReorder() {
+        TfrmMain& w = *h.window;
+        showAttachments();
+        QVERIFY(!pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentRemove"))->isEnabled());
+
+        click(pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentAdd")));
+        QCOMPARE(pane->list()->count(), 1);
+        QVERIFY(w.isWindowModified());
+        QVERIFY(pane->title()->hasFocus());
+        QTest::keyClicks(pane->title(), QStringLiteral("Appraisal of the piano"));
+        pane->kind()->setFocus();
+        pane->kind()->setCurrentIndex(pane->kind()->findText(QStringLiteral("Valuation or appraisal")));
+        retype(pane->items(), QStringLiteral("1:7, 3S:2"));
+        pane->text()->setFocus();
+        QTest::keyClicks(pane->text(), QStringLiteral("Appraised by Jane Harmon"));
+        QTest::keyClick(pane->text(), Qt::Key_Return);
+        QTest::keyClicks(pane->text(), QStringLiteral("Value $45,000"));
+        const Attachment piano{AttachmentKind::Valuation, "Appraisal of the piano",
+                               {{1, false, "7"}, {3, true, "2"}}, "Appraised by Jane Harmon\nValue $45,000"};
+        QCOMPARE(stored(w).size(), size_t(1));
+        QCOMPARE(stored(w)[0].title, piano.title);
+        QCOMPARE(tessel::AttachmentItemsText(stored(w)[0].items), tessel::AttachmentItemsText(piano.items));
+        QCOMPARE(stored(w)[0].text, piano.text);
+        QVERIFY(stored(w)[0] == piano);
+        QVERIFY(pane->list()->item(0)->text().contains(QStringLiteral("Appraisal of the piano")));
+
+        // Items that do not read keep the last that did, and say why.
+        pane->items()->setFocus();
+        pane->items()->end(false);
+        QTest::keyClicks(pane->items(), QStringLiteral(", piano"));
+        QVERIFY(pane->problem()->isVisible());
+        QVERIFY(stored(w)[0].items == piano.items);
+        retype(pane->items(), QStringLiteral("1:7, 3S:2"));
+        QVERIFY(!pane->problem()->isVisible());
+
+        click(pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentAdd")));
+        QTest::keyClicks(pane->title(), QStringLiteral("DSUE"));
+        pane->kind()->setCurrentIndex(pane->kind()->findText(QStringLiteral("DSUE support")));
+        QCOMPARE(stored(w).size(), size_t(2));
+        QCOMPARE(stored(w)[1].kind, AttachmentKind::DsueSupport);
+
+        click(pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentUp")));
+        QCOMPARE(stored(w)[0].title, std::string("DSUE"));
+        QVERIFY(stored(w)[1] == piano);
+        QCOMPARE(pane->selected(), 0);
+        QVERIFY(!pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentUp"))->isEnabled());
+        click(pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentDown")));
+        QVERIFY(stored(w)[0] == piano);
+        QCOMPARE(pane->selected(), 1);
+
+        click(pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentRemove")));
+        QCOMPARE(stored(w).size(), size_t(1));
+        QVERIFY(stored(w)[0] == piano);
+        QCOMPARE(pane->list()->count(), 1);
+        QCOMPARE(pane->title()->text(), QStringLiteral("Appraisal of the piano"));
+        QCOMPARE(pane->text()->toPlainText(), QStringLiteral("Appraised by Jane Harmon\nValue $45,000"));
+    }
+
+    void aFullPage17RefusesOneMore() {
+        TfrmMain& w = *h.window;
+        tessel::WriteAttachments(w.document().store(),
+                                 std::vector<Attachment>(tessel::kMaxAttachments,
+                                                         Attachment{AttachmentKind::Other, "Note", {}, "Text"}));
+        showAttachments();
+        QCOMPARE(pane->list()->count(), tessel::kMaxAttachments);
+        click(pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentAdd")));
+        QVERIFY(pane->problem()->isVisible());
+        QVERIFY(pane->problem()->text().contains(QStringLiteral("at most 60 attachments")));
+        QCOMPARE(pane->list()->count(), tessel::kMaxAttachments);
+        QCOMPARE(stored(w).size(), size_t(tessel::kMaxAttachments));
+    }
+
+    void aReviewFixAddsASkeletonThePageShows() {
+        TfrmMain& w = *h.window;
+        w.document().store().SetText(1, 0, tessel::lines::Page1::Line19Yes.line, "X");
+        w.Recalculate(false);
+        tessel::app::ReviewPane* review = tessel::app::FindReviewPane(w);
+        QVERIFY(review);
+        const auto& findings = review->findings();
+        const auto dsue = std::find_if(findings.begin(), findings.end(),
+                                       [](const tessel::Finding& f) { return f.id == "disclosure-dsue"; });
+        QVERIFY(dsue != findings.end());
+        h.fakes.messages->answers = {tessel::platform::MessageBoxes::Answer::Ok};
+        QVERIFY(review->applyFix(*dsue));
+        QVERIFY(h.fakes.messages->questions.last().contains(QStringLiteral("DSUE amount applied")));
+        QVERIFY(w.isWindowModified());
+        showAttachments();
+        QCOMPARE(pane->list()->count(), 1);
+        QVERIFY(pane->text()->toPlainText().contains(QStringLiteral("[date filed]")));
+    }
+};
+
+QTEST_MAIN(AttachmentsPaneTest)
+#include "AttachmentsPaneTest.moc"
