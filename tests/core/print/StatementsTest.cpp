@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "PrintTestSupport.h"
+#include "answers/Attachments.h"
 #include "answers/Lines.h"
 #include "print/FileNoCase.h"
 #include "print/MarkerFormat.h"
@@ -198,6 +199,37 @@ TEST_F(StatementJob, SelectionRefersOnlyThroughItsPages) {
               "relationship; description of gift)");
     EXPECT_TRUE(SelectionRefersToStatement(found, Select({{1, 0}, {6, 1}})));
     EXPECT_FALSE(SelectionRefersToStatement(found, Select({{1, 0}, {2, 0}, {6, 0}})));
+}
+
+TEST_F(StatementJob, AttachmentsFollowTheTextStatementsWithTheirItemsAndStableNumbers) {
+    store.SetText(2, 0, kGiftB, kGift);
+    WriteAttachments(store, {{AttachmentKind::Valuation, "Appraisal of the piano", {{1, false, "7"}, {3, true, "2"}},
+                              "Harmon Piano Appraisers, 4/20/2019.\nValue $45,000."},
+                             {AttachmentKind::DsueSupport, "", {}, "Form 706 of Harold T. Greene."}});
+    const std::string all = Print(Select({{1, 0}, {2, 0}}));
+    const size_t text = all.find("Form 709 (2019) \\u8212? Statement 1");
+    const size_t piano = all.find("Form 709 (2019) \\u8212? Statement 2 \\u8212? Appraisal of the piano");
+    const size_t dsue = all.find("Form 709 (2019) \\u8212? Statement 3 \\u8212? DSUE support");
+    ASSERT_NE(text, std::string::npos);
+    ASSERT_NE(piano, std::string::npos);
+    ASSERT_NE(dsue, std::string::npos);
+    EXPECT_LT(text, piano);
+    EXPECT_LT(piano, dsue);
+    const std::string statement = all.substr(piano, dsue - piano);
+    for (const char* shown : {"Margaret A. Whitfield", "987-65-4321",
+                              "Schedule A, Part 1, item 7; Schedule A, Part 3, gifts made by spouse, item 2",
+                              "Harmon Piano Appraisers, 4\\'2f20\\'2f2019.\\line Value $45,000."})
+        EXPECT_NE(statement.find(shown), std::string::npos) << shown << "\n" << statement;
+    EXPECT_NE(all.find("Form 709, page 1, line 19, and Schedule C (DSUE amount)", dsue), std::string::npos);
+
+    // A reprint of page 1 alone: the same numbers, and the statements come
+    // with it because the return has attachments.
+    const Statements found = FindStatements(store, Installed());
+    EXPECT_TRUE(SelectionRefersToStatement(found, Select({{1, 0}})));
+    EXPECT_FALSE(SelectionRefersToStatement(found, PrintSelection{}));
+    const std::string reprint = Print(Select({{1, 0}}));
+    EXPECT_NE(reprint.find("Statement 2 \\u8212? Appraisal of the piano"), std::string::npos);
+    EXPECT_NE(reprint.find("Statement 3 \\u8212? DSUE support"), std::string::npos);
 }
 
 }  // namespace
