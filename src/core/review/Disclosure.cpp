@@ -100,6 +100,19 @@ bool holdsEin(std::string_view text) {
     return false;
 }
 
+// The first placeholder of a text, brackets included: "[" a letter … "]" on
+// one line; empty when there is none.
+std::string firstPlaceholder(std::string_view text) {
+    for (size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        const size_t close = text.find_first_of("]\n", open + 1);
+        if (close == std::string_view::npos || text[close] != ']' || close == open + 1) continue;
+        const char first = text[open + 1];
+        if ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'))
+            return std::string(text.substr(open, close + 1 - open));
+    }
+    return {};
+}
+
 // Whether a valuation text says that a discount was taken: "discount"
 // other than in the skeleton's heading "Restrictions and discounts:", in a
 // line that holds no placeholder and does not say "no discount".
@@ -241,9 +254,10 @@ private:
         return isBlank(v) ? std::string("[donor\xE2\x80\x99s adjusted basis]") : dollars(amountOf(v));
     }
     std::string giftLines(const Item& g) const {
+        // Cash has no basis to give.
         return "Gift: " + AttachmentItemName(g.id) + "\nDonee and description (column B): " + g.description +
-               "\nDate of gift: " + dateText(g) + "\nValue at date of gift: " + valueText(g) +
-               "\nDonor\xE2\x80\x99s adjusted basis: " + basisText(g) + "\n";
+               "\nDate of gift: " + dateText(g) + "\nValue at date of gift: " + valueText(g) + "\n" +
+               (g.reading.cash ? std::string() : "Donor\xE2\x80\x99s adjusted basis: " + basisText(g) + "\n");
     }
 
     Attachment valuationSkeleton(const Item& g) const {
@@ -445,11 +459,12 @@ private:
     void placeholders() {
         for (size_t k = 0; k < attachments_.size(); ++k) {
             const Attachment& a = attachments_[k];
-            if (!HoldsPlaceholder(a.title) && !HoldsPlaceholder(a.text)) continue;
+            const std::string first = firstPlaceholder(a.title + "\n" + a.text);
+            if (first.empty()) continue;
             add(Severity::Warning, "disclosure-placeholder",
                 "Attachment " + std::to_string(k + 1) + " (" + AttachmentKindName(a.kind) + ", " + inQuotes(a.title) +
-                    ") still holds a placeholder in brackets, such as \"[valuation method]\". Replace each with "
-                    "what it asks for.",
+                    ") still holds a placeholder in brackets, such as " + inQuotes(first) +
+                    ". Replace each with what it asks for.",
                 kAttachmentPage, 0, AttachmentLine(static_cast<int>(k)));
         }
     }
@@ -472,13 +487,7 @@ Ratable529 Compute529(double contribution) {
 }
 
 bool HoldsPlaceholder(std::string_view text) {
-    for (size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
-        const size_t close = text.find_first_of("]\n", open + 1);
-        if (close == std::string_view::npos || text[close] != ']' || close == open + 1) continue;
-        const char first = text[open + 1];
-        if ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) return true;
-    }
-    return false;
+    return !firstPlaceholder(text).empty();
 }
 
 void ReviewDisclosure(const TAnswer& store, std::vector<Finding>& findings) {
