@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 
@@ -27,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Read in place (the plain form), it must be the return the careful
         // reader makes of it, which reads it with an empty line after it.
         const bool inPlace = again.List(0, 0).StillInFile();
+        // The attachments a file's page 17 holds read, and write back as they read.
+        const std::vector<tessel::Attachment> attached = tessel::ReadAttachments(again);
+        if (tessel::AttachmentRoomProblem(attached).empty()) {
+            tessel::TAnswer copy;
+            tessel::WriteAttachments(copy, attached);
+            if (tessel::ReadAttachments(copy) != attached) std::abort();
+        }
         const std::string written = tessel::ClientFileBytes(again);
         if (inPlace) {
             tessel::TAnswer careful;

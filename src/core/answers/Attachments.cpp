@@ -151,16 +151,19 @@ std::vector<Attachment> ReadAttachments(const TAnswer& store) {
         if (key.empty()) break;
         Attachment a;
         a.kind = AttachmentKindFromKey(key).value_or(AttachmentKind::Other);
-        a.title = store.Text(kAttachmentPage, 0, line + 1);
+        // Read as they would be written, so that a damaged line reads the same
+        // after a save.
+        a.title = oneLine(store.Text(kAttachmentPage, 0, line + 1));
         a.items = ParseAttachmentItems(store.Text(kAttachmentPage, 0, line + 2)).value_or(std::vector<AttachmentItem>{});
         int first = 0, count = 0;
         if (readInt(store.Text(kAttachmentPage, 0, line + 3), first) &&
             readInt(store.Text(kAttachmentPage, 0, line + 4), count) && first >= 0 && count > 0) {
-            const int last = std::min(first + count, pool);
+            const int last = static_cast<int>(std::min<long long>(static_cast<long long>(first) + count, pool));
             for (int i = first; i < last; ++i) {
                 if (i > first) a.text += '\n';
                 a.text += store.Text(kAttachmentTextPage, i / kTextLinesPerCopy, i % kTextLinesPerCopy);
             }
+            a.text.erase(std::remove(a.text.begin(), a.text.end(), '\r'), a.text.end());
         }
         out.push_back(std::move(a));
     }
