@@ -11,6 +11,7 @@
 
 #include "PrintingTestSupport.h"
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
 #include "app/FormSelect.h"
 #include "print/FormSelect.h"
 #include "ui_FormSelect.h"
@@ -289,7 +290,7 @@ private slots:
         QLabel* warning = dialog.ui()->lblStatementsUnticked;
         QVERIFY(!statements->isEnabled());  // a return without statements
         dialog.setStatements(
-            {{1, 6, 1, 3, "A long gift", "Schedule A, Part 1 (continuation page 2), item 45"}});
+            {{1, 6, 1, 3, "A long gift", "Schedule A, Part 1 (continuation page 2), item 45", {}}});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(statements->isEnabled());
@@ -316,6 +317,22 @@ private slots:
         tessel::test::Click(page);
         QVERIFY(statements->isChecked());
         QVERIFY(!warning->isVisible());
+    }
+
+    void attachmentsComeWithAnyPage() {
+        TAnswer store;
+        TfrmSelectedForms dialog(store);
+        QCheckBox* statements = dialog.checkBox("cbxStatements");
+        // An attachment of the return belongs to every printing of its pages.
+        dialog.setStatements(
+            {{1, tessel::kAttachmentPage, 0, tessel::AttachmentLine(0), "Harmon, 4/20/2019", "Schedule A, Part 1, item 7",
+              "Appraisal of the piano"}});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (!tessel::AnySelected(dialog.selection())) tessel::test::Click(dialog.checkBox("cbxForm709_1"));
+        QVERIFY(statements->isEnabled());
+        QVERIFY(statements->isChecked());
+        QVERIFY(dialog.statementsSelected());
     }
 
     void closing_data() {
