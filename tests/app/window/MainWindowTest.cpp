@@ -205,7 +205,7 @@ private slots:
             QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9[*] - ") +
                                           QString::fromStdString(tessel::PageTitle(tag / 100)));
         }
-        QCOMPARE(pages, 36);
+        QCOMPARE(pages, 37);  // with the Attachments page
         // Captions show "&" as it is (the menus' "&&" escape is not theirs).
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             QVERIFY2(!(*it)->text(0).contains(QStringLiteral("&&")), qPrintable((*it)->text(0)));
@@ -229,7 +229,7 @@ private slots:
             QCOMPARE(selectedTreeItem(w),
                      QString::fromStdString(tessel::app::TreeItemName(tag / 100, tag % 100)));
         }
-        QCOMPARE(items, 35);
+        QCOMPARE(items, 36);  // with the Attachments page
         QCOMPARE(w.action("mnuDspScheduleA_2_Spouse_3")->property("tag").toInt(), 902);
         w.action("mnuDspScheduleA_2_Spouse_3")->trigger();
         QCOMPARE(selectedTreeItem(w), QStringLiteral("tvwScheduleA_2_Spouse_3"));

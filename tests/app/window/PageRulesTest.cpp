@@ -245,7 +245,7 @@ private slots:
         QTest::newRow("16") << 16 << 0 << "tvwScheduleD_3_Spouse";
         QTest::newRow("19/3") << 19 << 3 << "tvwScheduleB_Worksheet";
         QTest::newRow("0") << 0 << 0 << "";
-        QTest::newRow("17") << 17 << 0 << "";
+        QTest::newRow("17") << 17 << 0 << "tvwAttachments";
         QTest::newRow("18") << 18 << 0 << "";
     }
 
