@@ -486,8 +486,8 @@ std::string ClientFileUnreadableReason(std::string_view bytes, const TAnswer& st
         std::vector<Entry> longest = entriesWhere(store, [](std::string_view t) { return t.size() >= 1024; });
         std::stable_sort(longest.begin(), longest.end(), [](const Entry& a, const Entry& b) { return a.size > b.size; });
         if (longest.size() > 3) longest.resize(3);
-        return "the client file would be " + sizeText(bytes.size()) + ", more than the " +
-               sizeText(kClientFileMaxBytes) + " a client file may hold, so it could not be opened again. " +
+        return "the client file would be " + ByteSizeText(bytes.size()) + ", more than the " +
+               ByteSizeText(kClientFileMaxBytes) + " a client file may hold, so it could not be opened again. " +
                "Shorten the longest entries: " + named(longest, true) + ".";
     }
     const std::vector<Entry> broken =
