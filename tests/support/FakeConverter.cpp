@@ -19,6 +19,10 @@ void WriteFakeConverter(const fs::path& script, const fs::path& pids, FakeConver
            "echo $! > \"$pids/in-group.tmp\" && mv \"$pids/in-group.tmp\" \"$pids/in-group\"\n"
            "setsid sh -c 'trap \"\" TERM; exec sleep 300' &\n"
            "echo $! > \"$pids/own-session.tmp\" && mv \"$pids/own-session.tmp\" \"$pids/own-session\"\n"
+           "echo \"$TMPDIR\" > \"$pids/tmpdir\"\n"
+           // LibreOffice keeps temporary files of its own (lu*.tmp) where TMPDIR says.
+           "case \"$TMPDIR\" in *tessel19-pdf-*) mkdir -p \"$TMPDIR/lu1.tmp\" && "
+           "echo 'SSN 123-45-6789' > \"$TMPDIR/lu1.tmp/document\";; esac\n"
            "echo $$ > \"$pids/converter.tmp\" && mv \"$pids/converter.tmp\" \"$pids/converter\"\n";
     switch (end) {
         case FakeConverterEnd::Hang:

@@ -21,8 +21,10 @@ enum class FakeConverterEnd {
 // Writes the script as `script` (mode 0755). Run, it starts two processes
 // that ignore SIGTERM and sleep for minutes: one in its own process group,
 // one in a session of its own (gone from that group); it writes their process
-// ids to the files `pids`/in-group and `pids`/own-session, and its own to
-// `pids`/converter; then it ends as `end` says.
+// ids to the files `pids`/in-group and `pids`/own-session, its own to
+// `pids`/converter and its TMPDIR to `pids`/tmpdir; where TMPDIR is in a
+// conversion's run folder, it leaves a file there as LibreOffice does; then
+// it ends as `end` says.
 void WriteFakeConverter(const std::filesystem::path& script, const std::filesystem::path& pids,
                         FakeConverterEnd end);
 

@@ -33,6 +33,7 @@ namespace {
 
 // Messages to the watchdog: a kind, a 32-bit length, that many bytes.
 constexpr char kRemoveAtEnd = 'F';  // a folder's path
+constexpr char kEnvironment = 'E';  // NAME=value for the program to start
 constexpr char kStart = 'S';        // the log's path, then each argument, each ended by NUL
 // Replies: a kind and a 32-bit value.
 constexpr char kStarted = 's';   // the program's process id
@@ -50,6 +51,11 @@ size_t gFilled = 0;
 char gFolders[kMaxFolders][PATH_MAX];
 int gFolderCount = 0;
 char* gArguments[kMaxArguments + 1];
+constexpr int kMaxEnvironment = 4096;
+constexpr int kMaxOwnEnvironment = 32;
+char gOwnText[kMaxOwnEnvironment][PATH_MAX];  // the kEnvironment entries
+int gOwnCount = 0;
+char* gEnvironment[kMaxOwnEnvironment + kMaxEnvironment + 1];
 pid_t gProgram = 0;  // the program started, until it is reaped
 pid_t gGroup = 0;    // its process group, while it may have members
 volatile sig_atomic_t gTerminated = 0;
@@ -213,6 +219,18 @@ void startProgram(int channel, char* payload, size_t size) {
         reply(channel, kNotStarted, EINVAL);
         return;
     }
+    // The environment: the entries given, then this program's but for those
+    // of the same names.
+    int names = 0;
+    for (int i = 0; i < gOwnCount; ++i) gEnvironment[names++] = gOwnText[i];
+    for (char** e = environ; e && *e && names < kMaxOwnEnvironment + kMaxEnvironment; ++e) {
+        const char* equals = std::strchr(*e, '=');
+        const size_t length = equals ? static_cast<size_t>(equals - *e) + 1 : std::strlen(*e);
+        bool replaced = false;
+        for (int i = 0; i < gOwnCount && !replaced; ++i) replaced = std::strncmp(gOwnText[i], *e, length) == 0;
+        if (!replaced) gEnvironment[names++] = *e;
+    }
+    gEnvironment[names] = nullptr;
     const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     const int out = ::open(log, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     int failed[2] = {-1, -1};
@@ -238,7 +256,7 @@ void startProgram(int channel, char* payload, size_t size) {
         ::dup2(in, STDIN_FILENO);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
-        ::execve(gArguments[0], gArguments, environ);
+        ::execve(gArguments[0], gArguments, gEnvironment);
         const int error = errno;
         if (::write(failed[1], &error, sizeof error) < 0) ::_exit(127);
         ::_exit(127);
@@ -286,6 +304,10 @@ void handleMessages(int channel) {
         if (kind == kRemoveAtEnd) {
             if (gFolderCount < kMaxFolders && size > 0 && size < PATH_MAX && payload[size - 1] == '\0')
                 std::memcpy(gFolders[gFolderCount++], payload, size);
+        } else if (kind == kEnvironment) {
+            if (gOwnCount < kMaxOwnEnvironment && size > 1 && size < PATH_MAX && payload[size - 1] == '\0' &&
+                std::strchr(payload, '=') != nullptr)
+                std::memcpy(gOwnText[gOwnCount++], payload, size);
         } else if (kind == kStart) {
             startProgram(channel, payload, size);
         }
@@ -438,10 +460,19 @@ int readReply(int fd, std::string& pending, int milliseconds, char& kind, std::i
 
 }  // namespace
 
-bool ConverterJob::start(const std::vector<std::string>& arguments, const std::filesystem::path& log) {
+bool ConverterJob::start(const std::vector<std::string>& arguments, const std::filesystem::path& log,
+                         const std::vector<std::string>& environment) {
     if (arguments.empty()) {
         error_ = "no program to start";
         return false;
+    }
+    for (const std::string& entry : environment) {
+        if (entry.find('=') == std::string::npos || entry.find('\0') != std::string::npos ||
+            entry.size() + 1 >= PATH_MAX) {
+            error_ = "not an environment entry: " + entry;
+            return false;
+        }
+        if (!send(kEnvironment, entry + '\0')) return false;
     }
     std::string payload = log.string() + '\0';
     for (const std::string& a : arguments) payload += a + '\0';
@@ -507,7 +538,8 @@ bool ConverterJob::send(char, const std::string&) {
 bool ConverterJob::removeAtEnd(const std::filesystem::path&) {
     return false;
 }
-bool ConverterJob::start(const std::vector<std::string>&, const std::filesystem::path&) {
+bool ConverterJob::start(const std::vector<std::string>&, const std::filesystem::path&,
+                         const std::vector<std::string>&) {
     return false;
 }
 ConverterJob::Waited ConverterJob::wait(std::chrono::milliseconds, const std::function<void()>&, int&) {

@@ -38,9 +38,12 @@ public:
 
     // Starts the program arguments[0] (a path; the PATH is not searched) with
     // its arguments, below the watchdog and in a process group of its own,
-    // standard input empty and its output going to `log`. One program a job.
+    // standard input empty and its output going to `log`, with this
+    // program's environment but for the NAME=value entries of `environment`
+    // (such as a TMPDIR inside a folder the job removes). One program a job.
     // False, with error() saying why, when it could not be started.
-    bool start(const std::vector<std::string>& arguments, const std::filesystem::path& log);
+    bool start(const std::vector<std::string>& arguments, const std::filesystem::path& log,
+               const std::vector<std::string>& environment = {});
 
     enum class Waited {
         Exited,    // the program ended; `status` is its exit status, or 128 + the signal that ended it

@@ -67,10 +67,14 @@ PdfConversionResult ConvertToPdfInJob(ConverterJob& job, const fs::path& soffice
     std::error_code ec;
     const fs::path out = work.path() / "out";
     fs::create_directories(out, ec);
+    // LibreOffice's own temporary files (copies of the document among them)
+    // go into the run folder too.
+    const fs::path temporary = work.path() / "tmp";
+    fs::create_directories(temporary, ec);
     const fs::path source = fs::absolute(document, ec);
     if (!job.start({soffice.string(), "-env:UserInstallation=" + FileUrl(work.path() / "profile"), "--headless",
                     "--norestore", "--convert-to", "pdf", "--outdir", out.string(), source.string()},
-                   work.path() / "log"))
+                   work.path() / "log", {"TMPDIR=" + temporary.string()}))
         return {Outcome::NotStarted, job.error()};
     int status = 0;
     switch (job.wait(timeout, whileWaiting, status)) {

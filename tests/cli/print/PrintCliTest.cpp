@@ -292,11 +292,11 @@ protected:
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    // The run folders in the temporary folder, and anything in them.
+    // What is left in the temporary folder: the run folders, and anything
+    // LibreOffice made there.
     std::vector<std::string> RunFoldersLeft() const {
         std::vector<std::string> left;
-        for (const auto& e : fs::directory_iterator(temporary.path()))
-            if (e.path().filename().string().rfind("tessel19-", 0) == 0) left.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(temporary.path())) left.push_back(e.path().filename().string());
         return left;
     }
     bool RunFoldersGone(std::chrono::milliseconds timeout) const {
@@ -395,18 +395,20 @@ std::vector<pid_t> processesMentioning(const std::string& text) {
 TEST_F(PrintPdfJob, AKilledPrintLeavesNoLibreOffice) {
     if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
     const fs::path pdf = dir / "smith.pdf";
-    const pid_t cli = Start({In(), "--pages", "all", "--data", Data(), "--pdf", pdf.string()});
+    const pid_t cli = Start({In(), "--pages", "1,2", "--data", Data(), "--pdf", pdf.string()});
     ASSERT_GT(cli, 0);
     // Killed once LibreOffice's worker, soffice.bin, runs on the document.
     bool working = false;
-    for (int i = 0; i < 1500 && !working; ++i) {
+    int status = 0;
+    for (int i = 0; i < 3000 && !working && ::waitpid(cli, &status, WNOHANG) == 0; ++i) {
         for (pid_t p : processesMentioning(temporary.str()))
             working = working || ReadBytes("/proc/" + std::to_string(p) + "/comm").rfind("soffice.bin", 0) == 0;
-        if (!working) std::this_thread::sleep_for(20ms);
+        if (!working) std::this_thread::sleep_for(10ms);
     }
     if (!working) {
+        ::kill(cli, SIGKILL);
         Wait(cli);
-        GTEST_SKIP() << "LibreOffice made the PDF before it could be caught working";
+        GTEST_SKIP() << "LibreOffice made the PDF before it could be caught working: " << ReadBytes(dir / "stderr");
     }
     ::kill(cli, SIGKILL);
     Wait(cli);

@@ -192,6 +192,9 @@ TEST(PdfConversion, AMadePdfIsWrittenAndNothingOfTheJobStays) {
     const PdfConversionResult result = ConvertToPdfInJob(job, fake.script, document, pdf);
     ASSERT_TRUE(result.ok()) << result.detail;
     EXPECT_EQ(test::ReadBytes(pdf).substr(0, 5), "%PDF-");
+    // LibreOffice's temporary files went into the run folder, and went with it.
+    const std::string tmpdir = test::ReadBytes(fake.pids / "tmpdir");
+    EXPECT_EQ(tmpdir.rfind((temporary.path() / kPdfFolderPrefix).string(), 0), 0u) << tmpdir;
     const std::vector<pid_t> pids = test::FakeConverterProcesses(fake.pids, 0ms);
     ASSERT_EQ(pids.size(), 3u);
     for (pid_t p : pids) EXPECT_FALSE(test::ProcessRuns(p)) << p;
@@ -212,4 +215,19 @@ TEST(PdfConversion, WhatTheConverterSaidIsKeptWhenNoPdfCame) {
 
 TEST(PdfConversion, FileUrlsEscapeWhatAUrlCannotHold) {
     EXPECT_EQ(FileUrl("/tmp/a b/Smith & Jones%.rtf"), "file:///tmp/a%20b/Smith%20%26%20Jones%25.rtf");
+}
+
+TEST(ConverterJob, TheProgramGetsTheEnvironmentGiven) {
+    TempDir work;
+    const fs::path script = work.path() / "env";
+    test::WriteBytes(script, "#!/bin/sh\necho \"$TMPDIR|$HOME\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    ConverterJob job;
+    ASSERT_TRUE(job.start({script.string()}, work.path() / "log", {"TMPDIR=/nowhere/tmp"})) << job.error();
+    int status = 0;
+    ASSERT_EQ(job.wait(10s, {}, status), ConverterJob::Waited::Exited);
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(test::ReadBytes(work.path() / "log"), "/nowhere/tmp|" + std::string(home ? home : "") + "\n");
+    ConverterJob wrong;
+    EXPECT_FALSE(wrong.start({script.string()}, work.path() / "log", {"NOEQUALS"}));
 }
