@@ -451,7 +451,7 @@ TEST(ClientFile, AFileTheReaderWouldRefuseIsNotWritten) {
         {"larger than the reader reads",
          {{3, big}, {0, big}, {1, big + "x"}, {4, "short"}},
          "more than the 67,108,864 bytes (64.0 MB) a client file may hold",
-         "page 1, copy 0, line 1 (22 MB); page 1, copy 0, line 0 (22 MB); page 1, copy 0, line 3 (22 MB)"},
+         "page 1, copy 0, line 1 (22.0 MB); page 1, copy 0, line 0 (22.0 MB); page 1, copy 0, line 3 (22.0 MB)"},
         {"a line break", {{5, "two\nlines"}}, "line break", "page 1, copy 0, line 5"},
         {"letters that read as UTF-8", {{0, "Ren\xC3\x83\xC2\xA9" "e"}}, "UTF-8", "page 1, copy 0, line 0"},
     };

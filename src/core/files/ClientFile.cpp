@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -440,10 +441,12 @@ std::string EntryName(int page, int copy, int line) {
 
 namespace {
 
+// An entry's size: exact bytes, or MB to one decimal from one MB on.
 std::string sizeText(std::size_t bytes) {
-    if (bytes >= (10u << 20)) return std::to_string(bytes >> 20) + " MB";
-    if (bytes >= 1024) return std::to_string((bytes + 1023) / 1024) + " KB";
-    return std::to_string(bytes) + " bytes";
+    if (bytes < (1u << 20)) return ByteSizeText(bytes);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1u << 20));
+    return text;
 }
 
 struct Entry {

@@ -483,7 +483,10 @@ bool ConverterJob::start(const std::vector<std::string>& arguments, const std::f
         error_ = "the conversion's watchdog is gone";
         return false;
     }
-    if (kind == kStarted) return true;
+    if (kind == kStarted) {
+        group_ = value;
+        return true;
+    }
     error_ = errorText(value);
     return false;
 }
@@ -521,7 +524,10 @@ void ConverterJob::end() {
     int status = 0;
     while (::waitpid(watchdog_, &status, 0) < 0 && errno == EINTR) {
     }
+    // A watchdog that did not end of itself has not ended the converter.
+    if (group_ > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) ::kill(-group_, SIGKILL);
     watchdog_ = 0;
+    group_ = 0;
 }
 
 }  // namespace tessel

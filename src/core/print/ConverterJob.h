@@ -57,7 +57,8 @@ public:
 
     // Ends the job: every process it started and their descendants are ended,
     // then the folders are removed; returns when that is done. Nothing is
-    // started after it.
+    // started after it. Should the watchdog itself have been killed, the
+    // program's process group is ended from here.
     void end();
 
     // The watchdog's process id (0 when there is none); for tests.
@@ -67,6 +68,7 @@ private:
     bool send(char kind, const std::string& payload);
 
     pid_t watchdog_ = 0;
+    pid_t group_ = 0;  // the started program's process group
     int channel_ = -1;     // to the watchdog: what to remove, what to start; back: started, exited
     std::string pending_;  // a reply read in part
     std::string error_;

@@ -231,3 +231,20 @@ TEST(ConverterJob, TheProgramGetsTheEnvironmentGiven) {
     ConverterJob wrong;
     EXPECT_FALSE(wrong.start({script.string()}, work.path() / "log", {"NOEQUALS"}));
 }
+
+TEST(ConverterJob, AKilledWatchdogsConverterIsEndedByTheProgram) {
+    Fake fake(FakeConverterEnd::Hang);
+    TempDir work;
+    ConverterJob job;
+    ASSERT_TRUE(job.start({fake.script.string()}, work.path() / "log")) << job.error();
+    const std::vector<pid_t> pids = test::FakeConverterProcesses(fake.pids);
+    ASSERT_EQ(pids.size(), 3u);
+    ::kill(job.watchdogId(), SIGKILL);
+    int status = 0;
+    EXPECT_EQ(job.wait(10s, {}, status), ConverterJob::Waited::Lost);
+    job.end();
+    // The converter's group: the program knows it. (What left the group had
+    // only the watchdog to end it.)
+    EXPECT_TRUE(test::ProcessesEnd({pids[0], pids[1]}, 10s));
+    ::kill(pids[2], SIGKILL);
+}
