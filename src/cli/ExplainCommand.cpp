@@ -28,7 +28,8 @@ std::string usageText() {
     for (const LineNameHelp& n : ExplainLineNames())
         out += "               " + std::string(n.pattern) + "\n                 " + n.meaning + "\n";
     out +=
-        "  --depth N  follow the inputs that are computed lines N levels deep (default 1: the inputs only)\n"
+        "  --depth N  follow the inputs that are computed lines N levels deep, 1 to 99 (default 1: the\n"
+        "             inputs only); a line explained before in the output is named with (see above)\n"
         "  --json     a JSON list with one object per LINE\n"
         "  --recover  go on with what could be read of a damaged return\n"
         "Exit status: 0 done, 1 the return cannot be read or a LINE is not a computed line, 2 usage.\n";

@@ -29,8 +29,9 @@ std::string TerminalSafe(std::string_view text);
 std::string JsonString(std::string_view s);
 
 // While it lives, everything written to std::cout and std::cerr goes through
-// TerminalSafe (a UTF-8 sequence split between two writes is kept whole).
-// Flushes both and puts their own buffers back when it goes.
+// TerminalSafe (a UTF-8 sequence that a full buffer splits is kept whole).
+// Flushes both and puts their own buffers back when it goes. The streams are
+// written from one thread at a time.
 class TerminalSafeStreams {
 public:
     TerminalSafeStreams();

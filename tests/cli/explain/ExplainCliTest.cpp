@@ -204,6 +204,10 @@ TEST(ExplainCli, EveryComputedLineAtTheDeepestDepthStaysSmall) {
     const auto r = explain(args);
     ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
     EXPECT_LT(r.out.size(), 4u << 20);
+    // The names' letters beyond ASCII (’) pass whole, wherever the writer's
+    // buffer ends.
+    EXPECT_NE(r.out.find("\u2019"), std::string::npos);
+    EXPECT_EQ(r.out.find("\\x"), std::string::npos) << r.out.substr(r.out.find("\\x"), 200);
     args.push_back("--json");
     const auto json = explain(args);
     ASSERT_EQ(json.status, 0) << json.err.substr(0, 2000);
