@@ -2,12 +2,11 @@
 // read and settled as the window settles it; each line named is explained
 // with its rule, its inputs and their values, and the reasons where the figure
 // is not the rule's plain result, following inputs as deep as asked.
-#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Commands.h"
@@ -59,7 +58,9 @@ std::string shown(const std::string& value) {
 // the paths to them, and nothing is held but the path being written.
 class ExplanationWriter {
 public:
-    ExplanationWriter(std::ostream& out, const TAnswer& store, int depth) : out_(out), store_(store), depth_(depth) {}
+    ExplanationWriter(std::ostream& out, const TAnswer& store, int depth) : out_(out), store_(store), depth_(depth) {
+        for (const LineAddress& at : ComputedLines()) computed_.insert(key(at));
+    }
 
     void text(const Explanation& e) { textOf(e, depth_, 0); }
     void json(const Explanation& e) { jsonOf(e, depth_, "  "); }
@@ -72,13 +73,7 @@ private:
 
     static long key(const LineAddress& at) { return (static_cast<long>(at.page) * 1000 + at.copy) * 100000 + at.line; }
 
-    static bool computed(const LineAddress& at) {
-        const std::vector<LineAddress>& lines = ComputedLines();
-        const auto before = [](const LineAddress& a, const LineAddress& b) {
-            return std::tie(a.page, a.copy, a.line) < std::tie(b.page, b.copy, b.line);
-        };
-        return std::binary_search(lines.begin(), lines.end(), at, before);
-    }
+    bool computed(const LineAddress& at) const { return computed_.count(key(at)) != 0; }
 
     // What to do with an input: 0 nothing more (an entered line, or the depth
     // is used up), 1 "see above", 2 explain it. `complete` is cleared when
@@ -156,6 +151,7 @@ private:
     const TAnswer& store_;
     const int depth_;
     std::unordered_map<long, Seen> seen_;
+    std::unordered_set<long> computed_;
 };
 
 }  // namespace

@@ -308,14 +308,20 @@ protected:
         return true;
     }
 
+    // A fake LibreOffice (FakeConverter.h) that ends as `end` says; it
+    // writes its process ids to `pids`.
+    fs::path FakeSoffice(test::FakeConverterEnd end) {
+        fs::create_directories(pids);
+        test::WriteFakeConverter(dir / "soffice", pids, end);
+        return dir / "soffice";
+    }
+
     test::TempDir temporary{"tessel-cli-tmp-"};
+    const fs::path pids = dir / "pids";
 };
 
 TEST_F(PrintPdfJob, AKilledPrintLeavesNoConverterAndNoDocument) {
-    const fs::path soffice = dir / "soffice";
-    const fs::path pids = dir / "pids";
-    fs::create_directory(pids);
-    test::WriteFakeConverter(soffice, pids, test::FakeConverterEnd::Hang);
+    const fs::path soffice = FakeSoffice(test::FakeConverterEnd::Hang);
     const fs::path pdf = dir / "smith.pdf";
     const pid_t cli = Start({In(), "--pages", "1,2", "--data", Data(), "--pdf", pdf.string(), "--soffice", soffice.string()});
     ASSERT_GT(cli, 0);
@@ -334,10 +340,7 @@ TEST_F(PrintPdfJob, AKilledPrintLeavesNoConverterAndNoDocument) {
 }
 
 TEST_F(PrintPdfJob, AnInterruptedPrintLeavesNoConverterAndNoDocument) {
-    const fs::path soffice = dir / "soffice";
-    const fs::path pids = dir / "pids";
-    fs::create_directory(pids);
-    test::WriteFakeConverter(soffice, pids, test::FakeConverterEnd::Hang);
+    const fs::path soffice = FakeSoffice(test::FakeConverterEnd::Hang);
     const pid_t cli = Start({In(), "--data", Data(), "--pdf", (dir / "smith.pdf").string(), "--soffice", soffice.string()});
     ASSERT_GT(cli, 0);
     const std::vector<pid_t> converter = test::FakeConverterProcesses(pids);
@@ -349,10 +352,7 @@ TEST_F(PrintPdfJob, AnInterruptedPrintLeavesNoConverterAndNoDocument) {
 }
 
 TEST_F(PrintPdfJob, TheEndOfAJobEndsWhatTheConverterLeftRunning) {
-    const fs::path soffice = dir / "soffice";
-    const fs::path pids = dir / "pids";
-    fs::create_directory(pids);
-    test::WriteFakeConverter(soffice, pids, test::FakeConverterEnd::Convert);
+    const fs::path soffice = FakeSoffice(test::FakeConverterEnd::Convert);
     const fs::path pdf = dir / "smith.pdf";
     const pid_t cli = Start({In(), "--pages", "1,2", "--data", Data(), "--pdf", pdf.string(), "--soffice", soffice.string()});
     ASSERT_EQ(Wait(cli), 0) << ReadBytes(dir / "stderr");
@@ -364,10 +364,7 @@ TEST_F(PrintPdfJob, TheEndOfAJobEndsWhatTheConverterLeftRunning) {
 }
 
 TEST_F(PrintPdfJob, AConverterThatFailsIsSaidAndLeavesNothing) {
-    const fs::path soffice = dir / "soffice";
-    const fs::path pids = dir / "pids";
-    fs::create_directory(pids);
-    test::WriteFakeConverter(soffice, pids, test::FakeConverterEnd::Fail);
+    const fs::path soffice = FakeSoffice(test::FakeConverterEnd::Fail);
     const pid_t cli = Start({In(), "--data", Data(), "--pdf", (dir / "smith.pdf").string(), "--soffice", soffice.string()});
     EXPECT_EQ(Wait(cli), 1);
     const std::string said = ReadBytes(dir / "stderr");
