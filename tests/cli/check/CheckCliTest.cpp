@@ -442,7 +442,8 @@ TEST_F(CheckCli, FixOnlyNamesFindingsThatHaveAFix) {
     test::FillCompleteReturn(s);
     onePersonTwice(s);
     SaveClientFileAtomically(dir / "twice.rf9", s);
-    const std::string fixes = "findings with a fix: donee-count-persons, exclusions-over-persons";
+    // The bonds, without their CUSIP, are offered a valuation attachment too.
+    const std::string fixes = "findings with a fix: disclosure-cusip, donee-count-persons, exclusions-over-persons";
     struct Case {
         const char* name;
         std::string arguments;
