@@ -189,9 +189,6 @@ std::string placeIn(const std::string& file, const std::string& what, const Line
     return file + ", " + what + " (" + AddressText(at) + ")";
 }
 
-std::string lineWords(lines::At at) {
-    return LineName(addressOf(at));
-}
 
 std::string giftWords(const CoupleGift& g) {
     std::string out = g.doneeText.empty() ? "no donee" : review::inQuotes(g.doneeText);
@@ -232,7 +229,7 @@ private:
             if (x->f.consents) continue;
             const LineAddress xAt = addressOf(Page1::Line12ConsentYes);
             add(*x, warning("couple-consent",
-                            lineWords(Page1::Line12ConsentYes) + " is not answered Yes, but the spouse's return " +
+                            "Line 12 (consent to split gifts) is not answered Yes, but the spouse's return " +
                                 placeIn(y->name, "line 12", xAt) + " splits gifts with this donor.",
                             xAt));
             add(*y, warning("couple-consent",
@@ -246,7 +243,7 @@ private:
         if (x.f.line17 == "Yes") return;
         const LineAddress xAt = addressOf(Page1::Line17Yes);
         add(x, warning("couple-spouse-files",
-                       lineWords(Page1::Line17Yes) + " is " + (x.f.line17.empty() ? "not answered" : "answered No") +
+                       std::string("Line 17 (will the spouse file a return for 2019) is ") + (x.f.line17.empty() ? "not answered" : "answered No") +
                            ", but the spouse's return " + y.name + " is in the same folder.",
                        xAt));
         add(y, warning("couple-spouse-files",
@@ -317,7 +314,7 @@ private:
                 add(d, warning("couple-gift-missing",
                                "Split gift " + x->item + " (" + giftWords(*x) +
                                    ") is not among the gifts made by spouse on the spouse's return " +
-                                   placeIn(s.name, "Schedule A, Part " + std::to_string(part) + " (spouse's gifts)",
+                                   placeIn(s.name, "Schedule A, Part " + std::to_string(part) + " (spouse\xE2\x80\x99s gifts)",
                                            free) +
                                    ".",
                                x->at));

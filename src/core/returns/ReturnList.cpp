@@ -73,6 +73,7 @@ ReturnListing ListReturn(const std::string& path, const ReviewOptions& review) {
     r.name = fs::path(path).filename().string();
     std::error_code ec;
     const auto time = fs::last_write_time(path, ec);
+    if (!ec) r.stamp = time.time_since_epoch().count();
     if (!ec)
         r.modified = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::file_clock::to_sys(time).time_since_epoch())

@@ -34,6 +34,7 @@ struct ReturnListing {
     int errors = 0, warnings = 0, notes = 0;
     std::string firstError;   // the text of the first error
     std::int64_t modified = 0;  // the file's time of change, seconds since 1970 (UTC)
+    std::int64_t stamp = 0;     // the same as the file system keeps it, to tell a change
     std::uintmax_t size = 0;
     CoupleFacts couple;
     // The spouse's return in the same listing (its index), or -1; and whether
