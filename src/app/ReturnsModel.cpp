@@ -175,18 +175,33 @@ int ReturnsModel::rowOf(const std::string& path) const {
 }
 
 void ReturnsModel::pair(int row) {
-    ReturnListing& r = rows_[static_cast<size_t>(row)];
-    if (!r.read || r.spouseRow >= 0 || r.couple.spouseSsn.empty()) return;
+    // The rows that could be a couple with this one are paired again as a
+    // group, in the order of their file names, so that the rows pair as
+    // `list` pairs them whatever the order they were read in.
+    const ReturnListing& r = rows_[static_cast<size_t>(row)];
+    if (!r.read || r.couple.ssn.empty()) return;
+    const std::string ssn = r.couple.ssn, spouseSsn = r.couple.spouseSsn;
+    std::vector<int> group;
     for (size_t j = 0; j < rows_.size(); ++j) {
-        ReturnListing& other = rows_[j];
-        if (static_cast<int>(j) == row || !other.read || other.spouseRow >= 0 || !IsCouple(r.couple, other.couple))
-            continue;
-        CompareCoupleRows(r, other);
-        r.spouseRow = static_cast<long>(j);
-        other.spouseRow = row;
-        changedRow(row);
-        changedRow(static_cast<int>(j));
-        return;
+        const CoupleFacts& f = rows_[j].couple;
+        if (rows_[j].read && !f.ssn.empty() &&
+            (f.ssn == ssn || f.ssn == spouseSsn || f.spouseSsn == ssn || (!spouseSsn.empty() && f.spouseSsn == spouseSsn)))
+            group.push_back(static_cast<int>(j));
+    }
+    std::sort(group.begin(), group.end(),
+              [this](int a, int b) { return rows_[static_cast<size_t>(a)].path < rows_[static_cast<size_t>(b)].path; });
+    std::vector<const CoupleFacts*> facts;
+    for (const int j : group) {
+        unpair(j);
+        facts.push_back(&rows_[static_cast<size_t>(j)].couple);
+    }
+    for (const auto& [x, y] : FindCouples(facts)) {
+        const int a = group[x], b = group[y];
+        CompareCoupleRows(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
+        rows_[static_cast<size_t>(a)].spouseRow = b;
+        rows_[static_cast<size_t>(b)].spouseRow = a;
+        changedRow(a);
+        changedRow(b);
     }
 }
 

@@ -50,7 +50,14 @@ std::vector<std::string> WriteReturnsFolder(const std::string& folder, int count
         std::snprintf(name, sizeof name, "return%04d.rf9", i);
         const std::string path = (std::filesystem::path(folder) / name).string();
         if (i % 2 == 0 || random.empty()) {
-            WriteBytes(path, sample);
+            // Each copy is another client: its own SSN, so that copies are
+            // not taken for the sample's spouse.
+            char ssn[16];
+            std::snprintf(ssn, sizeof ssn, "900-%02d-%04d", i / 10000 % 100, i % 10000);
+            TAnswer store;
+            ReadClientFile(sample, store, samplePath);
+            store.SetText(1, 0, 2, ssn);
+            SaveClientFileAtomically(path, store);
         } else {
             TAnswer store;
             random[static_cast<size_t>(i / 2) % random.size()].fill(store);

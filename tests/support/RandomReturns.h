@@ -25,8 +25,9 @@ struct RandomReturn {
 
 std::vector<RandomReturn> ReadRandomReturns(const std::string& path);
 
-// Writes `count` client files into `folder`: copies of the sample return
-// and the random returns, in turn. Gives their paths.
+// Writes `count` client files into `folder`: copies of the sample return,
+// each with an SSN of its own (another client with the same gifts), and the
+// random returns, in turn. Gives their paths.
 std::vector<std::string> WriteReturnsFolder(const std::string& folder, int count, const std::string& samplePath,
                                             const std::string& randomReturnsPath);
 
