@@ -269,10 +269,13 @@ ReturnsView* InstallReturnsView(TfrmMain& window, WindowFiles& files) {
     QObject::connect(&window, &TfrmMain::starting, view, [noFileNamed](const QStringList& arguments) {
         *noFileNamed = arguments.isEmpty() || IsUntitled(ss(arguments.first()));
     });
-    QObject::connect(&window, &TfrmMain::firstShown, view, [view, noFileNamed, clientFolder, show] {
+    // It stands beside the window, which keeps the focus.
+    QObject::connect(&window, &TfrmMain::firstShown, view, [view, noFileNamed, clientFolder] {
         if (!*noFileNamed || clientFolder().isEmpty()) return;
         view->openFolder(clientFolder());
-        show();
+        view->setAttribute(Qt::WA_ShowWithoutActivating);
+        view->show();
+        view->setAttribute(Qt::WA_ShowWithoutActivating, false);
     });
     return view;
 }

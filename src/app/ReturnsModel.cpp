@@ -152,8 +152,8 @@ void ReturnsModel::arrived(quint64 generation, std::shared_ptr<ReturnListing> li
         beginInsertRows({}, row, row);
         rows_.push_back(std::move(*listing));
         endInsertRows();
+        watcher_.addPath(qs(rows_.back().path));
         pair(row);
-        watch();
     } else {
         unpair(row);
         rows_[static_cast<size_t>(row)] = std::move(*listing);
