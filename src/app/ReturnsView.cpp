@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "files/ClientFile.h"
 #include "files/SafeFile.h"
@@ -22,7 +24,9 @@ ReturnsView::ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintF
     : QWidget(parent, Qt::Window), dialogs_(dialogs), printFolders_(std::move(printFolders)) {
     setObjectName(QStringLiteral("returnsView"));
     setWindowTitle(QStringLiteral("Returns"));
-    resize(1180, 520);
+    // Wide enough for every column where the screen allows.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    resize(std::min(1700, screen.width() - 40), std::min(560, screen.height() - 80));
 
     model_ = new ReturnsModel(this);
     sort_ = new ReturnsSortModel(this);
@@ -56,10 +60,8 @@ ReturnsView::ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintF
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setSectionsMovable(true);
-    const int widths[kReturnColumns] = {150, 220, 170, 50, 230, 95, 95, 80, 75, 90, 70, 320, 125};
+    const int widths[kReturnColumns] = {150, 180, 150, 45, 300, 85, 90, 70, 70, 85, 65, 240, 120};
     for (int c = 0; c < kReturnColumns; ++c) table_->setColumnWidth(c, widths[c]);
-    // The review is told last so that the figures stand together.
-    table_->horizontalHeader()->moveSection(static_cast<int>(ReturnColumn::Review), kReturnColumns - 1);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("returnsProgress"));
@@ -187,7 +189,9 @@ void ReturnsView::showCount() {
     QString text = all == 1 ? QStringLiteral("1 return") : QStringLiteral("%1 returns").arg(all);
     if (shown != all) text += QStringLiteral(", %1 shown").arg(shown);
     if (damaged) text += QStringLiteral(", %1 damaged").arg(damaged);
-    if (disagree) text += QStringLiteral(", %1 of couples that disagree").arg(disagree);
+    const int couples = (disagree + 1) / 2;
+    if (couples == 1) text += QStringLiteral(", 1 couple disagrees");
+    if (couples > 1) text += QStringLiteral(", %1 couples disagree").arg(couples);
     status_->setText(text);
 }
 
