@@ -23,7 +23,9 @@ constexpr int kReturns = 1000;
 
 struct Folder {
     tessel::test::TempDir dir{"tessel-bench-list-"};
-    Folder() { tessel::test::WriteReturnsFolder(dir.str(), kReturns, TESSEL_SAMPLE_RETURN, TESSEL_RANDOM_RETURNS); }
+    Folder() {
+        tessel::test::WriteReturnsFolder(dir.str(), kReturns, TESSEL_SAMPLE_RETURN, TESSEL_RANDOM_RETURNS);
+    }
 };
 
 const Folder& folder() {
@@ -52,7 +54,8 @@ void BM_ReturnsViewFirstRows(benchmark::State& state) {
         view.show();
         const auto start = std::chrono::steady_clock::now();
         view.openFolder(path);
-        while (view.sortModel()->rowCount() < 1) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        while (view.sortModel()->rowCount() < 1)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         QApplication::processEvents();  // the rows painted
         const auto shown = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());

@@ -185,11 +185,13 @@ void ReturnsModel::pair(int row) {
     for (size_t j = 0; j < rows_.size(); ++j) {
         const CoupleFacts& f = rows_[j].couple;
         if (rows_[j].read && !f.ssn.empty() &&
-            (f.ssn == ssn || f.ssn == spouseSsn || f.spouseSsn == ssn || (!spouseSsn.empty() && f.spouseSsn == spouseSsn)))
+            (f.ssn == ssn || f.ssn == spouseSsn || f.spouseSsn == ssn ||
+             (!spouseSsn.empty() && f.spouseSsn == spouseSsn)))
             group.push_back(static_cast<int>(j));
     }
-    std::sort(group.begin(), group.end(),
-              [this](int a, int b) { return rows_[static_cast<size_t>(a)].path < rows_[static_cast<size_t>(b)].path; });
+    std::sort(group.begin(), group.end(), [this](int a, int b) {
+        return rows_[static_cast<size_t>(a)].path < rows_[static_cast<size_t>(b)].path;
+    });
     std::vector<const CoupleFacts*> facts;
     for (const int j : group) {
         unpair(j);
@@ -268,7 +270,8 @@ QVariant ReturnsModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case Qt::DecorationRole:
-            if ((column == ReturnColumn::Spouse && r.coupleDisagrees) || (column == ReturnColumn::File && !r.read))
+            if ((column == ReturnColumn::Spouse && r.coupleDisagrees) ||
+                (column == ReturnColumn::File && !r.read))
                 return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
             return {};
         case SortRole: {

@@ -166,7 +166,8 @@ void ReturnsView::clicked(const QModelIndex& index) {
     if (index.column() != static_cast<int>(ReturnColumn::Spouse)) return;
     const int spouse = index.data(ReturnsModel::SpouseRowRole).toInt();
     if (spouse < 0) return;
-    const QModelIndex at = sort_->mapFromSource(model_->index(spouse, static_cast<int>(ReturnColumn::Spouse)));
+    const QModelIndex at =
+        sort_->mapFromSource(model_->index(spouse, static_cast<int>(ReturnColumn::Spouse)));
     if (!at.isValid()) return;
     table_->setCurrentIndex(at);
     table_->scrollTo(at);

@@ -65,7 +65,8 @@ std::string table(const std::vector<ReturnListing>& rows, const std::vector<size
     cells.push_back(head);
     for (const size_t i : order) {
         std::vector<std::string> line;
-        for (int c = 0; c < kReturnColumns; ++c) line.push_back(ReturnCell(rows, i, static_cast<ReturnColumn>(c)));
+        for (int c = 0; c < kReturnColumns; ++c)
+            line.push_back(ReturnCell(rows, i, static_cast<ReturnColumn>(c)));
         cells.push_back(std::move(line));
     }
     // The review, often long, goes last so that the other columns stay
@@ -73,7 +74,8 @@ std::string table(const std::vector<ReturnListing>& rows, const std::vector<size
     constexpr int kReview = static_cast<int>(ReturnColumn::Review);
     for (const auto& line : cells)
         for (int c = 0; c < kReturnColumns; ++c)
-            widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], displayWidth(line[static_cast<size_t>(c)]));
+            widths[static_cast<size_t>(c)] =
+                std::max(widths[static_cast<size_t>(c)], displayWidth(line[static_cast<size_t>(c)]));
     std::string out;
     for (const auto& line : cells) {
         std::string text;
@@ -104,14 +106,15 @@ std::string json(const std::vector<ReturnListing>& rows, const std::vector<size_
         if (!r.read) out += field("damage", r.damage);
         out += field("client", r.clientName) + field("donor", r.donor) + field("ssn", r.ssnLast4) +
                field("spouse", r.spouse) + ", \"spouseFile\": " +
-               (r.spouseRow >= 0 ? JsonString(rows[static_cast<size_t>(r.spouseRow)].path) : std::string("null")) +
+               (r.spouseRow >= 0 ? JsonString(rows[static_cast<size_t>(r.spouseRow)].path)
+                                 : std::string("null")) +
                ", \"coupleDisagrees\": " + (r.coupleDisagrees ? "true" : "false") +
                field("totalGifts", r.totalGifts) + field("taxableGifts", r.taxableGifts) +
                field("giftTax", r.giftTax) + field("gstTax", r.gstTax) + field("balanceDue", r.balanceDue) +
                field("refund", r.refund) + ", \"errors\": " + std::to_string(r.errors) +
                ", \"warnings\": " + std::to_string(r.warnings) + ", \"notes\": " + std::to_string(r.notes) +
-               field("firstError", r.firstError) + field("changed", ReturnCell(rows, i, ReturnColumn::Changed)) +
-               "}";
+               field("firstError", r.firstError) +
+               field("changed", ReturnCell(rows, i, ReturnColumn::Changed)) + "}";
     }
     return out + (first ? "]\n" : "\n]\n");
 }
@@ -126,7 +129,8 @@ int ListCommand(const Args& args) {
         const std::string& a = args[i];
         if (a == "--json" || a == "--csv") {
             const Format f = a == "--json" ? Format::Json : Format::Csv;
-            if (format != Format::Text && format != f) return usageError("--json and --csv exclude each other");
+            if (format != Format::Text && format != f)
+                return usageError("--json and --csv exclude each other");
             format = f;
         } else if (a == "--jobs") {
             if (i + 1 >= args.size()) return usageError("--jobs needs a number");

@@ -39,7 +39,8 @@ std::vector<RandomReturn> ReadRandomReturns(const std::string& path) {
     return all;
 }
 
-std::vector<std::string> WriteReturnsFolder(const std::string& folder, int count, const std::string& samplePath,
+std::vector<std::string> WriteReturnsFolder(const std::string& folder, int count,
+                                            const std::string& samplePath,
                                             const std::string& randomReturnsPath) {
     const ScopedErrorReporter quiet([](const ErrorReport&) {});
     const std::string sample = ReadBytes(samplePath);

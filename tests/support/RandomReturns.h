@@ -28,7 +28,8 @@ std::vector<RandomReturn> ReadRandomReturns(const std::string& path);
 // Writes `count` client files into `folder`: copies of the sample return,
 // each with an SSN of its own (another client with the same gifts), and the
 // random returns, in turn. Gives their paths.
-std::vector<std::string> WriteReturnsFolder(const std::string& folder, int count, const std::string& samplePath,
+std::vector<std::string> WriteReturnsFolder(const std::string& folder, int count,
+                                            const std::string& samplePath,
                                             const std::string& randomReturnsPath);
 
 }  // namespace tessel::test

@@ -117,7 +117,8 @@ public:
         f.consents = page1Marked(s_, Page1::Line12ConsentYes) && !page1Marked(s_, Page1::Line12ConsentNo);
         f.line17 = page1Marked(s_, Page1::Line17Yes) ? "Yes" : page1Marked(s_, Page1::Line17No) ? "No" : "";
         f.consentDate = page1Text(s_, Page1::Line18ConsentDate);
-        f.madeFromSpouse = page1Text(s_, Page1::ClientName).find("(consenting spouse of ") != std::string::npos;
+        f.madeFromSpouse =
+            page1Text(s_, Page1::ClientName).find("(consenting spouse of ") != std::string::npos;
         // Schedule D, Part 1 takes each person's direct skips with an item
         // number and a donee from page 2 and the first two continuation copies.
         constexpr int kCopiesOnScheduleD = 2;
@@ -189,7 +190,6 @@ std::string placeIn(const std::string& file, const std::string& what, const Line
     return file + ", " + what + " (" + AddressText(at) + ")";
 }
 
-
 std::string giftWords(const CoupleGift& g) {
     std::string out = g.doneeText.empty() ? "no donee" : review::inQuotes(g.doneeText);
     out += ", " + (g.dateText.empty() ? std::string("no date") : g.dateText);
@@ -243,12 +243,13 @@ private:
         if (x.f.line17 == "Yes") return;
         const LineAddress xAt = addressOf(Page1::Line17Yes);
         add(x, warning("couple-spouse-files",
-                       std::string("Line 17 (will the spouse file a return for 2019) is ") + (x.f.line17.empty() ? "not answered" : "answered No") +
+                       std::string("Line 17 (will the spouse file a return for 2019) is ") +
+                           (x.f.line17.empty() ? "not answered" : "answered No") +
                            ", but the spouse's return " + y.name + " is in the same folder.",
                        xAt));
         add(y, warning("couple-spouse-files",
-                       "The spouse's return says the spouse files no return (" + placeIn(x.name, "line 17", xAt) +
-                           "), though this is that return.",
+                       "The spouse's return says the spouse files no return (" +
+                           placeIn(x.name, "line 17", xAt) + "), though this is that return.",
                        addressOf(Page1::SpouseSsn)));
     }
 
@@ -257,7 +258,8 @@ private:
         const std::string& db = b_.f.consentDate;
         if (dateKey(da) == dateKey(db)) return;
         const LineAddress at = addressOf(Page1::Line18ConsentDate);
-        const auto tell = [&](const Side& x, const std::string& mine, const Side& y, const std::string& theirs) {
+        const auto tell = [&](const Side& x, const std::string& mine, const Side& y,
+                              const std::string& theirs) {
             Finding f = warning("couple-consent-date",
                                 "The date of consent (line 18) is " +
                                     (mine.empty() ? std::string("empty") : review::inQuotes(mine)) +
@@ -314,7 +316,9 @@ private:
                 add(d, warning("couple-gift-missing",
                                "Split gift " + x->item + " (" + giftWords(*x) +
                                    ") is not among the gifts made by spouse on the spouse's return " +
-                                   placeIn(s.name, "Schedule A, Part " + std::to_string(part) + " (spouse\xE2\x80\x99s gifts)",
+                                   placeIn(s.name,
+                                           "Schedule A, Part " + std::to_string(part) +
+                                               " (spouse\xE2\x80\x99s gifts)",
                                            free) +
                                    ".",
                                x->at));
@@ -327,14 +331,17 @@ private:
             const LineAddress firstItem{2, 0, lines::Page2Gifts(part, false).a(0)};
             for (const CoupleGift* y : listed) {
                 if (!y) continue;
-                add(s, warning("couple-gift-unknown",
-                               "Gift made by spouse " + y->item + " (" + giftWords(*y) +
-                                   ") is not a split gift on the spouse's return " +
-                                   placeIn(d.name, "Schedule A, Part " + std::to_string(part), firstItem) + ".",
-                               y->at));
+                add(s,
+                    warning("couple-gift-unknown",
+                            "Gift made by spouse " + y->item + " (" + giftWords(*y) +
+                                ") is not a split gift on the spouse's return " +
+                                placeIn(d.name, "Schedule A, Part " + std::to_string(part), firstItem) + ".",
+                            y->at));
                 add(d, warning("couple-gift-unknown",
                                "The spouse's return lists " + placeIn(s.name, y->item, y->at) + " (" +
-                                   giftWords(*y) + ") as a gift made by spouse, but this return has no such split gift in Schedule A, Part " +
+                                   giftWords(*y) +
+                                   ") as a gift made by spouse, but this return has no such split gift in "
+                                   "Schedule A, Part " +
                                    std::to_string(part) + ".",
                                firstItem));
             }
@@ -344,8 +351,8 @@ private:
     // `x`, a split gift of `d`, and `y`, its entry among the gifts made by
     // spouse of `s`.
     void matched(const Side& d, const CoupleGift& x, const Side& s, const CoupleGift& y) {
-        const auto column = [&](const char* id, const char* what, const LineAddress& xAt, const std::string& xText,
-                                const LineAddress& yAt, const std::string& yText) {
+        const auto column = [&](const char* id, const char* what, const LineAddress& xAt,
+                                const std::string& xText, const LineAddress& yAt, const std::string& yText) {
             const auto shown = [](const std::string& t) {
                 return t.empty() ? std::string("empty") : review::inQuotes(t);
             };
@@ -397,7 +404,8 @@ private:
             if (mine->onScheduleD || !theirs->onScheduleD) continue;
             add(*mySide, warning("couple-skip-not-on-schedule-d",
                                  "Split direct skip " + mine->item +
-                                     " is not listed on Schedule D, Part 1 of this return, but the spouse's return lists it: " +
+                                     " is not listed on Schedule D, Part 1 of this return, but the spouse's "
+                                     "return lists it: " +
                                      placeIn(theirSide->name, theirs->item, theirs->at) + ".",
                                  mine->at));
             add(*theirSide, warning("couple-skip-not-on-schedule-d",
@@ -409,18 +417,19 @@ private:
         if (x.onScheduleD && y.onScheduleD && x.allocated != y.allocated) {
             const auto& [made, madeSide, absent, absentSide] =
                 x.allocated ? std::tuple{&x, &d, &y, &s} : std::tuple{&y, &s, &x, &d};
-            add(*madeSide, warning("couple-gst-allocation",
-                                   "GST exemption is allocated to split direct skip " + made->item +
-                                       ", but not on the spouse's return: " +
-                                       placeIn(absentSide->name, "Schedule D, Part 3, column C", absent->allocation) +
-                                       ". Each spouse allocates to their half, or neither does.",
-                                   made->allocation));
-            add(*absentSide, warning("couple-gst-allocation",
-                                     "No GST exemption is allocated to split direct skip " + absent->item +
-                                         ", but the spouse's return allocates some: " +
-                                         placeIn(madeSide->name, "Schedule D, Part 3, column C", made->allocation) +
-                                         ".",
-                                     absent->allocation));
+            add(*madeSide,
+                warning("couple-gst-allocation",
+                        "GST exemption is allocated to split direct skip " + made->item +
+                            ", but not on the spouse's return: " +
+                            placeIn(absentSide->name, "Schedule D, Part 3, column C", absent->allocation) +
+                            ". Each spouse allocates to their half, or neither does.",
+                        made->allocation));
+            add(*absentSide,
+                warning("couple-gst-allocation",
+                        "No GST exemption is allocated to split direct skip " + absent->item +
+                            ", but the spouse's return allocates some: " +
+                            placeIn(madeSide->name, "Schedule D, Part 3, column C", made->allocation) + ".",
+                        absent->allocation));
         }
     }
 
@@ -458,8 +467,8 @@ std::vector<std::pair<size_t, size_t>> FindCouples(const std::vector<const Coupl
     return out;
 }
 
-CoupleFindings CompareCouple(const CoupleFacts& first, const std::string& firstName, const CoupleFacts& second,
-                             const std::string& secondName) {
+CoupleFindings CompareCouple(const CoupleFacts& first, const std::string& firstName,
+                             const CoupleFacts& second, const std::string& secondName) {
     CoupleFindings out = Comparison(first, firstName, second, secondName).run();
     std::stable_sort(out.first.begin(), out.first.end(), byPlace);
     std::stable_sort(out.second.begin(), out.second.end(), byPlace);

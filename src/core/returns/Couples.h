@@ -23,10 +23,10 @@ namespace tessel {
 // A gift of a Schedule A list as the comparison reads it: every split gift of
 // the donor's own lists and every gift of the "Gifts made by spouse" lists.
 struct CoupleGift {
-    int part = 1;             // Schedule A Part 1, 2 or 3
-    bool spouseList = false;  // in a "Gifts made by spouse" list
-    std::string item;         // the item as the preparer finds it
-    LineAddress at;           // column A of the item
+    int part = 1;                         // Schedule A Part 1, 2 or 3
+    bool spouseList = false;              // in a "Gifts made by spouse" list
+    std::string item;                     // the item as the preparer finds it
+    LineAddress at;                       // column A of the item
     LineAddress donee, date, value, net;  // columns B, E, F and H
     std::string doneeText, dateText, valueText;
     double valueAmount = 0, netAmount = 0;
@@ -78,7 +78,7 @@ struct CoupleFindings {
 // warnings; on a return the program made from its spouse's, a difference of
 // a gift's donee, date or value carries the fix that copies the spouse's
 // entry.
-CoupleFindings CompareCouple(const CoupleFacts& first, const std::string& firstName, const CoupleFacts& second,
-                             const std::string& secondName);
+CoupleFindings CompareCouple(const CoupleFacts& first, const std::string& firstName,
+                             const CoupleFacts& second, const std::string& secondName);
 
 }  // namespace tessel

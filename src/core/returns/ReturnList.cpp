@@ -100,7 +100,8 @@ ReturnListing ListReturn(const std::string& path, const ReviewOptions& review) {
         r.damage = e.what();
     }
     if (!r.read) {
-        r.findings = {{Severity::Error, "unreadable", "The return could not be read: " + r.damage + ".", 0, 0, 0}};
+        r.findings = {
+            {Severity::Error, "unreadable", "The return could not be read: " + r.damage + ".", 0, 0, 0}};
     }
     r.count();
     return r;
@@ -212,8 +213,8 @@ namespace tessel {
 namespace {
 
 constexpr const char* kTitles[kReturnColumns] = {
-    "File",        "Client",  "Donor",       "SSN",    "Spouse", "Total gifts", "Taxable gifts",
-    "Gift tax",    "GST tax", "Balance due", "Refund", "Review", "Changed",
+    "File",     "Client",  "Donor",       "SSN",    "Spouse", "Total gifts", "Taxable gifts",
+    "Gift tax", "GST tax", "Balance due", "Refund", "Review", "Changed",
 };
 
 std::string plural(int n, const char* word) {
@@ -254,7 +255,8 @@ std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, Retur
         case ReturnColumn::Spouse: {
             std::string out = r.spouse;
             if (r.spouseRow >= 0 && static_cast<size_t>(r.spouseRow) < rows.size()) {
-                out += (out.empty() ? "" : " ") + std::string("\xE2\x86\x92 ") + rows[static_cast<size_t>(r.spouseRow)].name;
+                out += (out.empty() ? "" : " ") + std::string("\xE2\x86\x92 ") +
+                       rows[static_cast<size_t>(r.spouseRow)].name;
                 if (r.coupleDisagrees) out += " (disagree)";
             }
             return out;
@@ -275,8 +277,8 @@ std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, Retur
             if (!r.read) return "Damaged: " + r.damage;
             if (r.findings.empty()) return "No findings";
             std::string out;
-            for (const auto& [n, word] : {std::pair{r.errors, "error"}, std::pair{r.warnings, "warning"},
-                                          std::pair{r.notes, "note"}})
+            for (const auto& [n, word] :
+                 {std::pair{r.errors, "error"}, std::pair{r.warnings, "warning"}, std::pair{r.notes, "note"}})
                 if (n > 0) out += (out.empty() ? "" : ", ") + plural(n, word);
             if (!r.firstError.empty()) out += ": " + r.firstError;
             return out;

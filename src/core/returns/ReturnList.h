@@ -17,22 +17,22 @@ namespace tessel {
 
 struct ReturnListing {
     std::string path;
-    std::string name;         // the file's name without its folder
-    bool read = false;        // false: the file is damaged or cannot be read
-    std::string damage;       // why it could not be read
-    std::string clientName;   // the program's own client name (the strip above page 1)
-    std::string donor;        // lines 1 and 2
-    std::string ssnLast4;     // the last four digits of line 3
-    std::string spouse;       // line 13
-    std::string totalGifts;   // Schedule A, Part 4, line 1
-    std::string taxableGifts; // page 1, line 1
-    std::string giftTax;      // line 15
-    std::string gstTax;       // line 16
-    std::string balanceDue;   // line 19
-    std::string refund;       // line 20
+    std::string name;               // the file's name without its folder
+    bool read = false;              // false: the file is damaged or cannot be read
+    std::string damage;             // why it could not be read
+    std::string clientName;         // the program's own client name (the strip above page 1)
+    std::string donor;              // lines 1 and 2
+    std::string ssnLast4;           // the last four digits of line 3
+    std::string spouse;             // line 13
+    std::string totalGifts;         // Schedule A, Part 4, line 1
+    std::string taxableGifts;       // page 1, line 1
+    std::string giftTax;            // line 15
+    std::string gstTax;             // line 16
+    std::string balanceDue;         // line 19
+    std::string refund;             // line 20
     std::vector<Finding> findings;  // the review's, then the couple's
     int errors = 0, warnings = 0, notes = 0;
-    std::string firstError;   // the text of the first error
+    std::string firstError;     // the text of the first error
     std::int64_t modified = 0;  // the file's time of change, seconds since 1970 (UTC)
     std::int64_t stamp = 0;     // the same as the file system keeps it, to tell a change
     std::uintmax_t size = 0;
@@ -55,7 +55,8 @@ ReturnListing ListReturn(const std::string& path, const ReviewOptions& review = 
 // listing)` on the working thread as each one is ready, in any order. Stops
 // taking new files once `cancel` (when given) is set.
 void ListReturns(const std::vector<std::string>& files, size_t jobs, const ReviewOptions& review,
-                 const std::function<void(size_t, ReturnListing&&)>& done, const std::atomic<bool>* cancel = nullptr);
+                 const std::function<void(size_t, ReturnListing&&)>& done,
+                 const std::atomic<bool>* cancel = nullptr);
 
 // The client files (.rf9, any letter case) of a folder, sorted by name.
 std::vector<std::string> ClientFilesIn(const std::string& folder);

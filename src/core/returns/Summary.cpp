@@ -124,7 +124,8 @@ std::string SummaryAmount(const TAnswer& store, lines::At at) {
 }
 
 std::string SummaryDonorName(const TAnswer& store) {
-    return SummaryText(store, lines::Page1::DonorFirstName) + " " + SummaryText(store, lines::Page1::DonorLastName);
+    return SummaryText(store, lines::Page1::DonorFirstName) + " " +
+           SummaryText(store, lines::Page1::DonorLastName);
 }
 
 }  // namespace tessel

@@ -91,7 +91,8 @@ void ReturnsViewTest::rowsOfAFolderWithADamagedFile() {
     const QAbstractItemModel& m = *view.model();
     const int damaged = rowNamed(m, QStringLiteral("damaged.rf9"));
     QVERIFY(damaged >= 0);
-    QVERIFY(cell(m, damaged, ReturnColumn::Review).startsWith(QStringLiteral("Damaged: damaged.rf9: line 4")));
+    QVERIFY(
+        cell(m, damaged, ReturnColumn::Review).startsWith(QStringLiteral("Damaged: damaged.rf9: line 4")));
     QVERIFY(cell(m, damaged, ReturnColumn::Donor).isEmpty());
     // Nothing is lost: the damaged file is left as it was.
     QCOMPARE(tessel::test::ReadBytes(dir.str("damaged.rf9")),
@@ -160,8 +161,9 @@ void ReturnsViewTest::sortingAndFilteringKeepACoupleTogether() {
             QCOMPARE(cell(shown, r - 1, ReturnColumn::File), QStringLiteral("spouse.rf9"));
             continue;
         }
-        const double value =
-            shown.index(r, static_cast<int>(ReturnColumn::TotalGifts)).data(ReturnsModel::SortRole).toDouble();
+        const double value = shown.index(r, static_cast<int>(ReturnColumn::TotalGifts))
+                                 .data(ReturnsModel::SortRole)
+                                 .toDouble();
         QVERIFY2(value >= last, qPrintable(file));
         last = value;
     }
@@ -206,6 +208,7 @@ void ReturnsViewTest::aFileChangedOnDiskUpdatesItsRow() {
                 .data(Qt::ToolTipRole)
                 .toString()
                 .contains(QStringLiteral("\"60,000\"")));
+    QTRY_COMPARE(view.status()->text(), QStringLiteral("11 returns, 1 damaged, 1 couple disagrees"));
 
     // A file added and one removed.
     std::filesystem::copy_file(dir.str("return0000.rf9"), dir.str("added.rf9"));

@@ -44,7 +44,8 @@ class Folder : public ::testing::Test {
 protected:
     void SetUp() override {
         test::WriteBytes(dir.str("a-sample.rf9"), test::ReadBytes(TESSEL_SAMPLE_FILE));
-        ASSERT_EQ(RunProgram(TESSEL_CLI, {"spouse", dir.str("a-sample.rf9"), dir.str("z-spouse.rf9")}).status, 0);
+        ASSERT_EQ(RunProgram(TESSEL_CLI, {"spouse", dir.str("a-sample.rf9"), dir.str("z-spouse.rf9")}).status,
+                  0);
         test::WriteBytes(dir.str("b-other.rf9"), test::ReadBytes(TESSEL_SAMPLE_FILE));
         setLine(dir.str("b-other.rf9"), 1, 2, "111-22-3333");  // someone else with the same gifts
         test::WriteBytes(dir.str("c-damaged.rf9"), "Tessel_19\r\n");
@@ -101,13 +102,15 @@ TEST_F(Folder, JsonGivesOneObjectPerReturnWithTheSameFields) {
     EXPECT_EQ(rows.back(), "]");
     const std::string& sample = rows[1];
     for (const char* field :
-         {"\"file\": \"", "\"read\": true", "\"client\": \"Whitfield, Margaret A.", "\"donor\": \"Margaret A. Whitfield\"",
-          "\"ssn\": \"4321\"", "\"spouse\": \"Robert J. Whitfield\"", "z-spouse.rf9\"", "\"coupleDisagrees\": false",
-          "\"totalGifts\": \"1,371,000\"", "\"taxableGifts\": \"693,000\"", "\"giftTax\": \"0\"", "\"gstTax\": \"0\"",
-          "\"balanceDue\": \"", "\"refund\": \"0\"", "\"errors\": 0", "\"warnings\": ", "\"notes\": ",
-          "\"firstError\": \"\"", "\"changed\": \"2"})
+         {"\"file\": \"", "\"read\": true", "\"client\": \"Whitfield, Margaret A.",
+          "\"donor\": \"Margaret A. Whitfield\"", "\"ssn\": \"4321\"", "\"spouse\": \"Robert J. Whitfield\"",
+          "z-spouse.rf9\"", "\"coupleDisagrees\": false", "\"totalGifts\": \"1,371,000\"",
+          "\"taxableGifts\": \"693,000\"", "\"giftTax\": \"0\"", "\"gstTax\": \"0\"", "\"balanceDue\": \"",
+          "\"refund\": \"0\"", "\"errors\": 0", "\"warnings\": ", "\"notes\": ", "\"firstError\": \"\"",
+          "\"changed\": \"2"})
         EXPECT_NE(sample.find(field), std::string::npos) << field << "\n" << sample;
-    EXPECT_NE(rows[4].find("\"read\": false, \"damage\": \"c-damaged.rf9: line 2"), std::string::npos) << rows[4];
+    EXPECT_NE(rows[4].find("\"read\": false, \"damage\": \"c-damaged.rf9: line 2"), std::string::npos)
+        << rows[4];
     EXPECT_NE(rows[4].find("\"spouseFile\": null"), std::string::npos);
 }
 
@@ -115,19 +118,22 @@ TEST_F(Folder, CsvHasAHeadingAndQuotesWhatNeedsIt) {
     const test::RunResult run = list({"--csv"});
     const std::vector<std::string> rows = linesOf(run.out, "\r\n");
     ASSERT_EQ(rows.size(), 5u) << run.out;
-    EXPECT_EQ(rows[0],
-              "File,Client,Donor,SSN,Spouse,Total gifts,Taxable gifts,Gift tax,GST tax,Balance due,Refund,Review,"
-              "Changed");
-    EXPECT_EQ(rows[1].rfind("a-sample.rf9,\"Whitfield, Margaret A. (2019 gifts)\",Margaret A. Whitfield,4321,", 0),
-              0u)
+    EXPECT_EQ(
+        rows[0],
+        "File,Client,Donor,SSN,Spouse,Total gifts,Taxable gifts,Gift tax,GST tax,Balance due,Refund,Review,"
+        "Changed");
+    EXPECT_EQ(
+        rows[1].rfind("a-sample.rf9,\"Whitfield, Margaret A. (2019 gifts)\",Margaret A. Whitfield,4321,", 0),
+        0u)
         << rows[1];
     EXPECT_NE(rows[1].find(",\"1,371,000\",\"693,000\",0,0,,0,"), std::string::npos) << rows[1];
 }
 
 TEST_F(Folder, UsageMistakes) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"list"}, {"list", dir.str(), "--json", "--csv"}, {"list", dir.str(), "--jobs", "0"},
-          {"list", dir.str(), "--nonsense"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list"},
+                                                 {"list", dir.str(), "--json", "--csv"},
+                                                 {"list", dir.str(), "--jobs", "0"},
+                                                 {"list", dir.str(), "--nonsense"}}) {
         const test::RunResult run = RunProgram(TESSEL_CLI, args);
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_NE(run.err.find("usage: tessel19-cli list DIR..."), std::string::npos) << run.err;
@@ -138,11 +144,12 @@ TEST_F(Folder, UsageMistakes) {
 // check with both returns of a couple finds a changed split gift in each.
 TEST_F(Folder, CheckWithBothReturnsReportsTheChangedGiftInBothFiles) {
     setLine(dir.str("z-spouse.rf9"), 2, 49, "60,000");
-    const test::RunResult run =
-        RunProgram(TESSEL_CLI, {"check", dir.str("a-sample.rf9"), dir.str("z-spouse.rf9"), "--data", TESSEL_DATA_DIR});
-    EXPECT_NE(run.out.find(dir.str("a-sample.rf9") + ":2:14: warning: Split gift Schedule A, Part 1, item 2: the value "
-                                                     "(column F) is \"64,000\", but the spouse's return lists it "
-                                                     "with \"60,000\": " +
+    const test::RunResult run = RunProgram(
+        TESSEL_CLI, {"check", dir.str("a-sample.rf9"), dir.str("z-spouse.rf9"), "--data", TESSEL_DATA_DIR});
+    EXPECT_NE(run.out.find(dir.str("a-sample.rf9") +
+                           ":2:14: warning: Split gift Schedule A, Part 1, item 2: the value "
+                           "(column F) is \"64,000\", but the spouse's return lists it "
+                           "with \"60,000\": " +
                            dir.str("z-spouse.rf9")),
               std::string::npos)
         << run.out;
