@@ -91,8 +91,9 @@ ReturnsView::ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintF
         sort_->setFilterFixedString(text);
         showCount();
     });
+    // A double click or Enter (a single click where the desktop activates
+    // items so); the double click is not taken twice.
     connect(table_, &QTableView::activated, this, &ReturnsView::activated);
-    connect(table_, &QTableView::doubleClicked, this, &ReturnsView::activated);
     connect(table_, &QTableView::clicked, this, &ReturnsView::clicked);
     connect(model_, &ReturnsModel::progress, this, &ReturnsView::showProgress);
     connect(model_, &ReturnsModel::loaded, this, [this] {
