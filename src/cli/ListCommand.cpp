@@ -47,16 +47,6 @@ std::string widthPadded(const std::string& s, size_t width, bool right) {
     return right ? fill + s : s + fill;
 }
 
-// CSV lines end in CR LF, which TerminalSafe would show as an escape: each
-// line is made safe on its own.
-std::string terminalSafeCsv(const std::string& csv) {
-    std::string out;
-    size_t from = 0;
-    for (size_t end; (end = csv.find("\r\n", from)) != std::string::npos; from = end + 2)
-        out += TerminalSafe(std::string_view(csv).substr(from, end - from)) + "\r\n";
-    return out + TerminalSafe(std::string_view(csv).substr(from));
-}
-
 std::string table(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order) {
     std::vector<size_t> widths(kReturnColumns);
     std::vector<std::vector<std::string>> cells;
@@ -159,13 +149,13 @@ int ListCommand(const Args& args) {
                 const std::vector<std::string> in = ClientFilesIn(n);
                 files.insert(files.end(), in.begin(), in.end());
             } catch (const std::exception& e) {
-                std::cerr << "tessel19-cli list: " << TerminalSafe(e.what()) << "\n";
+                std::cerr << "tessel19-cli list: " << e.what() << "\n";
                 failed = true;
             }
         } else if (std::filesystem::exists(n, ec)) {
             files.push_back(n);
         } else {
-            std::cerr << "tessel19-cli list: '" << TerminalSafe(n) << "' is no folder or file\n";
+            std::cerr << "tessel19-cli list: '" << n << "' is no folder or file\n";
             failed = true;
         }
     }
@@ -195,10 +185,11 @@ int ListCommand(const Args& args) {
             std::cout << json(rows, order);
             break;
         case Format::Csv:
-            std::cout << terminalSafeCsv(ReturnsCsv(rows, order));
+            // Line feeds only: the terminal-safe output shows a CR as an escape.
+            std::cout << ReturnsCsv(rows, order, "\n");
             break;
         case Format::Text:
-            std::cout << TerminalSafe(table(rows, order));
+            std::cout << table(rows, order);
             break;
     }
     std::cout.flush();

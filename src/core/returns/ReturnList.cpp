@@ -289,14 +289,15 @@ std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, Retur
     return {};
 }
 
-std::string ReturnsCsv(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order) {
+std::string ReturnsCsv(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order,
+                       const std::string& lineEnd) {
     std::string out;
     for (int c = 0; c < kReturnColumns; ++c) out += (c ? "," : "") + csvField(kTitles[c]);
-    out += "\r\n";
+    out += lineEnd;
     for (const size_t i : order) {
         for (int c = 0; c < kReturnColumns; ++c)
             out += (c ? "," : "") + csvField(ReturnCell(rows, i, static_cast<ReturnColumn>(c)));
-        out += "\r\n";
+        out += lineEnd;
     }
     return out;
 }

@@ -111,7 +111,9 @@ bool IsAmountColumn(ReturnColumn column);
 std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, ReturnColumn column);
 
 // The rows in the order given as comma-separated values (RFC 4180), with a
-// heading line; lines end in CR LF, as spreadsheets expect.
-std::string ReturnsCsv(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order);
+// heading line; lines end in CR LF, as spreadsheets expect, unless another
+// end is given.
+std::string ReturnsCsv(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order,
+                       const std::string& lineEnd = "\r\n");
 
 }  // namespace tessel

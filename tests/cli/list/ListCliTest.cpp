@@ -116,7 +116,7 @@ TEST_F(Folder, JsonGivesOneObjectPerReturnWithTheSameFields) {
 
 TEST_F(Folder, CsvHasAHeadingAndQuotesWhatNeedsIt) {
     const test::RunResult run = list({"--csv"});
-    const std::vector<std::string> rows = linesOf(run.out, "\r\n");
+    const std::vector<std::string> rows = linesOf(run.out);
     ASSERT_EQ(rows.size(), 5u) << run.out;
     EXPECT_EQ(
         rows[0],
