@@ -83,12 +83,16 @@ void ReturnsModel::rescan() {
     const std::set<std::string> present(files.begin(), files.end());
     for (int row = static_cast<int>(rows_.size()) - 1; row >= 0; --row) {
         if (present.count(rows_[static_cast<size_t>(row)].path)) continue;
+        long spouse = rows_[static_cast<size_t>(row)].spouseRow;
         unpair(row);
         beginRemoveRows({}, row, row);
         rows_.erase(rows_.begin() + row);
         for (ReturnListing& r : rows_)
             if (r.spouseRow > row) --r.spouseRow;
         endRemoveRows();
+        // The spouse's return left behind may be the couple of another.
+        if (spouse > row) --spouse;
+        if (spouse >= 0) pair(static_cast<int>(spouse));
     }
     std::vector<std::string> changed;
     for (const std::string& path : files) {
