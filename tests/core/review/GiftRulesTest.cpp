@@ -15,6 +15,7 @@
 #include "files/ClientFile.h"
 #include "returns/Settle.h"
 #include "returns/Spouse.h"
+#include "calc/Persons.h"
 #include "review/GiftRules.h"
 #include "review/Review.h"
 
@@ -361,8 +362,8 @@ TEST(GiftRules, PersonKeysAndNames) {
         {"City Library", "city library", "city library"},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(review::PersonKey(c.donee), c.key) << c.donee;
-        EXPECT_EQ(review::PersonName(review::PersonKey(c.donee)), c.name) << c.donee;
+        EXPECT_EQ(PersonKey(c.donee), c.key) << c.donee;
+        EXPECT_EQ(PersonName(PersonKey(c.donee)), c.name) << c.donee;
     }
 }
 
@@ -417,10 +418,11 @@ const CorrectCase kCorrect[] = {
          s.SetText(3, 0, 79, "100,000");
          s.SetOvRide(3, 0, 79, true);
      }},
-    {"a trust with withdrawal powers",
+    {"a trust with withdrawal powers, elected out of the automatic allocation",
      [](TAnswer& s) {
          enter(s, {3, false, 0, "1", "Doe Family Trust; withdrawal powers for two children; cash", "3/1/2019",
                    "30,000"});
+         s.SetText(2, 0, 159, "X");  // the 2632(c) box: a trust for children only, no GST trust
      }},
     {"a marriage during the year",
      [](TAnswer& s) {
