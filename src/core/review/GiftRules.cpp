@@ -591,8 +591,11 @@ private:
                 left += expectedC[i];
             }
             const bool over = claimed > left + kCent;
-            const bool under = claimed + kCent < left;
-            if (!over && !under) continue;
+            // Short of the exclusion on a date: skips made the same day share
+            // it as the preparer chose (the donor's half or the spouse's).
+            std::map<int, double> shortOn;
+            for (const size_t i : rows) shortOn[gifts_[all[i].gift].date] += expectedC[i] - claimedC[i];
+            const auto under = [&](size_t i) { return !over && shortOn[gifts_[all[i].gift].date] > kCent; };
             for (const size_t i : rows) {
                 const Skip& k = all[i];
                 const Gift& g = gifts_[k.gift];
@@ -613,7 +616,7 @@ private:
                             " is left for this person. Allocated gift by gift from the earliest, this row takes " +
                             dollars(share) + "." + trustTerms,
                         k.p1Page, 0, k.p1C, Fix{k.p1Page, 0, k.p1C, amountText(share), false});
-                } else if (under && claimedC[i] + kCent < share) {
+                } else if (under(i) && claimedC[i] + kCent < share) {
                     afterC[i] = share;
                     add(Severity::Warning, "nontaxable-under-exclusion",
                         item + ": column C (the nontaxable portion) reads " + dollars(claimedC[i]) + ", but " +

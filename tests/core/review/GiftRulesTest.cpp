@@ -351,6 +351,14 @@ const FaultCase kFaults[] = {
          s.SetText(4, 0, 2, "5,000");
      },
      Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000"},
+    {"the exclusion taken on the later of two skips",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000", true});
+         enter(s, {2, true, 0, "2", kGrandson, "9/1/2019", "40,000", true});
+         s.SetText(4, 0, 26, "15,000");
+     },
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000"},
     {"a direct skip to a trust without the 2642(c)(2) terms",
      [](TAnswer& s) {
          enter(s, {2, false, 0, "1", "Tim Doe Trust; for grandson Tim, Crummey powers; cash", "5/1/2019",
@@ -537,6 +545,15 @@ const CorrectCase kCorrect[] = {
      [](TAnswer& s) {
          enter(s, {1, false, 0, "1", "John Smith, Jr., 1 Main St.; son; cash", "3/1/2019", "20,000"});
          enter(s, {1, false, 1, "2", "John Smith, Sr., 1 Main St.; father; cash", "3/1/2019", "20,000"});
+     }},
+    {"a same-day skip's exclusion on the spouse's row",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000", true});
+         enter(s, {2, true, 0, "2", kGrandson, "5/1/2019", "40,000", true});
+         s.SetText(4, 0, 26, "15,000");
+         s.SetText(5, 0, 60, "20,000");
+         s.SetText(5, 0, 102, "5,000");
      }},
     {"a Crummey trust with its automatic allocation",
      [](TAnswer& s) {
