@@ -71,6 +71,8 @@ void consent(TAnswer& s) {
 }
 
 const char* const kGrandson = "Tim Doe, 4 Elm St., Denver, CO; grandson; cash";
+// The same person, for a gift of Schedule A, Part 1 that is no direct skip.
+const char* const kGrandsonPart1 = "Tim Doe, 4 Elm St., Denver, CO; his car; cash";
 
 // A direct skip of 40,000 with 15,000 nontaxable on Schedule D, Part 1
 // (net transfer 25,000), not split.
@@ -112,6 +114,8 @@ struct FaultCase {
     // The fix: the line it sets reads this afterwards (nullopt: no fix).
     std::optional<std::string> fixed;
     bool override = false;
+    // Accepting every fix the review offers leaves no error or warning.
+    bool signable = false;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -150,6 +154,13 @@ TEST_P(GiftRuleFinds, TheFaultItsFigureAndItsFix) {
         << describe(after);
     // Fixed once, nothing is left to fix.
     EXPECT_TRUE(FixReturn(s, {c.id}).empty());
+    if (!c.signable) return;
+    FixReturn(s);
+    std::vector<Finding> left = ReviewReturn(s);
+    left.erase(std::remove_if(left.begin(), left.end(), [](const Finding& x) { return x.severity == Severity::Note; }),
+               left.end());
+    EXPECT_TRUE(left.empty()) << "after every fix:\n" << describe(left);
+    EXPECT_TRUE(FixReturn(s).empty());
 }
 
 const FaultCase kFaults[] = {
@@ -327,30 +338,30 @@ const FaultCase kFaults[] = {
          s.SetText(5, 0, 54, "40,000");
      },
      Severity::Warning, "exclusions-over-persons", 3, 0, 79, "No present interest, so no exclusion", "0",
-     true},
+     true, true},
     {"a trust whose beneficiaries cannot withdraw",
      [](TAnswer& s) {
          enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
          enter(s, {1, false, 1, "2", "Doe Trust for Jane; beneficiaries can't withdraw; bonds", "4/1/2019",
                    "20,000"});
      },
-     Severity::Warning, "exclusions-over-persons", 3, 0, 79, "Crummey withdrawal powers", "15,000", true},
+     Severity::Warning, "exclusions-over-persons", 3, 0, 79, "Crummey withdrawal powers", "15,000", true, true},
     {"a direct skip's column C empty",
      [](TAnswer& s) { enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"}); }, Severity::Warning,
-     "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000"},
+     "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false, true},
     {"a direct skip after a Part 1 gift to the same grandchild",
      [](TAnswer& s) {
-         enter(s, {1, false, 0, "1", kGrandson, "3/1/2019", "10,000"});
+         enter(s, {1, false, 0, "1", kGrandsonPart1, "3/1/2019", "10,000"});
          enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
      },
-     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$5,000 of this gift is covered", "5,000"},
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$5,000 of this gift is covered", "5,000", false, true},
     {"a direct skip before a Part 1 gift to the same grandchild",
      [](TAnswer& s) {
-         enter(s, {1, false, 0, "1", kGrandson, "9/1/2019", "10,000"});
+         enter(s, {1, false, 0, "1", kGrandsonPart1, "9/1/2019", "10,000"});
          enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
          s.SetText(4, 0, 2, "5,000");
      },
-     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000"},
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false, true},
     {"the exclusion taken on the later of two skips",
      [](TAnswer& s) {
          consent(s);
@@ -358,29 +369,29 @@ const FaultCase kFaults[] = {
          enter(s, {2, true, 0, "2", kGrandson, "9/1/2019", "40,000", true});
          s.SetText(4, 0, 26, "15,000");
      },
-     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000"},
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false, true},
     {"a direct skip to a trust without the 2642(c)(2) terms",
      [](TAnswer& s) {
          enter(s, {2, false, 0, "1", "Tim Doe Trust; for grandson Tim, Crummey powers; cash", "5/1/2019",
                    "40,000"});
          s.SetText(4, 0, 2, "15,000");
      },
-     Severity::Warning, "nontaxable-over-exclusion", 4, 0, 2, "2642(c)(2)", "0"},
+     Severity::Warning, "nontaxable-over-exclusion", 4, 0, 2, "2642(c)(2)", "0", false, true},
     {"a direct skip to a trust under section 2642(c)(2)",
      [](TAnswer& s) {
          enter(s, {2, false, 0, "1", "Tim Doe Trust; for grandson Tim alone, Crummey powers, 2642(c)(2) terms; cash",
                    "5/1/2019", "40,000"});
      },
-     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000", "15,000"},
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000", "15,000", false, true},
     {"no exemption fix while column C is still to be entered",
      [](TAnswer& s) { enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"}); }, Severity::Warning,
-     "exemption-not-allocated", 5, 0, 60, "once column C of Schedule D, Part 1 is $15,000", std::nullopt},
+     "exemption-not-allocated", 5, 0, 60, "once column C of Schedule D, Part 1 is $15,000", std::nullopt, false, true},
     {"a trust without the 2632(c) box and no automatic allocation",
      [](TAnswer& s) {
          enter(s, {3, false, 0, "1", "Doe Dynasty Trust; for descendants, Crummey powers; cash", "3/1/2019",
                    "100,000"});
      },
-     Severity::Warning, "automatic-allocation-missing", 5, 0, 54, "\"Doe Dynasty Trust\"", "100,000"},
+     Severity::Warning, "automatic-allocation-missing", 5, 0, 54, "\"Doe Dynasty Trust\"", "100,000", false, true},
     {"the automatic allocation within the exemption left",
      [](TAnswer& s) {
          enter(s, {3, false, 0, "1", "Doe Dynasty Trust; for descendants, Crummey powers; cash", "3/1/2019",
@@ -388,7 +399,7 @@ const FaultCase kFaults[] = {
          s.SetText(5, 0, 51, "11,350,000");
          s.SetText(5, 0, 55, "10,000");
      },
-     Severity::Warning, "automatic-allocation-missing", 5, 0, 54, "the exemption left", "40,000"},
+     Severity::Warning, "automatic-allocation-missing", 5, 0, 54, "the exemption left", "40,000", false, true},
     {"Schedule B rows empty beside the worksheet's credit",
      [](TAnswer& s) {
          s.SetText(1, 0, 13, "");
@@ -403,28 +414,32 @@ const FaultCase kFaults[] = {
          s.SetText(19, 0, 25, "2017");
          s.SetText(19, 0, 26, "600,000");
      },
-     Severity::Warning, "schedule-b-credit-rows", 3, 0, 4, "gives $196,400 for this period", "196,400"},
+     Severity::Warning, "schedule-b-credit-rows", 3, 0, 4, "gives $196,400 for this period", "196,400", false, true},
     {"a date of gift typed with dashes", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "1-15-19", "20,000"}); },
-     Severity::Warning, "date-not-plain", 2, 0, 6, "reads it as 1/15/2019", "1/15/2019"},
+     Severity::Warning, "date-not-plain", 2, 0, 6, "reads it as 1/15/2019", "1/15/2019", false, true},
     {"a date of gift with a two-digit year", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "1/15/19", "20,000"}); },
-     Severity::Warning, "date-not-plain", 2, 0, 6, "1/15/2019", "1/15/2019"},
+     Severity::Warning, "date-not-plain", 2, 0, 6, "1/15/2019", "1/15/2019", false, true},
     {"a date of gift year first", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "2019-01-15", "20,000"}); },
-     Severity::Warning, "date-not-plain", 2, 0, 6, "1/15/2019", "1/15/2019"},
+     Severity::Warning, "date-not-plain", 2, 0, 6, "1/15/2019", "1/15/2019", false, true},
     {"a date of gift in words", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "Jan 15, 2019", "20,000"}); },
-     Severity::Warning, "date-not-plain", 2, 0, 6, "1/15/2019", "1/15/2019"},
+     Severity::Warning, "date-not-plain", 2, 0, 6, "1/15/2019", "1/15/2019", false, true},
     {"the date of consent in words",
      [](TAnswer& s) {
          consent(s);
          s.SetText(1, 0, 26, "April 1, 2020");
          enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000", true});
      },
-     Severity::Warning, "date-not-plain", 1, 0, 26, "4/1/2020", "4/1/2020"},
+     Severity::Warning, "date-not-plain", 1, 0, 26, "4/1/2020", "4/1/2020", false, true},
     {"a Schedule C date of death with a two-digit year",
      [](TAnswer& s) {
+         s.SetText(1, 0, 49, "X");  // line 19 Yes: a DSUE amount applied
+         s.SetText(1, 0, 50, "");
          s.SetText(4, 0, 50, "Harold Doe");
          s.SetText(4, 0, 51, "3-14-15");
+         s.SetText(4, 0, 52, "X");
+         s.SetText(4, 0, 48, "1,000,000");
      },
-     Severity::Warning, "date-not-plain", 4, 0, 51, "3/14/2015", "3/14/2015"},
+     Severity::Warning, "date-not-plain", 4, 0, 51, "3/14/2015", "3/14/2015", false, true},
     {"one name at two addresses",
      [](TAnswer& s) {
          enter(s, {1, false, 0, "1", "John Smith, 1 Main St.; son; cash", "3/1/2019", "20,000"});
