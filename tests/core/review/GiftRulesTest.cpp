@@ -362,6 +362,13 @@ const FaultCase kFaults[] = {
          s.SetText(4, 0, 2, "5,000");
      },
      Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false, true},
+    {"a direct skip given exemption for the part its exclusion covers",
+     [](TAnswer& s) {
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
+         s.SetText(5, 0, 60, "40,000");
+     },
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false,
+     true},
     {"the exclusion taken on the later of two skips",
      [](TAnswer& s) {
          consent(s);
