@@ -416,14 +416,19 @@ TEST_F(CheckCli, FixOnlyNamesFindingsThatHaveAFix) {
     EXPECT_EQ(RunCommand("fix", Arg("clean.rf9") + " " + Arg("out.rf9") + " --only nope"), 2);
     EXPECT_NE(errors.find("the return has no finding with a fix"), std::string::npos) << errors;
 
-    // --only given twice adds up.
+    // --only given twice adds up: both are taken. Line 10 is fixed first, and
+    // line 2, computed from it, then reads right without its override.
     ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("both.rf9") +
                                     " --only donee-count-persons --only exclusions-over-persons"),
               0)
         << errors;
     EXPECT_NE(output.find("[donee-count-persons]"), std::string::npos) << output;
-    EXPECT_NE(output.find("[exclusions-over-persons]"), std::string::npos) << output;
-    EXPECT_NE(output.find("2 changes written"), std::string::npos) << output;
+    EXPECT_NE(output.find("1 change written"), std::string::npos) << output;
+    TAnswer both;
+    ASSERT_TRUE(ReadClientFileAt(File("both.rf9"), both, "both.rf9"));
+    EXPECT_EQ(both.Text(3, 0, 79), "15,000");
+    ASSERT_EQ(Run(Arg("both.rf9") + Data()), 0) << errors;
+    EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
 }
 
 TEST_F(CheckCli, JobsAreCappedAtAMultipleOfTheProcessors) {
