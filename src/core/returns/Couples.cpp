@@ -1,12 +1,13 @@
 #include "returns/Couples.h"
 
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <optional>
 
+#include "answers/Dates.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/Persons.h"
 #include "review/ReviewSupport.h"
 
 namespace tessel {
@@ -41,43 +42,16 @@ LineAddress addressOf(lines::At at) {
     return {at.page, 0, at.line};
 }
 
-// Donees are compared as the preparer reads them: blanks and letter case
-// do not make two donees.
+// The donee as a person (the text up to its first ";"), and a date as
+// month/day/year, as the review reads them: "1/5/2019" and "01-05-19" are one
+// date. A text that is no date is compared as it stands.
 std::string doneeKey(std::string_view text) {
-    std::string out;
-    bool gap = false;
-    for (const unsigned char c : text) {
-        if (std::isspace(c)) {
-            gap = !out.empty();
-            continue;
-        }
-        if (gap) out.push_back(' ');
-        gap = false;
-        out.push_back(static_cast<char>(std::tolower(c)));
-    }
-    return out;
+    return PersonKey(text);
 }
 
-// "1/5/2019" and "01/05/2019" are one date; a text that is no M/D/Y date
-// is compared as it stands.
 std::string dateKey(std::string_view text) {
-    std::vector<long> parts;
-    std::string number;
     const std::string t = trimmed(text);
-    for (const char c : t + "/") {
-        if (c >= '0' && c <= '9') {
-            number.push_back(c);
-        } else if ((c == '/' || c == '-' || c == '.') && !number.empty() && number.size() <= 4) {
-            parts.push_back(std::stol(number));
-            number.clear();
-        } else {
-            return t;
-        }
-    }
-    if (parts.size() != 3) return t;
-    long year = parts[2];
-    if (year < 100) year += 2000;
-    return std::to_string(parts[0]) + "/" + std::to_string(parts[1]) + "/" + std::to_string(year);
+    return ShortDateText(t).value_or(t);
 }
 
 bool sameValue(const CoupleGift& a, const CoupleGift& b) {
