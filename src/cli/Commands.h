@@ -20,6 +20,7 @@ int SummaryCommand(const Args& args);  // summary IN.rf9 [--json] [--recover]
 int SpouseCommand(const Args& args);   // spouse IN.rf9 OUT.rf9
 int PrintCommand(const Args& args);    // print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages LIST] [--data DIR] [--soffice PROG] [--recover]
 int CheckCommand(const Args& args);    // check FILE... [--json] [--data DIR] [--jobs N]
+int ListCommand(const Args& args);     // list DIR... [--json|--csv] [--jobs N]
 int FixCommand(const Args& args);      // fix IN.rf9 OUT.rf9 [--only ID,...]
 int ExplainCommand(const Args& args);  // explain FILE.rf9 LINE... [--depth N] [--json] [--recover]
 
@@ -38,5 +39,17 @@ bool ReadInput(const std::string& path, TAnswer& store, bool recover);
 // `folder` (a --data option), or when it is empty in the installed page data:
 // beside the program when it has RTF/ there, else ../share/tessel19/.
 PrintFolders PageDataFolders(const std::string& folder);
+
+// The --jobs option of check and list. More threads than kJobsPerProcessor
+// per processor make no return faster, only the program larger.
+constexpr unsigned kJobsPerProcessor = 4;
+// The default: one job per processor.
+int DefaultJobs();
+// Reads the number after "--jobs" at args[i] into `jobs`, moving i past it;
+// empty when it is good, else what is wrong, for the usage error.
+std::string ReadJobs(const Args& args, size_t& i, int& jobs);
+// `jobs` cut to kJobsPerProcessor per processor; a cut is said on standard
+// error ("tessel19-cli COMMAND: ... DOING N at once").
+int CappedJobs(const std::string& command, int jobs, const std::string& doing);
 
 }  // namespace tessel::cli

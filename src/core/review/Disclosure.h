@@ -16,6 +16,10 @@
 
 namespace tessel::review {
 
+// Whether a finding is one of the disclosure rules, whose ids all begin so
+// that a firm can list them apart and a fix can wait for the settled figures.
+inline bool IsDisclosureFinding(std::string_view id) { return id.starts_with("disclosure-"); }
+
 // Appends the findings of the disclosure rules to `findings`.
 void ReviewDisclosure(const TAnswer& store, std::vector<Finding>& findings);
 
