@@ -58,14 +58,14 @@ const Setup& setup() {
 struct Window {
     QTemporaryDir dir;
     tessel::platform::FakeServices fakes{dir.path()};
-    tessel::app::TfrmMain window{fakes.services()};
+    tessel::app::MainWindow window{fakes.services()};
 
     explicit Window(bool reviewPane = false) {
         if (reviewPane) tessel::app::InstallReviewPane(window);
         window.FormCreate({});
         if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN)))
             tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, window.document().store(), "sample.rf9");
-        tessel::app::TfrmMain::ProgramFolders folders = window.folders();
+        tessel::app::MainWindow::ProgramFolders folders = window.folders();
         folders.psf = setup().psf;
         window.setFolders(folders);
         window.show();

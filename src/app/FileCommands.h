@@ -15,6 +15,7 @@
 
 #include "answers/Answers.h"
 #include "app/Document.h"
+#include "files/Settings.h"
 #include "platform/FileDialogs.h"
 #include "returns/Spouse.h"
 
@@ -70,46 +71,20 @@ std::string ReturnFolder(const std::string& currentFile, const std::string& clie
 // become blanks.
 std::string ProposedSaveName(const TAnswer& store);
 
-// What the file commands need from the main window.
+// What the file commands need from the main window besides the return.
 class FileCommandHost {
 public:
     virtual ~FileCommandHost() = default;
 
-    // The answer store of the return shown, and its replacement.
-    virtual TAnswer& store() = 0;
-    virtual void replaceStore(std::unique_ptr<TAnswer> store) = 0;
-
-    // Window state (Modified, CurrentFile, CurrentPage/CurrentCopy).
-    virtual bool modified() const = 0;
-    virtual void setModified(bool on) = 0;
-    virtual std::string currentFile() const = 0;
-    virtual void setCurrentFile(const std::string& path) = 0;
-    virtual int currentPage() const = 0;
-    virtual void setCurrentPage(int page, int copy) = 0;
+    // The return shown: read, saved and replaced through it.
+    virtual ReturnDocument& document() = 0;
     // The settings the commands use: ClientFolder, LastYearFolder and
     // RecentFiles (full paths, newest first).
-    virtual std::string clientFolder() const = 0;
-    virtual std::string lastYearFolder() const = 0;
-    virtual std::vector<std::string> recentFiles() const = 0;
-    virtual void setRecentFiles(const std::vector<std::string>& files) = 0;
-
-    // A Tab key through the window's key handling, so that the field being
-    // edited is left: its exit handler stores the page and recomputes.
+    virtual SettingsValues& settings() = 0;
+    // Leaves the field being edited, so that its entry is part of the return.
     virtual void leaveField() = 0;
-    // StoreAnswers on the page panel.
-    virtual void storeAnswers() = 0;
-    // Recalculate(StoreFirst).
-    virtual void recalculate(bool storeFirst) = 0;
-    // The Tag 100 through ShowPageTag.
-    virtual void showPage1() = 0;
-    // LoadPage with a page copy Tag.
-    virtual void loadPage(int tag) = 0;
-    virtual void updateMenuItems() = 0;
     // Applies the recent-file items to HX_Line and HX0 to HX4.
     virtual void applyRecentFilesMenu(const RecentFilesMenu& menu) = 0;
-    // The return was recovered from a damaged file; `lost` says from where on
-    // entries were lost. Ends when the return is saved or replaced.
-    virtual void setRecovered(const std::string& lost) { (void)lost; }
 };
 
 class FileCommands {
@@ -136,9 +111,8 @@ public:
     bool IsRecentFile(const std::string& path) const;
 
     // Start-up: reads the client file named on the command line, or else the
-    // default file, into the answer store (which must exist). Sets
-    // CurrentFile to the argument, to empty when it cannot be read, or to
-    // "Untitled.rf9" after the default file.
+    // default file, and makes it the return (untitled after the default file
+    // or when the file cannot be read).
     void LoadStartFile(const std::string& argument);
 
     // The first steps of closing the window: leave the field and, with
@@ -159,8 +133,6 @@ private:
     bool askSave(const char* question, bool storePageFirst);
     // New with or without leaving the field and asking; shows page 1 when done.
     NewResult newReturn(bool leaveFieldAndAsk);
-    // The core of New: a fresh store holding the default file's answers.
-    NewResult freshStore();
     // The store New starts from, without touching the current one: empty, or
     // holding the default file's answers. Null (and `result` says why) when
     // the default file cannot be opened or read.
@@ -170,9 +142,10 @@ private:
     // becomes a new untitled return, so that no later Save writes it over
     // the damaged file.
     ReadResult readOrOfferRecovery(const std::string& bytes, TAnswer& store, const std::string& path);
-    // Makes the recovered store the return: untitled, with unsaved changes,
-    // page 1 shown and recomputed.
+    // Makes the recovered store the return: untitled, with unsaved changes.
     void installRecovered(std::unique_ptr<TAnswer> store);
+    ReturnDocument& doc() { return host_.document(); }
+    std::string currentFile() { return host_.document().fileName().toStdString(); }
     // Reads the chosen client file and makes it the return.
     void openChosen(const std::string& path);
     // Writes CurrentFile; false (with the failure shown) when it could not.

@@ -25,7 +25,7 @@
 #include "TestSupport.h"
 #include "answers/Answers.h"
 
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::app::TfrmSelectedForms;
 using tessel::test::PrintingHarness;
 using tessel::test::ReadBytes;
@@ -34,7 +34,7 @@ using tessel::test::SelectOnly;
 namespace {
 
 // Runs the command the way its item is used.
-void start(TfrmMain& window, const QString& how) {
+void start(MainWindow& window, const QString& how) {
     if (how == "tvwPrinting") {
         QTreeWidget* tree = window.treeView();
         QTreeWidgetItem* item = window.treeItem(how);
@@ -79,7 +79,7 @@ private slots:
         PrintingHarness h;
         h.word->detected = true;
         h.word->defaultProgram = "/usr/bin/soffice";
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QVERIFY(h.printing->wordFound());
         h.window->document().store().SetText(6, 1, 3, "Gift two");
         h.window->document().store().SetText(6, 3, 3, "Gift four");
@@ -133,7 +133,7 @@ private slots:
     void everyItemStartsTheJob() {
         QFETCH(QString, item);
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_4"}); });
@@ -147,7 +147,7 @@ private slots:
     // Print and Send Selected make the same file (no overridden percentages here).
     void printAndSendAgree() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         h.window->document().store().SetText(8, 0, 3, "Skip gift");
         const QStringList boxes{"cbxForm709_1", "cbxForm709_2", "cbxScheduleA_2_Donor_1"};
         h.whenSelectionOpens([&](TfrmSelectedForms& d) { SelectOnly(d, boxes); });
@@ -175,7 +175,7 @@ private slots:
     void statementsFollowTheTickedPages() {
         QFETCH(bool, untick);
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         const QString data = h.dir.path() + QStringLiteral("/data");
         // A box of one inch for line 3 of page 6, and the statement template.
         std::string tab;
@@ -216,7 +216,7 @@ private slots:
     // The entry still being typed is stored and printed.
     void printsTheFieldBeingEdited() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
         QVERIFY(name);
         name->setFocus(Qt::MouseFocusReason);
@@ -233,8 +233,8 @@ private slots:
         const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
         if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
         PrintingHarness h;
-        TfrmMain& w = h.create();
-        TfrmMain::ProgramFolders folders = w.folders();
+        MainWindow& w = h.create();
+        MainWindow::ProgramFolders folders = w.folders();
         folders.psf = psf;
         w.setFolders(folders);
         const QString data = h.dir.path() + QStringLiteral("/data");
@@ -273,7 +273,7 @@ private slots:
     void cancelChangesNothing() {
         QFETCH(QString, how);
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
         name->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(name, "Not yet stored");
@@ -293,7 +293,7 @@ private slots:
 
     void nothingSelected() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {}); });
         start(w, "popSendSelected");
         QVERIFY(h.ran);
@@ -306,7 +306,7 @@ private slots:
     // numbered name beside it, and that file is opened.
     void previousOutputStillOpen() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QDir().mkpath(h.tempFolder());
         for (const char* name : {"/send_temp.rtf", "/.~lock.send_temp.rtf#"}) {
             QFile f(h.tempFolder() + name);
@@ -329,7 +329,7 @@ private slots:
 
     void missingTemplateEndsTheJob() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QVERIFY(QFile::remove(w.folders().rtf + "/page2.rtf"));
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1", "cbxForm709_2"}); });
         start(w, "mnuPrint");
@@ -345,7 +345,7 @@ private slots:
     void wordProcessorThatDoesNotStart() {
         PrintingHarness h;
         h.word->result = 2;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
         start(w, "mnuPrint");
         QCOMPARE(h.reports.codes(), std::vector<int>{11550});
@@ -357,7 +357,7 @@ private slots:
     void forcedWordPad() {
         PrintingHarness h;
         h.word->detected = true;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.action("mnuForceWord")->trigger();
         w.action("mnuForceWordPad")->trigger();
         QVERIFY(w.settings().ForceWord && w.settings().ForceWordPad);
@@ -370,7 +370,7 @@ private slots:
 
     void exportPdfItemFollowsPrint() {
         PrintingHarness h;
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         auto* file = w.findChild<QMenu*>("mnuFileMenu");
         QVERIFY(file);
         const QList<QAction*> items = file->actions();
@@ -383,7 +383,7 @@ private slots:
     void exportPdf() {
         PrintingHarness h;
         h.word->converter = true;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         h.window->document().store().SetText(1, 0, 1, "Smith");  // the donor's last name
         const QString pdf = h.dir.path() + "/Smith 2019.pdf";
         h.fileDialogs->fileAnswers.push_back(pdf.toStdString());
@@ -432,7 +432,7 @@ private slots:
         PrintingHarness h;
         h.word->detected = true;
         h.word->windowless = true;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QString command;
         h.whenSelectionOpens([&command](TfrmSelectedForms& d) {
             command = d.findChild<QPushButton*>("cbtnOk")->text();
@@ -463,7 +463,7 @@ private slots:
         QFETCH(bool, dialogShown);
         PrintingHarness h;
         h.word->converter = converter;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
         name->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(name, "Typed");

@@ -24,12 +24,12 @@
 
 using tessel::LineAddress;
 using tessel::app::ExplainPanel;
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::test::WindowHarness;
 
 namespace {
 
-QLineEdit* fieldOfLine(const TfrmMain& w, int line) {
+QLineEdit* fieldOfLine(const MainWindow& w, int line) {
     for (const auto& c : w.page().controls)
         if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == line)
             return qobject_cast<QLineEdit*>(c.widget);
@@ -106,7 +106,7 @@ private slots:
     }
 
     void lineOneLinksToPartFourLineEleven() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         QCOMPARE(w.document().page(), 1);
         QVERIFY(!panel->isVisible());
         QLineEdit* line1 = fieldOfLine(w, 27);  // Part 2, line 1
@@ -140,7 +140,7 @@ private slots:
     }
 
     void shiftF1ExplainsTheFocusedFieldAndThePanelFollowsTheFocus() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         QLineEdit* donees = fieldOfLine(w, 10);  // line 10, overrideable
         QVERIFY(donees);
         h.focus(donees);
@@ -162,7 +162,7 @@ private slots:
     }
 
     void anOverriddenFieldShowsTheComputedValue() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         QLineEdit* donees = fieldOfLine(w, 10);
         h.focus(donees);
         w.OverrideClick(nullptr);
@@ -178,7 +178,7 @@ private slots:
     }
 
     void theReviewPaneExplainsAFindingsLine() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         auto* pane = tessel::app::FindReviewPane(w);
         QVERIFY(pane);
         pane->refresh();

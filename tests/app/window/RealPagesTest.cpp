@@ -21,7 +21,7 @@
 #include "files/ClientFile.h"
 #include "platform/LayoutBuilder.h"
 
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::platform::ControlClass;
 using tessel::test::WindowHarness;
 
@@ -29,7 +29,7 @@ class RealPagesTest : public QObject {
     Q_OBJECT
 
     // The controls of the page on screen that Tab can reach.
-    static QList<QWidget*> reachable(TfrmMain& w) {
+    static QList<QWidget*> reachable(MainWindow& w) {
         QList<QWidget*> list;
         for (const auto& c : w.page().controls)
             if ((c.widget->focusPolicy() & Qt::TabFocus) && c.widget->isVisibleTo(w.pagePanel()) &&
@@ -52,7 +52,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         QVERIFY2(h.fakes.messages->warnings.isEmpty(), qPrintable(h.fakes.messages->warnings.join('\n')));
         QVERIFY(h.reports.empty());
@@ -110,7 +110,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         QHash<QString, QString> seen;  // name -> control
         for (QWidget* c : reachable(w)) {
@@ -186,7 +186,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         const QList<QWidget*> fields = reachable(w);
         QVERIFY(!fields.isEmpty());
@@ -229,7 +229,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         const QString donee = QStringLiteral(
             "Margaret Ellen Whitfield-Ramirez, 1428 Oak St., Evanston, IL 60201; daughter; cash for the "
             "purchase of a house");
@@ -260,7 +260,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(200);
         QLineEdit* f = h.edit("edtL7");  // column F of the first donor gift of Part 1
         QVERIFY(f);
@@ -280,7 +280,7 @@ private slots:
 
         WindowHarness h;
         h.create({QStringLiteral(TESSEL_SAMPLE_RETURN)}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QCOMPARE(w.document().page(), 1);
 
         tessel::TAnswer settled;
@@ -315,7 +315,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         const QString largest = QStringLiteral("999,999,999,999");
         for (const auto& c : w.page().controls) {
@@ -337,7 +337,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(100);
         h.typeAndTab(h.edit("edtL0"), QStringLiteral("Margaret A."));
         h.typeAndTab(h.edit("edtL1"), QStringLiteral("Whitfield"));

@@ -24,7 +24,7 @@
 #include "ui_FormSelect.h"
 
 using tessel::app::ReviewPane;
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::test::WindowHarness;
 
 namespace {
@@ -59,7 +59,7 @@ using Answer = tessel::platform::MessageBoxes::Answer;
 
 // The donor gives to one person under two texts: line 10 counts two donees,
 // and the pane, shown, offers to override it with one.
-void onePersonUnderTwoTexts(TfrmMain& w, ReviewPane& pane) {
+void onePersonUnderTwoTexts(MainWindow& w, ReviewPane& pane) {
     identifyDonor(w.document().store());
     w.document().store().SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
     w.document().store().SetText(2, 0, 6, "3/1/2019");
@@ -92,7 +92,7 @@ private slots:
     }
 
     void commandsShowAndHideThePane() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         QAction* item = w.findChild<QAction*>(QStringLiteral("mnuReview"));
         QVERIFY(item);
         QVERIFY(w.findChild<QMenu*>(QStringLiteral("mnuDisplayMenu"))->actions().contains(item));
@@ -126,7 +126,7 @@ private slots:
     }
 
     void findingsFollowTheEntries() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         identifyDonor(w.document().store());
         w.Recalculate(false);
         QVERIFY2(pane->errorCount() == 0,
@@ -143,7 +143,7 @@ private slots:
     }
 
     void doubleClickGoesToTheField() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         identifyDonor(w.document().store());
         splitGiftWithoutConsent(w.document().store());
         w.Recalculate(false);
@@ -166,7 +166,7 @@ private slots:
     }
 
     void enterGoesToTheField() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         identifyDonor(w.document().store());
         w.RefreshFields();
         // The user types an SSN with a group of zeros and goes on to page 3.
@@ -194,7 +194,7 @@ private slots:
     // finding it was on when others come and go, a new error is brought into
     // view, and the focus stays in the field typed in.
     void selectionStaysOnItsFindingAcrossRefreshes() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         identifyDonor(w.document().store());
         splitGiftWithoutConsent(w.document().store());
         w.Recalculate(false);
@@ -231,7 +231,7 @@ private slots:
     // A finding takes one line however long its text; the pane opens wide
     // enough to read, and keeps the width the user gives it.
     void findingsTakeOneLineInAReadablePane() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         pane->showPane();
         QVERIFY(pane->list()->count() > 1);
         QVERIFY(!pane->list()->wordWrap());
@@ -251,7 +251,7 @@ private slots:
     // line 10 becomes an override with the number of persons, the page shows
     // it, and the finding is gone.
     void fixFromThePane() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         onePersonUnderTwoTexts(w, *pane);
         QCOMPARE(w.document().page(), 1);
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));

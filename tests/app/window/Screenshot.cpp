@@ -22,11 +22,11 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     tessel::platform::FakeServices fakes(dir.path());
     fakes.screen->value = QSizeF(1600, 1000);
-    tessel::app::TfrmMain window(fakes.services());
+    tessel::app::MainWindow window(fakes.services());
     tessel::app::InstallReviewPane(window);
     window.FormCreate({});
     if (args.size() > 3) {
-        tessel::app::TfrmMain::ProgramFolders folders = window.folders();
+        tessel::app::MainWindow::ProgramFolders folders = window.folders();
         folders.psf = args[3];
         window.setFolders(folders);
     }
