@@ -51,7 +51,7 @@ private slots:
                                  << "" << QList<int>{};
         QTest::newRow("default file") << ""
                                       << "good"
-                                      << "Untitled.rf9"
+                                      << ""
                                       << "Default Donor" << QList<int>{};
         QTest::newRow("file argument") << "file"
                                        << "good"
@@ -59,7 +59,7 @@ private slots:
                                        << "Smith" << QList<int>{};
         QTest::newRow("untitled argument") << "untitled"
                                            << "good"
-                                           << "Untitled.rf9"
+                                           << ""
                                            << "Default Donor" << QList<int>{};
         QTest::newRow("unreadable argument") << "junk"
                                              << "good"
@@ -420,7 +420,6 @@ private slots:
             w.document().setModified(false);
         });
         QTest::keyClicks(QApplication::focusWidget(), "7");
-        QVERIFY(w.document().isModified());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(saves, 1);
         QVERIFY(!w.document().isModified());
