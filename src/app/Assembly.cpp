@@ -132,6 +132,9 @@ WindowFiles* InstallFileCommands(MainWindow& window, FileCommandServices service
     });
     QObject::connect(&window, &MainWindow::firstShown, w, [&files] { files.ShowRecentFiles(); });
     QObject::connect(&window, &MainWindow::fileDropped, w, [&files](const QString& path) { files.OpenPath(ss(path)); });
+    // Asked once the event that told of the change is over.
+    QObject::connect(&window.document(), &ReturnDocument::fileChangedOnDisk, w, [&files] { files.OutsideChange(); },
+                     Qt::QueuedConnection);
     QObject::connect(&window, &MainWindow::closeRequested, w, [&files](CloseVote* vote) {
         if (!files.CanClose()) vote->refuse();
     });

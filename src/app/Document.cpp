@@ -1,5 +1,10 @@
 #include "app/Document.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLockFile>
 #include <QUndoStack>
 #include <array>
 
@@ -35,6 +40,16 @@ void forEachLine(F&& f) {
 
 std::array<bool*, 6> continuedFlags(TAnswer& s) {
     return {&s.SchedA1Cont, &s.SchedA1SCont, &s.SchedA2Cont, &s.SchedA2SCont, &s.SchedA3Cont, &s.SchedA3SCont};
+}
+
+// What a file holds, to tell a change by another program from the file as
+// read or saved here (a time stamp alone misses a change within its tick).
+QByteArray fingerprintOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArrayLiteral("<absent>");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result();
 }
 
 StoreImage imageOf(TAnswer& store) {
@@ -135,8 +150,10 @@ private:
     State after_;
 };
 
-ReturnDocument::ReturnDocument(QObject* parent) : QObject(parent), undo_(new QUndoStack(this)) {
+ReturnDocument::ReturnDocument(QObject* parent)
+    : QObject(parent), undo_(new QUndoStack(this)), watcher_(new QFileSystemWatcher(this)) {
     setObjectName(QStringLiteral("returnDocument"));
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ReturnDocument::onFileChanged);
     undo_->setObjectName(QStringLiteral("undoStack"));
     connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) {
         // Saved, or back where it was saved: nothing is lost any more.
@@ -205,6 +222,12 @@ void ReturnDocument::replaceReturn(std::unique_ptr<TAnswer> store, const Replace
     store_ = std::move(store);
     setPage(-1, -1);
     setFileName(how.fileName);
+    lock_ = how.lock;
+    if (readOnly_ != how.readOnly) {
+        readOnly_ = how.readOnly;
+        emit readOnlyChanged(readOnly_);
+    }
+    watchFile();
     if (how.unsaved)
         undo_->resetClean();
     else
@@ -223,6 +246,46 @@ void ReturnDocument::replaceReturn(std::unique_ptr<TAnswer> store, const Replace
 
 void ReturnDocument::saveTo(const std::string& path) {
     SaveClientFileAtomically(path, *store_);
+    if (QString::fromStdString(path) == fileName_) watchFile();
+}
+
+void ReturnDocument::setFile(const QString& name, std::shared_ptr<QLockFile> lock) {
+    lock_ = std::move(lock);
+    setFileName(name);
+    if (readOnly_) {
+        readOnly_ = false;
+        emit readOnlyChanged(false);
+    }
+    watchFile();
+}
+
+void ReturnDocument::watchFile() {
+    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    diskStamp_.clear();
+    acknowledged_.clear();
+    if (fileName_.isEmpty()) return;
+    diskStamp_ = fingerprintOf(fileName_);
+    if (QFileInfo::exists(fileName_)) watcher_->addPath(fileName_);
+}
+
+bool ReturnDocument::changedOnDisk() const {
+    return !fileName_.isEmpty() && !diskStamp_.isEmpty() && fingerprintOf(fileName_) != diskStamp_;
+}
+
+void ReturnDocument::keepOwnVersion() {
+    acknowledged_ = fingerprintOf(fileName_);
+    setModified(true);
+}
+
+void ReturnDocument::onFileChanged() {
+    // A file written by renaming a new one over it is no longer watched.
+    if (!fileName_.isEmpty() && !watcher_->files().contains(fileName_) && QFileInfo::exists(fileName_))
+        watcher_->addPath(fileName_);
+    if (fileName_.isEmpty() || diskStamp_.isEmpty()) return;
+    const QByteArray now = fingerprintOf(fileName_);
+    if (now == diskStamp_ || now == acknowledged_) return;
+    acknowledged_ = now;  // told once for each change
+    emit fileChangedOnDisk();
 }
 
 void ReturnDocument::setFileName(const QString& name) {

@@ -21,6 +21,8 @@
 #include "answers/Answers.h"
 #include "review/Review.h"
 
+class QFileSystemWatcher;
+class QLockFile;
 class QUndoStack;
 
 namespace tessel::platform {
@@ -68,6 +70,11 @@ public:
         QString fileName;   // empty: untitled
         bool unsaved = false;  // nothing of it is on disk yet (recovered, spouse's)
         QString recovered;  // what a recovery lost; empty: read whole
+        // The lock held on the file (none: opened read-only, no file, or a
+        // folder where no lock can be written).
+        std::shared_ptr<QLockFile> lock;
+        // Another window holds the file: this one may not save over it.
+        bool readOnly = false;
     };
     // The one way another return comes in (New, Open, reopening, import,
     // recovery, the spouse's return, start-up; null at close): the undo
@@ -96,6 +103,19 @@ public:
     void setFileName(const QString& name);
     // No file name yet: Save asks for one.
     bool isUntitled() const { return IsUntitled(fileName_.toStdString()); }
+    // Save As wrote the return to `name`, whose lock is now the return's (the
+    // old file's lock is given up; a read-only return is no longer one).
+    void setFile(const QString& name, std::shared_ptr<QLockFile> lock);
+    const std::shared_ptr<QLockFile>& lock() const { return lock_; }
+    // Opened while another window held the file: Save asks for another name.
+    bool isReadOnly() const { return readOnly_; }
+
+    // The file on disk is no longer the one read or saved here (another
+    // program wrote or removed it).
+    bool changedOnDisk() const;
+    // The user keeps this window's version of a file changed on disk: the
+    // change is not reported again (a save over it still asks).
+    void keepOwnVersion();
 
     // Unsaved changes: the undo stack away from the state last saved.
     // setModified(false) marks the return saved (and no longer a recovered
@@ -123,6 +143,10 @@ signals:
     // Another return took the place of the one shown (after it settled).
     void replaced();
     void fileNameChanged(const QString& name);
+    void readOnlyChanged(bool readOnly);
+    // Another program changed (or removed) the file since it was read or
+    // saved here; sent once for each change.
+    void fileChangedOnDisk();
     void recoveredChanged(const QString& lost);
     void pageChanged(int page, int copy);
 
@@ -137,6 +161,10 @@ private:
     // Reviews the settled return and tells the views.
     void afterSettle();
     void rebuildFindings();
+    // Watches the file named now and takes its present contents as the ones
+    // read or saved.
+    void watchFile();
+    void onFileChanged();
 
     std::unique_ptr<TAnswer> store_;
     QUndoStack* undo_ = nullptr;
@@ -146,6 +174,11 @@ private:
     std::vector<Finding> findings_;
     int settleCount_ = 0;
     QString fileName_;
+    std::shared_ptr<QLockFile> lock_;
+    bool readOnly_ = false;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QByteArray diskStamp_;      // the file's fingerprint when read or saved
+    QByteArray acknowledged_;   // a change the user chose to keep their version over
     QString recovered_;
     int page_ = -1;
     int copy_ = -1;

@@ -141,12 +141,18 @@ void MainWindow::commitField(QWidget* w, bool cleared) {
     bool cancelOverride = false;
     switch (c->cls) {
         case ControlClass::Edit: {
-            const auto* e = static_cast<QLineEdit*>(w);
+            auto* e = static_cast<QLineEdit*>(w);
             // A computed line takes no entry; what it shows is the computation's.
             // A field the user did not type in is no entry either.
             if (e->isReadOnly() || !e->isModified()) return;
             const auto stored = StoreEditText(FieldKind(c->tag), e->text().toStdString());
-            if (!stored) return;
+            if (!stored) {
+                // A kind the return does not keep from the screen: what was
+                // typed goes, and the field shows the line as it is.
+                showAnswer(*c);
+                e->setModified(false);
+                return;
+            }
             line = FieldLine(c->tag);
             text = *stored;
             // An overridden line emptied goes back to the computation.

@@ -1,11 +1,14 @@
 #include "app/FileCommands.h"
 
+#include <QFileInfo>
+#include <QLockFile>
 #include <QString>
 #include <filesystem>
 #include <memory>
 
 #include "answers/Answers.h"
 #include "answers/Misc.h"
+#include "app/FileLock.h"
 #include "errors/Codes.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
@@ -38,6 +41,12 @@ bool fileExists(const std::string& path) {
 std::string namePart(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The same file, named in two ways (a relative and an absolute path).
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 // Shows the wait cursor for a scope; restore() ends it early.
@@ -125,7 +134,7 @@ void FileCommands::addRecentFile(const std::string& path) {
     }
 }
 
-bool FileCommands::askSave(const char* question, bool storePageFirst) {
+bool FileCommands::askSave(const char* question) {
     if (!doc().isModified()) return true;
     switch (dialogs_.askYesNoCancel(question)) {
         case FileDialogs::Answer::Cancel:
@@ -135,7 +144,6 @@ bool FileCommands::askSave(const char* question, bool storePageFirst) {
         case FileDialogs::Answer::Yes:
             break;
     }
-    if (storePageFirst) host_.leaveField();
     SaveFile();
     // The user asked to keep the changes: when the save did not happen (Save
     // As cancelled, or the file could not be written) the command must not
@@ -190,19 +198,109 @@ FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& by
     return recover ? ReadResult::Recovered : ReadResult::Refused;
 }
 
+bool FileCommands::lockForOpening(const std::string& path, FileLocking& locking) {
+    const QString file = QString::fromStdString(path);
+    // The return on screen holds it already: opening it again keeps the lock.
+    if (doc().lock() && sameFile(doc().fileName(), file)) {
+        locking.lock = doc().lock();
+        return true;
+    }
+    const LockHolder holder = HolderOf(file);
+    switch (holder.state) {
+        case LockHolder::State::Held:
+            if (!dialogs_.askYesNo(HeldLockQuestion(file, holder.who).toStdString())) return false;
+            locking.readOnly = true;
+            return true;
+        case LockHolder::State::Stale:
+            if (!dialogs_.askYesNo(StaleLockQuestion(file, holder.who).toStdString())) return false;
+            break;
+        case LockHolder::State::Free:
+            break;
+    }
+    locking.lock = TakeLock(file);
+    // Taken by another window in the meantime: it is that window's.
+    if (!locking.lock && HolderOf(file).state == LockHolder::State::Held) locking.readOnly = true;
+    return true;
+}
+
+std::shared_ptr<QLockFile> FileCommands::lockForSaving(const std::string& path, bool& refused) {
+    refused = false;
+    const QString file = QString::fromStdString(path);
+    if (doc().lock() && sameFile(doc().fileName(), file)) return doc().lock();
+    const LockHolder holder = HolderOf(file);
+    if (holder.state == LockHolder::State::Held) {
+        dialogs_.error(QStringLiteral("%1 is open in %2. Save the return under another name, or close it there first.")
+                           .arg(file, holder.who)
+                           .toStdString());
+        refused = true;
+        return nullptr;
+    }
+    // No lock where none can be written (a read-only folder): the save then
+    // reports why it cannot write either.
+    return TakeLock(file);
+}
+
+void FileCommands::OutsideChange() {
+    if (doc().isUntitled() || !doc().changedOnDisk()) return;
+    const std::string path = currentFile();
+    const std::string question =
+        path + " was changed by another program since it was read here.\n\n"
+               "Reload it from the disk? The changes made in this window are then lost. "
+               "No keeps this window's version.";
+    if (!dialogs_.askYesNo(question)) {
+        doc().keepOwnVersion();
+        return;
+    }
+    std::string bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const std::exception& e) {
+        dialogs_.error(e.what());
+        doc().keepOwnVersion();
+        return;
+    }
+    auto store = std::make_unique<TAnswer>();
+    switch (readOrOfferRecovery(bytes, *store, path)) {
+        case ReadResult::Refused:
+            doc().keepOwnVersion();
+            return;
+        case ReadResult::Recovered:
+            installRecovered(std::move(store));
+            return;
+        case ReadResult::Read:
+            break;
+    }
+    doc().replaceReturn(std::move(store), {.fileName = doc().fileName(),
+                                           .unsaved = false,
+                                           .recovered = {},
+                                           .lock = doc().lock(),
+                                           .readOnly = doc().isReadOnly()});
+}
+
+bool FileCommands::installOpened(std::unique_ptr<TAnswer> store, const std::string& path) {
+    FileLocking locking;
+    if (!lockForOpening(path, locking)) return false;
+    doc().replaceReturn(std::move(store), {.fileName = QString::fromStdString(path),
+                                           .unsaved = false,
+                                           .recovered = {},
+                                           .lock = locking.lock,
+                                           .readOnly = locking.readOnly});
+    return true;
+}
+
 void FileCommands::installRecovered(std::unique_ptr<TAnswer> store) {
-    doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = true, .recovered = QString::fromStdString(lost_)});
+    doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = true, .recovered = QString::fromStdString(lost_), .lock = {}, .readOnly = false});
 }
 
 FileCommands::NewResult FileCommands::newReturn(bool leaveFieldAndAsk) {
     if (leaveFieldAndAsk) {
         host_.leaveField();
-        if (!askSave(kSaveQuestion, false)) return NewResult::Cancelled;
+        if (!askSave(kSaveQuestion)) return NewResult::Cancelled;
     }
     NewResult result = NewResult::Done;
     std::unique_ptr<TAnswer> store = startingStore(result);
     if (!store) return result;
-    doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = false, .recovered = {}});
+    doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = false, .recovered = {}, .lock = {}, .readOnly = false});
     return NewResult::Done;
 }
 
@@ -212,7 +310,7 @@ void FileCommands::NewClick() {
 
 void FileCommands::OpenClick() {
     host_.leaveField();
-    if (!askSave(kSaveQuestion, false)) return;
+    if (!askSave(kSaveQuestion)) return;
 
     const auto chosen =
         dialogs_.openFile({.title = "Open Return",
@@ -227,7 +325,7 @@ void FileCommands::OpenClick() {
 
 void FileCommands::OpenPath(const std::string& path) {
     host_.leaveField();
-    if (!askSave(kSaveQuestion, false)) return;
+    if (!askSave(kSaveQuestion)) return;
     openChosen(path);
 }
 
@@ -256,7 +354,7 @@ void FileCommands::openChosen(const std::string& path) {
         case ReadResult::Read:
             break;
     }
-    doc().replaceReturn(std::move(store), {.fileName = QString::fromStdString(path), .unsaved = false, .recovered = {}});
+    if (!installOpened(std::move(store), path)) return;
     if (!IsRecentFile(path)) {
         std::vector<std::string>& files = host_.settings().RecentFiles;
         files.insert(files.begin(), path);
@@ -264,10 +362,15 @@ void FileCommands::openChosen(const std::string& path) {
     ShowRecentFiles();
 }
 
-bool FileCommands::writeCurrentFile() {
+bool FileCommands::writeFile(const std::string& path) {
+    // Another program wrote the file since it was read here.
+    if (sameFile(doc().fileName(), QString::fromStdString(path)) && doc().changedOnDisk() &&
+        !dialogs_.askYesNo(path + " was changed by another program since it was read here.\n\n"
+                                  "Save over it? What the other program wrote is then lost."))
+        return false;
     WaitCursor wait(dialogs_);
     try {
-        doc().saveTo(currentFile());
+        doc().saveTo(path);
     } catch (const std::exception& e) {
         wait.restore();
         dialogs_.error(e.what());
@@ -280,8 +383,9 @@ bool FileCommands::writeCurrentFile() {
 
 bool FileCommands::saveFile() {
     host_.leaveField();
-    if (doc().isUntitled()) return saveAs();
-    return writeCurrentFile();
+    // A return opened read-only is saved only under another name.
+    if (doc().isUntitled() || doc().isReadOnly()) return saveAs();
+    return writeFile(currentFile());
 }
 
 void FileCommands::SaveFile() {
@@ -338,19 +442,14 @@ bool FileCommands::saveAs() {
             if (fileExists(path))
                 go = dialogs_.askYesNo(path + " already exists.\nDo you want to replace it?");
         }
-        if (go) {
-            const QString previousFile = doc().fileName();
-            const std::vector<std::string> previousRecent = host_.settings().RecentFiles;
-            addRecentFile(path);
-            doc().setFileName(QString::fromStdString(path));
-            saved = writeCurrentFile();
-            if (!saved) {
-                // Nothing was written: keep naming the file the return came from.
-                doc().setFileName(previousFile);
-                if (host_.settings().RecentFiles != previousRecent) {
-                    host_.settings().RecentFiles = previousRecent;
-                    ShowRecentFiles();
-                }
+        bool refused = false;
+        std::shared_ptr<QLockFile> lock;
+        if (go) lock = lockForSaving(path, refused);
+        if (go && !refused) {
+            saved = writeFile(path);
+            if (saved) {
+                doc().setFile(QString::fromStdString(path), std::move(lock));
+                addRecentFile(path);
             }
         }
     }
@@ -362,7 +461,9 @@ void FileCommands::SaveAsClick() {
 }
 
 void FileCommands::ReOpenClick(int tag) {
-    if (!askSave(kSaveQuestion, true)) return;
+    // The field being edited is part of the return the question is about.
+    host_.leaveField();
+    if (!askSave(kSaveQuestion)) return;
     if (tag < 0 || tag >= kRecentFileItems || !shown_.visible[static_cast<size_t>(tag)]) return;
     const std::string path = shown_.path[static_cast<size_t>(tag)];
     WaitCursor wait(dialogs_);
@@ -399,7 +500,7 @@ void FileCommands::ReOpenClick(int tag) {
         case ReadResult::Read:
             break;
     }
-    doc().replaceReturn(std::move(fresh), {.fileName = QString::fromStdString(path), .unsaved = false, .recovered = {}});
+    installOpened(std::move(fresh), path);
 }
 
 void FileCommands::SpouseReturnClick(const ConfirmSpouseNames& confirm) {
@@ -422,14 +523,15 @@ void FileCommands::SpouseReturnClick(const ConfirmSpouseNames& confirm) {
         refuse(e.missing());
         return;
     }
-    if (!askSave(kSaveQuestion, false)) return;
+    if (!askSave(kSaveQuestion)) return;
 
     // Nothing of it is on disk yet: closing or New must ask.
-    doc().replaceReturn(std::move(spouse), {.fileName = {}, .unsaved = true, .recovered = {}});
+    doc().replaceReturn(std::move(spouse), {.fileName = {}, .unsaved = true, .recovered = {}, .lock = {}, .readOnly = false});
 }
 
 void FileCommands::ImportLastYear() {
-    if (!askSave(kImportQuestion, false)) return;
+    host_.leaveField();
+    if (!askSave(kImportQuestion)) return;
 
     const auto chosen = dialogs_.openFile({.title = "Import Last Year's Return",
                                            .filter = "Tessel_18 Files|*.RF8",
@@ -446,8 +548,7 @@ void FileCommands::ImportLastYear() {
         const std::string bytes = readWholeFile(*chosen);
 
         // When the user answered No to the import question, New asks its own.
-        host_.leaveField();
-        if (!askSave(kSaveQuestion, false)) return;
+        if (!askSave(kSaveQuestion)) return;
         NewResult started = NewResult::Done;
         std::unique_ptr<TAnswer> store = startingStore(started);
         if (!store) return;
@@ -455,7 +556,7 @@ void FileCommands::ImportLastYear() {
         const std::string name = RemoveExtension(namePart(*chosen));
         // Imported, it is a new return of this year, nowhere on disk yet (so
         // that no Save writes it over last year's file).
-        doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = true, .recovered = {}});
+        doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = true, .recovered = {}, .lock = {}, .readOnly = false});
         if (doc().store().ErrFlag) return;
 
         const std::string target = AddTrailingDelimiter(host_.settings().ClientFolder) + name + ".rf9";
@@ -466,6 +567,9 @@ void FileCommands::ImportLastYear() {
         if (write && fileExists(target))
             write = dialogs_.askYesNo(target + " already exists.\nDo you want to replace it with the imported return?");
         if (!write) return;
+        bool refused = false;
+        std::shared_ptr<QLockFile> lock = lockForSaving(target, refused);
+        if (refused) return;
         std::string failure;
         {
             WaitCursor saving(dialogs_);
@@ -481,7 +585,7 @@ void FileCommands::ImportLastYear() {
             ReportError(codes::kSaveFailed, failure);
             return;
         }
-        doc().setFileName(QString::fromStdString(target));
+        doc().setFile(QString::fromStdString(target), std::move(lock));
         doc().setModified(false);
         addRecentFile(target);
         wait.restore();
@@ -503,7 +607,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
                     std::error_code ec;
                     const fs::path full = fs::absolute(argument, ec);
                     const std::string path = ec ? argument : full.lexically_normal().string();
-                    doc().replaceReturn(std::move(store), {.fileName = QString::fromStdString(path), .unsaved = false, .recovered = {}});
+                    if (!installOpened(std::move(store), path)) break;
                     addRecentFile(path);
                     break;
                 }
@@ -531,7 +635,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
             ReportError(codes::kStartFileUnreadable, kDefaultFileName);
             return;
         }
-        doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = false, .recovered = {}});
+        doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = false, .recovered = {}, .lock = {}, .readOnly = false});
     } catch (const std::exception& e) {
         dialogs_.error(e.what());
     }
@@ -539,7 +643,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
 
 bool FileCommands::CanClose() {
     host_.leaveField();
-    return askSave(kSaveQuestion, false);
+    return askSave(kSaveQuestion);
 }
 
 }  // namespace tessel::app

@@ -19,6 +19,8 @@
 #include "platform/FileDialogs.h"
 #include "returns/Spouse.h"
 
+class QLockFile;
+
 namespace tessel {
 class TAnswer;
 }
@@ -120,6 +122,10 @@ public:
     // open (Cancel, or a save that did not happen).
     bool CanClose();
 
+    // Another program changed the file of the return: asks whether to
+    // reload it (losing this window's changes) or keep this window's version.
+    void OutsideChange();
+
     // AddTrailingDelimiter(ClientFolder) + "default.rf9".
     std::string DefaultFilePath() const;
 
@@ -129,8 +135,9 @@ private:
     // to recover what could be read of a damaged file, or not at all.
     enum class ReadResult { Read, Recovered, Refused };
 
-    // The save question; true when the command goes on.
-    bool askSave(const char* question, bool storePageFirst);
+    // The save question (asked only with unsaved changes; the caller has
+    // left the field being edited); true when the command goes on.
+    bool askSave(const char* question);
     // New with or without leaving the field and asking; shows page 1 when done.
     NewResult newReturn(bool leaveFieldAndAsk);
     // The store New starts from, without touching the current one: empty, or
@@ -142,14 +149,31 @@ private:
     // becomes a new untitled return, so that no later Save writes it over
     // the damaged file.
     ReadResult readOrOfferRecovery(const std::string& bytes, TAnswer& store, const std::string& path);
+    // Makes the store read from `path` the return, with the file's lock (or
+    // read-only); false when the user chose not to open it after all.
+    bool installOpened(std::unique_ptr<TAnswer> store, const std::string& path);
     // Makes the recovered store the return: untitled, with unsaved changes.
     void installRecovered(std::unique_ptr<TAnswer> store);
     ReturnDocument& doc() { return host_.document(); }
     std::string currentFile() { return host_.document().fileName().toStdString(); }
     // Reads the chosen client file and makes it the return.
     void openChosen(const std::string& path);
-    // Writes CurrentFile; false (with the failure shown) when it could not.
-    bool writeCurrentFile();
+    // The lock of a file about to be opened. Another window holding it: the
+    // file opens read-only if the user wants it so; a lock left by a program
+    // no longer running is taken over when the user agrees. False: the file
+    // is not to be opened.
+    struct FileLocking {
+        std::shared_ptr<QLockFile> lock;
+        bool readOnly = false;
+    };
+    bool lockForOpening(const std::string& path, FileLocking& locking);
+    // The lock of a file about to be written under a new name; `refused`
+    // (with the reason shown) when another window holds it.
+    std::shared_ptr<QLockFile> lockForSaving(const std::string& path, bool& refused);
+    // Writes the return to `path` (asking first when it is the return's own
+    // file and another program changed it); false (with the failure shown)
+    // when it was not written.
+    bool writeFile(const std::string& path);
     // SaveFile; true when the file was written.
     bool saveFile();
     bool saveAs();

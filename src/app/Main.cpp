@@ -157,6 +157,7 @@ MainWindow::MainWindow(platform::Services services, QWidget* parent)
     // The title and the bar over the page follow the return.
     connect(document_, &ReturnDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(document_, &ReturnDocument::fileNameChanged, this, [this] { updateTitle(); });
+    connect(document_, &ReturnDocument::readOnlyChanged, this, [this] { updateTitle(); });
     connect(document_, &ReturnDocument::pageChanged, this, [this] { updateTitle(); });
     connect(document_, &ReturnDocument::recoveredChanged, this, &MainWindow::showRecovered);
     // Every change of the return ends in one settle; the page and the menus
@@ -190,9 +191,11 @@ MainWindow::MainWindow(platform::Services services, QWidget* parent)
     QUndoStack* undo = document_->undoStack();
     connect(undo, &QUndoStack::indexChanged, this, &MainWindow::updateUndoCaptions);
     connect(undo, &QUndoStack::cleanChanged, this, &MainWindow::updateUndoCaptions);
-    updateUndoCaptions();
     for (int c = static_cast<int>(kFirstCommand); c <= static_cast<int>(kLastCommand); ++c)
         enableCommandItems(static_cast<Command>(c));
+    // Undo and Redo have their handlers from the start, but are on offer
+    // only while the stack has a step to take back or make again.
+    updateUndoCaptions();
     for (QAction* a : findChildren<QAction*>())
         if (!a->objectName().isEmpty()) named_.insert(a->objectName(), a);
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
@@ -629,7 +632,8 @@ QTreeWidgetItem* MainWindow::treeItem(const QString& name) const {
 // ----- Title, recovered returns, dropped files ------------------------------------
 
 void MainWindow::updateTitle() {
-    const QString recovered = document_->recovered().isEmpty() ? QString() : QStringLiteral(" (recovered)");
+    QString recovered = document_->recovered().isEmpty() ? QString() : QStringLiteral(" (recovered)");
+    if (document_->isReadOnly()) recovered += QStringLiteral(" (read-only)");
     if (document_->page() < 0) {
         setWindowTitle(QStringLiteral("Tessel_19[*]") + recovered);
         return;
@@ -818,12 +822,15 @@ void MainWindow::FormShow() {
         basePageWidth_ = page_.layoutSize.width() > 0
                              ? page_.layoutSize.width()
                              : static_cast<int>(pnlMainForm_->width() / settings_.WindowMagnification);
-        // A magnified page widens the window, as far as the screen allows.
-        if (!fit.tooNarrow && settings_.WindowMagnification != 1.0) {
+        // The window is wide enough for the whole width of the page (at its
+        // magnification), as far as the screen allows: the first size of the
+        // screen's rule may be narrower than the form.
+        if (!fit.tooNarrow) {
             const MagnifiedWindow m =
                 MagnifiedWindowFor(treeWidth, basePageWidth_, 0, settings_.WindowMagnification);
             const int width = WindowWidthOnScreen(std::max(m.windowWidth, fit.windowWidth), W);
             resize(width, height);
+            splitter_->setSizes({treeWidth, std::max(0, width - treeWidth)});
             move(static_cast<int>(W - width) / 2, static_cast<int>(H - height) / 2);
         }
     } catch (const std::exception&) {

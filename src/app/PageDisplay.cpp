@@ -43,8 +43,10 @@ bool isHelpButton(const QWidget* w) {
 }
 
 // Tab follows the form's reading order: top to bottom, and left to right
-// among the controls of one row (whose middles lie within the row's first
-// control), whatever order the layout file gives them in.
+// among the controls of one row (those that reach into the height of the
+// row's first control: a check box set lower in its box than the text
+// fields beside it still belongs to their row), whatever order the layout
+// file gives them in.
 void setReadingTabOrder(const std::vector<platform::PageControl>& controls, QWidget* panel) {
     struct Placed {
         QWidget* w;
@@ -60,7 +62,7 @@ void setReadingTabOrder(const std::vector<platform::PageControl>& controls, QWid
     for (size_t i = 0; i < fields.size();) {
         const int bottom = fields[i].r.bottom();
         size_t end = i + 1;
-        while (end < fields.size() && fields[end].r.center().y() <= bottom) ++end;
+        while (end < fields.size() && fields[end].r.top() <= bottom) ++end;
         std::stable_sort(fields.begin() + static_cast<std::ptrdiff_t>(i),
                          fields.begin() + static_cast<std::ptrdiff_t>(end),
                          [](const Placed& a, const Placed& b) { return a.r.left() < b.r.left(); });

@@ -380,6 +380,8 @@ ReviewPane* InstallReviewPane(MainWindow& window) {
     QObject::connect(&document, &ReturnDocument::recoveredChanged, pane, [pane, &document] {
         if (document.hasStore()) pane->refresh();
     });
+    // Installed over a return already shown, the pane lists its findings at once.
+    if (document.hasStore()) pane->refresh();
 
     const auto widthFile = [&window] {
         return QDir(window.folders().settings).filePath(QString::fromLatin1(kPaneWidthFile));

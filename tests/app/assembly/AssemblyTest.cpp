@@ -173,9 +173,11 @@ private slots:
         for (int c = int(tessel::app::kFirstCommand); c <= int(tessel::app::kLastCommand); ++c)
             QVERIFY2(w.hasCommandHandler(Command(c)), qPrintable(QString::number(c)));
         // Hidden items (recent files not in use, the override commands, the
-        // Mac menu) count as disabled while hidden.
+        // Mac menu) count as disabled while hidden; Undo and Redo are on
+        // offer once there is a change to take back or make again.
         for (QAction* a : w.findChildren<QAction*>()) {
             if (a->isSeparator() || !a->isVisible()) continue;
+            if (a->objectName() == QLatin1String("mnuUndo") || a->objectName() == QLatin1String("mnuRedo")) continue;
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName() + " " + a->text()));
         }
         for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
@@ -195,9 +197,10 @@ private slots:
 
         QTest::newRow("first start") << false << false << false << ""
                                      << "";
+        // Started from the default file, the return is untitled: Save asks for a name.
         QTest::newRow("default file in the folder of the settings")
             << true << true << false << "Default Donor"
-            << "Untitled.rf9";
+            << "";
         QTest::newRow("settings without a default file") << true << false << false << ""
                                                          << "";
         QTest::newRow("file on the command line") << true << true << true << "Given Donor"

@@ -27,6 +27,7 @@
 
 using tessel::app::MainWindow;
 using tessel::app::TfrmSelectedForms;
+using tessel::test::Enter;
 using tessel::test::PrintingHarness;
 using tessel::test::ReadBytes;
 using tessel::test::SelectOnly;
@@ -81,9 +82,9 @@ private slots:
         h.word->defaultProgram = "/usr/bin/soffice";
         MainWindow& w = h.show();
         QVERIFY(h.printing->wordFound());
-        h.window->document().store().SetText(6, 1, 3, "Gift two");
-        h.window->document().store().SetText(6, 3, 3, "Gift four");
-        h.window->document().store().SetText(6, 2, 3, "Gift three");  // not selected
+        Enter(*h.window, 6, 1, 3, "Gift two");
+        Enter(*h.window, 6, 3, 3, "Gift four");
+        Enter(*h.window, 6, 2, 3, "Gift three");  // not selected
         QVERIFY(!QFileInfo::exists(h.tempFolder()));  // made by the job
 
         h.whenSelectionOpens([](TfrmSelectedForms& d) {
@@ -148,7 +149,7 @@ private slots:
     void printAndSendAgree() {
         PrintingHarness h;
         MainWindow& w = h.show();
-        h.window->document().store().SetText(8, 0, 3, "Skip gift");
+        Enter(*h.window, 8, 0, 3, "Skip gift");
         const QStringList boxes{"cbxForm709_1", "cbxForm709_2", "cbxScheduleA_2_Donor_1"};
         h.whenSelectionOpens([&](TfrmSelectedForms& d) { SelectOnly(d, boxes); });
         start(w, "mnuPrint");
@@ -187,7 +188,7 @@ private slots:
             "{\\rtf1\\ansi\\'b7\r\n{\\tslstatement [S\\tslnumber] \\tsltext\\par}\r\n}\r\n");
         const std::string gift =
             "The Whitfield Family Irrevocable Trust dated June 1, 2015, with its trustees";
-        h.window->document().store().SetText(6, 1, 3, gift);
+        Enter(*h.window, 6, 1, 3, gift);
         bool startsTicked = true, warned = false;
         h.whenSelectionOpens([&](TfrmSelectedForms& d) {
             // Continuation page 2 holds no amount: not ticked, and nothing refers.
@@ -285,7 +286,9 @@ private slots:
         });
         start(w, "mnuPrint");
         QVERIFY(h.ran);
-        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string());  // no recalculation with write-back
+        // The field was left before the dialog opened (so that its defaults
+        // and statements follow the entry); cancelling keeps the entry.
+        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string("Not yet stored"));
         QVERIFY(!QFileInfo::exists(h.tempFolder()));
         QVERIFY(h.word->starts.empty());
         QVERIFY(h.fakes.messages->warnings.isEmpty());
@@ -384,7 +387,7 @@ private slots:
         PrintingHarness h;
         h.word->converter = true;
         MainWindow& w = h.show();
-        h.window->document().store().SetText(1, 0, 1, "Smith");  // the donor's last name
+        Enter(*h.window, 1, 0, 1, "Smith");  // the donor's last name
         const QString pdf = h.dir.path() + "/Smith 2019.pdf";
         h.fileDialogs->fileAnswers.push_back(pdf.toStdString());
         QString command;
@@ -475,7 +478,11 @@ private slots:
         if (!converter) QVERIFY(h.fakes.messages->warnings[0].contains("LibreOffice"));
         QVERIFY(h.word->conversions.empty());
         QVERIFY(!QFileInfo::exists(h.tempFolder()));
-        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string());
+        // The field is left before the selection dialog opens, and the entry
+        // stays when the save is cancelled; without LibreOffice nothing
+        // begins and the field is still being edited.
+        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string(dialogShown ? "Typed" : ""));
+        QCOMPARE(name->text(), QStringLiteral("Typed"));
     }
 };
 

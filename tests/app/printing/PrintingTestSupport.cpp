@@ -128,4 +128,11 @@ void SelectOnly(app::TfrmSelectedForms& dialog, const QStringList& boxes) {
     QTest::mouseClick(dialog.ui()->cbtnOk, Qt::LeftButton);
 }
 
+void Enter(app::MainWindow& window, int page, int copy, int line, const std::string& text) {
+    window.document().change(QStringLiteral("Entry"), [&](TAnswer& s) {
+        s.SetText(page, copy, line, text);
+        return true;
+    });
+}
+
 }  // namespace tessel::test

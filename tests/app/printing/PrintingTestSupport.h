@@ -80,4 +80,7 @@ void Click(QAbstractButton* box);
 // Checks exactly the named boxes and clicks Preview/Print.
 void SelectOnly(app::TfrmSelectedForms& dialog, const QStringList& boxes);
 
+// An entry made in the window's return (settled and shown, as when a field is left).
+void Enter(app::MainWindow& window, int page, int copy, int line, const std::string& text);
+
 }  // namespace tessel::test

@@ -101,8 +101,10 @@ private slots:
         tessel::app::InstallReviewPane(*h.window);
         panel = tessel::app::InstallExplainPanel(*h.window);
         h.show();
-        oneGift(h.window->document().store());
-        h.window->Recalculate(false);
+        h.window->document().change(QStringLiteral("Entry"), [](tessel::TAnswer& s) {
+            oneGift(s);
+            return true;
+        });
     }
 
     void lineOneLinksToPartFourLineEleven() {
@@ -165,7 +167,7 @@ private slots:
         MainWindow& w = *h.window;
         QLineEdit* donees = fieldOfLine(w, 10);
         h.focus(donees);
-        w.OverrideClick(nullptr);
+        w.action(QStringLiteral("mnuOverride"))->trigger();
         h.typeAndTab(donees, QStringLiteral("3"));
         QCOMPARE(w.document().store().Text(1, 0, 10), std::string("3"));
         h.focus(donees);

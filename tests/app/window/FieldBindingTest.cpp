@@ -96,8 +96,9 @@ private slots:
         QVERIFY(QApplication::focusWidget() != e);
         QCOMPARE(e->text(), shown);
         QCOMPARE(answer(w, page, 0, line), stored);
-        // Deleting in a field that was empty changes nothing.
-        QCOMPARE(bool(w.document().isModified()), !typed.isEmpty());
+        // An entry the return keeps changes it; deleting in a field that was
+        // empty, or typing into a line the computation writes, does not.
+        QCOMPARE(bool(w.document().isModified()), !stored.isEmpty());
         QVERIFY(h.reports.empty());
         // Showing the page again gives the same text.
         w.ShowPageTag(page * 100);
@@ -490,6 +491,72 @@ private slots:
         QTest::mouseClick(w.pagePanel(), Qt::LeftButton, {}, QPoint(2, 2));
         QTest::keyClicks(QApplication::focusWidget(), "7");
         QCOMPARE(h.edit("edtName")->text(), QStringLiteral("Smith"));
+    }
+
+    // An entry left is one step of the Edit menu, named after its place:
+    // Undo and Redo put the answer, the field and the title's mark back and
+    // forth. Inside a field being edited, Ctrl+Z is the field's own.
+    void undoAndRedoAnEntry() {
+        WindowHarness h;
+        MainWindow& w = h.show();
+        QAction* undo = w.action("mnuUndo");
+        QAction* redo = w.action("mnuRedo");
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+        QLineEdit* name = h.edit("edtName");
+        h.typeAndTab(name, "Smith");
+        QCOMPARE(answer(w, 1, 0, 61), QStringLiteral("Smith"));
+        QVERIFY(w.isWindowModified());
+        QVERIFY(undo->isEnabled());
+        QVERIFY2(undo->text().startsWith(QStringLiteral("&Undo Entry: ")), qPrintable(undo->text()));
+
+        // Typing in another field and Ctrl+Z there takes back the typing only.
+        QLineEdit* nextEdit = h.edit("edtAmount");
+        h.focus(nextEdit);
+        const QString nextBefore = nextEdit->text();
+        nextEdit->selectAll();
+        QTest::keyClicks(nextEdit, "12");
+        QTest::keyClick(nextEdit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(nextEdit->text(), nextBefore);
+        QCOMPARE(answer(w, 1, 0, 61), QStringLiteral("Smith"));
+
+        // With nothing of its own left to undo, Ctrl+Z is the return's.
+        QTest::keyClick(nextEdit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(answer(w, 1, 0, 61), QString());
+        QCOMPARE(name->text(), QString());
+        QVERIFY(!w.document().isModified());
+        QVERIFY(!w.isWindowModified());
+        QVERIFY(redo->isEnabled() && !undo->isEnabled());
+
+        redo->trigger();
+        QCOMPARE(answer(w, 1, 0, 61), QStringLiteral("Smith"));
+        QCOMPARE(name->text(), QStringLiteral("Smith"));
+        QVERIFY(w.isWindowModified());
+        QVERIFY(h.reports.empty());
+    }
+
+    // Override, an entry over it, and Undo of both: the line goes back to
+    // the computation, read-only and not red.
+    void undoAnOverride() {
+        WindowHarness h;
+        MainWindow& w = h.show();
+        QLineEdit* donees = h.edit("edtDonees");
+        h.focus(donees);
+        w.action("mnuOverride")->trigger();
+        QVERIFY(w.document().store().OvRide(1, 0, 10));
+        h.typeAndTab(donees, "5");
+        QCOMPARE(answer(w, 1, 0, 10), QStringLiteral("5"));
+
+        w.action("mnuUndo")->trigger();
+        QVERIFY(w.document().store().OvRide(1, 0, 10));
+        QCOMPARE(answer(w, 1, 0, 10), QStringLiteral("0"));
+        QVERIFY2(w.action("mnuUndo")->text().contains(QStringLiteral("Override: ")),
+                 qPrintable(w.action("mnuUndo")->text()));
+        w.action("mnuUndo")->trigger();
+        QVERIFY(!w.document().store().OvRide(1, 0, 10));
+        QCOMPARE(donees->text(), QStringLiteral("0"));
+        QVERIFY(donees->isReadOnly());
+        QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDEABLE"));
+        QVERIFY(!w.document().isModified());
     }
 
     // An overridden line shows red when its page is shown again.

@@ -413,9 +413,11 @@ private slots:
         w.document().setModified(false);
 
         // A key that runs a command of the window is the command, not an
-        // edit: the return saved by Ctrl+S stays saved.
+        // edit: the return saved by Ctrl+S (which leaves the field, as Save
+        // does) stays saved.
         int saves = 0;
         w.setCommandHandler(tessel::app::Command::Save, [&](QObject*) {
+            w.leaveField();
             ++saves;
             w.document().setModified(false);
         });
@@ -436,8 +438,9 @@ private slots:
         QCOMPARE(bar->value(), 0);
     }
 
-    // Only a key that changes a field's content marks the return changed;
-    // moving, modifier keys and the shortcuts of commands change nothing.
+    // Only a key that changes a field's content makes the return changed
+    // once the field is left; moving, modifier keys and the shortcuts of
+    // commands change nothing.
     void keysAndModified_data() {
         QTest::addColumn<QString>("field");  // starts holding "Smith", the cursor at its end
         QTest::addColumn<int>("key");
@@ -500,6 +503,7 @@ private slots:
             if (selectAll) e->selectAll();
         }
         QTest::keyClick(target, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        w.leaveField();
         QCOMPARE(bool(w.document().isModified()), modified);
         if (auto* e = qobject_cast<QLineEdit*>(target)) QCOMPARE(e->text(), text);
         if (key == Qt::Key_O) QCOMPARE(opens, 1);
@@ -730,6 +734,40 @@ private slots:
         }
     }
 
+    // Opening a return settles it once (showing its first page does not
+    // settle it again). An entry taken back by Undo leaves the return as it
+    // was read: no save question, and Save writes the very bytes read.
+    void openSettlesOnceAndUndoLeavesTheFileAsRead() {
+        WindowHarness h;
+        MainWindow& w = h.show();
+        const QString path = h.dir.filePath("sample.rf9");
+        QVERIFY(QFile::copy(QStringLiteral(TESSEL_SAMPLE_RETURN), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        // Saved once by the program, the file is in the form it writes.
+        h.dialogs->fileAnswers = {path.toStdString()};
+        w.action("mnuOpen")->trigger();
+        QCOMPARE(w.document().fileName(), path);
+        w.action("mnuSave")->trigger();
+        const std::string read = tessel::test::ReadBytes(std::filesystem::path(path.toStdString()));
+
+        h.dialogs->fileAnswers = {path.toStdString()};
+        const int settles = w.document().settleCount();
+        w.action("mnuOpen")->trigger();
+        QCOMPARE(w.document().settleCount(), settles + 1);
+        QCOMPARE(w.document().page(), 1);
+
+        QLineEdit* name = h.edit("edtName");
+        const QString before = name->text();
+        h.typeAndTab(name, QStringLiteral("Someone Else"));
+        QVERIFY(w.isWindowModified());
+        w.action("mnuUndo")->trigger();
+        QCOMPARE(name->text(), before);
+        QVERIFY(!w.isWindowModified());
+        w.action("mnuSave")->trigger();
+        QCOMPARE(tessel::test::ReadBytes(std::filesystem::path(path.toStdString())), read);
+        QVERIFY(h.dialogs->callsOf("question").empty());
+    }
+
     // A page whose layout cannot be read is named in a message; the window
     // stays in order and goes on to other pages.
     void unreadableLayouts() {
@@ -752,6 +790,7 @@ private slots:
         QVERIFY(h.fakes.messages->warnings.isEmpty());
         h.focus(h.edit("edtName"));
         QTest::keyClicks(h.edit("edtName"), "x");
+        QTest::keyClick(h.edit("edtName"), Qt::Key_Tab);
         QVERIFY(w.document().isModified());
 
         w.ShowPageTag(300);
@@ -861,7 +900,7 @@ private slots:
 
         // A recovered return is marked until it is saved.
         doc.replaceReturn(std::make_unique<tessel::TAnswer>(),
-                          {.fileName = path, .unsaved = true, .recovered = QStringLiteral("Entries from line 7 on were lost.")});
+                          {.fileName = path, .unsaved = true, .recovered = QStringLiteral("Entries from line 7 on were lost."), .lock = {}, .readOnly = false});
         QCOMPARE(recovered.size(), 1);
         QVERIFY(w.windowTitle().contains(QStringLiteral("(recovered)")));
         QVERIFY(w.findChild<QLabel*>("lblRecovered")->isVisible());
