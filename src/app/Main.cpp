@@ -828,7 +828,14 @@ void MainWindow::FormShow() {
         if (!fit.tooNarrow) {
             const MagnifiedWindow m =
                 MagnifiedWindowFor(treeWidth, basePageWidth_, 0, settings_.WindowMagnification);
-            const int width = WindowWidthOnScreen(std::max(m.windowWidth, fit.windowWidth), W);
+            // A pane docked beside the page (the Review pane, open when the
+            // return has errors) takes its width from the page's.
+            int panes = 0;
+            for (const QDockWidget* pane : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+                if (pane->isVisibleTo(this) && !pane->isFloating())
+                    panes += std::max(pane->width(), pane->sizeHint().width()) +
+                             style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+            const int width = WindowWidthOnScreen(std::max(m.windowWidth + panes, fit.windowWidth), W);
             resize(width, height);
             splitter_->setSizes({treeWidth, std::max(0, width - treeWidth)});
             move(static_cast<int>(W - width) / 2, static_cast<int>(H - height) / 2);

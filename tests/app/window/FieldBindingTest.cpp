@@ -294,6 +294,22 @@ private slots:
         QVERIFY(first->isVisible() && second->isVisible());
         QTest::mouseClick(help, Qt::LeftButton);
         QVERIFY(!first->isVisible() && !second->isVisible());
+
+        // Open bubbles close on Escape, on a click elsewhere and when the
+        // page is left.
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!first->isVisible() && !second->isVisible());
+        QTest::mouseClick(help, Qt::LeftButton);
+        QVERIFY(first->isVisible());
+        QTest::mouseClick(h.edit("edtAmount"), Qt::LeftButton);
+        QVERIFY(!first->isVisible() && !second->isVisible());
+        QTest::mouseClick(help, Qt::LeftButton);
+        QVERIFY(first->isVisible());
+        h.window->ShowPageTag(200);
+        h.window->ShowPageTag(100);
+        QWidget* again = h.control<QWidget>("cpnHelpName1");
+        QVERIFY(again && !again->isVisible());
     }
 
     void layoutControlsAndNesting() {

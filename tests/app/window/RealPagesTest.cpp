@@ -18,6 +18,7 @@
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
+#include "app/ReviewPane.h"
 #include "returns/Settle.h"
 #include "files/ClientFile.h"
 #include "platform/LayoutBuilder.h"
@@ -216,15 +217,18 @@ private slots:
     // Column B of Schedule A holds the donee's name and address and more; a
     // field the user is not in shows the beginning of it, also after typing.
     // At its first size the window shows the whole width of the form (the
-    // Yes/No boxes at its right edge), on the screen it opens on.
+    // Yes/No boxes at its right edge) beside the Review pane, which opens by
+    // itself for a return with errors, on the screen it opens on.
     void theFirstWindowShowsTheWholeFormWidth() {
         const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
         if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
         WindowHarness h;
         h.fakes.screen->value = QSizeF(1920, 1200);
         h.create({}, psf);
+        tessel::app::ReviewPane* pane = tessel::app::InstallReviewPane(*h.window);
         MainWindow& w = h.show();
         QApplication::processEvents();
+        QVERIFY(pane->isVisible());
         QVERIFY(w.width() <= 1920);
         QVERIFY2(w.scrollBox()->viewport()->width() >= w.pagePanel()->width(),
                  qPrintable(QStringLiteral("%1 of %2").arg(w.scrollBox()->viewport()->width()).arg(w.pagePanel()->width())));
