@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RandomReturns.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "answers/Misc.h"
@@ -202,36 +203,9 @@ std::string disagreement(const TAnswer& s, const Explanation& e) {
 }
 
 // The returns of tests/fixtures/explain/random-returns.txt.
-struct RandomReturn {
-    int seed = 0;
-    struct Entry {
-        int page, copy, line;
-        bool ov;
-        std::string text;
-    };
-    std::vector<Entry> entries;
-};
-
+using test::RandomReturn;
 std::vector<RandomReturn> randomReturns() {
-    std::ifstream in(TESSEL_EXPLAIN_RETURNS);
-    std::vector<RandomReturn> all;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("return ", 0) == 0) {
-            all.push_back({std::stoi(line.substr(7)), {}});
-        } else if (line.rfind("at ", 0) == 0 && !all.empty()) {
-            RandomReturn::Entry e{};
-            int ov = 0;
-            const size_t open = line.find('"');
-            if (std::sscanf(line.c_str(), "at %d %d %d %d", &e.page, &e.copy, &e.line, &ov) != 4) continue;
-            e.ov = ov != 0;
-            for (size_t i = open + 1; i + 1 < line.size(); ++i) {
-                if (line[i] == '\\') ++i;
-                e.text.push_back(line[i]);
-            }
-            all.back().entries.push_back(std::move(e));
-        }
-    }
-    return all;
+    return test::ReadRandomReturns(TESSEL_EXPLAIN_RETURNS);
 }
 
 // Checks every computed line of a settled return; returns the failures.
@@ -471,6 +445,29 @@ TEST(ExplainLines, TheReasonsCarryWhatMakesThemCheckable) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->amount, 1019999);  // 1,020,000 less the $1 the override leaves excluded
     EXPECT_EQ(row->row, (std::array<double, 4>{1000000, 9999999, 345800, 0.40}));
+}
+
+// Lines 10 and 2 read persons as the review does: texts that agree up to
+// the first ";" are one person, whatever follows.
+TEST(ExplainLines, DoneesAreReadAsPersonsAsTheReviewReadsThem) {
+    test::ReportRecorder quiet;
+    TAnswer s;
+    gift(s, 0, "Jane Doe, 1 Elm St.; daughter; cash", "10,000");
+    gift(s, 1, "JANE  DOE, 1 Elm St.; daughter; bonds", "10,000");
+    SettleReturn(s);
+    const auto donees = ExplainLine(s, {1, 0, 10});
+    ASSERT_TRUE(donees);
+    EXPECT_EQ(donees->value, "2");
+    const ExplainReason* persons = reasonOf(*donees, ReasonKind::Review);
+    ASSERT_NE(persons, nullptr);
+    EXPECT_NE(persons->text.find("1 person"), std::string::npos) << persons->text;
+
+    const auto exclusions = ExplainLine(s, {3, 0, 79});
+    ASSERT_TRUE(exclusions);
+    EXPECT_EQ(exclusions->value, "20,000");
+    const ExplainReason* one = reasonOf(*exclusions, ReasonKind::Review);
+    ASSERT_NE(one, nullptr);
+    EXPECT_NE(one->text.find("$15,000"), std::string::npos) << one->text;
 }
 
 TEST(ExplainLines, LinesThatAreNotComputedHaveNoExplanation) {
