@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -26,13 +25,10 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// How long typing pauses before the review looks at the attachments again.
-constexpr int kSettleDelayMs = 400;
-
 // The page keeps filling the view as the window is resized.
 class FollowsView : public QObject {
 public:
-    FollowsView(QWidget* pane, TfrmMain& window) : QObject(pane), pane_(pane), window_(window) {}
+    FollowsView(QWidget* pane, MainWindow& window) : QObject(pane), pane_(pane), window_(window) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -48,12 +44,12 @@ protected:
 
 private:
     QWidget* pane_;
-    TfrmMain& window_;
+    MainWindow& window_;
 };
 
 }  // namespace
 
-AttachmentsPane::AttachmentsPane(TfrmMain& window) : QWidget(&window), window_(window) {
+AttachmentsPane::AttachmentsPane(MainWindow& window) : QWidget(&window), window_(window) {
     setObjectName(QStringLiteral("pnlAttachments"));
     setAutoFillBackground(true);
 
@@ -133,13 +129,6 @@ AttachmentsPane::AttachmentsPane(TfrmMain& window) : QWidget(&window), window_(w
     setTabOrder(kind_, title_);
     setTabOrder(title_, items_);
     setTabOrder(items_, text_);
-
-    settle_ = new QTimer(this);
-    settle_->setSingleShot(true);
-    settle_->setInterval(kSettleDelayMs);
-    connect(settle_, &QTimer::timeout, this, [this] {
-        if (window_.document().hasStore()) window_.document().markSettled();
-    });
 
     connect(list_, &QListWidget::currentRowChanged, this, [this] {
         showEditor();
@@ -239,7 +228,6 @@ bool AttachmentsPane::commit(const std::vector<Attachment>& all, int index) {
         }
         list_->setCurrentRow(index);
     }
-    settle_->start();
     updateButtons();
     return true;
 }
@@ -296,7 +284,7 @@ void AttachmentsPane::editorEdited() {
     if (commit(all, i) && !items) problem_->show();
 }
 
-AttachmentsPane* InstallAttachmentsPane(TfrmMain& window) {
+AttachmentsPane* InstallAttachmentsPane(MainWindow& window) {
     auto* pane = new AttachmentsPane(window);
     window.setOwnPageWidget(kAttachmentPage, pane);
     window.scrollBox()->viewport()->installEventFilter(new FollowsView(pane, window));
@@ -309,7 +297,7 @@ AttachmentsPane* InstallAttachmentsPane(TfrmMain& window) {
     return pane;
 }
 
-AttachmentsPane* FindAttachmentsPane(const TfrmMain& window) {
+AttachmentsPane* FindAttachmentsPane(const MainWindow& window) {
     return window.findChild<AttachmentsPane*>(QStringLiteral("pnlAttachments"));
 }
 

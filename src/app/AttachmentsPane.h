@@ -3,8 +3,9 @@
 // their kind, title and gift items, and edited in place: a kind, a title,
 // the items ("1:3, 3S:1") and a multi-line text. Add, Remove, Move up and
 // Move down change the list. Every change goes to the return through
-// ReturnDocument::setAttachments, so it is an edit like any other: the
-// return is marked unsaved, Save keeps it, and the review follows it.
+// ReturnDocument::setAttachments, so it is an edit like any other: a step of
+// the undo history (Edit > Undo puts the list back), the return marked
+// unsaved, Save keeps it, and the review follows it.
 #pragma once
 
 #include <QWidget>
@@ -18,16 +19,15 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 
 namespace tessel::app {
 
-class TfrmMain;
+class MainWindow;
 
 class AttachmentsPane : public QWidget {
     Q_OBJECT
 public:
-    explicit AttachmentsPane(TfrmMain& window);
+    explicit AttachmentsPane(MainWindow& window);
 
     // Reads the attachments from the return again (another return, a fix).
     void reload();
@@ -57,7 +57,7 @@ private:
     void updateButtons();
     QString caption(const Attachment& a) const;
 
-    TfrmMain& window_;
+    MainWindow& window_;
     std::vector<Attachment> shown_;  // the attachments as the list shows them
     bool committing_ = false;        // our own change: the editor stays as it is
     bool filling_ = false;           // the editor is being filled, not edited
@@ -71,15 +71,14 @@ private:
     QPushButton* remove_ = nullptr;
     QPushButton* up_ = nullptr;
     QPushButton* down_ = nullptr;
-    QTimer* settle_ = nullptr;  // tells the review once typing pauses
 };
 
 // Puts the Attachments page into the window: the view the window shows for
 // the page (the tree's and the Display menu's "Attachments"), following the
 // return through the document's signals. Call before FormCreate.
-AttachmentsPane* InstallAttachmentsPane(TfrmMain& window);
+AttachmentsPane* InstallAttachmentsPane(MainWindow& window);
 
 // The page of a window, or nullptr when it has none.
-AttachmentsPane* FindAttachmentsPane(const TfrmMain& window);
+AttachmentsPane* FindAttachmentsPane(const MainWindow& window);
 
 }  // namespace tessel::app

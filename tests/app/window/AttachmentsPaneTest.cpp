@@ -1,7 +1,7 @@
 // The Attachments page on the real pages: reached from the tree and the
 // Display menu, it lists the return's attachments; Add, typing, Remove and
 // Move up/down change the return as edits do (unsaved mark, kept in the
-// store); a review fix adds a skeleton that the page shows.
+// store, undone by Undo); a review fix adds a skeleton that the page shows.
 #include <QAction>
 #include <algorithm>
 #include <QComboBox>
@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 #include "WindowTestSupport.h"
 #include "answers/Attachments.h"
@@ -23,12 +24,12 @@
 using tessel::Attachment;
 using tessel::AttachmentKind;
 using tessel::app::AttachmentsPane;
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::test::WindowHarness;
 
 namespace {
 
-std::vector<Attachment> stored(TfrmMain& w) {
+std::vector<Attachment> stored(MainWindow& w) {
     return tessel::ReadAttachments(w.document().store());
 }
 
@@ -73,7 +74,7 @@ private slots:
     }
 
     void treeAndDisplayMenuShowThePage() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         QTreeWidgetItem* item = w.treeItem(QStringLiteral("tvwAttachments"));
         QVERIFY(item);
         QCOMPARE(item->text(0), QStringLiteral("Attachments"));
@@ -93,7 +94,7 @@ private slots:
     }
 
     void addEditRemoveAndReorder() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         showAttachments();
         QVERIFY(!pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentRemove"))->isEnabled());
 
@@ -148,13 +149,26 @@ private slots:
         QCOMPARE(pane->list()->count(), 1);
         QCOMPARE(pane->title()->text(), QStringLiteral("Appraisal of the piano"));
         QCOMPARE(pane->text()->toPlainText(), QStringLiteral("Appraised by Jane Harmon\nValue $45,000"));
+
+        // Each change is a step of the undo history: Undo brings the removed
+        // attachment back, in the list too, and Redo removes it again.
+        w.document().undoStack()->undo();
+        QCOMPARE(stored(w).size(), size_t(2));
+        QCOMPARE(stored(w)[1].title, std::string("DSUE"));
+        QCOMPARE(pane->list()->count(), 2);
+        w.document().undoStack()->redo();
+        QCOMPARE(stored(w).size(), size_t(1));
+        QCOMPARE(pane->list()->count(), 1);
+        while (w.document().undoStack()->canUndo()) w.document().undoStack()->undo();
+        QVERIFY(stored(w).empty());
+        QCOMPARE(pane->list()->count(), 0);
+        QVERIFY(!w.isWindowModified());
     }
 
     void aFullPage17RefusesOneMore() {
-        TfrmMain& w = *h.window;
-        tessel::WriteAttachments(w.document().store(),
-                                 std::vector<Attachment>(tessel::kMaxAttachments,
-                                                         Attachment{AttachmentKind::Other, "Note", {}, "Text"}));
+        MainWindow& w = *h.window;
+        QVERIFY(w.document().setAttachments(
+            std::vector<Attachment>(tessel::kMaxAttachments, Attachment{AttachmentKind::Other, "Note", {}, "Text"})));
         showAttachments();
         QCOMPARE(pane->list()->count(), tessel::kMaxAttachments);
         click(pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentAdd")));
@@ -165,9 +179,11 @@ private slots:
     }
 
     void aReviewFixAddsASkeletonThePageShows() {
-        TfrmMain& w = *h.window;
-        w.document().store().SetText(1, 0, tessel::lines::Page1::Line19Yes.line, "X");
-        w.Recalculate(false);
+        MainWindow& w = *h.window;
+        QVERIFY(w.document().change(QStringLiteral("Line 19"), [](tessel::TAnswer& s) {
+            s.SetText(1, 0, tessel::lines::Page1::Line19Yes.line, "X");
+            return true;
+        }));
         tessel::app::ReviewPane* review = tessel::app::FindReviewPane(w);
         QVERIFY(review);
         const auto& findings = review->findings();
