@@ -2,12 +2,14 @@
 // window reviews after every settle, so it has to fit in the field-exit budget.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "FullReturn.h"
 #include "answers/Answers.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "print/FileNoCase.h"
 #include "print/PrtSend.h"
-#include "returns/Settle.h"
 #include "review/Review.h"
 
 namespace {

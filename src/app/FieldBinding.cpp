@@ -18,8 +18,8 @@
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "app/ScopedRestore.h"
+#include "calc/Settle.h"
 #include "print/PrtSend.h"
-#include "returns/Settle.h"
 
 namespace tessel::app {
 

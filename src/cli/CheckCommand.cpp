@@ -19,10 +19,10 @@
 
 #include "Commands.h"
 #include "TerminalSafe.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/PrtSend.h"
-#include "returns/Settle.h"
 #include "review/Review.h"
 
 namespace tessel::cli {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "files/Ansi.h"
+#include "answers/Ansi.h"
 
 namespace tessel::cli {
 

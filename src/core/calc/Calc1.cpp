@@ -2,11 +2,11 @@
 // is the last step of the pass, so it reads the finished schedules.
 #include <unordered_set>
 
+#include "answers/CaseFold.h"
 #include "calc/CalcSupport.h"
-#include "calc/CaseFold.h"
 #include "calc/TaxYear.h"
-#include "errors/ErrorReport.h"
 #include "errors/Codes.h"
+#include "errors/ErrorReport.h"
 
 namespace tessel {
 

@@ -2,7 +2,7 @@
 // preparer would type it or as an override of a computed line.
 #include <algorithm>
 
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "review/Review.h"
 
 namespace tessel {

@@ -7,9 +7,9 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "answers/CaseFold.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
-#include "calc/CaseFold.h"
 #include "calc/TaxYear.h"
 #include "print/MarkerFormat.h"
 #include "review/ReviewSupport.h"

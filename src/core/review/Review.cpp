@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "answers/Lines.h"
+#include "answers/CaseFold.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
-#include "calc/CaseFold.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "explain/Explain.h"
 #include "print/FitText.h"
 #include "print/FormSelect.h"
 #include "print/MarkerFormat.h"
-#include "returns/Settle.h"
 #include "review/GiftRules.h"
 #include "review/ReviewSupport.h"
 

@@ -17,7 +17,7 @@
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "platform/LayoutBuilder.h"
 

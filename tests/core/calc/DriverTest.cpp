@@ -1,8 +1,10 @@
 // The pass as a whole: guarded lines, failure handling and ErrFlag, the
 // work totals each return carries, and running until nothing changes.
+#include <algorithm>
+
 #include "CalcTestSupport.h"
 #include "TestNames.h"
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 
 using namespace tessel;
 using tessel::test::CalcTest;
