@@ -63,8 +63,16 @@ struct Window {
     explicit Window(bool reviewPane = false) {
         if (reviewPane) tessel::app::InstallReviewPane(window);
         window.FormCreate({});
+        tessel::TAnswer& store = window.document().store();
         if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN)))
-            tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, window.document().store(), "sample.rf9");
+            tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, store, "sample.rf9");
+        // The overrides the review's per-person fixes make, as most real
+        // returns carry them: the number of donees (page 1, line 10) and the
+        // annual exclusions (Schedule A, Part 4, line 2).
+        store.SetText(1, 0, 10, "9");
+        store.SetOvRide(1, 0, 10, true);
+        store.SetText(3, 0, 79, "135,000");
+        store.SetOvRide(3, 0, 79, true);
         tessel::app::TfrmMain::ProgramFolders folders = window.folders();
         folders.psf = setup().psf;
         window.setFolders(folders);
@@ -86,7 +94,8 @@ struct Window {
 };
 
 // Leaving a field: reformat it, store the page, recompute, refill the page
-// (and, with the argument 1, review the return for the Review pane).
+// (and, with the argument 1, review the return for the Review pane), in the
+// sample return with the fixes' overrides.
 void BM_FieldExit(benchmark::State& state) {
     Window w(state.range(0) != 0);
     QLineEdit* field = w.inputField();

@@ -155,6 +155,17 @@ void TAnswer::DoPage(int x, int y) {
     }
 }
 
+void TAnswer::KeepUnderOverride(int page, int copy, int line, std::string text) {
+    // A step may compute a line twice in a pass (blank, then its row); the
+    // last result counts.
+    for (ComputedUnderOverride& kept : UnderOverrides)
+        if (kept.page == page && kept.copy == copy && kept.line == line) {
+            kept.text = std::move(text);
+            return;
+        }
+    UnderOverrides.push_back({page, copy, line, std::move(text)});
+}
+
 bool TAnswer::ValidAddress(int page, int copy, int line) {
     return page >= 0 && page < kPageCount && copy >= 0 && copy <= PageLastCopy[page] && line >= 0 &&
            line <= PageLastLine[page];

@@ -187,6 +187,19 @@ struct CalcWorkTotals {
     bool operator==(const CalcWorkTotals&) const = default;
 };
 
+// What a computed line the preparer overrode would read without the
+// override: the line's rule over its inputs as they stand, the other
+// overrides kept, which is what Cancel Override would leave there once the
+// return settles.
+struct ComputedUnderOverride {
+    int page = 0;
+    int copy = 0;
+    int line = 0;
+    std::string text;
+
+    bool operator==(const ComputedUnderOverride&) const = default;
+};
+
 class TAnswer {
 public:
     // Builds the whole empty store (reports 18033 if building fails part-way).
@@ -207,6 +220,12 @@ public:
     bool SchedA3SCont = false;
     // What the last calculation pass over this store left for the next one.
     CalcWorkTotals WorkTotals;
+    // Each overridden line the last calculation pass computes, with what it
+    // computed for it (the review's note on an override tells it). A pass
+    // starts the list afresh, so after a settle it belongs to the settled
+    // return.
+    std::vector<ComputedUnderOverride> UnderOverrides;
+    void KeepUnderOverride(int page, int copy, int line, std::string text);
 
     // Creates the list of page x, copy y (called by the constructor only).
     void DoPage(int x, int y);

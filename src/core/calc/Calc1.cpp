@@ -67,13 +67,11 @@ void taxComputation(TAnswer& s) {
         const double line5 = W(s, Part2Line5);
         Put(s, Part2Line6, WholeAmountText(line4 - line5));
     }
-    if (!Overridden(s, Part2Line7)) {
+    PutGuardedRule(s, Part2Line7, [&] {
         // Schedule C's applicable credit, or that of the basic exclusion alone.
-        if (W(s, lines::Page4::ScheduleCLine5) <= 0)
-            Put(s, Part2Line7, WholeAmountText(taxyear::kBasicCredit));
-        else
-            Copy(s, Part2Line7, lines::Page4::ScheduleCLine5);
-    }
+        if (W(s, lines::Page4::ScheduleCLine5) <= 0) return WholeAmountText(taxyear::kBasicCredit);
+        return TextOf(s, lines::Page4::ScheduleCLine5);
+    });
     Copy(s, Part2Line8, lines::Page3::ScheduleBLine1C);
     {
         const double line7 = W(s, Part2Line7);

@@ -79,30 +79,28 @@ void computeRow(TAnswer& s, int k) {
         const double c = W(s, at(ws::C));
         Put(s, at(ws::D), WholeAmountText(b + c));
     }
-    if (!Overridden(s, at(ws::E))) {
-        if (W(s, prev(ws::F)) > 0)
-            Copy(s, at(ws::E), prev(ws::F));
-        else
-            Put(s, at(ws::E), WholeAmountText(GetTax(W(s, at(ws::C)))));
-    }
-    if (!Overridden(s, at(ws::F))) Put(s, at(ws::F), WholeAmountText(GetTax(W(s, at(ws::D)))));
+    PutGuardedRule(s, at(ws::E), [&] {
+        if (W(s, prev(ws::F)) > 0) return TextOf(s, prev(ws::F));
+        return WholeAmountText(GetTax(W(s, at(ws::C))));
+    });
+    PutGuardedRule(s, at(ws::F), [&] { return WholeAmountText(GetTax(W(s, at(ws::D)))); });
     {
         const double f = W(s, at(ws::F));
         const double e = W(s, at(ws::E));
         Put(s, at(ws::G), WholeAmountText(f - e));
     }
-    if (!Overridden(s, at(ws::I))) Put(s, at(ws::I), BasicExclusionForPeriod(TextOf(s, at(ws::A))));
+    PutGuardedRule(s, at(ws::I), [&] { return BasicExclusionForPeriod(TextOf(s, at(ws::A))); });
     {
         const double h = W(s, at(ws::H));
         const double i = W(s, at(ws::I));
         Put(s, at(ws::J), WholeAmountText(h + i));
     }
-    if (!Overridden(s, at(ws::K))) Put(s, at(ws::K), WholeAmountText(GetTax(W(s, at(ws::J)))));
-    if (!Overridden(s, at(ws::L))) {
+    PutGuardedRule(s, at(ws::K), [&] { return WholeAmountText(GetTax(W(s, at(ws::J)))); });
+    PutGuardedRule(s, at(ws::L), [&] {
         const double l = W(s, prev(ws::L));
         const double n = W(s, prev(ws::N));
-        Put(s, at(ws::L), WholeAmountText(l + n));
-    }
+        return WholeAmountText(l + n);
+    });
     {
         const double kk = W(s, at(ws::K));
         const double l = W(s, at(ws::L));
