@@ -78,7 +78,7 @@ void taxComputation(TAnswer& s) {
         const double line8 = W(s, Part2Line8);
         Put(s, Part2Line9, WholeAmountText(notBelowZero(line7 - line8)));
     }
-    PutGuarded(s, Part2Line10, WholeAmountText(0.2 * s.WorkTotals.SpecificExemption));
+    PutGuarded(s, Part2Line10, WholeAmountText(taxyear::kSpecificExemptionCreditShare * s.WorkTotals.SpecificExemption));
     {
         const double line9 = W(s, Part2Line9);
         const double line10 = W(s, Part2Line10);

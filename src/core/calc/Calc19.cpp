@@ -2,6 +2,7 @@
 // credit used in every prior period at today's rates; and the basic
 // exclusion amount of each period.
 #include "calc/CalcSupport.h"
+#include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
 
@@ -20,53 +21,9 @@ int lineOf(Column col, int k) {
 }
 
 std::string yearAmount(int32_t year) {
-    if (year >= 1987 && year <= 1997) return "600000";
-    if (year >= 2000 && year <= 2001) return "675000";
-    if (year >= 2002 && year <= 2010) return "1000000";
-    switch (year) {
-        case 1978:
-            return "134000";
-        case 1979:
-            return "147333";
-        case 1980:
-            return "161563";
-        case 1981:
-            return "175625";
-        case 1982:
-            return "225000";
-        case 1983:
-            return "275000";
-        case 1984:
-            return "325000";
-        case 1985:
-            return "400000";
-        case 1986:
-            return "500000";
-        case 1998:
-            return "625000";
-        case 1999:
-            return "650000";
-        case 2011:
-            return "5000000";
-        case 2012:
-            return "5120000";
-        case 2013:
-            return "5250000";
-        case 2014:
-            return "5340000";
-        case 2015:
-            return "5430000";
-        case 2016:
-            return "5450000";
-        case 2017:
-            return "5490000";
-        case 2018:
-            return "11180000";
-        case 2019:
-            return "11400000";
-        default:
-            return "";
-    }
+    for (const taxyear::PeriodExclusion& period : taxyear::kPriorBasicExclusions)
+        if (year >= period.firstYear && year <= period.lastYear) return std::to_string(period.amount);
+    return "";
 }
 
 void computeRow(TAnswer& s, int k) {
@@ -122,8 +79,8 @@ std::string BasicExclusionForPeriod(std::string_view period) {
         // A quarter: only its number counts, the year is not looked at.
         try {
             const int32_t quarter = Str2Int(period.substr(0, slash));
-            if (quarter == 1 || quarter == 2) return "30000";
-            if (quarter == 3 || quarter == 4) return "120667";
+            if (quarter == 1 || quarter == 2) return std::to_string(taxyear::kFirstHalfQuarterExclusion);
+            if (quarter == 3 || quarter == 4) return std::to_string(taxyear::kSecondHalfQuarterExclusion);
             return "";
         } catch (...) {
             ReportError(codes::kPeriodQuarterUnreadable);

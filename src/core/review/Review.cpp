@@ -10,6 +10,7 @@
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
+#include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
 #include "print/FitText.h"
 #include "print/FormSelect.h"
@@ -64,20 +65,18 @@ std::string formLineName(int page, int line) {
     return {};
 }
 
-constexpr int kTaxYear = 2019;
-
 // Whether a date of gift can be a date of the tax year. A short date must be
 // a real day of the year; other texts ("Various", "March 1, 2019") pass
 // unless they name another year.
 bool dateIn2019(std::string_view text) {
     int year = 0, month = 0, day = 0;
-    if (ReadsAsDate(text, year, month, day)) return year == kTaxYear;
+    if (ReadsAsDate(text, year, month, day)) return year == taxyear::kYear;
     // Digits and separators only, yet no day of the calendar: 2/30/2019, 3/1.
     if (text.find_first_not_of("0123456789/-. ") == std::string_view::npos) return false;
     for (size_t i = 0; i < text.size();) {
         size_t end = i;
         while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        if (end - i == 4 && text.substr(i, 4) != std::to_string(kTaxYear)) return false;
+        if (end - i == 4 && text.substr(i, 4) != std::to_string(taxyear::kYear)) return false;
         i = end == i ? i + 1 : end;
     }
     return true;
