@@ -20,6 +20,7 @@ int SummaryCommand(const Args& args);  // summary IN.rf9 [--json] [--recover]
 int SpouseCommand(const Args& args);   // spouse IN.rf9 OUT.rf9
 int PrintCommand(const Args& args);    // print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages LIST] [--data DIR] [--soffice PROG] [--recover]
 int CheckCommand(const Args& args);    // check FILE... [--json] [--data DIR] [--jobs N]
+int ListCommand(const Args& args);     // list DIR... [--json|--csv] [--jobs N]
 int FixCommand(const Args& args);      // fix IN.rf9 OUT.rf9 [--only ID,...]
 int ExplainCommand(const Args& args);  // explain FILE.rf9 LINE... [--depth N] [--json] [--recover]
 
@@ -27,6 +28,14 @@ int ExplainCommand(const Args& args);  // explain FILE.rf9 LINE... [--depth N] [
 // ("tessel19-cli COMMAND: MESSAGE"), then the command's usage; returns the
 // exit status for it, 2.
 int UsageError(const std::string& command, const std::string& usage, const std::string& message);
+
+// The number of processors, at least 1: the default of --jobs.
+unsigned Processors();
+
+// Reads the number of a --jobs option, args[i] being "--jobs", and moves `i`
+// past it. Gives what is wrong for a usage error, or an empty text when
+// `jobs` was set.
+std::string ReadJobs(const Args& args, size_t& i, int& jobs);
 
 // Reads the client file that a command works on. A file that cannot be
 // opened is said on standard error; a damaged one has been reported by the

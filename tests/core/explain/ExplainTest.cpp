@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RandomReturns.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "answers/CaseFold.h"
@@ -202,36 +203,9 @@ std::string disagreement(const TAnswer& s, const Explanation& e) {
 }
 
 // The returns of tests/fixtures/explain/random-returns.txt.
-struct RandomReturn {
-    int seed = 0;
-    struct Entry {
-        int page, copy, line;
-        bool ov;
-        std::string text;
-    };
-    std::vector<Entry> entries;
-};
-
+using test::RandomReturn;
 std::vector<RandomReturn> randomReturns() {
-    std::ifstream in(TESSEL_EXPLAIN_RETURNS);
-    std::vector<RandomReturn> all;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("return ", 0) == 0) {
-            all.push_back({std::stoi(line.substr(7)), {}});
-        } else if (line.rfind("at ", 0) == 0 && !all.empty()) {
-            RandomReturn::Entry e{};
-            int ov = 0;
-            const size_t open = line.find('"');
-            if (std::sscanf(line.c_str(), "at %d %d %d %d", &e.page, &e.copy, &e.line, &ov) != 4) continue;
-            e.ov = ov != 0;
-            for (size_t i = open + 1; i + 1 < line.size(); ++i) {
-                if (line[i] == '\\') ++i;
-                e.text.push_back(line[i]);
-            }
-            all.back().entries.push_back(std::move(e));
-        }
-    }
-    return all;
+    return test::ReadRandomReturns(TESSEL_EXPLAIN_RETURNS);
 }
 
 // Checks every computed line of a settled return; returns the failures.
