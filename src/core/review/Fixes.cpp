@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "review/Review.h"
 
 namespace tessel {
