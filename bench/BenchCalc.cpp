@@ -10,7 +10,7 @@
 #include "answers/Answers.h"
 #include "answers/Lines.h"
 #include "calc/Calc.h"
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "returns/Spouse.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "TempDir.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
-#include "returns/Settle.h"
 
 namespace {
 

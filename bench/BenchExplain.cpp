@@ -5,9 +5,9 @@
 
 #include "FullReturn.h"
 #include "answers/Answers.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "explain/Explain.h"
-#include "returns/Settle.h"
 
 namespace {
 

@@ -2,14 +2,12 @@
 // the whole store, and every save/open moves the whole file.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "answers/Answers.h"
 #include "files/ClientFile.h"
-#include "files/PlainScan.h"
 
 using namespace tessel;
 
@@ -53,38 +51,14 @@ void BM_ReadBytesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBytesOnly)->Unit(benchmark::kMillisecond);
 
+// Reading a full return, every line of every copy filled: each page copy's
+// texts go into its one buffer. It should stay well under a millisecond.
 void BM_ReadClientFile(benchmark::State& state) {
     const auto path = benchFile();
     TAnswer store;
     for (auto _ : state) benchmark::DoNotOptimize(ReadClientFileAt(path, store, path.string()));
 }
 BENCHMARK(BM_ReadClientFile)->Unit(benchmark::kMillisecond);
-
-// Reading a file and then every line of it (the first look at each page copy
-// takes its lines from the file's bytes), as a check of a whole return does.
-void BM_ReadClientFileAndEveryLine(benchmark::State& state) {
-    const auto path = benchFile();
-    TAnswer store;
-    for (auto _ : state) {
-        ReadClientFileAt(path, store, path.string());
-        size_t bytes = 0;
-        for (int p = 0; p < kPageCount; ++p)
-            for (int c = 0; c <= PageLastCopy[p]; ++c) bytes += store.Text(p, c, PageLastLine[p]).size();
-        benchmark::DoNotOptimize(bytes);
-    }
-}
-BENCHMARK(BM_ReadClientFileAndEveryLine)->Unit(benchmark::kMillisecond);
-
-// The search for the page copies of a file in the plain form, with AVX2
-// (where the processor has it) and as any x86-64 processor runs it.
-void BM_FindPlainCopies(benchmark::State& state) {
-    const std::string bytes = ReadFileBytes(benchFile());
-    const size_t from = bytes.find('\n', bytes.find('\n') + 1) + 1;
-    std::array<CopyBytes, kListCount> copies;
-    for (auto _ : state) benchmark::DoNotOptimize(FindPlainCopies(bytes, from, copies, state.range(0) != 0));
-    state.SetLabel(state.range(0) != 0 ? "any processor" : "this processor");
-}
-BENCHMARK(BM_FindPlainCopies)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Opening a return as the programs do: a new store, then the file read into it.
 void BM_OpenClientFileIntoNewStore(benchmark::State& state) {

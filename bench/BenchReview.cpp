@@ -2,12 +2,14 @@
 // window reviews after every settle, so it has to fit in the field-exit budget.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "FullReturn.h"
 #include "answers/Answers.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "print/FileNoCase.h"
 #include "print/PrtSend.h"
-#include "returns/Settle.h"
 #include "review/Review.h"
 
 namespace {
@@ -36,25 +38,35 @@ void BM_ReviewFullReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_ReviewFullReturn)->Unit(benchmark::kMicrosecond);
 
-// Overridden lines: for each, the review also settles a copy with that
-// override cancelled, to tell what Cancel Override would give.
-void BM_ReviewFullReturnWithOverride(benchmark::State& state) {
+// Overridden computed lines (none, 1, 5 or 10): the review tells for each what
+// the computation gives beneath it, which the settle before it computed. Ten
+// overrides should cost no more than half as much again as none.
+void BM_ReviewFullReturnWithOverrides(benchmark::State& state) {
     TAnswer store;
-    settled(store);
-    const std::pair<int, int> lines[] = {{1, 33}, {3, 79}, {1, 10}, {3, 80}, {1, 34}};
+    tessel::bench::FillEverything(store);
+    struct Line {
+        int page, copy, line;
+    };
+    static constexpr Line kComputed[] = {{1, 0, 10}, {3, 0, 79}, {1, 0, 33}, {1, 0, 36}, {4, 0, 109},
+                                         {4, 0, 113}, {5, 0, 50}, {6, 0, 0}, {6, 0, 1}, {8, 1, 0}};
     for (int i = 0; i < state.range(0); ++i) {
-        const auto [page, line] = lines[i];
-        store.SetText(page, 0, line, store.Text(page, 0, line) == "1,000" ? "2,000" : "1,000");
-        store.SetOvRide(page, 0, line, true);
+        const Line& l = kComputed[i];
+        store.SetText(l.page, l.copy, l.line, "7");
+        store.SetOvRide(l.page, l.copy, l.line, true);
+    }
+    {
+        const tessel::ScopedErrorReporter silent([](const tessel::ErrorReport&) {});
+        tessel::SettleReturn(store);
     }
     tessel::ReviewOptions options;
     options.printed = &printed();
     for (auto _ : state) benchmark::DoNotOptimize(tessel::ReviewReturn(store, options));
+    state.SetLabel(std::to_string(store.UnderOverrides.size()) + " computed beneath overrides");
 }
-BENCHMARK(BM_ReviewFullReturnWithOverride)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReviewFullReturnWithOverrides)->Arg(0)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // An override flag on every eleventh line, entered lines included (as in a
-// file another program wrote): only the computed ones are settled again.
+// file another program wrote): only the computed ones have a value beneath.
 void BM_ReviewFullReturnFlagsEverywhere(benchmark::State& state) {
     TAnswer store;
     tessel::bench::FillEverything(store);

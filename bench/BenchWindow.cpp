@@ -67,6 +67,13 @@ struct Window {
         if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN))) {
             auto sample = std::make_unique<tessel::TAnswer>();
             tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, *sample, "sample.rf9");
+            // The overrides the review's per-person fixes make, as most real
+            // returns carry them: the number of donees (page 1, line 10) and
+            // the annual exclusions (Schedule A, Part 4, line 2).
+            sample->SetText(1, 0, 10, "9");
+            sample->SetOvRide(1, 0, 10, true);
+            sample->SetText(3, 0, 79, "135,000");
+            sample->SetOvRide(3, 0, 79, true);
             window.document().replaceReturn(std::move(sample), {});
         }
         tessel::app::MainWindow::ProgramFolders folders = window.folders();
@@ -99,7 +106,8 @@ struct Window {
 
 // Leaving a field whose entry changed: reformat it, make it a change of the
 // return, settle, refill the page (and, with the argument 1, review the
-// return for the Review pane).
+// return for the Review pane), in the sample return with the fixes'
+// overrides.
 void BM_FieldExit(benchmark::State& state) {
     Window w(state.range(0) != 0);
     QLineEdit* field = w.inputField();
@@ -190,13 +198,3 @@ void BM_ReadLayout(benchmark::State& state) {
 BENCHMARK(BM_ReadLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

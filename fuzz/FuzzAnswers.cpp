@@ -27,14 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "FuzzData.h"
 #include "answers/Answers.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
-#include "FuzzData.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
-#include "returns/Settle.h"
 #include "review/Review.h"
 
 namespace {

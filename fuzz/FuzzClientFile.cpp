@@ -26,9 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read) {
         tessel::TAnswer again;
         if (!tessel::ReadClientFile(bytes, again, "fuzz")) std::abort();  // the same bytes read differently
-        // Read in place (the plain form), it must be the return the careful
-        // reader makes of it, which reads it with an empty line after it.
-        const bool inPlace = again.List(0, 0).StillInFile();
         // The attachments a file's page 17 holds read, and write back as they read.
         const std::vector<tessel::Attachment> attached = tessel::ReadAttachments(again);
         if (tessel::AttachmentRoomProblem(attached).empty()) {
@@ -37,12 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (tessel::ReadAttachments(copy) != attached) std::abort();
         }
         const std::string written = tessel::ClientFileBytes(again);
-        if (inPlace) {
-            tessel::TAnswer careful;
-            if (!tessel::ReadClientFile(std::string(bytes) + "\r\n", careful, "fuzz") ||
-                tessel::ClientFileBytes(careful) != written)
-                std::abort();
-        }
         if (tessel::ClientFileUnreadableReason(written, again).empty()) {
             tessel::TAnswer back;
             if (!tessel::ReadClientFile(written, back, "written")) std::abort();

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "answers/Answers.h"
-#include "errors/ErrorReport.h"
 #include "FuzzData.h"
+#include "answers/Answers.h"
+#include "calc/Settle.h"
+#include "errors/ErrorReport.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
-#include "returns/Settle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tessel::ScopedErrorReporter quiet([](const tessel::ErrorReport&) {});

@@ -1,6 +1,6 @@
 #include "TextMetrics.h"
 
-#include "files/Ansi.h"
+#include "answers/Ansi.h"
 
 namespace tessel::pagegen {
 

@@ -8,9 +8,9 @@
 #include <QUndoStack>
 #include <array>
 
+#include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "platform/Services.h"
-#include "returns/Settle.h"
 
 namespace tessel::app {
 

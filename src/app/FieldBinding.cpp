@@ -19,6 +19,7 @@
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "app/ScopedRestore.h"
+#include "calc/Settle.h"
 #include "print/PrtSend.h"
 
 namespace tessel::app {

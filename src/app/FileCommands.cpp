@@ -9,10 +9,10 @@
 #include "answers/Answers.h"
 #include "answers/Misc.h"
 #include "app/FileLock.h"
+#include "calc/Settle.h"
 #include "errors/Codes.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
-#include "returns/Settle.h"
 
 namespace tessel::app {
 

@@ -14,7 +14,7 @@
 #include "answers/Answers.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "returns/Spouse.h"
 #include "returns/Summary.h"

@@ -21,11 +21,11 @@
 
 #include "Commands.h"
 #include "TerminalSafe.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/PrtSend.h"
 #include "returns/Couples.h"
-#include "returns/Settle.h"
 #include "review/Review.h"
 
 namespace tessel::cli {

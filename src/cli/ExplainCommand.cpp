@@ -13,8 +13,8 @@
 #include "TerminalSafe.h"
 #include "answers/Answers.h"
 #include "calc/Calc.h"
+#include "calc/Settle.h"
 #include "explain/Explain.h"
-#include "returns/Settle.h"
 
 namespace tessel::cli {
 

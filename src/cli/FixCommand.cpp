@@ -11,8 +11,8 @@
 
 #include "Commands.h"
 #include "TerminalSafe.h"
+#include "calc/Settle.h"
 #include "files/ClientFile.h"
-#include "returns/Settle.h"
 #include "review/Disclosure.h"
 #include "review/Review.h"
 

@@ -19,6 +19,7 @@
 #include "Commands.h"
 #include "PdfExport.h"
 #include "answers/PageCatalogue.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/RunFolder.h"
@@ -26,7 +27,6 @@
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
-#include "returns/Settle.h"
 #include "review/Review.h"
 
 namespace tessel::cli {

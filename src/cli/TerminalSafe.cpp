@@ -5,7 +5,7 @@
 #include <iostream>
 #include <streambuf>
 
-#include "files/Ansi.h"
+#include "answers/Ansi.h"
 
 namespace tessel::cli {
 

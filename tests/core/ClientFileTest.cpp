@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -8,10 +9,9 @@
 
 #include "TempDir.h"
 #include "TestSupport.h"
+#include "answers/Ansi.h"
 #include "answers/Misc.h"
-#include "files/Ansi.h"
 #include "files/ClientFile.h"
-#include "files/PlainScan.h"
 
 using namespace tessel;
 namespace fs = std::filesystem;
@@ -543,153 +543,59 @@ TEST(ClientFile, AUtf8FileFromAnotherProgramIsReadAsUtf8WithANote) {
     EXPECT_EQ(recorder.codes(), std::vector<int>{});
 }
 
-// A file in the plain form (what this program writes) is not read line by
-// line: each page copy keeps its place in the file's bytes and takes its lines
-// when first asked for. Whatever the form, the return must be the one the
-// careful reader makes of the same lines, which it reads when an empty line
-// follows the layout.
-namespace {
-
-std::string carefulForm(const std::string& bytes) {
-    return bytes + "\r\n";
-}
-
-// Reads `bytes` both ways; true when the file was read in place. Fails the
-// test when the two returns or their reports differ.
-bool readsAsTheCarefulReader(const std::string& bytes, const std::string& what) {
-    TAnswer inPlace, careful;
-    test::ReportRecorder rec;
-    const bool ok = ReadClientFile(bytes, inPlace, "f");
-    const std::vector<int> reports = rec.codes();
-    rec.clear();
-    const bool plain = inPlace.List(0, 0).StillInFile();
-    EXPECT_EQ(plain, inPlace.List(19, 24).StillInFile()) << what;
-    std::array<CopyBytes, kListCount> fast{}, any{};
-    const size_t from = bytes.find('\n', bytes.find('\n') + 1) + 1;
-    const bool found = FindPlainCopies(bytes, from, fast, false);
-    EXPECT_EQ(FindPlainCopies(bytes, from, any, true), found) << what << ": the scans for AVX2 and any processor differ";
-    if (found) {
-        for (size_t j = 0; j < kListCount; ++j) {
-            EXPECT_EQ(fast[j].begin, any[j].begin) << what << ", copy " << j;
-            EXPECT_EQ(fast[j].end, any[j].end) << what << ", copy " << j;
-        }
-    }
-    EXPECT_TRUE(found || !plain) << what << ": read in place, but the scan does not take it";
-    if (!plain) return false;  // the careful reader read it
-    EXPECT_TRUE(ok) << what;
-    EXPECT_TRUE(reports.empty()) << what;
-    EXPECT_TRUE(ReadClientFile(carefulForm(bytes), careful, "f")) << what;
-    EXPECT_TRUE(rec.reports().empty()) << what;
-    EXPECT_EQ(inPlace.ProgramName, careful.ProgramName) << what;
-    EXPECT_DOUBLE_EQ(inPlace.VersionNo, careful.VersionNo) << what;
-    for (int p = 0; p < kPageCount; ++p)
-        for (int c = 0; c <= PageLastCopy[p]; ++c)
-            for (int k = 0; k <= PageLastLine[p]; ++k) {
-                if (inPlace.Text(p, c, k) != careful.Text(p, c, k) || inPlace.OvRide(p, c, k) != careful.OvRide(p, c, k)) {
-                    ADD_FAILURE() << what << ": line " << k << " of page " << p << ", copy " << c << ": \""
-                                  << std::string(inPlace.Text(p, c, k)) << "\" " << inPlace.OvRide(p, c, k)
-                                  << " read in place, \"" << std::string(careful.Text(p, c, k)) << "\" "
-                                  << careful.OvRide(p, c, k) << " by the careful reader";
-                    return true;
-                }
-            }
-    return true;
-}
-
-// Replaces the text of the entry `p.c.k` of markedFile.
-std::string withText(std::string bytes, const std::string& entry, const std::string& text) {
-    const size_t at = bytes.find("\n" + entry + "\r\n");
-    EXPECT_NE(at, std::string::npos) << entry;
-    bytes.replace(at + 1, entry.size(), text);
-    return bytes;
-}
-
-}  // namespace
-
-TEST(ClientFileInPlace, PlainFilesAreReadInPlaceAsTheCarefulReaderReadsThem) {
-    const std::string marked = markedFile();
-    std::string lf;
-    for (char ch : marked)
-        if (ch != '\r') lf.push_back(ch);
-    std::string oneLfFlag = marked;
-    oneLfFlag.replace(oneLfFlag.find("6.2.7\r\n1\r\n"), 10, "6.2.7\r\n1\n");
-    std::string spacedFlag = marked;
-    spacedFlag.replace(spacedFlag.find("6.2.8\r\n0\r\n"), 10, "6.2.8\r\n 0\r\n");
-    std::string noLastFeed = marked;
-    noLastFeed.pop_back();
-    TAnswer written;
-    written.SetText(1, 0, 0, "Renée");
+// The reader goes by the place of each line, never by what it looks like: a
+// text that reads as a header or a flag is a text, and only the CR just
+// before a line's LF belongs to the line end.
+TEST(ClientFile, TextsThatLookLikeOtherLinesAreReadByTheirPlace) {
     const struct {
         const char* what;
-        std::string bytes;
-        bool plain;
+        const char* entry;
+        std::string text;
     } cases[] = {
-        {"as written", marked, true},
-        {"an empty return", ClientFileBytes(*std::make_unique<TAnswer>()), true},
-        {"texts every third line", patternFile("a text ", 3), true},
-        {"a text that is a header", withText(marked, "6.2.5", "***** Page 6; Cont 3"), true},
-        {"a text that looks like a flag", withText(marked, "6.2.5", "1"), true},
-        {"texts with CRs", withText(withText(marked, "6.2.5", "a\rb"), "6.2.6", "ends in two\r\r"), true},
-        {"a long text", withText(marked, "19.24.399", std::string(300, 'x') + "\r"), true},
-        {"another header text", withText(marked, "***** Page 3; Cont 0", "*****x"), true},
-        {"a text of one CR", withText(marked, "0.0.0", "\r"), true},
-        {"Windows-1252 letters", ClientFileBytes(written), false},
-        {"a letter in the program name", "Tessel_19 \xE9" + marked.substr(9), false},
-        {"LF only", lf, false},
-        {"a flag ended by LF alone", oneLfFlag, false},
-        {"a flag with a blank", spacedFlag, false},
-        {"no line feed at the end", noLastFeed, false},
-        {"an empty line after the layout", carefulForm(marked), false},
-        {"an old version", markedFile(23.02, 201), false},
+        {"a header", "6.2.5", "***** Page 6; Cont 3"},
+        {"another header", "***** Page 3; Cont 0", "*****x"},
+        {"a flag", "6.2.5", "1"},
+        {"a CR inside", "6.2.5", "a\rb"},
+        {"two CRs at the end", "6.2.6", "ends in two\r\r"},
+        {"one CR", "0.0.0", "\r"},
+        {"a long text", "19.24.399", std::string(300, 'x') + "\r"},
     };
-    for (const auto& c : cases) EXPECT_EQ(readsAsTheCarefulReader(c.bytes, c.what), c.plain) << c.what;
-}
-
-// Bytes changed, dropped or added anywhere, and near the flag lines and
-// headers most of all: the scan must take a file in place only when the
-// careful reader reads it to the same return, and both builds of the scan
-// must agree.
-TEST(ClientFileInPlace, DamageNearFlagsAndHeadersIsNeverReadInPlaceWrongly) {
-    const std::string base = patternFile("t", 2);
-    std::mt19937 random(19);
-    const char replacements[] = {'\n', '\r', '0', '1', '2', '*', ' ', 'x', '\x80', '\0'};
-    int plain = 0;
-    for (int round = 0; round < 300; ++round) {
-        std::string bytes = base;
-        const int changes = 1 + static_cast<int>(random() % 3);
-        for (int i = 0; i < changes; ++i) {
-            size_t at = random() % bytes.size();
-            if (random() % 2 == 0) {  // next to a flag or a header
-                const size_t feed = bytes.find(random() % 4 == 0 ? "\n*" : "\r\n0\r\n", at);
-                if (feed != std::string::npos) at = std::min(bytes.size() - 1, feed + random() % 6);
-            }
-            switch (random() % 3) {
-                case 0: bytes[at] = replacements[random() % sizeof replacements]; break;
-                case 1: bytes.erase(at, 1); break;
-                default: bytes.insert(at, 1, replacements[random() % sizeof replacements]); break;
-            }
+    for (const auto& c : cases) {
+        std::string bytes = markedFile();
+        const std::string entry = c.entry;
+        const size_t at = bytes.find("\n" + entry + "\r\n");
+        ASSERT_NE(at, std::string::npos) << entry;
+        bytes.replace(at + 1, entry.size(), c.text);
+        TAnswer store;
+        test::ReportRecorder recorder;
+        ASSERT_TRUE(ReadClientFile(bytes, store, "f")) << c.what;
+        EXPECT_TRUE(recorder.reports().empty()) << c.what;
+        if (entry[0] == '*') {
+            // Only the first five characters of a header are looked at.
+            EXPECT_EQ(store.Text(3, 0, 0), "3.0.0") << c.what;
+            continue;
         }
-        if (readsAsTheCarefulReader(bytes, "round " + std::to_string(round))) ++plain;
-        if (HasFailure()) break;
+        int p = 0, copy = 0, k = 0;
+        ASSERT_EQ(std::sscanf(c.entry, "%d.%d.%d", &p, &copy, &k), 3);
+        EXPECT_EQ(store.Text(p, copy, k), c.text) << c.what;
+        EXPECT_EQ(store.OvRide(p, copy, k), k % 7 == 0) << c.what;
+        if (k < PageLastLine[p]) {
+            EXPECT_EQ(store.Text(p, copy, k + 1),
+                      std::to_string(p) + "." + std::to_string(copy) + "." + std::to_string(k + 1))
+                << c.what;
+        }
     }
-    // Both kinds of change came up: the scan said yes and no.
-    EXPECT_GT(plain, 10);
-    EXPECT_LT(plain, 290);
 }
 
-// A copy still in the file's bytes behaves as any other: it can be copied,
-// compared, changed and read again over.
-TEST(ClientFileInPlace, ACopyStillInTheFileBehavesAsAnyOther) {
+// A page copy read from a file can be copied, compared, changed and read over.
+TEST(ClientFile, ACopyReadFromAFileBehavesAsAnyOther) {
     const std::string bytes = markedFile();
     TAnswer store;
     ASSERT_TRUE(ReadClientFile(bytes, store, "f"));
     AnswerList& list = store.List(6, 2);
-    ASSERT_TRUE(list.StillInFile());
     const AnswerList copy = list;
-    EXPECT_TRUE(copy.StillInFile());
-    EXPECT_TRUE(list.SameTexts(copy)) << "the same place in the same file";
+    EXPECT_TRUE(list.SameTexts(copy));
     list.SetText(3, "changed");
-    EXPECT_FALSE(list.StillInFile());
     EXPECT_FALSE(list.SameTexts(copy));
     EXPECT_EQ(copy.Text(3), "6.2.3") << "the copy keeps the file's text";
     EXPECT_EQ(list.Text(4), "6.2.4");
@@ -701,7 +607,7 @@ TEST(ClientFileInPlace, ACopyStillInTheFileBehavesAsAnyOther) {
     for (int k = 0; k < list.Count(); ++k)
         ASSERT_EQ(list.Text(k), k % 5 == 0 ? std::string(40, 'w') + std::to_string(k)
                                            : "6.2." + std::to_string(k));
-    // A short file read over copies still in another file's bytes.
+    // A short file read over a return read before.
     TAnswer used;
     ASSERT_TRUE(ReadClientFile(bytes, used, "f"));
     ASSERT_TRUE(ReadClientFile(markedFile(23.02, 201), used, "old"));

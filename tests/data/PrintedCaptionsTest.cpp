@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "PageFiles.h"
-#include "returns/Settle.h"
-#include "files/Ansi.h"
+#include "answers/Ansi.h"
+#include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "print/PrtSend.h"
 

@@ -8,7 +8,7 @@
 #include "PageFiles.h"
 #include "SampleReturn.h"
 #include "TestSupport.h"
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/PrtSend.h"

@@ -7,7 +7,6 @@
 #include <new>
 #include <ostream>
 
-#include "answers/ByteScan.h"
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
 
@@ -37,7 +36,6 @@ void PrintTo(const AnswerText& text, std::ostream* os) {
 }
 
 void AnswerList::SetText(int line, std::string_view text) {
-    readPending();
     Span& span = spans_[static_cast<size_t>(line)];
     if (text.size() <= span.size) {
         // In place (memmove: the text may be part of this buffer).
@@ -79,50 +77,12 @@ void AnswerList::compact() {
 
 bool AnswerList::SameTexts(const AnswerList& other) const {
     if (Count() != other.Count()) return false;
-    // Two copies of one list still in its file's bytes (a return opened and
-    // not yet looked at, and its copy) need not be read to compare.
-    if (pending_.file && pending_.file == other.pending_.file && pending_.begin == other.pending_.begin &&
-        pending_.end == other.pending_.end)
-        return true;
     for (int k = 0; k < Count(); ++k)
         if (Text(k) != other.Text(k)) return false;
     return true;
 }
 
-void AnswerList::ReadLater(std::shared_ptr<const std::string> file, uint32_t begin, uint32_t end) {
-    pending_ = {std::move(file), begin, end};
-}
-
-void AnswerList::readFromFile() const {
-    // The copy's bytes become its buffer in one copy, line ends and flags
-    // included (counted as unused); each text keeps its place there. The
-    // bytes past them let the line feed search look 16 bytes at a time.
-    constexpr size_t kLookAhead = 16;
-    const size_t size = pending_.end - pending_.begin;
-    if (chars_.size() < size + kLookAhead) chars_.resize(size + kLookAhead);  // the only step that can fail
-    std::memcpy(chars_.data(), pending_.file->data() + pending_.begin, size);
-    std::memset(chars_.data() + size, 0, kLookAhead);
-    const char* const base = chars_.data();
-    const char* at = base;
-    size_t texts = 0;
-    for (size_t k = 0; k < spans_.size(); ++k) {
-        const char* const feed = bytescan::NextLineFeed(at);
-        const size_t length = static_cast<size_t>(feed - at) - (feed > at && feed[-1] == '\r' ? 1 : 0);
-        spans_[k] = {static_cast<uint32_t>(at - base), static_cast<uint32_t>(length)};
-        texts += length;
-        // The flag line is "0\r\n" or "1\r\n" (the reader checked).
-        flags_[k].OvRide = feed[1] == '1';
-        at = feed + 4;
-    }
-    used_ = size;
-    unused_ = size - texts;
-    pending_ = {};
-}
-
 AnswerList::Refill::Refill(AnswerList& list, std::string& scratch) : list_(list), scratch_(scratch) {
-    // A copy still in a file's bytes is read first: finish() keeps the texts
-    // of the lines a short file does not reach.
-    list_.readPending();
     // Whatever the buffer held is written over. Its size is kept as room
     // (only a larger size clears bytes), and a list's buffer keeps its size
     // in turn, so that reading return after return sizes no buffer twice.
@@ -193,6 +153,17 @@ void TAnswer::DoPage(int x, int y) {
         *raw = AnswerList();
         ReportError(codes::kPageListFailed);
     }
+}
+
+void TAnswer::KeepUnderOverride(int page, int copy, int line, std::string text) {
+    // A step may compute a line twice in a pass (blank, then its row); the
+    // last result counts.
+    for (ComputedUnderOverride& kept : UnderOverrides)
+        if (kept.page == page && kept.copy == copy && kept.line == line) {
+            kept.text = std::move(text);
+            return;
+        }
+    UnderOverrides.push_back({page, copy, line, std::move(text)});
 }
 
 bool TAnswer::ValidAddress(int page, int copy, int line) {

@@ -65,15 +65,9 @@ void PrintTo(const AnswerText& text, std::ostream* os);
 // each line has its place (an empty text has none and costs nothing), and
 // the override flags. A return is mostly empty and short texts; one buffer
 // per copy instead of a string per line is what lets a client file be read
-// at about the speed of its bytes.
-//
-// A copy read from a client file in its plain form (every flag "0" or "1",
-// lines ended by CR LF, no conversion needed) keeps the file's bytes, shared
-// with the other copies of that file, and finds its lines when one of them is
-// first asked for: opening a return does not visit its 143,538 lines. That
-// first look, though on a const list, changes the list's own state, so a
-// store is used by one thread at a time (the check command gives each thread
-// a store of its own).
+// at about the speed of its bytes. A const list is never changed, so the
+// read-only work (review, explanation, printing) may share one store between
+// threads.
 class AnswerList {
 public:
     AnswerList() = default;
@@ -82,29 +76,14 @@ public:
     int Count() const { return static_cast<int>(spans_.size()); }
     // Lines are not checked here: TAnswer checks the address.
     std::string_view Text(int line) const {
-        readPending();
         const Span s = spans_[static_cast<size_t>(line)];
         return {chars_.data() + s.at, s.size};
     }
     void SetText(int line, std::string_view text);
-    bool OvRide(int line) const {
-        readPending();
-        return flags_[static_cast<size_t>(line)].OvRide;
-    }
-    void SetOvRide(int line, bool on) {
-        readPending();
-        flags_[static_cast<size_t>(line)].OvRide = on;
-    }
+    bool OvRide(int line) const { return flags_[static_cast<size_t>(line)].OvRide; }
+    void SetOvRide(int line, bool on) { flags_[static_cast<size_t>(line)].OvRide = on; }
     // Whether every line has the same text as the same line of `other`.
     bool SameTexts(const AnswerList& other) const;
-
-    // The lines become those of file->substr(begin, end - begin): for each
-    // line of the copy a text line ended by LF (a CR before it is not part of
-    // the text) and a flag line that is exactly "0\r\n" or "1\r\n". The
-    // reader has checked that; they are taken when first asked for.
-    void ReadLater(std::shared_ptr<const std::string> file, uint32_t begin, uint32_t end);
-    // Whether the lines are still in the file's bytes (for the tests).
-    bool StillInFile() const { return pending_.file != nullptr; }
 
     // How a reader replaces the texts of the lines from line 0 on, in order,
     // without a copy per line: each text is appended to `scratch` (a buffer
@@ -164,36 +143,16 @@ public:
 
 private:
     void compact();
-    // Finds the lines of a copy still in the file's bytes.
-    void readPending() const {
-        if (pending_.file != nullptr) [[unlikely]]
-            readFromFile();
-    }
-#if defined(__GNUC__)
-    [[gnu::cold, gnu::noinline]]
-#endif
-    void readFromFile() const;
 
-    // The file a copy's lines are still to be taken from, and where.
-    struct FileBytes {
-        std::shared_ptr<const std::string> file;
-        uint32_t begin = 0;
-        uint32_t end = 0;
-    };
-
-    // Mutable: a const read may take a pending copy's lines (see above).
-    // What a read of a line looks at comes first, in one cache line.
-    mutable FileBytes pending_;
-    mutable std::vector<Span> spans_;
+    std::vector<Span> spans_;
     // The texts, in the first used_ bytes; the rest is room for more.
-    mutable std::string chars_;
-    mutable size_t used_ = 0;
+    std::string chars_;
+    size_t used_ = 0;
     // Bytes of chars_ that no line uses any more (texts replaced by longer
-    // ones, or the line ends and flags of a copy taken from a file); the
-    // buffer is compacted when they are most of it.
-    mutable size_t unused_ = 0;
+    // ones); the buffer is compacted when they are most of it.
+    size_t unused_ = 0;
     // The override flag of each line.
-    mutable std::vector<TAObj> flags_;
+    std::vector<TAObj> flags_;
 };
 
 struct RAnswer {
@@ -228,6 +187,19 @@ struct CalcWorkTotals {
     bool operator==(const CalcWorkTotals&) const = default;
 };
 
+// What a computed line the preparer overrode would read without the
+// override: the line's rule over its inputs as they stand, the other
+// overrides kept, which is what Cancel Override would leave there once the
+// return settles.
+struct ComputedUnderOverride {
+    int page = 0;
+    int copy = 0;
+    int line = 0;
+    std::string text;
+
+    bool operator==(const ComputedUnderOverride&) const = default;
+};
+
 class TAnswer {
 public:
     // Builds the whole empty store (reports 18033 if building fails part-way).
@@ -248,6 +220,12 @@ public:
     bool SchedA3SCont = false;
     // What the last calculation pass over this store left for the next one.
     CalcWorkTotals WorkTotals;
+    // Each overridden line the last calculation pass computes, with what it
+    // computed for it (the review's note on an override tells it). A pass
+    // starts the list afresh, so after a settle it belongs to the settled
+    // return.
+    std::vector<ComputedUnderOverride> UnderOverrides;
+    void KeepUnderOverride(int page, int copy, int line, std::string text);
 
     // Creates the list of page x, copy y (called by the constructor only).
     void DoPage(int x, int y);

@@ -2,11 +2,11 @@
 // is the last step of the pass, so it reads the finished schedules.
 #include <unordered_set>
 
+#include "answers/CaseFold.h"
 #include "calc/CalcSupport.h"
-#include "calc/CaseFold.h"
 #include "calc/TaxYear.h"
-#include "errors/ErrorReport.h"
 #include "errors/Codes.h"
+#include "errors/ErrorReport.h"
 
 namespace tessel {
 
@@ -67,20 +67,18 @@ void taxComputation(TAnswer& s) {
         const double line5 = W(s, Part2Line5);
         Put(s, Part2Line6, WholeAmountText(line4 - line5));
     }
-    if (!Overridden(s, Part2Line7)) {
+    PutGuardedRule(s, Part2Line7, [&] {
         // Schedule C's applicable credit, or that of the basic exclusion alone.
-        if (W(s, lines::Page4::ScheduleCLine5) <= 0)
-            Put(s, Part2Line7, WholeAmountText(taxyear::kBasicCredit));
-        else
-            Copy(s, Part2Line7, lines::Page4::ScheduleCLine5);
-    }
+        if (W(s, lines::Page4::ScheduleCLine5) <= 0) return WholeAmountText(taxyear::kBasicCredit);
+        return TextOf(s, lines::Page4::ScheduleCLine5);
+    });
     Copy(s, Part2Line8, lines::Page3::ScheduleBLine1C);
     {
         const double line7 = W(s, Part2Line7);
         const double line8 = W(s, Part2Line8);
         Put(s, Part2Line9, WholeAmountText(notBelowZero(line7 - line8)));
     }
-    PutGuarded(s, Part2Line10, WholeAmountText(0.2 * s.WorkTotals.SpecificExemption));
+    PutGuarded(s, Part2Line10, WholeAmountText(taxyear::kSpecificExemptionCreditShare * s.WorkTotals.SpecificExemption));
     {
         const double line9 = W(s, Part2Line9);
         const double line10 = W(s, Part2Line10);

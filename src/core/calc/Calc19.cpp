@@ -2,6 +2,7 @@
 // credit used in every prior period at today's rates; and the basic
 // exclusion amount of each period.
 #include "calc/CalcSupport.h"
+#include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
 
@@ -20,53 +21,9 @@ int lineOf(Column col, int k) {
 }
 
 std::string yearAmount(int32_t year) {
-    if (year >= 1987 && year <= 1997) return "600000";
-    if (year >= 2000 && year <= 2001) return "675000";
-    if (year >= 2002 && year <= 2010) return "1000000";
-    switch (year) {
-        case 1978:
-            return "134000";
-        case 1979:
-            return "147333";
-        case 1980:
-            return "161563";
-        case 1981:
-            return "175625";
-        case 1982:
-            return "225000";
-        case 1983:
-            return "275000";
-        case 1984:
-            return "325000";
-        case 1985:
-            return "400000";
-        case 1986:
-            return "500000";
-        case 1998:
-            return "625000";
-        case 1999:
-            return "650000";
-        case 2011:
-            return "5000000";
-        case 2012:
-            return "5120000";
-        case 2013:
-            return "5250000";
-        case 2014:
-            return "5340000";
-        case 2015:
-            return "5430000";
-        case 2016:
-            return "5450000";
-        case 2017:
-            return "5490000";
-        case 2018:
-            return "11180000";
-        case 2019:
-            return "11400000";
-        default:
-            return "";
-    }
+    for (const taxyear::PeriodExclusion& period : taxyear::kPriorBasicExclusions)
+        if (year >= period.firstYear && year <= period.lastYear) return std::to_string(period.amount);
+    return "";
 }
 
 void computeRow(TAnswer& s, int k) {
@@ -79,30 +36,28 @@ void computeRow(TAnswer& s, int k) {
         const double c = W(s, at(ws::C));
         Put(s, at(ws::D), WholeAmountText(b + c));
     }
-    if (!Overridden(s, at(ws::E))) {
-        if (W(s, prev(ws::F)) > 0)
-            Copy(s, at(ws::E), prev(ws::F));
-        else
-            Put(s, at(ws::E), WholeAmountText(GetTax(W(s, at(ws::C)))));
-    }
-    if (!Overridden(s, at(ws::F))) Put(s, at(ws::F), WholeAmountText(GetTax(W(s, at(ws::D)))));
+    PutGuardedRule(s, at(ws::E), [&] {
+        if (W(s, prev(ws::F)) > 0) return TextOf(s, prev(ws::F));
+        return WholeAmountText(GetTax(W(s, at(ws::C))));
+    });
+    PutGuardedRule(s, at(ws::F), [&] { return WholeAmountText(GetTax(W(s, at(ws::D)))); });
     {
         const double f = W(s, at(ws::F));
         const double e = W(s, at(ws::E));
         Put(s, at(ws::G), WholeAmountText(f - e));
     }
-    if (!Overridden(s, at(ws::I))) Put(s, at(ws::I), BasicExclusionForPeriod(TextOf(s, at(ws::A))));
+    PutGuardedRule(s, at(ws::I), [&] { return BasicExclusionForPeriod(TextOf(s, at(ws::A))); });
     {
         const double h = W(s, at(ws::H));
         const double i = W(s, at(ws::I));
         Put(s, at(ws::J), WholeAmountText(h + i));
     }
-    if (!Overridden(s, at(ws::K))) Put(s, at(ws::K), WholeAmountText(GetTax(W(s, at(ws::J)))));
-    if (!Overridden(s, at(ws::L))) {
+    PutGuardedRule(s, at(ws::K), [&] { return WholeAmountText(GetTax(W(s, at(ws::J)))); });
+    PutGuardedRule(s, at(ws::L), [&] {
         const double l = W(s, prev(ws::L));
         const double n = W(s, prev(ws::N));
-        Put(s, at(ws::L), WholeAmountText(l + n));
-    }
+        return WholeAmountText(l + n);
+    });
     {
         const double kk = W(s, at(ws::K));
         const double l = W(s, at(ws::L));
@@ -124,8 +79,8 @@ std::string BasicExclusionForPeriod(std::string_view period) {
         // A quarter: only its number counts, the year is not looked at.
         try {
             const int32_t quarter = Str2Int(period.substr(0, slash));
-            if (quarter == 1 || quarter == 2) return "30000";
-            if (quarter == 3 || quarter == 4) return "120667";
+            if (quarter == 1 || quarter == 2) return std::to_string(taxyear::kFirstHalfQuarterExclusion);
+            if (quarter == 3 || quarter == 4) return std::to_string(taxyear::kSecondHalfQuarterExclusion);
             return "";
         } catch (...) {
             ReportError(codes::kPeriodQuarterUnreadable);

@@ -21,11 +21,11 @@ void scheduleAPart4(TAnswer& s) {
     // The Part totals of page 2, spouse's lists included: with gift splitting
     // each spouse is the donor of half of every gift.
     Put(s, Part4Line1, WholeAmountText(s.WorkTotals.Part1 + s.WorkTotals.Part2 + s.WorkTotals.Part3));
-    if (!Overridden(s, Part4Line2)) {
+    PutGuardedRule(s, Part4Line2, [&] {
         double exclusions = I(s, lines::Page1::TotalDonees) * kAnnualExclusion;
         if (exclusions > W(s, Part4Line1)) exclusions = W(s, Part4Line1);
-        Put(s, Part4Line2, WholeAmountText(exclusions));
-    }
+        return WholeAmountText(exclusions);
+    });
     {
         const double line1 = W(s, Part4Line1);
         const double line2 = W(s, Part4Line2);

@@ -39,7 +39,7 @@ void Calc4(TAnswer& s) {
     const double line2 = W(s, ScheduleCLine2);
     const double line3 = W(s, ScheduleCLine3);
     Put(s, ScheduleCLine4, WholeAmountText(line1 + line2 + line3));
-    if (!Overridden(s, ScheduleCLine5)) Put(s, ScheduleCLine5, PlainDigits(GetTax(W(s, ScheduleCLine4))));
+    PutGuardedRule(s, ScheduleCLine5, [&] { return PlainDigits(GetTax(W(s, ScheduleCLine4))); });
 }
 
 }  // namespace tessel

@@ -21,12 +21,13 @@ void CalcScheduleAContinuation(TAnswer& s, int page, int copy) {
     int inUse = 0;
     for (int k = 0; k < lines::Continuation::kScheduleACopies; ++k)
         if (W(s, page, k, totalLine) > 0) ++inUse;
-    PutGuarded(s, page, copy, countLine, PlainDigits(inUse));
-    PutGuarded(s, page, copy, numberLine, PlainDigits(copy + 1));
     // A copy whose total reads zero is not in use: no number, overridden or not.
     if (W(s, page, copy, totalLine) == 0) {
         Put(s, page, copy, numberLine, "");
         Put(s, page, copy, countLine, "");
+    } else {
+        PutGuarded(s, page, copy, countLine, PlainDigits(inUse));
+        PutGuarded(s, page, copy, numberLine, PlainDigits(copy + 1));
     }
 
     double sum = 0;

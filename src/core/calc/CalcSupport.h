@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "answers/Answers.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
+#include "errors/ErrorReport.h"
 
 namespace tessel::calc {
 
@@ -43,9 +45,29 @@ inline bool Marked(const TAnswer& s, int page, int copy, int line) {
 inline void Put(TAnswer& s, int page, int copy, int line, std::string text) {
     s.SetText(page, copy, line, std::move(text));
 }
-// A guarded line keeps the user's override.
+// A guarded line keeps the user's override; the store keeps what the line
+// computes beneath it (TAnswer::UnderOverrides).
 inline void PutGuarded(TAnswer& s, int page, int copy, int line, std::string text) {
-    if (!s.OvRide(page, copy, line)) s.SetText(page, copy, line, std::move(text));
+    if (!s.OvRide(page, copy, line))
+        s.SetText(page, copy, line, std::move(text));
+    else
+        s.KeepUnderOverride(page, copy, line, std::move(text));
+}
+// The same for a line whose rule reads other lines: `rule()` gives its text.
+// Beneath an override the rule still runs, but what it reports is held back
+// (it would be a report about a line the preparer sees as typed, and on a
+// return that was fine before), and a rule that fails keeps nothing.
+template <class Rule>
+void PutGuardedRule(TAnswer& s, int page, int copy, int line, Rule&& rule) {
+    if (!s.OvRide(page, copy, line)) {
+        s.SetText(page, copy, line, rule());
+        return;
+    }
+    try {
+        const ScopedErrorReporter silent([](const ErrorReport&) {});
+        s.KeepUnderOverride(page, copy, line, rule());
+    } catch (...) {
+    }
 }
 inline void Copy(TAnswer& s, int page, int copy, int line, int fromPage, int fromCopy, int fromLine) {
     std::string text = s.Text(fromPage, fromCopy, fromLine);
@@ -82,6 +104,10 @@ inline void Put(TAnswer& s, At at, std::string text) {
 }
 inline void PutGuarded(TAnswer& s, At at, std::string text) {
     PutGuarded(s, at.page, 0, at.line, std::move(text));
+}
+template <class Rule>
+void PutGuardedRule(TAnswer& s, At at, Rule&& rule) {
+    PutGuardedRule(s, at.page, 0, at.line, std::forward<Rule>(rule));
 }
 inline void Copy(TAnswer& s, At to, At from) {
     Copy(s, to.page, 0, to.line, from.page, 0, from.line);

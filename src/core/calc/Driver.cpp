@@ -11,6 +11,7 @@ namespace tessel {
 // Calc2 catch their own failures; any other failure ends the pass and goes
 // to the caller.
 void TAnswer::Calculate() {
+    UnderOverrides.clear();
     CalcTtls(*this);
     ErrFlag = false;
     for (int page = 6; page <= 11; ++page)

@@ -1,7 +1,7 @@
 #include "calc/Persons.h"
 
+#include "answers/CaseFold.h"
 #include "answers/Misc.h"
-#include "calc/CaseFold.h"
 
 namespace tessel {
 

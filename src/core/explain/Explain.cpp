@@ -13,11 +13,11 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "answers/CaseFold.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
 #include "calc/CalcSupport.h"
-#include "calc/CaseFold.h"
 #include "calc/Persons.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"

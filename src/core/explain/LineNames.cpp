@@ -7,8 +7,8 @@
 
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "answers/PageCatalogue.h"
 #include "explain/Explain.h"
-#include "review/Review.h"
 
 namespace tessel {
 

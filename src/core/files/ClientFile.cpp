@@ -1,7 +1,6 @@
 #include "files/ClientFile.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -9,15 +8,16 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
-#include "answers/ByteScan.h"
+#include "answers/Ansi.h"
 #include "answers/Misc.h"
-#include "errors/ErrorReport.h"
-#include "files/Ansi.h"
-#include "files/PlainScan.h"
-#include "files/PositionalReader.h"
 #include "errors/Codes.h"
+#include "errors/ErrorReport.h"
+#include "files/PositionalReader.h"
 
 namespace tessel {
 
@@ -98,8 +98,8 @@ public:
             if (n > max_) {
                 done_ = true;
             } else if (s_.size() - at >= kBlock) {
-                uint64_t feeds = bytescan::Mask64(p + at, '\n');
-                const int found = bytescan::BitCount(feeds);
+                uint64_t feeds = lineFeedsOf(p + at);
+                const int found = bitCount(feeds);
                 uint32_t* out = ends_.get() + n;
                 // Most blocks hold a few lines: eight are written whatever
                 // the count, so that no branch depends on it.
@@ -146,7 +146,30 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = bytescan::kBlock;
+    static constexpr size_t kBlock = 64;
+
+    // std::popcount without the instruction (not in the baseline x86-64)
+    // is a library call; this is a few operations.
+    static int bitCount(uint64_t x) {
+        x -= (x >> 1) & 0x5555555555555555ULL;
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+    }
+
+    static uint64_t lineFeedsOf(const char* p) {
+        uint64_t feeds = 0;
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (size_t i = 0; i < kBlock; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            feeds |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << i;
+        }
+#else
+        for (size_t i = 0; i < kBlock; ++i) feeds |= static_cast<uint64_t>(p[i] == '\n') << i;
+#endif
+        return feeds;
+    }
 
     std::string_view s_;
     size_t max_;
@@ -261,62 +284,7 @@ bool readEntries(LineIndex& lines, size_t& next, size_t firstHigh, AnswerList& l
     return ok;
 }
 
-// The version line: a real number, blanks around it allowed.
-bool parseVersion(std::string_view line, double& version) {
-    const size_t b = line.find_first_not_of(" \t");
-    const size_t e = line.find_last_not_of(" \t");
-    return b != std::string_view::npos && TryParseReal(line.substr(b, e - b + 1), version);
-}
-
-// Files before version 23.03 hold 201 entries per copy of pages 13 and 14.
-bool shortLayout(double version, bool lastYear) {
-    return lastYear || std::trunc(static_cast<long double>(version) * 100.0L) < 2303.0L;
-}
-
-// A line ending at `feed` (its line feed), without a CR before it.
-std::string_view lineBefore(const char* start, const char* feed) {
-    return {start, static_cast<size_t>(feed - start) - (feed > start && feed[-1] == '\r' ? 1 : 0)};
-}
-
-// Reads a file in the plain form without looking at its lines: each copy
-// keeps its place in the file's bytes and takes its lines when first asked
-// for. False, with the store untouched and nothing reported, when the file is
-// not in that form (which is ASCII only: no letters to convert).
-bool readInPlace(std::string_view bytes, const std::shared_ptr<const std::string>& owned, TAnswer& store,
-                 bool lastYear) {
-    if (lastYear) return false;
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    const char* const nameEnd = static_cast<const char*>(std::memchr(begin, '\n', bytes.size()));
-    if (nameEnd == nullptr) return false;
-    const char* const versionEnd = static_cast<const char*>(std::memchr(nameEnd + 1, '\n', end - nameEnd - 1));
-    if (versionEnd == nullptr) return false;
-    // The scan looks at the bytes from line 2 on; the name and version lines
-    // must be ASCII too.
-    const size_t from = static_cast<size_t>(versionEnd - begin) + 1;
-    if (FirstNonAsciiByte(bytes.substr(0, from)) != from) return false;
-    double version = 0;
-    if (!parseVersion(lineBefore(nameEnd + 1, versionEnd), version) || shortLayout(version, false)) return false;
-    for (int p = 0; p < kPageCount; ++p)
-        for (int c = 0; c <= PageLastCopy[p]; ++c)
-            if (store.List(p, c).Count() != PageLastLine[p] + 1) return false;  // a list that could not be made
-    std::array<CopyBytes, kListCount> copies;
-    if (!FindPlainCopies(bytes, from, copies)) return false;
-
-    const std::shared_ptr<const std::string> file =
-        owned != nullptr ? owned : std::make_shared<const std::string>(bytes);
-    store.ProgramName = lineBefore(begin, nameEnd);
-    size_t j = 0;
-    for (int p = 0; p < kPageCount; ++p)
-        for (int c = 0; c <= PageLastCopy[p]; ++c, ++j)
-            store.List(p, c).ReadLater(file, copies[j].begin, copies[j].end);
-    store.VersionNo = version;
-    return true;
-}
-
-bool readClient(std::string_view bytes, const std::shared_ptr<const std::string>& owned, TAnswer& store,
-                const std::string& name, bool lastYear) {
-    if (readInPlace(bytes, owned, store, lastYear)) return true;
+bool readClient(std::string_view bytes, TAnswer& store, const std::string& name, bool lastYear) {
     // Another program may have written the file as UTF-8; read as
     // Windows-1252 its letters would turn into pairs ("RenÃ©e").
     // Lines ending before the first byte above 0x7F need no conversion (and
@@ -342,9 +310,15 @@ bool readClient(std::string_view bytes, const std::shared_ptr<const std::string>
     if (!next(line)) return damaged(name, 1, "the file is empty");
     store.ProgramName = utf8 ? std::string(line) : AnsiToUtf8(line);
     if (!next(line)) return damaged(name, 2, "file ends before the version number");
+    // The version is a real number, blanks around it allowed.
+    const size_t b = line.find_first_not_of(" \t");
+    const size_t e = line.find_last_not_of(" \t");
     double version = 0;
-    if (!parseVersion(line, version)) return damaged(name, 2, "expected the version number, found " + shown(line));
-    const bool shortPages = shortLayout(version, lastYear);
+    if (b == std::string_view::npos || !TryParseReal(line.substr(b, e - b + 1), version))
+        return damaged(name, 2, "expected the version number, found " + shown(line));
+    // Files before version 23.03 hold 201 entries per copy of pages 13 and 14.
+    const bool oldFile = std::trunc(static_cast<long double>(version) * 100.0L) < 2303.0L;
+    const bool shortPages = lastYear || oldFile;
 
     for (int p = 0; p < kPageCount; ++p) {
         for (int c = 0; c <= PageLastCopy[p]; ++c) {
@@ -412,11 +386,11 @@ std::string ClientFileBytes(TAnswer& store) {
 }
 
 bool ReadClientFile(std::string_view bytes, TAnswer& store, const std::string& name) {
-    return readClient(bytes, nullptr, store, name, false);
+    return readClient(bytes, store, name, false);
 }
 
 bool ReadLastYearFile(std::string_view bytes, TAnswer& store, const std::string& name) {
-    return readClient(bytes, nullptr, store, name, true);
+    return readClient(bytes, store, name, true);
 }
 
 int ClientFileLineCount(bool shortPages13And14) {
@@ -429,10 +403,8 @@ int ClientFileLineCount(bool shortPages13And14) {
 
 bool ReadClientFileAt(const std::filesystem::path& path, TAnswer& store, const std::string& name,
                       bool lastYear) {
-    // The store may keep the bytes (see readInPlace): they are read into
-    // the string it will share, not copied there.
-    const auto bytes = std::make_shared<const std::string>(ReadFileBytes(path, kClientFileMaxBytes));
-    return readClient(*bytes, bytes, store, name, lastYear);
+    const std::string bytes = ReadFileBytes(path, kClientFileMaxBytes);
+    return readClient(bytes, store, name, lastYear);
 }
 
 std::string EntryName(int page, int copy, int line) {

@@ -33,10 +33,6 @@ bool WriteClientFile(std::string& out, TAnswer& store);
 // more lines than its layout is damaged: the reader reports 33020 with
 // `name` and the line at fault ("NAME: line 4729: file ends before page 6,
 // copy 2"), keeps what it read so far and returns false.
-// A file in the plain form this program writes (see FindPlainCopies) is not
-// read line by line: the store keeps its bytes (a copy of them here; the very
-// bytes read in ReadClientFileAt) and each page copy takes its lines when one
-// is first asked for.
 bool ReadClientFile(std::string_view bytes, TAnswer& store, const std::string& name);
 // Last year's files: pages 13 and 14 always have 201 entries per copy.
 bool ReadLastYearFile(std::string_view bytes, TAnswer& store, const std::string& name);

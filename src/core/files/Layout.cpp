@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "files/Ansi.h"
+#include "answers/Ansi.h"
 #include "files/SafeFile.h"
 
 namespace tessel {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "answers/Ansi.h"
 #include "answers/Misc.h"
-#include "files/Ansi.h"
 #include "files/ClientFile.h"
 #include "files/PositionalReader.h"
 

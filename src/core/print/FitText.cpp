@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "files/Ansi.h"
+#include "answers/Ansi.h"
 #include "print/FontMetrics.h"
 
 namespace tessel {

@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "answers/Ansi.h"
 #include "answers/Misc.h"
-#include "errors/ErrorReport.h"
-#include "files/Ansi.h"
-#include "print/PrtSend.h"
 #include "errors/Codes.h"
+#include "errors/ErrorReport.h"
+#include "print/PrtSend.h"
 
 namespace tessel {
 

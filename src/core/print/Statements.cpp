@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "answers/Ansi.h"
 #include "answers/Attachments.h"
 #include "answers/Lines.h"
 #include "errors/ErrorReport.h"
-#include "files/Ansi.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
 #include "print/MarkerFormat.h"

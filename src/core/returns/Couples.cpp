@@ -8,6 +8,7 @@
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Persons.h"
+#include "calc/TaxYear.h"
 #include "review/ReviewSupport.h"
 
 namespace tessel {
@@ -217,8 +218,8 @@ private:
         if (x.f.line17 == "Yes") return;
         const LineAddress xAt = addressOf(Page1::Line17Yes);
         add(x, warning("couple-spouse-files",
-                       std::string("Line 17 (will the spouse file a return for 2019) is ") +
-                           (x.f.line17.empty() ? "not answered" : "answered No") +
+                       "Line 17 (will the spouse file a return for " + std::to_string(taxyear::kYear) +
+                           ") is " + (x.f.line17.empty() ? "not answered" : "answered No") +
                            ", but the spouse's return " + y.name + " is in the same folder.",
                        xAt));
         add(y, warning("couple-spouse-files",

@@ -11,9 +11,9 @@
 
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
-#include "returns/Settle.h"
 #include "returns/Summary.h"
 
 namespace tessel {

@@ -8,7 +8,7 @@
 
 #include "answers/Lines.h"
 #include "answers/Misc.h"
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "review/Review.h"
 
 namespace tessel {

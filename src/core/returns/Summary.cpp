@@ -1,8 +1,25 @@
 #include "returns/Summary.h"
 
 #include "answers/Misc.h"
+#include "calc/Calc.h"
+#include "calc/TaxYear.h"
 
 namespace tessel {
+
+namespace {
+
+// The form's captions quote the year's figures; they are written from the
+// figures the calculation uses, so a change of year changes them too.
+std::string dollarsText(double value) {
+    return "$" + WholeAmountText(value);
+}
+
+// A share as the form words it: "20% (0.20)".
+std::string shareText(double share) {
+    return FormatNumber(share * 100, 0, 0, false) + "% (" + FormatNumber(share, 0, 2, false) + ")";
+}
+
+}  // namespace
 
 std::string SummaryText(const TAnswer& store, lines::At at) {
     return store.Text(at.page, 0, at.line);
@@ -31,8 +48,9 @@ const SummarySection& TaxComputationSection() {
              Part2Line(8)},
             {"9", "Balance. Subtract line 8 from line 7. Do not enter less than zero", Part2Line(9)},
             {"10",
-             "Enter 20% (0.20) of the amount allowed as a specific exemption for gifts made after September "
-             "8, 1976, and before January 1, 1977 (see instructions)",
+             "Enter " + shareText(taxyear::kSpecificExemptionCreditShare) +
+                 " of the amount allowed as a specific exemption for gifts made after September 8, 1976, and "
+                 "before January 1, 1977 (see instructions)",
              Part2Line(10)},
             {"11", "Balance. Subtract line 10 from line 9. Do not enter less than zero", Part2Line(11)},
             {"12", "Applicable credit. Enter the smaller of line 6 or line 11", Part2Line(12)},
@@ -70,7 +88,8 @@ const std::vector<SummarySection>& ScheduleTotalSections() {
              {"1, col. C", "Applicable credit for prior periods", Page3::ScheduleBLine1C},
              {"1, col. D", "Specific exemption for prior periods", Page3::ScheduleBLine1D},
              {"1, col. E", "Taxable gifts for prior periods", Page3::ScheduleBLine1E},
-             {"2", "Specific exemption over $30,000", Page3::ScheduleBLine2},
+             {"2", "Specific exemption over " + dollarsText(taxyear::kSpecificExemptionThreshold),
+              Page3::ScheduleBLine2},
              {"3", "Total taxable gifts for prior periods", Page3::ScheduleBLine3},
              {"Worksheet", "Credit allowable for all prior periods (worksheet)", Page19::TotalN},
          }},

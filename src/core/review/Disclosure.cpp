@@ -6,9 +6,9 @@
 #include <string>
 
 #include "answers/Attachments.h"
+#include "answers/CaseFold.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
-#include "calc/CaseFold.h"
 #include "calc/TaxYear.h"
 #include "review/ReviewSupport.h"
 
@@ -20,9 +20,12 @@ namespace P1 = lines::Page1;
 namespace P2 = lines::Page2;
 using lines::At;
 
-// The election spreads at most five annual exclusions over 2019 to 2023.
+// The election spreads at most five annual exclusions over the year of the
+// gift and the four after it.
 constexpr int kRatableYears = 5;
-constexpr const char* kRatablePeriod = "2019\xE2\x80\x93" "2023";
+std::string ratablePeriod() {
+    return std::to_string(taxyear::kYear) + "\xE2\x80\x93" + std::to_string(taxyear::kYear + kRatableYears - 1);
+}
 
 std::string trimmed(std::string_view text) {
     return TrimTrailing(TrimLeading(text));
@@ -378,7 +381,7 @@ private:
         std::vector<AttachmentItem> ids;
         std::string body = std::string("The donor elects under section 529(c)(2)(B) to treat the contributions "
                                        "below to qualified tuition programs as made ratably over the five years ") +
-                           kRatablePeriod + ".\n";
+                           ratablePeriod() + ".\n";
         for (const Item& g : items_) {
             if (!g.reading.tuitionProgram) continue;
             ids.push_back(g.id);
@@ -386,14 +389,15 @@ private:
                 Compute529(amount(g.list->page, g.list->copy, g.list->value(g.row)));
             body += "\n" + AttachmentItemName(g.id) + ": " + g.description +
                     "\n  Contribution: " + dollars(r.contribution) + "\n  Treated as made ratably over " +
-                    kRatablePeriod + " (at most 5 \xC3\x97 " + dollars(taxyear::kAnnualExclusion) +
-                    "): " + dollars(r.ratable) + "\n  Gift of 2019 (one fifth): " + dollars(r.fifth) +
-                    "\n  Excess reported in full in 2019: " + dollars(r.excess) + "\n";
+                    ratablePeriod() + " (at most 5 \xC3\x97 " + dollars(taxyear::kAnnualExclusion) +
+                    "): " + dollars(r.ratable) + "\n  Gift of " + std::to_string(taxyear::kYear) +
+                    " (one fifth): " + dollars(r.fifth) + "\n  Excess reported in full in " +
+                    std::to_string(taxyear::kYear) + ": " + dollars(r.excess) + "\n";
         }
         if (ids.empty())
             body += "\n[each contribution to a qualified tuition program, its beneficiary and its amount]\n";
         body += "\nThe donor will report one fifth of each ratable part as a gift in each of the years " +
-                std::string(kRatablePeriod) + ".";
+                ratablePeriod() + ".";
         add(Severity::Warning, "disclosure-529",
             "Line B on Schedule A is ticked (529(c)(2)(B) election), but the election\xE2\x80\x99s explanation "
             "is not attached.",

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "review/Disclosure.h"
 #include "review/Review.h"
 

@@ -7,10 +7,10 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "answers/CaseFold.h"
 #include "answers/Dates.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
-#include "calc/CaseFold.h"
 #include "calc/Persons.h"
 #include "calc/TaxYear.h"
 #include "print/MarkerFormat.h"
@@ -28,9 +28,7 @@ using lines::At;
 
 using taxyear::kAnnualExclusion;
 using taxyear::kNonCitizenSpouseExclusion;
-// Above this, a donee's split gifts from the donor are more than the two
-// spouses' exclusions, and the consenting spouse must file a return.
-constexpr double kSplitReturnThreshold = 30000;
+using taxyear::kSplitGiftReturnThreshold;
 constexpr double kCent = 0.005;
 
 bool isBreak(char c) {
@@ -777,13 +775,13 @@ private:
                 "Line 12 is Yes (gifts split), but line 18 has no date of the spouse's consent.",
                 P1::Line18ConsentDate);
         for (const auto& [person, value] : splitValue)
-            if (value > kSplitReturnThreshold + kCent) spouseMustFile = true;
+            if (value > kSplitGiftReturnThreshold + kCent) spouseMustFile = true;
         if (marked(P1::Line17No) && spouseMustFile)
             add(Severity::Warning, "spouse-must-file",
                 "Line 17 is No (the spouse files no return), but the consenting spouse must file: the spouse "
                 "has gifts of their own listed, a split gift is a direct or indirect skip or a gift in trust, "
                 "or one person received more than " +
-                    dollars(kSplitReturnThreshold) + " of split gifts. Answer line 17 Yes.",
+                    dollars(kSplitGiftReturnThreshold) + " of split gifts. Answer line 17 Yes.",
                 P1::Line17No);
     }
 

@@ -6,18 +6,16 @@
 #include <tuple>
 #include <utility>
 
+#include "answers/CaseFold.h"
 #include "answers/Dates.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
-#include "calc/CaseFold.h"
 #include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
-#include "explain/Explain.h"
 #include "print/FitText.h"
 #include "print/FormSelect.h"
 #include "print/MarkerFormat.h"
-#include "returns/Settle.h"
 #include "review/Disclosure.h"
 #include "review/GiftRules.h"
 #include "review/ReviewSupport.h"
@@ -84,7 +82,7 @@ bool dateIn2019(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         size_t end = i;
         while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        if (end - i == 4 && text.substr(i, 4) != std::to_string(kTaxYear)) return false;
+        if (end - i == 4 && text.substr(i, 4) != std::to_string(taxyear::kYear)) return false;
         i = end == i ? i + 1 : end;
     }
     return true;
@@ -430,35 +428,23 @@ private:
                 P1::Part2Line7);
     }
 
-    // What each overridden line would read if its override were cancelled:
-    // the return settled with that one override cleared and the others
-    // kept, as Cancel Override would leave it (and as the explanation of
-    // the line computes it). Only a computed line's override changes what
-    // the computation writes; an entered line may carry a flag too (another
-    // program's file), and settling again for each of those would cost a
-    // return with thousands of them seconds for nothing.
+    // What each overridden line would read if its override were cancelled,
+    // as Cancel Override would leave it (and as the explanation of the line
+    // computes it): the settle that came before the review computed it
+    // beneath the override. Only a computed line's override changes what the
+    // computation writes; an entered line may carry a flag too (another
+    // program's file) and has nothing beneath it.
     void overrides() {
-        std::vector<LineAddress> overriddenLines;
-        for (const LineAddress& a : ComputedLines())
-            if (a.page >= 1 && s_.OvRide(a.page, a.copy, a.line)) overriddenLines.push_back(a);
-        for (const LineAddress& a : overriddenLines) {
-            // The copy's passes start from the totals the return's own last
-            // pass left, as the return's next pass would.
-            TAnswer plain;
-            plain.WorkTotals = s_.WorkTotals;
-            for (int p = 0; p < kPageCount; ++p)
-                for (int c = 0; c <= PageLastCopy[p]; ++c) plain.List(p, c) = s_.List(p, c);
-            plain.SetOvRide(a.page, a.copy, a.line, false);
-            SettleReturn(plain);
-            const AnswerText mine = s_.Text(a.page, a.copy, a.line);
-            const std::string computed = plain.Text(a.page, a.copy, a.line);
-            if (mine == computed) continue;
-            const std::string line = a.copy == 0 ? formLineName(a.page, a.line) : std::string();
+        for (const ComputedUnderOverride& under : s_.UnderOverrides) {
+            if (!s_.OvRide(under.page, under.copy, under.line)) continue;
+            const AnswerText mine = s_.Text(under.page, under.copy, under.line);
+            if (mine == under.text) continue;
+            const std::string line = under.copy == 0 ? formLineName(under.page, under.line) : std::string();
             add(Severity::Note, "overridden",
-                PlaceName(a.page, a.copy) + (line.empty() ? std::string() : ", " + line) +
+                PlaceName(under.page, under.copy) + (line.empty() ? std::string() : ", " + line) +
                     ": overridden as " + inQuotes(mine) + "; the computation gives " +
-                    (computed.empty() ? std::string("nothing") : inQuotes(computed)) + ".",
-                a.page, a.copy, a.line);
+                    (under.text.empty() ? std::string("nothing") : inQuotes(under.text)) + ".",
+                under.page, under.copy, under.line);
         }
     }
 

@@ -66,8 +66,8 @@ struct ReviewOptions {
 std::vector<Finding> ReviewReturn(const TAnswer& store, const ReviewOptions& options = {});
 
 // For an amount entry that the computation reads but that is not a plain
-// amount ("1,2,3,4", "(5,000)", "$30,000.995"): the number the computation
-// reads from it ("1234", "-5000", "30000.995"). Empty for a plain amount
+// amount ("1,2,3,4", "(5,000)", "$12,000.995"): the number the computation
+// reads from it ("1234", "-5000", "12000.995"). Empty for a plain amount
 // ("$12,500", "-300.50", "1250") and for a text that is no amount at all.
 std::string UnplainAmountReading(std::string_view text);
 

@@ -15,10 +15,10 @@
 #include "answers/Answers.h"
 #include "app/FileCommands.h"
 #include "app/FileLock.h"
+#include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "files/Settings.h"
 #include "platform/Fakes.h"
-#include "returns/Settle.h"
 
 using namespace tessel;
 using namespace tessel::app;

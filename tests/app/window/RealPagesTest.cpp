@@ -19,7 +19,7 @@
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "app/ReviewPane.h"
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "platform/LayoutBuilder.h"
 

@@ -23,8 +23,8 @@
 #include "app/Assembly.h"
 #include "app/Document.h"
 #include "app/ReturnsView.h"
+#include "calc/Settle.h"
 #include "files/ClientFile.h"
-#include "returns/Settle.h"
 #include "returns/Spouse.h"
 
 using tessel::ReturnColumn;

@@ -12,9 +12,9 @@
 #include "TestSupport.h"
 #include "TempDir.h"
 #include "answers/Answers.h"
+#include "calc/Settle.h"
 #include "explain/Explain.h"
 #include "files/ClientFile.h"
-#include "returns/Settle.h"
 
 namespace tessel {
 namespace {

@@ -1,8 +1,10 @@
 // The pass as a whole: guarded lines, failure handling and ErrFlag, the
 // work totals each return carries, and running until nothing changes.
+#include <algorithm>
+
 #include "CalcTestSupport.h"
 #include "TestNames.h"
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 
 using namespace tessel;
 using tessel::test::CalcTest;
@@ -38,6 +40,37 @@ TEST_P(GuardedLineTest, AnOverriddenGuardedLineKeepsTheUsersText) {
     EXPECT_NE(T(g.page, g.line, g.copy), "12,345") << g.name;
 }
 
+// Beneath an override the pass keeps what the line computes: what cancelling
+// the override and settling the return leaves there, the other overrides kept.
+TEST_P(GuardedLineTest, ThePassKeepsWhatTheLineComputesBeneathItsOverride) {
+    const GuardedLine g = GetParam();
+    if (g.needPage) Set(g.needPage, g.needLine, "1,000", g.copy);
+    Set(19, 13 + 12 * 2, "2000");
+    Set(19, 14 + 12 * 2, "250,000");
+    Set(2, 7, "100,000");
+    Set(2, 4, "Son");
+    Pass();  // a continuation copy is numbered once its total is in
+    // Another override, which the line's value beneath its own must keep.
+    if (g.page != 1 || g.line != 10) Override(1, 10, "4");
+    Override(g.page, g.line, "12,345", g.copy);
+    SettleReturn(store);
+    const auto under = std::find_if(store.UnderOverrides.begin(), store.UnderOverrides.end(), [&](const auto& u) {
+        return u.page == g.page && u.copy == g.copy && u.line == g.line;
+    });
+    ASSERT_NE(under, store.UnderOverrides.end()) << g.name;
+
+    TAnswer cancelled;
+    cancelled.WorkTotals = store.WorkTotals;
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c) cancelled.List(p, c) = store.List(p, c);
+    cancelled.SetOvRide(g.page, g.copy, g.line, false);
+    SettleReturn(cancelled);
+    EXPECT_EQ(under->text, std::string(cancelled.Text(g.page, g.copy, g.line))) << g.name;
+    EXPECT_NE(under->text, "12,345") << g.name;
+    EXPECT_EQ(T(g.page, g.line, g.copy), "12,345") << g.name;
+    EXPECT_TRUE(rec.codes().empty()) << g.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryGuardedLine, GuardedLineTest,
     ::testing::Values(
@@ -64,6 +97,24 @@ TEST_F(CalcTest, OverriddenGuardedLinesFeedTheLinesAfterThem) {
     EXPECT_EQ(T(1, 37), "1,500,000");
     EXPECT_EQ(T(3, 79), "30,000");
     EXPECT_EQ(T(5, 52), "1,000,000");
+}
+
+// What a line computes beneath its override is worked out quietly: the line
+// reads as typed, so a junk input it alone reads is no report, and a line
+// that is no longer overridden has nothing beneath it.
+TEST_F(CalcTest, BeneathAnOverrideNothingIsReported) {
+    Override(1, 10, "many");
+    Override(3, 79, "1,000");
+    SettleReturn(store);
+    EXPECT_TRUE(rec.codes().empty());
+    ASSERT_EQ(store.UnderOverrides.size(), 2u);
+    EXPECT_EQ(store.UnderOverrides[0], (ComputedUnderOverride{3, 0, 79, "0"}));
+    EXPECT_EQ(store.UnderOverrides[1], (ComputedUnderOverride{1, 0, 10, "0"}));
+    store.SetOvRide(3, 0, 79, false);
+    Pass();
+    EXPECT_EQ(rec.codes(), (std::vector<int>{21212}));
+    ASSERT_EQ(store.UnderOverrides.size(), 1u);
+    EXPECT_EQ(store.UnderOverrides[0].line, 10);
 }
 
 TEST_F(CalcTest, AnOverrideOnALineThatIsNotGuardedDoesNotSurviveAPass) {

@@ -4,7 +4,7 @@
 
 #include "CalcTestSupport.h"
 #include "TestNames.h"
-#include "calc/CaseFold.h"
+#include "answers/CaseFold.h"
 #include "calc/TaxYear.h"
 
 using namespace tessel;

@@ -18,11 +18,11 @@
 #include "RandomReturns.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "answers/CaseFold.h"
 #include "answers/Misc.h"
-#include "calc/CaseFold.h"
+#include "calc/Settle.h"
 #include "explain/Explain.h"
 #include "files/ClientFile.h"
-#include "returns/Settle.h"
 
 namespace tessel {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "calc/Settle.h"
 #include "explain/Explain.h"
 #include "files/ClientFile.h"
 #include "returns/Couples.h"
-#include "returns/Settle.h"
 #include "returns/Spouse.h"
 #include "review/Review.h"
 

@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "answers/Attachments.h"
 #include "answers/Lines.h"
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 #include "review/Disclosure.h"
 #include "review/Review.h"
 

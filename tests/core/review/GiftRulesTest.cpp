@@ -12,8 +12,8 @@
 
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "calc/Settle.h"
 #include "files/ClientFile.h"
-#include "returns/Settle.h"
 #include "returns/Spouse.h"
 #include "calc/Persons.h"
 #include "review/Disclosure.h"

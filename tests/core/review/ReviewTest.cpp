@@ -7,17 +7,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "ReturnBuilder.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "calc/Settle.h"
 #include "explain/Explain.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
 #include "print/PrtSend.h"
-#include "returns/Settle.h"
 #include "review/Review.h"
 
 namespace tessel {
@@ -509,6 +510,56 @@ TEST(Review, SampleReturnHasNoErrors) {
     std::copy_if(findings.begin(), findings.end(), std::back_inserter(errors),
                  [](const Finding& f) { return f.severity == Severity::Error; });
     EXPECT_TRUE(errors.empty()) << describe(errors);
+}
+
+// The read-only work shares one store: several threads review and explain
+// the return just read from its file, at once, and each finds what one
+// thread alone finds.
+TEST(Review, SeveralThreadsReviewAndExplainOneStoreAtOnce) {
+    TAnswer s;
+    {
+        test::ReportRecorder quiet;
+        ASSERT_TRUE(ReadClientFileAt(TESSEL_SAMPLE_FILE, s, "sample.rf9"));
+        // The overrides the review's fixes make, so that their notes are read too.
+        s.SetText(1, 0, 10, "9");
+        s.SetOvRide(1, 0, 10, true);
+        s.SetText(3, 0, 79, "1,000");
+        s.SetOvRide(3, 0, 79, true);
+        SettleReturn(s);
+    }
+    ReviewOptions options;
+    options.printed = &printedFields();
+    const auto explained = [](const TAnswer& store) {
+        std::string out;
+        for (const Explanation& e : ExplainAll(store)) {
+            out += std::string(e.name) + "=" + e.value + " (" + e.rule + ": " + e.result + ")";
+            for (const ExplainReason& r : e.reasons) out += " [" + r.text + "]";
+            out += "\n";
+        }
+        return out;
+    };
+    const std::string findings = describe(ReviewReturn(s, options));
+    const std::string explanations = explained(s);
+    ASSERT_NE(findings.find("overridden"), std::string::npos) << findings;
+
+    constexpr int kThreads = 4;
+    std::vector<std::string> found(kThreads), why(kThreads);
+    {
+        std::vector<std::thread> threads;
+        const TAnswer& shared = s;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 3; ++round) {
+                    found[t] += describe(ReviewReturn(shared, options));
+                    why[t] += explained(shared);
+                }
+            });
+        for (std::thread& thread : threads) thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(found[t], findings + findings + findings) << "thread " << t;
+        EXPECT_EQ(why[t], explanations + explanations + explanations) << "thread " << t;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "returns/Settle.h"
+#include "calc/Settle.h"
 
 #include <string>
 #include <utility>

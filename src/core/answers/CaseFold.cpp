@@ -3,13 +3,13 @@
 // the fold covers ASCII, Latin-1, Latin Extended-A and -B, Greek and Cyrillic
 // with the simple (one character to one character) folds of the Unicode
 // character database; other characters compare as they are.
-#include "calc/CaseFold.h"
+#include "answers/CaseFold.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "files/Ansi.h"
+#include "answers/Ansi.h"
 
 namespace tessel {
 

@@ -1,4 +1,4 @@
-#include "files/Ansi.h"
+#include "answers/Ansi.h"
 
 #include <cstdint>
 #include <cstring>
