@@ -1,6 +1,7 @@
 // Calc4: Schedule D, Part 1 on page 4 (the first six direct skips of each
 // person) and Schedule C.
 #include "calc/CalcSupport.h"
+#include "calc/ComputedLines.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"
 
@@ -32,13 +33,10 @@ void Calc4(TAnswer& s) {
     double columnE = 0;
     for (int r = 0; r < dsue.items; ++r) columnE += W(s, dsue.page, 0, dsue.E(r));
     Put(s, ScheduleCTotalE, WholeAmountText(columnE));
-    Copy(s, ScheduleCLine2, ScheduleCTotalE);
+    EvaluateLine(s, ScheduleCLine2);
     // Line 4 of the 2019 form adds lines 1, 2 and 3; line 3 is the Restored
     // Exclusion Amount the user enters. Empty, it changes nothing.
-    const double line1 = W(s, ScheduleCLine1);
-    const double line2 = W(s, ScheduleCLine2);
-    const double line3 = W(s, ScheduleCLine3);
-    Put(s, ScheduleCLine4, WholeAmountText(line1 + line2 + line3));
+    EvaluateLine(s, ScheduleCLine4);
     if (!Overridden(s, ScheduleCLine5)) Put(s, ScheduleCLine5, PlainDigits(GetTax(W(s, ScheduleCLine4))));
 }
 

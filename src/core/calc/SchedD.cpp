@@ -1,11 +1,12 @@
 #include "calc/SchedD.h"
 
 #include "calc/CalcSupport.h"
+#include "calc/TaxYear.h"
 
 namespace tessel::calc {
 
 namespace {
-constexpr double kMaxEstateTaxRate = 0.40;
+using taxyear::kMaxEstateTaxRate;
 }
 
 void ClearPart1Row(TAnswer& s, const Part1Row& row) {

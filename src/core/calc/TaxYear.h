@@ -22,6 +22,12 @@ inline constexpr double kGstExemption = 11400000;
 inline constexpr double kAnnualExclusion = 15000;
 inline constexpr double kNonCitizenSpouseExclusion = 155000;
 
+// Page 1, Part 2, line 10 takes this share of the specific exemption allowed
+// for gifts after September 8, 1976, and before 1977.
+inline constexpr double kSpecificExemptionShare = 0.2;
+// The maximum estate tax rate (Schedule D, Part 3, column F).
+inline constexpr double kMaxEstateTaxRate = 0.40;
+
 // Schedule B: the part of the specific exemption above which line 2 takes the
 // excess, and the prior gifts above which line 1 column C takes the credit the
 // worksheet recomputed.
