@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 #include <functional>
 #include <limits>
 #include <map>
@@ -18,6 +20,7 @@
 #include "calc/Calc.h"
 #include "calc/CalcSupport.h"
 #include "calc/CaseFold.h"
+#include "calc/ComputedLines.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
@@ -39,12 +42,40 @@ using taxyear::kAnnualExclusion;
 using taxyear::kBasicExclusion;
 using taxyear::kSpecificExemptionThreshold;
 using taxyear::kWorksheetThreshold;
+using taxyear::kMaxEstateTaxRate;
+using taxyear::kSpecificExemptionShare;
 constexpr double kDefaultApplicableCredit = taxyear::kBasicCredit;
-constexpr double kMaxEstateTaxRate = 0.40;
-constexpr double kSpecificExemptionShare = 0.2;
 
 std::string dollars(double value) {
     return "$" + WholeAmountText(value);
+}
+
+// A share or rate as a percentage: 0.2 gives "20%".
+std::string percent(double share) {
+    return FloatToGeneral(share * 100) + "%";
+}
+
+// A share as the form writes it beside the percentage: 0.4 gives ".40".
+std::string decimalShare(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", share);
+    const std::string out = text;
+    return out.rfind("0.", 0) == 0 ? out.substr(1) : out;
+}
+
+// The words of a rule with its figures filled in for each "%s", in order.
+std::string filled(std::string_view words, std::initializer_list<std::string> figures) {
+    std::string out;
+    auto next = figures.begin();
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == '%' && i + 1 < words.size() && words[i + 1] == 's' && next != figures.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out.push_back(words[i]);
+        }
+    }
+    return out;
 }
 
 // What the explanation of one line is made from.
@@ -116,76 +147,6 @@ private:
     int reports_ = 0;
 };
 
-// ---------------------------------------------------------------------------
-// The rules as data where a line is a plain sum, difference or copy of named
-// lines on copy 0.
-
-struct Term {
-    At at;
-    double weight;
-};
-
-struct PlainRule {
-    At line;
-    RuleForm form;
-    const char* rule;
-    std::vector<Term> terms;
-    double constant = 0;
-};
-
-const std::vector<PlainRule>& plainRules() {
-    static const std::vector<PlainRule> rules = {
-        {P1::Part2Line1, RuleForm::Copy, "the amount from Schedule A, Part 4, line 11", {{P3::Part4Line11, 1}}},
-        {P1::Part2Line2, RuleForm::Copy, "the amount from Schedule B, line 3", {{P3::ScheduleBLine3, 1}}},
-        {P1::Part2Line3, RuleForm::Sum, "line 1 plus line 2", {{P1::Part2Line1, 1}, {P1::Part2Line2, 1}}},
-        {P1::Part2Line6, RuleForm::Sum, "line 4 minus line 5", {{P1::Part2Line4, 1}, {P1::Part2Line5, -1}}},
-        {P1::Part2Line8, RuleForm::Copy, "the amount from Schedule B, line 1, column C", {{P3::ScheduleBLine1C, 1}}},
-        {P1::Part2Line9,
-         RuleForm::NotBelowZero,
-         "line 7 minus line 8, not less than zero",
-         {{P1::Part2Line7, 1}, {P1::Part2Line8, -1}}},
-        {P1::Part2Line11,
-         RuleForm::NotBelowZero,
-         "line 9 minus line 10, not less than zero",
-         {{P1::Part2Line9, 1}, {P1::Part2Line10, -1}}},
-        {P1::Part2Line14, RuleForm::Sum, "line 12 plus line 13", {{P1::Part2Line12, 1}, {P1::Part2Line13, 1}}},
-        {P1::Part2Line15,
-         RuleForm::NotBelowZero,
-         "line 6 minus line 14, not less than zero",
-         {{P1::Part2Line6, 1}, {P1::Part2Line14, -1}}},
-        {P1::Part2Line16,
-         RuleForm::Copy,
-         "the amount from Schedule D, Part 3, column H, total",
-         {{P5::Part3TotalH, 1}}},
-        {P1::Part2Line17, RuleForm::Sum, "line 15 plus line 16", {{P1::Part2Line15, 1}, {P1::Part2Line16, 1}}},
-        {P1::Part2Line19,
-         RuleForm::IfMore,
-         "line 17 minus line 18, when line 18 is less than line 17",
-         {{P1::Part2Line17, 1}, {P1::Part2Line18, 1}}},
-        {P3::Part4Line3, RuleForm::Sum, "line 1 minus line 2", {{P3::Part4Line1, 1}, {P3::Part4Line2, -1}}},
-        {P3::Part4Line6, RuleForm::Sum, "line 4 minus line 5", {{P3::Part4Line4, 1}, {P3::Part4Line5, -1}}},
-        {P3::Part4Line8, RuleForm::Sum, "line 6 plus line 7", {{P3::Part4Line6, 1}, {P3::Part4Line7, 1}}},
-        {P3::Part4Line9, RuleForm::Sum, "line 3 minus line 8", {{P3::Part4Line3, 1}, {P3::Part4Line8, -1}}},
-        {P3::Part4Line10,
-         RuleForm::Copy,
-         "the amount from Schedule D, Part 3, column H, total",
-         {{P5::Part3TotalH, 1}}},
-        {P3::Part4Line11, RuleForm::Sum, "line 9 plus line 10", {{P3::Part4Line9, 1}, {P3::Part4Line10, 1}}},
-        {P4::ScheduleCLine2, RuleForm::Copy, "the total of column E, Parts 1 and 2", {{P4::ScheduleCTotalE, 1}}},
-        {P4::ScheduleCLine4,
-         RuleForm::Sum,
-         "lines 1, 2 and 3 added",
-         {{P4::ScheduleCLine1, 1}, {P4::ScheduleCLine2, 1}, {P4::ScheduleCLine3, 1}}},
-        {P5::Part2Line3, RuleForm::Sum, "line 1 minus line 2", {{P5::Part2Line1, 1}, {P5::Part2Line2, -1}}},
-        {P5::Part2Line7,
-         RuleForm::Sum,
-         "lines 4, 5 and 6 added",
-         {{P5::Part2Line4, 1}, {P5::Part2Line5, 1}, {P5::Part2Line6, 1}}},
-        {P5::Part2Line8, RuleForm::Sum, "line 3 minus line 7", {{P5::Part2Line3, 1}, {P5::Part2Line7, -1}}},
-    };
-    return rules;
-}
-
 LineAddress addressOf(At at, int copy = 0) {
     return {at.page, copy, at.line};
 }
@@ -194,14 +155,12 @@ LineAddress addressOf(At at, int copy = 0) {
 // What a line is, found from its address without reading the return.
 
 enum class Kind {
-    Plain,           // index into plainRules()
+    Plain,           // index into calc::PlainComputedLines()
     Donees,
     TaxOnLine3,      // page 1, line 4
     TaxOnLine2,      // page 1, line 5
     CreditLine7,
     SpecificExemption,  // page 1, line 10
-    CreditLine12,
-    Refund,          // page 1, line 20
     FirstItemNumber,  // page 2, the donor's first item of a Part (n = part)
     SplitG,          // a gift's column G (list, item)
     SplitH,          // a gift's column H
@@ -256,14 +215,13 @@ int keyOf(const LineAddress& at) {
 class Catalogue {
 public:
     Catalogue() {
-        for (size_t i = 0; i < plainRules().size(); ++i) add(addressOf(plainRules()[i].line), {Kind::Plain, int(i)});
+        const auto plain = calc::PlainComputedLines();
+        for (size_t i = 0; i < plain.size(); ++i) add(addressOf(plain[i].line), {Kind::Plain, int(i)});
         add(addressOf(P1::TotalDonees), {Kind::Donees});
         add(addressOf(P1::Part2Line4), {Kind::TaxOnLine3});
         add(addressOf(P1::Part2Line5), {Kind::TaxOnLine2});
         add(addressOf(P1::Part2Line7), {Kind::CreditLine7});
         add(addressOf(P1::Part2Line10), {Kind::SpecificExemption});
-        add(addressOf(P1::Part2Line12), {Kind::CreditLine12});
-        add(addressOf(P1::Part2Line20), {Kind::Refund});
         for (int part = 1; part <= 3; ++part) {
             const lines::GiftList first = lines::Page2Gifts(part, false);
             add({first.page, 0, first.a(0)}, {Kind::FirstItemNumber, part});
@@ -407,6 +365,7 @@ public:
 
     Explanation explain(const LineAddress& at, const LineKind& kind) {
         e_ = Explanation{};
+        plain_ = nullptr;
         e_.at = at;
         e_.name = LineNameOf(at);
         e_.value = ex_.text(at);
@@ -446,41 +405,32 @@ private:
     // --- the lines
     void build(const LineAddress& at, const LineKind& k) {
         switch (k.kind) {
-            case Kind::Plain: {
-                const PlainRule& p = plainRules()[static_cast<size_t>(k.n)];
-                rule(p.form, p.rule, p.form == RuleForm::Copy ? ValueFormat::Text : ValueFormat::Whole);
-                e_.constant = p.constant;
-                for (const Term& t : p.terms) in(t.at, t.weight);
-                return;
-            }
+            case Kind::Plain:
+                return plain(calc::PlainComputedLines()[static_cast<size_t>(k.n)]);
             case Kind::Donees:
                 return donees();
             case Kind::TaxOnLine3:
-                return tax(addressOf(P1::Part2Line3), "tax on the amount on line 3 (Table for Computing Gift Tax)",
-                           ValueFormat::Digits);
+                return tax(addressOf(P1::Part2Line3), calc::words::kTaxOnLine3, ValueFormat::Digits);
             case Kind::TaxOnLine2:
-                return tax(addressOf(P1::Part2Line2), "tax on the amount on line 2 (Table for Computing Gift Tax)",
-                           ValueFormat::Digits);
+                return tax(addressOf(P1::Part2Line2), calc::words::kTaxOnLine2, ValueFormat::Digits);
             case Kind::CreditLine7:
                 guarded();
                 if (calc::W(s_, P4::ScheduleCLine5) <= 0) {
                     rule(RuleForm::Fixed,
-                         "the applicable credit on the 2019 basic exclusion of $11,400,000, as Schedule C, line 5 "
-                         "is not more than zero",
+                         filled(calc::words::kCreditDefault,
+                                {std::to_string(taxyear::kYear), dollars(taxyear::kBasicExclusion)}),
                          ValueFormat::Text);
                     e_.fixed = WholeAmountText(kDefaultApplicableCredit);
                     in(P4::ScheduleCLine5);
                     e_.inputs.back().weight = 0;
                 } else {
-                    rule(RuleForm::Copy, "the amount from Schedule C, line 5", ValueFormat::Text);
+                    rule(RuleForm::Copy, calc::words::kCreditFromScheduleC, ValueFormat::Text);
                     in(P4::ScheduleCLine5);
                 }
                 return;
             case Kind::SpecificExemption:
                 guarded();
-                rule(RuleForm::Sum,
-                     "20% of the specific exemption of prior periods (Schedule B, column D, and its continuation "
-                     "pages 1 and 2)");
+                rule(RuleForm::Sum, filled(calc::words::kSpecificExemption, {percent(kSpecificExemptionShare)}));
                 e_.list = true;
                 for (int r = 0; r < lines::ScheduleBRows.items; ++r)
                     row({P3::kPage, 0, lines::ScheduleBRows.D(r)}, kSpecificExemptionShare);
@@ -488,17 +438,6 @@ private:
                     for (int copy = 0; copy < lines::kScheduleBContinuationCopies; ++copy)
                         row({cont::kScheduleBPage, copy, lines::ScheduleBContinuationRows.D(r)},
                             kSpecificExemptionShare);
-                return;
-            case Kind::CreditLine12:
-                rule(RuleForm::Smaller, "the smaller of line 6 or line 11", ValueFormat::General);
-                in(P1::Part2Line6);
-                in(P1::Part2Line11);
-                return;
-            case Kind::Refund:
-                rule(RuleForm::IfMore, "line 18 minus line 17, when line 18 is not less than line 17");
-                e_.orEqual = true;
-                in(P1::Part2Line18);
-                in(P1::Part2Line17);
                 return;
             case Kind::FirstItemNumber:
                 rule(RuleForm::Fixed, "the first item of the donor\xE2\x80\x99s list is numbered 1", ValueFormat::Text);
@@ -528,7 +467,9 @@ private:
                 return;
             }
             case Kind::ScheduleB2: {
-                rule(RuleForm::IfMore, "line 1, column D minus $30,000, when it is more than $30,000");
+                rule(RuleForm::IfMore, filled("line 1, column D minus %s, when it is more than %s",
+                                              {dollars(kSpecificExemptionThreshold),
+                                               dollars(kSpecificExemptionThreshold)}));
                 e_.constant = kSpecificExemptionThreshold;
                 in(P3::ScheduleBLine1D);
                 const double d = priorPeriodColumn(lines::PriorPeriodList::d);
@@ -575,7 +516,8 @@ private:
             }
             case Kind::ScheduleC1:
                 guarded();
-                rule(RuleForm::Fixed, "the 2019 basic exclusion amount", ValueFormat::Whole);
+                rule(RuleForm::Fixed, "the " + std::to_string(taxyear::kYear) + " basic exclusion amount",
+                     ValueFormat::Whole);
                 e_.fixed = WholeAmountText(kBasicExclusion);
                 return;
             case Kind::ScheduleC5:
@@ -604,7 +546,7 @@ private:
             }
             case Kind::GstLine1:
                 guarded();
-                rule(RuleForm::Fixed, "the 2019 GST exemption", ValueFormat::Whole);
+                rule(RuleForm::Fixed, "the " + std::to_string(taxyear::kYear) + " GST exemption", ValueFormat::Whole);
                 e_.fixed = WholeAmountText(taxyear::kGstExemption);
                 return;
             case Kind::GstLine4:
@@ -640,12 +582,27 @@ private:
         }
     }
 
+    // A line of the table of plain computed lines: its words and inputs as
+    // the pass reads them; finish() takes its result from the table too.
+    void plain(const calc::ComputedLine& line) {
+        static constexpr RuleForm kForms[] = {RuleForm::Copy, RuleForm::Sum, RuleForm::NotBelowZero,
+                                              RuleForm::Smaller, RuleForm::IfMore};
+        const RuleForm form = kForms[static_cast<size_t>(line.op)];
+        rule(form, line.words,
+             form == RuleForm::Copy                       ? ValueFormat::Text
+             : line.format == calc::LineFormat::General ? ValueFormat::General
+                                                        : ValueFormat::Whole);
+        e_.orEqual = line.orEqual;
+        for (int i = 0; i < line.inputCount; ++i) {
+            const calc::LineInput& input = line.inputs[static_cast<size_t>(i)];
+            in(input.at, input.weight);
+        }
+        plain_ = &line;
+    }
+
     void donees() {
         guarded();
-        rule(RuleForm::CountDistinct,
-             "the number of different donees on Schedule A (items with an item number and a donee, letter case "
-             "aside)",
-             ValueFormat::Digits);
+        rule(RuleForm::CountDistinct, calc::words::kDonees, ValueFormat::Digits);
         e_.list = true;
         std::unordered_set<std::string> seen;
         auto list = [&](const lines::GiftList& l, int copies) {
@@ -744,11 +701,10 @@ private:
 
     void exclusions() {
         guarded();
-        rule(RuleForm::AtMost,
-             "$15,000 for each donee (page 1, line 10), but not more than line 1");
+        rule(RuleForm::AtMost, dollars(kAnnualExclusion) + " for each donee (page 1, line 10), but not more than line 1");
         in(addressOf(P1::TotalDonees), kAnnualExclusion, Explainer::Read::Integer);
         in(P3::Part4Line1);
-        // The review's reading: each donee's own gifts, up to $15,000 each.
+        // The review's reading: each donee's own gifts, up to the annual exclusion each.
         std::map<std::string, double> byDonee;
         for (int part = 1; part <= 3; ++part)
             for (const bool spouse : {false, true}) {
@@ -773,11 +729,11 @@ private:
         // texts cannot tell.
         if (!calc::Overridden(s_, P1::TotalDonees) && !byDonee.empty() && std::isfinite(perDonee) &&
             perDonee != ruleAmount)
-            reason({ReasonKind::Review, "Counted donee by donee (each donee\xE2\x80\x99s gifts up to $15,000), the "
-                                        "exclusions would come to " +
-                                            dollars(perDonee) +
-                                            ": a donee who received less than $15,000 has an exclusion of what "
-                                            "the donee received only."});
+            reason({ReasonKind::Review,
+                    filled("Counted donee by donee (each donee\xE2\x80\x99s gifts up to %s), the exclusions would "
+                           "come to %s: a donee who received less than %s has an exclusion of what the donee "
+                           "received only.",
+                           {dollars(kAnnualExclusion), dollars(perDonee), dollars(kAnnualExclusion)})});
     }
 
     void scheduleB1C() {
@@ -785,9 +741,9 @@ private:
         for (int r = 0; r < ws::kRows; ++r) priorGifts += calc::W(s_, lines::Page19::kPage, 0, ws::Line(ws::B, r));
         if (priorGifts > kWorksheetThreshold) {
             rule(RuleForm::Copy,
-                 "the total of column N of the Worksheet for Schedule B, as the worksheet\xE2\x80\x99s gifts (column "
-                 "B) are more than $500,000 (they come to " +
-                     dollars(priorGifts) + ")",
+                 filled("the total of column N of the Worksheet for Schedule B, as the worksheet\xE2\x80\x99s gifts "
+                        "(column B) are more than %s (they come to %s)",
+                        {dollars(kWorksheetThreshold), dollars(priorGifts)}),
                  ValueFormat::Text);
             in(lines::Page19::TotalN);
             return;
@@ -932,8 +888,9 @@ private:
         if (e_.constant != 0) e_.inputs[0].weight = -1;
         if (k.kind == Kind::Part3G) {
             ExplainReason r{ReasonKind::TopRate,
-                            "Column F, the maximum estate tax rate, is 40% (.40) on every row; the rate is the "
-                            "inclusion ratio (column E) times it."};
+                            filled("Column F, the maximum estate tax rate, is %s (%s) on every row; the rate is "
+                                   "the inclusion ratio (column E) times it.",
+                                   {percent(kMaxEstateTaxRate), decimalShare(kMaxEstateTaxRate)})};
             r.limit = kMaxEstateTaxRate;
             reason(r);
         }
@@ -1068,7 +1025,11 @@ private:
             }
             return total + e_.constant;
         };
-        switch (e_.form) {
+        if (plain_ != nullptr && e_.form != RuleForm::Copy) {
+            double values[3] = {};
+            for (size_t i = 0; i < e_.inputs.size() && i < 3; ++i) values[i] = v(i);
+            text = calc::PlainLineText(*plain_, calc::PlainLineAmount(*plain_, values));
+        } else switch (e_.form) {
             case RuleForm::Copy:
                 text = e_.inputs.empty() ? std::string() : e_.inputs[0].text;
                 break;
@@ -1196,6 +1157,7 @@ private:
     const TAnswer& s_;
     Explainer& ex_;
     Explanation e_;
+    const calc::ComputedLine* plain_ = nullptr;
 };
 
 }  // namespace
