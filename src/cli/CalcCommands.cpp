@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "TerminalSafe.h"
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "returns/Settle.h"
@@ -248,28 +249,8 @@ std::optional<double> quietValue(const std::string& text) {
     return v;
 }
 
-// An amount as the summary prints it. Some computed lines hold bare digits
-// ("2912200") where the others hold "2,912,200"; both print the same way.
-// Texts that are not a plain number (empty, already grouped, words) are
-// printed as they stand.
-std::string amountText(const std::string& text) {
-    size_t digits = text.size();
-    const size_t point = text.find('.');
-    if (point != std::string::npos) digits = point;
-    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (digits <= first) return text;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (i >= first && i != point && (text[i] < '0' || text[i] > '9')) return text;
-    std::string out = text.substr(0, first);
-    for (size_t i = first; i < digits; ++i) {
-        if (i > first && (digits - i) % 3 == 0) out.push_back(',');
-        out.push_back(text[i]);
-    }
-    return out + text.substr(digits);
-}
-
 std::string shownAmount(const TAnswer& store, lines::At at) {
-    return amountText(textOf(store, at));
+    return GroupedAmount(textOf(store, at));
 }
 
 std::string donorName(const TAnswer& store) {
@@ -277,7 +258,7 @@ std::string donorName(const TAnswer& store) {
 }
 
 std::string answerName(const SummaryLine& l) {
-    return "P" + std::to_string(l.at.page) + ":" + std::to_string(l.at.line);
+    return AddressText(AddressOf(l.at));
 }
 
 // UTF-8 aware width, for aligning captions that are not all ASCII.
@@ -409,7 +390,7 @@ void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySectio
         const std::string& text = textOf(store, l.at);
         out << (i ? "," : "") << "\n"
             << indent << "{\"line\": " << JsonString(l.label) << ", \"caption\": " << JsonString(l.caption)
-            << ", \"answer\": " << JsonString(answerName(l)) << ", \"text\": " << JsonString(amountText(text))
+            << ", \"answer\": " << JsonString(answerName(l)) << ", \"text\": " << JsonString(GroupedAmount(text))
             << ", \"value\": " << jsonNumber(quietValue(text)) << "}";
     }
     out << "\n" << std::string(std::string_view(indent).size() - 2, ' ') << "]";

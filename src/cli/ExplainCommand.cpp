@@ -22,7 +22,7 @@ std::string usageText() {
     std::string out =
         "usage: tessel19-cli explain FILE.rf9 LINE... [--depth N] [--json] [--recover]\n"
         "  LINE       a computed line, named as one of:\n";
-    for (const LineNameHelp& n : ExplainLineNames())
+    for (const LineNameHelp& n : LineArgumentNames())
         out += "               " + std::string(n.pattern) + "\n                 " + n.meaning + "\n";
     out +=
         "  --depth N  follow the inputs that are computed lines N levels deep (default 1: the inputs only)\n"
@@ -49,13 +49,14 @@ std::string shown(const std::string& value) {
 void text(std::ostream& out, const TAnswer& store, const Explanation& e, int depth, int indent) {
     const std::string pad(static_cast<size_t>(indent) * 4, ' ');
     out << pad << AddressText(e.at) << "  " << e.name << "\n";
-    out << pad << "  value:  " << shown(e.value) << "\n";
+    out << pad << "  value:  " << shown(ShownText(e.at, e.value)) << "\n";
     out << pad << "  rule:   " << e.rule << "\n";
     if (!e.inputs.empty()) {
         out << pad << "  inputs:\n";
         for (size_t i = 0; i < ShownInputCount(e); ++i) {
             const ExplainInput& in = e.inputs[i];
-            out << pad << "    " << AddressText(in.at) << "  " << in.name << ": " << shown(in.text) << "\n";
+            out << pad << "    " << AddressText(in.at) << "  " << in.name << ": " << shown(ShownText(in.at, in.text))
+                << "\n";
             if (depth > 1)
                 if (const auto deeper = ExplainLine(store, in.at)) text(out, store, *deeper, depth - 1, indent + 2);
         }
@@ -66,7 +67,7 @@ void text(std::ostream& out, const TAnswer& store, const Explanation& e, int dep
                 out << pad << "    ... and " << more << " more rows, adding up to " << WholeAmountText(sum) << "\n";
         }
     }
-    out << pad << "  result: " << shown(e.result) << "\n";
+    out << pad << "  result: " << shown(ShownText(e.at, e.result)) << "\n";
     for (const ExplainReason& r : e.reasons) out << pad << "  why:    " << r.text << "\n";
 }
 

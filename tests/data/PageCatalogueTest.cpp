@@ -14,6 +14,7 @@
 #include "PageFiles.h"
 #include "Pages.h"
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
 #include "answers/PageCatalogue.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"

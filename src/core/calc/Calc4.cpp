@@ -15,7 +15,7 @@ void fillPage4Rows(TAnswer& s, bool spouse) {
     const int rows = lines::ScheduleDPart1Rows(spouse).items;
     for (int k = 0; k < rows; ++k) ClearPart1Row(s, Page4Row(spouse, k));
     int placed = 0;
-    ForEachDirectSkip(s, spouse, [&](const Cell& a, const Cell& h) {
+    ForEachDirectSkip(s, spouse, [&](const LineAddress& a, const LineAddress& h) {
         PlacePart1Row(s, Page4Row(spouse, placed), a, h);
         return ++placed < rows;
     });

@@ -21,7 +21,7 @@ constexpr int kRows = lines::ScheduleDPart3Rows(false).items;
 
 void fillPage5Rows(TAnswer& s, bool spouse) {
     int placed = 0;
-    ForEachPart1Row(s, spouse, [&](const Cell& a, const Cell& d) {
+    ForEachPart1Row(s, spouse, [&](const LineAddress& a, const LineAddress& d) {
         FillPart3Row(s, lines::Page5::kPage, rowA(spouse, placed), a, d);
         return ++placed < kRows;
     });

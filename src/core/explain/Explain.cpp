@@ -117,7 +117,7 @@ public:
     // A person's direct skips (columns A and H) in the order Schedule D,
     // Part 1 takes them, and the Part 1 rows (columns A and D) in the order
     // Part 3 takes them; gathered once for all the lines explained.
-    using Cells = std::vector<std::pair<calc::Cell, calc::Cell>>;
+    using Cells = std::vector<std::pair<LineAddress, LineAddress>>;
     const Cells& directSkips(bool spouse) {
         return gathered(skips_[spouse ? 1 : 0],
                         [&](const auto& visit) { calc::ForEachDirectSkip(s_, spouse, visit); });
@@ -133,7 +133,7 @@ private:
     static const Cells& gathered(std::optional<Cells>& cells, const Walk& walk) {
         if (!cells) {
             cells.emplace();
-            walk([&](const calc::Cell& first, const calc::Cell& second) {
+            walk([&](const LineAddress& first, const LineAddress& second) {
                 cells->emplace_back(first, second);
                 return true;
             });
@@ -146,10 +146,6 @@ private:
     const TAnswer& s_;
     int reports_ = 0;
 };
-
-LineAddress addressOf(At at, int copy = 0) {
-    return {at.page, copy, at.line};
-}
 
 // ---------------------------------------------------------------------------
 // What a line is, found from its address without reading the return.
@@ -216,16 +212,16 @@ class Catalogue {
 public:
     Catalogue() {
         const auto plain = calc::PlainComputedLines();
-        for (size_t i = 0; i < plain.size(); ++i) add(addressOf(plain[i].line), {Kind::Plain, int(i)});
-        add(addressOf(P1::TotalDonees), {Kind::Donees});
-        add(addressOf(P1::Part2Line4), {Kind::TaxOnLine3});
-        add(addressOf(P1::Part2Line5), {Kind::TaxOnLine2});
-        add(addressOf(P1::Part2Line7), {Kind::CreditLine7});
-        add(addressOf(P1::Part2Line10), {Kind::SpecificExemption});
+        for (size_t i = 0; i < plain.size(); ++i) add(AddressOf(plain[i].line), {Kind::Plain, int(i)});
+        add(AddressOf(P1::TotalDonees), {Kind::Donees});
+        add(AddressOf(P1::Part2Line4), {Kind::TaxOnLine3});
+        add(AddressOf(P1::Part2Line5), {Kind::TaxOnLine2});
+        add(AddressOf(P1::Part2Line7), {Kind::CreditLine7});
+        add(AddressOf(P1::Part2Line10), {Kind::SpecificExemption});
         for (int part = 1; part <= 3; ++part) {
             const lines::GiftList first = lines::Page2Gifts(part, false);
             add({first.page, 0, first.a(0)}, {Kind::FirstItemNumber, part});
-            add(addressOf(lines::Page2::PartTotal[part]), {Kind::PartTotal, part});
+            add(AddressOf(lines::Page2::PartTotal[part]), {Kind::PartTotal, part});
             for (const bool spouse : {false, true}) {
                 gifts(lines::Page2Gifts(part, spouse), 0, part, spouse);
                 for (int copy = 0; copy < cont::kScheduleACopies; ++copy) {
@@ -237,13 +233,13 @@ public:
                 }
             }
         }
-        add(addressOf(P3::Part4Line2), {Kind::Exclusions});
-        add(addressOf(P3::Part4Line1), {Kind::Part4Line1});
-        add(addressOf(P3::ScheduleBLine2), {Kind::ScheduleB2});
-        add(addressOf(P3::ScheduleBLine3), {Kind::ScheduleB3});
-        add(addressOf(P3::ScheduleBLine1C), {Kind::ScheduleB1C});
-        add(addressOf(P3::ScheduleBLine1D), {Kind::ScheduleB1D});
-        add(addressOf(P3::ScheduleBLine1E), {Kind::ScheduleB1E});
+        add(AddressOf(P3::Part4Line2), {Kind::Exclusions});
+        add(AddressOf(P3::Part4Line1), {Kind::Part4Line1});
+        add(AddressOf(P3::ScheduleBLine2), {Kind::ScheduleB2});
+        add(AddressOf(P3::ScheduleBLine3), {Kind::ScheduleB3});
+        add(AddressOf(P3::ScheduleBLine1C), {Kind::ScheduleB1C});
+        add(AddressOf(P3::ScheduleBLine1D), {Kind::ScheduleB1D});
+        add(AddressOf(P3::ScheduleBLine1E), {Kind::ScheduleB1E});
         for (const int c : {lines::PriorPeriodList::c, lines::PriorPeriodList::d, lines::PriorPeriodList::e})
             add({cont::kScheduleBPage, 0, cont::ScheduleBTotalC + c - lines::PriorPeriodList::c},
                 {Kind::ScheduleBContTotal, c});
@@ -274,15 +270,15 @@ public:
             add({gstMore.page, 0, cont::ScheduleDPart3TotalC}, {Kind::Part3ContTotalC, 0, 0, spouse});
             add({gstMore.page, 0, cont::ScheduleDPart3TotalH}, {Kind::Part3ContTotalH, 0, 0, spouse});
         }
-        add(addressOf(P4::ScheduleCTotalE), {Kind::ScheduleCTotalE});
-        add(addressOf(P4::ScheduleCLine1), {Kind::ScheduleC1});
-        add(addressOf(P4::ScheduleCLine5), {Kind::ScheduleC5});
-        add(addressOf(P5::Part3TotalC), {Kind::Part3TotalC});
-        add(addressOf(P5::Part3TotalH), {Kind::Part3TotalH});
-        add(addressOf(P5::Part2Line1), {Kind::GstLine1});
-        add(addressOf(P5::Part2Line4), {Kind::GstLine4});
-        add(addressOf(lines::Page19::DonorName), {Kind::WorksheetName});
-        add(addressOf(lines::Page19::TotalN), {Kind::WorksheetTotal});
+        add(AddressOf(P4::ScheduleCTotalE), {Kind::ScheduleCTotalE});
+        add(AddressOf(P4::ScheduleCLine1), {Kind::ScheduleC1});
+        add(AddressOf(P4::ScheduleCLine5), {Kind::ScheduleC5});
+        add(AddressOf(P5::Part3TotalC), {Kind::Part3TotalC});
+        add(AddressOf(P5::Part3TotalH), {Kind::Part3TotalH});
+        add(AddressOf(P5::Part2Line1), {Kind::GstLine1});
+        add(AddressOf(P5::Part2Line4), {Kind::GstLine4});
+        add(AddressOf(lines::Page19::DonorName), {Kind::WorksheetName});
+        add(AddressOf(lines::Page19::TotalN), {Kind::WorksheetTotal});
         for (int col = ws::C; col <= ws::K; ++col)
             add({lines::Page19::kPage, 0, ws::Line(ws::Column(col), ws::kOpening)}, {Kind::WorksheetOpening, col});
         for (const ws::Column col : {ws::L, ws::M, ws::N})
@@ -380,7 +376,7 @@ private:
         e_.inputs.push_back(ex_.input(at, weight, read));
         return e_.inputs.back();
     }
-    ExplainInput& in(At at, double weight = 1) { return in(addressOf(at), weight); }
+    ExplainInput& in(At at, double weight = 1) { return in(AddressOf(at), weight); }
     // A row of a list: only rows that add something are listed, and entries
     // that are no amount (they count as zero, and say so).
     void row(const LineAddress& at, double weight = 1) {
@@ -410,9 +406,9 @@ private:
             case Kind::Donees:
                 return donees();
             case Kind::TaxOnLine3:
-                return tax(addressOf(P1::Part2Line3), calc::words::kTaxOnLine3, ValueFormat::Digits);
+                return tax(AddressOf(P1::Part2Line3), calc::words::kTaxOnLine3, ValueFormat::Digits);
             case Kind::TaxOnLine2:
-                return tax(addressOf(P1::Part2Line2), calc::words::kTaxOnLine2, ValueFormat::Digits);
+                return tax(AddressOf(P1::Part2Line2), calc::words::kTaxOnLine2, ValueFormat::Digits);
             case Kind::CreditLine7:
                 guarded();
                 if (calc::W(s_, P4::ScheduleCLine5) <= 0) {
@@ -522,7 +518,7 @@ private:
                 return;
             case Kind::ScheduleC5:
                 guarded();
-                return tax(addressOf(P4::ScheduleCLine4),
+                return tax(AddressOf(P4::ScheduleCLine4),
                            "applicable credit on the amount in line 4 (Table for Computing Gift Tax)",
                            ValueFormat::Digits);
             case Kind::Part3A:
@@ -566,8 +562,8 @@ private:
                 return;
             case Kind::WorksheetName:
                 rule(RuleForm::Join, "the donor\xE2\x80\x99s first and last names from page 1", ValueFormat::Text);
-                in(addressOf(P1::DonorFirstName), 1, Explainer::Read::Text);
-                in(addressOf(P1::DonorLastName), 1, Explainer::Read::Text);
+                in(AddressOf(P1::DonorFirstName), 1, Explainer::Read::Text);
+                in(AddressOf(P1::DonorLastName), 1, Explainer::Read::Text);
                 return;
             case Kind::WorksheetOpening:
                 return worksheetOpening(static_cast<ws::Column>(k.n));
@@ -702,7 +698,7 @@ private:
     void exclusions() {
         guarded();
         rule(RuleForm::AtMost, dollars(kAnnualExclusion) + " for each donee (page 1, line 10), but not more than line 1");
-        in(addressOf(P1::TotalDonees), kAnnualExclusion, Explainer::Read::Integer);
+        in(AddressOf(P1::TotalDonees), kAnnualExclusion, Explainer::Read::Integer);
         in(P3::Part4Line1);
         // The review's reading: each donee's own gifts, up to the annual exclusion each.
         std::map<std::string, double> byDonee;
@@ -784,16 +780,14 @@ private:
 
     // Which direct skip (page, copy, columns A and H) is row k of a person's
     // Schedule D, Part 1 (page 4 rows, then the continuation page's).
-    const std::pair<calc::Cell, calc::Cell>* skip(bool spouse, int k) const {
+    const std::pair<LineAddress, LineAddress>* skip(bool spouse, int k) const {
         const Explainer::Cells& all = ex_.directSkips(spouse);
         return static_cast<size_t>(k) < all.size() ? &all[static_cast<size_t>(k)] : nullptr;
     }
-    const std::pair<calc::Cell, calc::Cell>* part1Source(bool spouse, int k) const {
+    const std::pair<LineAddress, LineAddress>* part1Source(bool spouse, int k) const {
         const Explainer::Cells& all = ex_.part1Rows(spouse);
         return static_cast<size_t>(k) < all.size() ? &all[static_cast<size_t>(k)] : nullptr;
     }
-
-    static LineAddress cell(const calc::Cell& c) { return {c.page, c.copy, c.line}; }
 
     void part1Row(const LineAddress& at, const LineKind& k) {
         const lines::TransferList page4 = lines::ScheduleDPart1Rows(k.spouse);
@@ -811,12 +805,12 @@ private:
             case Kind::Part1A:
                 rule(RuleForm::Copy, "the item number of the direct skip from Schedule A, Part 2, column A",
                      ValueFormat::Text);
-                in(cell(source->first), 1, Explainer::Read::Text);
+                in(source->first, 1, Explainer::Read::Text);
                 return;
             case Kind::Part1B:
                 rule(RuleForm::Copy, "the value of the direct skip from Schedule A, Part 2, column H",
                      ValueFormat::Text);
-                in(cell(source->second));
+                in(source->second);
                 return;
             default:
                 rule(RuleForm::Sum, "column B minus column C");
@@ -855,11 +849,11 @@ private:
         switch (k.kind) {
             case Kind::Part3A:
                 rule(RuleForm::Copy, "the item number from Schedule D, Part 1, column A", ValueFormat::Text);
-                in(cell(source->first), 1, Explainer::Read::Text);
+                in(source->first, 1, Explainer::Read::Text);
                 return;
             case Kind::Part3B:
                 rule(RuleForm::Copy, "the net transfer from Schedule D, Part 1, column D", ValueFormat::Text);
-                in(cell(source->second));
+                in(source->second);
                 return;
             case Kind::Part3D:
                 rule(RuleForm::Ratio, "column C divided by column B, to three decimals (0 when column B is zero)",

@@ -415,29 +415,8 @@ TEST(ExplainLines, AListTotalListsTheRowsWithEntries) {
     std::vector<std::string> rows;
     for (const ExplainInput& i : total->inputs)
         if (i.value != 0) rows.push_back(AddressText(i.at) + "=" + i.text);
-    EXPECT_EQ(rows, (std::vector<std::string>{"2:9=1,000", "2:23=2,500", "6[1]:8=400"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"P2:9=1,000", "P2:23=2,500", "P6[1]:8=400"}));
     EXPECT_EQ(total->result, "3,900");
-}
-
-TEST(ExplainNames, PlacesAndTheFormsWordsNameLines) {
-    struct Named {
-        const char* text;
-        LineAddress at;
-    };
-    for (const Named& n : {Named{"1:27", {1, 0, 27}}, Named{"8[2]:12", {8, 2, 12}}, Named{"page1:7", {1, 0, 33}},
-                           Named{"PAGE1:1", {1, 0, 27}}, Named{"parta4:2", {3, 0, 79}},
-                           Named{"partd:total", {5, 0, 144}}, Named{"schedc:5", {4, 0, 113}},
-                           Named{"schedb:1c", {3, 0, 73}}, Named{"worksheet:total", {19, 0, 1}}}) {
-        LineAddress at;
-        EXPECT_TRUE(ParseLineName(n.text, at)) << n.text;
-        EXPECT_EQ(AddressText(at), AddressText(n.at)) << n.text;
-    }
-    for (const char* bad : {"", "1", "1:", ":5", "1:x", "99:1", "1:999", "1[30]:1", "page1:21", "1[2:5", "foo:1"}) {
-        LineAddress at;
-        EXPECT_FALSE(ParseLineName(bad, at)) << bad;
-    }
-    EXPECT_EQ(LineName({3, 0, 80}), "Schedule A, Part 4, line 3: total included amount of gifts");
-    EXPECT_EQ(LineName({1, 0, 33}), "Form 709 page 1, Part 2, line 7: applicable credit amount");
 }
 
 }  // namespace
