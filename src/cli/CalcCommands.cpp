@@ -15,6 +15,8 @@
 #include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/Calc.h"
+#include "calc/TaxYear.h"
 #include "returns/Settle.h"
 #include "files/ClientFile.h"
 #include "returns/Spouse.h"
@@ -152,6 +154,13 @@ struct SummarySection {
     std::vector<SummaryLine> lines;
 };
 
+// The year's share of the specific exemption as the form writes it: "20% (0.20)".
+std::string specificExemptionShare() {
+    char share[16];
+    std::snprintf(share, sizeof share, "%.2f", taxyear::kSpecificExemptionShare);
+    return FloatToGeneral(taxyear::kSpecificExemptionShare * 100) + "% (" + share + ")";
+}
+
 const SummarySection& taxComputation() {
     using lines::Page1::Part2Line;
     static const SummarySection section{
@@ -175,8 +184,9 @@ const SummarySection& taxComputation() {
              Part2Line(8)},
             {"9", "Balance. Subtract line 8 from line 7. Do not enter less than zero", Part2Line(9)},
             {"10",
-             "Enter 20% (0.20) of the amount allowed as a specific exemption for gifts made after September "
-             "8, 1976, and before January 1, 1977 (see instructions)",
+             "Enter " + specificExemptionShare() +
+                 " of the amount allowed as a specific exemption for gifts made after September 8, 1976, and "
+                 "before January 1, 1977 (see instructions)",
              Part2Line(10)},
             {"11", "Balance. Subtract line 10 from line 9. Do not enter less than zero", Part2Line(11)},
             {"12", "Applicable credit. Enter the smaller of line 6 or line 11", Part2Line(12)},
@@ -214,7 +224,8 @@ const std::vector<SummarySection>& scheduleTotals() {
              {"1, col. C", "Applicable credit for prior periods", Page3::ScheduleBLine1C},
              {"1, col. D", "Specific exemption for prior periods", Page3::ScheduleBLine1D},
              {"1, col. E", "Taxable gifts for prior periods", Page3::ScheduleBLine1E},
-             {"2", "Specific exemption over $30,000", Page3::ScheduleBLine2},
+             {"2", "Specific exemption over $" + WholeAmountText(taxyear::kSpecificExemptionThreshold),
+              Page3::ScheduleBLine2},
              {"3", "Total taxable gifts for prior periods", Page3::ScheduleBLine3},
              {"Worksheet", "Credit allowable for all prior periods (worksheet)", Page19::TotalN},
          }},
