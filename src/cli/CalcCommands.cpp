@@ -154,7 +154,8 @@ struct SummarySection {
     std::vector<SummaryLine> lines;
 };
 
-// The year's share of the specific exemption as the form writes it: "20% (0.20)".
+// The year's share of the specific exemption as the form writes it: a percentage and
+// the decimal in parentheses.
 std::string specificExemptionShare() {
     char share[16];
     std::snprintf(share, sizeof share, "%.2f", taxyear::kSpecificExemptionShare);

@@ -50,12 +50,12 @@ std::string dollars(double value) {
     return "$" + WholeAmountText(value);
 }
 
-// A share or rate as a percentage: 0.2 gives "20%".
+// A share or rate as a percentage: 0.5 gives "50%".
 std::string percent(double share) {
     return FloatToGeneral(share * 100) + "%";
 }
 
-// A share as the form writes it beside the percentage: 0.4 gives ".40".
+// A share as the form writes it beside the percentage: 0.25 gives ".25".
 std::string decimalShare(double share) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", share);
