@@ -23,6 +23,11 @@ void fillPage4Rows(TAnswer& s, bool spouse) {
 
 }  // namespace
 
+namespace calc::words {
+const char* const kScheduleCLine1 = "the %s basic exclusion amount";
+const char* const kScheduleCLine5 = "applicable credit on the amount in line 4 (Table for Computing Gift Tax)";
+}  // namespace calc::words
+
 void Calc4(TAnswer& s) {
     fillPage4Rows(s, false);
     fillPage4Rows(s, true);

@@ -29,6 +29,11 @@ void fillPage5Rows(TAnswer& s, bool spouse) {
 
 }  // namespace
 
+namespace calc::words {
+const char* const kGstLine1 = "the %s GST exemption";
+const char* const kGstLine4 = "the total of Part 3, column C, but not more than line 3";
+}  // namespace calc::words
+
 void Calc5(TAnswer& s) {
     using namespace lines::Page5;
     namespace cont = lines::Continuation;

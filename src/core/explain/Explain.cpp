@@ -457,13 +457,13 @@ private:
             case Kind::Exclusions:
                 return exclusions();
             case Kind::Part4Line1: {
-                rule(RuleForm::Sum, "the totals of column H of Parts 1, 2 and 3 added");
+                rule(RuleForm::Sum, calc::words::kPart4Line1);
                 for (int part = 1; part <= 3; ++part) in(lines::Page2::PartTotal[part]);
                 e_.unrounded = columnHOfPart(1) + columnHOfPart(2) + columnHOfPart(3);
                 return;
             }
             case Kind::ScheduleB2: {
-                rule(RuleForm::IfMore, filled("line 1, column D minus %s, when it is more than %s",
+                rule(RuleForm::IfMore, filled(calc::words::kScheduleBLine2,
                                               {dollars(kSpecificExemptionThreshold),
                                                dollars(kSpecificExemptionThreshold)}));
                 e_.constant = kSpecificExemptionThreshold;
@@ -473,7 +473,7 @@ private:
                 return;
             }
             case Kind::ScheduleB3:
-                rule(RuleForm::Sum, "line 1, column E plus line 2");
+                rule(RuleForm::Sum, calc::words::kScheduleBLine3);
                 in(P3::ScheduleBLine1E);
                 in(P3::ScheduleBLine2);
                 e_.unrounded = priorPeriodColumn(lines::PriorPeriodList::e) + v(1);
@@ -512,14 +512,14 @@ private:
             }
             case Kind::ScheduleC1:
                 guarded();
-                rule(RuleForm::Fixed, "the " + std::to_string(taxyear::kYear) + " basic exclusion amount",
+                rule(RuleForm::Fixed, filled(calc::words::kScheduleCLine1, {std::to_string(taxyear::kYear)}),
                      ValueFormat::Whole);
                 e_.fixed = WholeAmountText(kBasicExclusion);
                 return;
             case Kind::ScheduleC5:
                 guarded();
                 return tax(AddressOf(P4::ScheduleCLine4),
-                           "applicable credit on the amount in line 4 (Table for Computing Gift Tax)",
+                           calc::words::kScheduleCLine5,
                            ValueFormat::Digits);
             case Kind::Part3A:
             case Kind::Part3B:
@@ -542,11 +542,12 @@ private:
             }
             case Kind::GstLine1:
                 guarded();
-                rule(RuleForm::Fixed, "the " + std::to_string(taxyear::kYear) + " GST exemption", ValueFormat::Whole);
+                rule(RuleForm::Fixed, filled(calc::words::kGstLine1, {std::to_string(taxyear::kYear)}),
+                     ValueFormat::Whole);
                 e_.fixed = WholeAmountText(taxyear::kGstExemption);
                 return;
             case Kind::GstLine4:
-                rule(RuleForm::AtMost, "the total of Part 3, column C, but not more than line 3", ValueFormat::Text);
+                rule(RuleForm::AtMost, calc::words::kGstLine4, ValueFormat::Text);
                 in(P5::Part3TotalC);
                 in(P5::Part2Line3);
                 {
@@ -697,7 +698,7 @@ private:
 
     void exclusions() {
         guarded();
-        rule(RuleForm::AtMost, dollars(kAnnualExclusion) + " for each donee (page 1, line 10), but not more than line 1");
+        rule(RuleForm::AtMost, filled(calc::words::kExclusions, {dollars(kAnnualExclusion)}));
         in(AddressOf(P1::TotalDonees), kAnnualExclusion, Explainer::Read::Integer);
         in(P3::Part4Line1);
         // The review's reading: each donee's own gifts, up to the annual exclusion each.
