@@ -1,6 +1,7 @@
 #include "calc/ComputedLines.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "answers/Misc.h"
 #include "calc/Calc.h"
@@ -103,7 +104,11 @@ std::string PlainLineText(const ComputedLine& rule, std::optional<double> amount
 }
 
 std::optional<double> EvaluateLine(TAnswer& s, lines::At at) {
-    const ComputedLine& rule = *FindPlainLine(at);
+    const ComputedLine* found = FindPlainLine(at);
+    // A step that names a line the table lacks is a fault of the program; it
+    // fails the step as any other failure does.
+    if (found == nullptr) throw std::logic_error("not a plain computed line");
+    const ComputedLine& rule = *found;
     if (rule.op == LineOp::Copy) {
         Copy(s, rule.line, rule.inputs[0].at);
         return std::nullopt;
