@@ -501,7 +501,8 @@ bool ParseLineName(std::string_view text, LineAddress& at) {
 
 const std::vector<LineNameHelp>& LineArgumentNames() {
     static const std::vector<LineNameHelp> names = {
-        {"PPAGE:LINE, PPAGE[COPY]:LINE", "a line by its address, as check and summary print it (P1:27, P3:78, P8[2]:12)"},
+        {"P<page>:<line>, P<page>[<copy>]:<line>",
+         "a line by its address, as check and summary print it (P1:27, P3:78, P8[2]:12)"},
         {"page1:N", "Form 709 page 1, Part 2 (Tax Computation), line N (1 to 20)"},
         {"page1:donees", "Form 709 page 1, Part 1, line 10 (number of donees)"},
         {"parta1:total, parta2:total, parta3:total", "Schedule A, total of column H of Part 1, 2 or 3"},
