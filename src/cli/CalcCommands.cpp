@@ -125,7 +125,7 @@ int SpouseCommand(const Args& args) {
         spouse = MakeSpouseReturn(store);
     } catch (const SpouseReturnRefused& e) {
         std::cerr << "tessel19-cli: no spouse's return made from " << files[0] << ":\n";
-        for (const std::string& m : e.missing()) std::cerr << "  " << TerminalSafe(m) << "\n";
+        for (const std::string& m : e.missing()) std::cerr << "  " << m << "\n";
         return 1;
     }
     try {
@@ -346,48 +346,6 @@ void printTable(std::ostream& out, const TAnswer& store, const std::string& file
     }
 }
 
-}  // namespace
-
-std::string JsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out.push_back(static_cast<char>(c));  // UTF-8 passes through
-                }
-        }
-    }
-    return out + "\"";
-}
-
-namespace {
-
 // FloatToGeneral writes plain digits, or "1.5E-6" style for extreme
 // magnitudes; both are JSON numbers.
 std::string jsonNumber(const std::optional<double>& v) {
@@ -456,7 +414,7 @@ int SummaryCommand(const Args& args) {
         printJson(out, store, files[0], passes);
     else
         printTable(out, store, files[0], passes);
-    std::cout << (json ? out.str() : TerminalSafe(out.str())) << std::flush;
+    std::cout << out.str() << std::flush;
     return 0;
 }
 

@@ -36,9 +36,13 @@ constexpr const char* kUsage =
     "  --json     the findings as JSON (one array of returns)\n"
     "  --data DIR the folder holding RTF/ and DAT/, for the text-fitting check\n"
     "             (default: the installed data)\n"
-    "  --jobs N   returns checked at once (default: the number of processors)\n"
+    "  --jobs N   returns checked at once (default: the number of processors;\n"
+    "             at most 4 per processor, more are cut to that)\n"
     "Prints FILE:ADDRESS: severity: text [identifier]; ADDRESS is P1:27, or P8[2]:12 for copy 2 of page 8.\n"
     "Exit status: 0 no errors, 1 some return has an error (or cannot be read), 2 usage.\n";
+
+// More threads than this make no return faster, only the program larger.
+constexpr unsigned kJobsPerProcessor = 4;
 
 int usageError(const std::string& message) {
     return UsageError("check", kUsage, message);
@@ -112,7 +116,7 @@ Checked checkOne(const std::string& file, const ReviewOptions& review, bool json
     if (json) {
         c.output = findingsJson(file, findings);
     } else {
-        for (const Finding& f : findings) c.output += TerminalSafe(findingLine(file, f));
+        for (const Finding& f : findings) c.output += findingLine(file, f);
     }
     return c;
 }
@@ -165,7 +169,8 @@ int CheckCommand(const Args& args) {
     std::vector<std::string> files;
     bool json = false;
     std::string data;
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    int jobs = static_cast<int>(processors);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--json") {
@@ -190,6 +195,11 @@ int CheckCommand(const Args& args) {
         }
     }
     if (files.empty()) return usageError("no return given");
+    if (const auto most = static_cast<int>(kJobsPerProcessor * processors); jobs > most) {
+        std::cerr << "tessel19-cli check: --jobs " << jobs << " is more than " << kJobsPerProcessor
+                  << " per processor; checking " << most << " at once\n";
+        jobs = most;
+    }
 
     // The printed pages' fields are read once and shared by every check.
     std::optional<PrintedFields> printed;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TerminalSafe.h"
 #include "print/PrtSend.h"
 
 namespace tessel {
@@ -37,8 +38,5 @@ bool ReadInput(const std::string& path, TAnswer& store, bool recover);
 // `folder` (a --data option), or when it is empty in the installed page data:
 // beside the program when it has RTF/ there, else ../share/tessel19/.
 PrintFolders PageDataFolders(const std::string& folder);
-
-// A text as a JSON string, quotes included.
-std::string JsonString(const std::string& s);
 
 }  // namespace tessel::cli

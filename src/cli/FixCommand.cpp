@@ -1,7 +1,9 @@
 // tessel19-cli fix: applies the fixes the return review offers, settles the
 // return and writes it to another file, telling each change.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -18,7 +20,11 @@ namespace tessel::cli {
 
 namespace {
 
-constexpr const char* kUsage = "usage: tessel19-cli fix IN.rf9 OUT.rf9 [--only ID,...]\n";
+constexpr const char* kUsage =
+    "usage: tessel19-cli fix IN.rf9 OUT.rf9 [--only ID,...]\n"
+    "  --only ID,...  apply only the fixes of these findings (identifiers as check prints\n"
+    "                 them); each must name a finding of the return that has a fix, and\n"
+    "                 --only given again adds its identifiers\n";
 
 std::vector<std::string> splitIds(const std::string& list) {
     std::vector<std::string> ids;
@@ -35,6 +41,36 @@ std::string quoted(const std::string& text) {
     return text.empty() ? std::string("(empty)") : "\"" + text + "\"";
 }
 
+std::string listed(const std::vector<std::string>& ids) {
+    std::string text;
+    for (size_t i = 0; i < ids.size(); ++i) text += (i == 0 ? "" : ", ") + ids[i];
+    return text;
+}
+
+// Whether every id of --only names a finding of the settled return that has
+// a fix; when one does not, says which do not and which would.
+bool onlyNamesFixes(const std::string& file, const TAnswer& store, const std::vector<std::string>& only) {
+    std::set<std::string> withFix, withoutFix;
+    for (const Finding& f : ReviewReturn(store)) (f.fix ? withFix : withoutFix).insert(f.id);
+    std::vector<std::string> unknown, unfixable;
+    for (const std::string& id : only) {
+        if (withFix.count(id) != 0) continue;
+        std::vector<std::string>& into = withoutFix.count(id) != 0 ? unfixable : unknown;
+        if (std::find(into.begin(), into.end(), id) == into.end()) into.push_back(id);
+    }
+    if (unknown.empty() && unfixable.empty()) return true;
+    std::cerr << "tessel19-cli fix: --only must name findings of " << file << " that have a fix; nothing written\n";
+    if (!unknown.empty())
+        std::cerr << "  no finding of the return: " << listed(unknown) << "\n";
+    if (!unfixable.empty())
+        std::cerr << "  findings without a fix: " << listed(unfixable) << "\n";
+    if (withFix.empty())
+        std::cerr << "  the return has no finding with a fix\n";
+    else
+        std::cerr << "  findings with a fix: " << listed({withFix.begin(), withFix.end()}) << "\n";
+    return false;
+}
+
 }  // namespace
 
 int FixCommand(const Args& args) {
@@ -49,7 +85,7 @@ int FixCommand(const Args& args) {
                           << kUsage;
                 return 2;
             }
-            only = splitIds(args[++i]);
+            for (std::string& id : splitIds(args[++i])) only.push_back(std::move(id));  // --only adds up
         } else if (a.size() > 1 && a[0] == '-') {
             std::cerr << "tessel19-cli: unknown option '" << a << "' for fix\n" << kUsage;
             return 2;
@@ -71,6 +107,7 @@ int FixCommand(const Args& args) {
     TAnswer store;
     if (!ReadInput(files[0], store, false)) return 1;
     SettleReturn(store);
+    if (!only.empty() && !onlyNamesFixes(files[0], store, only)) return 2;
     const std::vector<AppliedFix> applied = FixReturn(store, only);
     try {
         SaveClientFileAtomically(files[1], store);
@@ -87,7 +124,7 @@ int FixCommand(const Args& args) {
             << a.finding.id << "]\n";
     }
     out << applied.size() << (applied.size() == 1 ? " change" : " changes") << " written to " << files[1] << "\n";
-    std::cout << TerminalSafe(out.str());
+    std::cout << out.str();
     return 0;
 }
 

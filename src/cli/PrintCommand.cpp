@@ -22,6 +22,7 @@
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/RunFolder.h"
+#include "print/ConverterJob.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"
 #include "print/PrtSend.h"
@@ -121,9 +122,16 @@ std::optional<PrintSelection> parsePageList(const std::string& list, bool& state
 }
 
 // Converts the document to `pdf`: the file written with -o, or else a
-// temporary copy named after the PDF.
+// temporary copy named after the PDF. The conversion's job is started first:
+// whenever this program ends, killed or not, the job ends LibreOffice and
+// removes the temporary copy and the conversion's files.
 int writePdf(const fs::path& soffice, const std::string& output, const std::string& pdf,
              const std::string& printed) {
+    ConverterJob job;
+    if (!job.ok()) {
+        std::cerr << "tessel19-cli print: " << job.error() << "\nno PDF written\n";
+        return 1;
+    }
     fs::path document = output;
     std::optional<RunFolder> temporary;
     if (output.empty()) {
@@ -135,6 +143,10 @@ int writePdf(const fs::path& soffice, const std::string& output, const std::stri
             std::cerr << "tessel19-cli print: no temporary folder could be made: " << temporary->error() << "\n";
             return 1;
         }
+        if (!job.removeAtEnd(temporary->path())) {
+            std::cerr << "tessel19-cli print: " << job.error() << "\nno PDF written\n";
+            return 1;
+        }
         document = temporary->path() / fs::path(pdf).filename().replace_extension(".rtf");
         try {
             WritePrintDocument(document, printed);
@@ -144,7 +156,7 @@ int writePdf(const fs::path& soffice, const std::string& output, const std::stri
         }
     }
     std::string error;
-    const bool ok = ConvertToPdf(soffice, document, pdf, error);
+    const bool ok = ConvertToPdf(job, soffice, document, pdf, error);
     temporary.reset();
     if (!ok) {
         std::cerr << "tessel19-cli print: " << error << "\nno PDF written\n";

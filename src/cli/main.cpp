@@ -99,9 +99,12 @@ int run(const std::string& command, const tessel::cli::Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every byte either stream gets goes through the one terminal-safe
+    // writer: messages quote entries, file names and arguments, which may
+    // hold anything.
+    const tessel::cli::TerminalSafeStreams safe;
     tessel::SetErrorReporter([](const tessel::ErrorReport& r) {
-        // Messages quote entries, which may hold anything.
-        std::cerr << "error " << r.code << ": " << tessel::cli::TerminalSafe(r.message) << std::endl;
+        std::cerr << "error " << r.code << ": " << r.message << std::endl;
     });
     if (argc < 2) {
         usage(std::cerr);

@@ -1,26 +1,20 @@
 #include "platform/WordProcessor.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 
-#ifdef __linux__
-#include <signal.h>
-#include <sys/prctl.h>
-#endif
-
-#include "files/RunFolder.h"
 #include "files/SafeFile.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
+#include "print/ConverterJob.h"
 #include "print/LibreOffice.h"
+#include "print/PdfConversion.h"
 
 #ifdef _WIN32
 #include <shellapi.h>
@@ -30,14 +24,6 @@
 namespace tessel::platform {
 
 namespace {
-
-// The longest a conversion may take before it is given up.
-constexpr int kPdfTimeoutMs = 180000;
-// Far more than all pages of a return make.
-constexpr std::size_t kPdfMaxBytes = 256u << 20;
-// The conversions' run folders below the system's temporary folder (the
-// command-line program names its own the same way).
-constexpr const char* kPdfRunFolderPrefix = "tessel19-pdf-";
 
 QString withDelimiter(const QString& path) {
     return path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator()) ? path
@@ -276,60 +262,30 @@ PdfConversion DesktopWordProcessor::convertToPdf(const QString& document, const 
     if (program.isEmpty())
         return {false, QStringLiteral("LibreOffice is not installed, and it is needed to make PDF files. "
                                       "Install LibreOffice and try again.")};
-    // A profile of its own lets the conversion run while the user has
-    // LibreOffice open, and leaves the user's profile alone.
-    // A run folder of its own: the next conversion removes it when this
-    // program is killed before it could.
-    RemoveAbandonedRunFolders(SystemTemporaryFolder(), kPdfRunFolderPrefix, std::chrono::system_clock::now());
-    const RunFolder run(SystemTemporaryFolder(), kPdfRunFolderPrefix);
-    if (run.path().empty())
-        return {false, QStringLiteral("The PDF could not be made: no temporary folder could be created.")};
-    const QDir work(QString::fromStdString(run.path().string()));
-    const QString outDir = work.filePath(QStringLiteral("out"));
-    QDir().mkpath(outDir);
-    const QStringList arguments{QStringLiteral("-env:UserInstallation=") +
-                                    QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
-                                QStringLiteral("--headless"),
-                                QStringLiteral("--norestore"),
-                                QStringLiteral("--convert-to"),
-                                QStringLiteral("pdf"),
-                                QStringLiteral("--outdir"),
-                                outDir,
-                                QFileInfo(document).absoluteFilePath()};
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-#ifdef __linux__
-    // The conversion ends with the program, also when the program is killed.
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-#endif
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return {false, QStringLiteral("LibreOffice (") + program + QStringLiteral(") could not be started.")};
-    QElapsedTimer waited;
-    waited.start();
-    while (process.state() != QProcess::NotRunning && !process.waitForFinished(40) &&
-           waited.elapsed() < kPdfTimeoutMs)
-        if (whileWaiting) whileWaiting();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        return {false, QStringLiteral("LibreOffice took too long to make the PDF; nothing was written.")};
+    // The conversion's job: LibreOffice and its run folder end with it, also
+    // when this program is killed while it converts.
+    ConverterJob job;
+    using Outcome = PdfConversionResult::Outcome;
+    const PdfConversionResult result =
+        ConvertToPdfInJob(job, ToPath(program), ToPath(document), ToPath(pdf), kPdfTimeout, whileWaiting);
+    const QString detail = QString::fromStdString(result.detail);
+    switch (result.outcome) {
+        case Outcome::Written:
+            return {true, {}};
+        case Outcome::NoFolder:
+            return {false, QStringLiteral("The PDF could not be made: no temporary folder could be created.")};
+        case Outcome::NotStarted:
+            return {false, QStringLiteral("LibreOffice (") + program + QStringLiteral(") could not be started.") +
+                               (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail)};
+        case Outcome::TimedOut:
+            return {false, QStringLiteral("LibreOffice took too long to make the PDF; nothing was written.")};
+        case Outcome::NotMade:
+            return {false, QStringLiteral("LibreOffice did not make the PDF.") +
+                               (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail)};
+        case Outcome::NotWritten:
+            return {false, QStringLiteral("The PDF could not be written. ") + detail};
     }
-    const QString made =
-        QDir(outDir).filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
-    if (process.exitStatus() != QProcess::NormalExit || !QFileInfo(made).isFile()) {
-        const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
-        return {false, QStringLiteral("LibreOffice did not make the PDF.") +
-                           (output.isEmpty() ? QString() : QStringLiteral("\n\n") + output)};
-    }
-    // A safe save: an old PDF is replaced in one step or not at all, and a
-    // new one is private to the user (it carries Social Security numbers).
-    try {
-        WriteFileAtomically(ToPath(pdf), ReadFileBytes(ToPath(made), kPdfMaxBytes), 0600);
-    } catch (const FileError& e) {
-        return {false, QStringLiteral("The PDF could not be written. ") + QString::fromStdString(e.what())};
-    }
-    return {true, {}};
+    return {false, QStringLiteral("LibreOffice did not make the PDF.")};
 }
 
 }  // namespace tessel::platform

@@ -450,8 +450,8 @@ TEST(ClientFile, AFileTheReaderWouldRefuseIsNotWritten) {
     const Case cases[] = {
         {"larger than the reader reads",
          {{3, big}, {0, big}, {1, big + "x"}, {4, "short"}},
-         "64 MB",
-         "page 1, copy 0, line 1 (22 MB); page 1, copy 0, line 0 (22 MB); page 1, copy 0, line 3 (22 MB)"},
+         "more than the 67,108,864 bytes (64.0 MB) a client file may hold",
+         "page 1, copy 0, line 1 (22.0 MB); page 1, copy 0, line 0 (22.0 MB); page 1, copy 0, line 3 (22.0 MB)"},
         {"a line break", {{5, "two\nlines"}}, "line break", "page 1, copy 0, line 5"},
         {"letters that read as UTF-8", {{0, "Ren\xC3\x83\xC2\xA9" "e"}}, "UTF-8", "page 1, copy 0, line 0"},
     };
@@ -708,4 +708,19 @@ TEST(ClientFileInPlace, ACopyStillInTheFileBehavesAsAnyOther) {
     EXPECT_EQ(used.Text(13, 5, 200), "13.5.200");
     EXPECT_EQ(used.Text(13, 5, 300), "13.5.300") << "lines the short file does not reach keep their texts";
     EXPECT_EQ(ClientFileBytes(used), bytes);
+}
+
+TEST(ClientFile, AFileJustOverTheLimitIsRefusedWithItsSizeExactly) {
+    // Three bytes over: not "64 MB, more than the 64 MB".
+    TAnswer store;
+    store.SetText(1, 0, 3, std::string(kClientFileMaxBytes / 2, 'a'));
+    const size_t rest = kClientFileMaxBytes - ClientFileBytes(store).size();
+    store.SetText(1, 0, 4, std::string(rest + 3, 'b'));
+    const std::string bytes = ClientFileBytes(store);
+    ASSERT_EQ(bytes.size(), kClientFileMaxBytes + 3);
+    const std::string reason = ClientFileUnreadableReason(bytes, store);
+    EXPECT_EQ(reason.find("the client file would be 67,108,867 bytes (64.0 MB), more than the 67,108,864 bytes "
+                          "(64.0 MB) a client file may hold"),
+              0u)
+        << reason.substr(0, 300);
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -440,10 +441,12 @@ std::string EntryName(int page, int copy, int line) {
 
 namespace {
 
+// An entry's size: exact bytes, or MB to one decimal from one MB on.
 std::string sizeText(std::size_t bytes) {
-    if (bytes >= (10u << 20)) return std::to_string(bytes >> 20) + " MB";
-    if (bytes >= 1024) return std::to_string((bytes + 1023) / 1024) + " KB";
-    return std::to_string(bytes) + " bytes";
+    if (bytes < (1u << 20)) return ByteSizeText(bytes);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1u << 20));
+    return text;
 }
 
 struct Entry {
@@ -486,8 +489,8 @@ std::string ClientFileUnreadableReason(std::string_view bytes, const TAnswer& st
         std::vector<Entry> longest = entriesWhere(store, [](std::string_view t) { return t.size() >= 1024; });
         std::stable_sort(longest.begin(), longest.end(), [](const Entry& a, const Entry& b) { return a.size > b.size; });
         if (longest.size() > 3) longest.resize(3);
-        return "the client file would be " + sizeText(bytes.size()) + ", more than the " +
-               sizeText(kClientFileMaxBytes) + " a client file may hold, so it could not be opened again. " +
+        return "the client file would be " + ByteSizeText(bytes.size()) + ", more than the " +
+               ByteSizeText(kClientFileMaxBytes) + " a client file may hold, so it could not be opened again. " +
                "Shorten the longest entries: " + named(longest, true) + ".";
     }
     const std::vector<Entry> broken =

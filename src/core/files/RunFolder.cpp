@@ -81,7 +81,7 @@ int RemoveAbandonedRunFolders(const fs::path& parent, std::string_view prefix,
     if (!dir) return 0;
     const int dirFd = ::dirfd(dir);
     const auto before = std::chrono::system_clock::to_time_t(startedBefore);
-    const auto dayBefore = std::chrono::system_clock::to_time_t(startedBefore - std::chrono::hours(24));
+    const auto settled = std::chrono::system_clock::to_time_t(startedBefore - kRunFolderLockGrace);
     std::vector<std::string> abandoned;
     while (const dirent* entry = ::readdir(dir)) {
         if (!isRunFolderName(entry->d_name, prefix)) continue;
@@ -98,7 +98,10 @@ int RemoveAbandonedRunFolders(const fs::path& parent, std::string_view prefix,
             free = ::flock(lock, LOCK_EX | LOCK_NB) == 0;
             ::close(lock);
         } else {
-            free = errno == ENOENT && st.st_mtime < dayBefore;
+            // No lock file: a folder made again after its run (LibreOffice
+            // writing its profile back), or one whose run died before it
+            // could lock it. A running job locks its folder at once.
+            free = errno == ENOENT && st.st_mtime < settled;
         }
         ::close(folder);
         if (free) abandoned.emplace_back(entry->d_name);

@@ -40,12 +40,17 @@ private:
 // The name of the lock file inside a run folder.
 inline constexpr std::string_view kRunFolderLock = ".tessel19-run.lock";
 
+// How long a run folder may be without its lock file before it counts as
+// abandoned: a run makes the lock file right after the folder.
+inline constexpr std::chrono::seconds kRunFolderLockGrace{5};
+
 // Removes from `parent` the run folders (`prefix` + six characters, as
-// RunFolder makes them) that killed runs left behind: only folders of the
-// user's own, last changed before `startedBefore`, whose lock no running
-// process holds (a folder without a lock file counts only when it is more
-// than a day old). Another user's folders and files are never touched.
-// Returns how many were removed.
+// RunFolder makes them) that killed runs left behind, and those made again
+// after their run had ended (a converter that outlived its job writes its
+// profile back): folders of the user's own by name and owner, last changed
+// before `startedBefore`, whose lock no running process holds; a folder
+// without a lock file counts once it is kRunFolderLockGrace old. Another
+// user's folders and files are never touched. Returns how many were removed.
 int RemoveAbandonedRunFolders(const std::filesystem::path& parent, std::string_view prefix,
                               std::chrono::system_clock::time_point startedBefore);
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -47,13 +48,11 @@ std::string cannotSave(const fs::path& p, const std::string& why) {
     return "Cannot save " + quoted(p) + ": " + why;
 }
 
-std::string megabytes(std::size_t n) {
-    return std::to_string(n >> 20) + " MB";
-}
-
-std::string tooLarge(const fs::path& p, std::size_t maxBytes) {
-    return "Cannot read file " + quoted(p) + ": it is larger than " + megabytes(maxBytes) +
-           ", more than a file of this kind can be";
+// `size` is the file's size when it is known, else 0.
+std::string tooLarge(const fs::path& p, std::size_t maxBytes, std::uintmax_t size = 0) {
+    return "Cannot read file " + quoted(p) + ": it is " +
+           (size > maxBytes ? ByteSizeText(size) + ", more than" : std::string("larger than")) + " the " +
+           ByteSizeText(maxBytes) + " a file of this kind can be";
 }
 
 // A name nobody can guess: 64 random bits.
@@ -79,6 +78,18 @@ std::string temporaryName(const std::string& target) {
 }
 
 }  // namespace
+
+std::string ByteSizeText(std::uintmax_t bytes) {
+    std::string digits = std::to_string(bytes);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    std::string text = digits + (bytes == 1 ? " byte" : " bytes");
+    if (bytes >= (1u << 20)) {
+        char mb[32];
+        std::snprintf(mb, sizeof mb, " (%.1f MB)", static_cast<double>(bytes) / (1u << 20));
+        text += mb;
+    }
+    return text;
+}
 
 #if defined(_WIN32)
 
@@ -355,7 +366,7 @@ std::string ReadFileBytes(const fs::path& path, std::size_t maxBytes) {
         throw FileError("Cannot open file " + quoted(path) + ": it is " + kindOf(st.st_mode) +
                         ", not a regular file");
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes)
-        throw FileError(tooLarge(path, maxBytes));
+        throw FileError(tooLarge(path, maxBytes, static_cast<std::uintmax_t>(st.st_size)));
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t got = 0;

@@ -26,6 +26,10 @@ inline constexpr std::size_t kClientFileMaxBytes = 64u << 20;
 inline constexpr std::size_t kSettingsFileMaxBytes = 1u << 20;
 inline constexpr std::size_t kPageDataFileMaxBytes = 16u << 20;  // layouts, templates, tab files
 
+// A size exactly, for messages: "1,234 bytes", and from one MB on with the
+// MB to one decimal after it: "67,108,913 bytes (64.0 MB)".
+std::string ByteSizeText(std::uintmax_t bytes);
+
 // The whole file as bytes. Only a regular file is read (a pipe, device or
 // folder is refused without waiting on it), and one larger than `maxBytes`
 // is refused. Throws FileError naming the file and the reason.

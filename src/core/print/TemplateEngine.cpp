@@ -271,8 +271,8 @@ void PrintEngine::SubstituteMarkers(int page, int copy, const TabWidthArray& wid
         const size_t removed = std::min<size_t>(line < 10 ? 4 : line < 100 ? 5 : 6, before - p);
         p += text.size() - (before - removed);
         if (text.size() + PrintDocument.size() > kPrintDocumentMaxBytes)
-            throw PrintJobError("The printed pages would be larger than " +
-                                std::to_string(kPrintDocumentMaxBytes >> 20) + " MB: the answers of page " +
+            throw PrintJobError("The printed pages would be more than the " + ByteSizeText(kPrintDocumentMaxBytes) +
+                                " a print document may hold: the answers of page " +
                                 std::to_string(page) + ", copy " + std::to_string(copy) +
                                 " are too long to print. Shorten them; nothing was printed.");
     }

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <string>
 
+#include "FakeConverter.h"
 #include "PrintingTestSupport.h"
+#include "TestSupport.h"
 #include "platform/Fakes.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
@@ -454,6 +456,34 @@ private slots:
         QVERIFY(!result.ok);
         QVERIFY(result.message.contains("LibreOffice is not installed"));
         QVERIFY(!QFileInfo::exists(dir.path() + "/doc.pdf"));
+    }
+
+    // Export PDF's converter ends with its job: what it left running is
+    // ended, and its run folder (with LibreOffice's temporary files) is gone.
+    void pdfConverterEndsWithItsJob() {
+        QTemporaryDir dir;
+        const std::filesystem::path root = dir.path().toStdString();
+        std::filesystem::create_directories(root / "usr" / "bin");
+        std::filesystem::create_directories(root / "pids");
+        tessel::test::WriteFakeConverter(root / "usr" / "bin" / "soffice", root / "pids",
+                                         tessel::test::FakeConverterEnd::Convert);
+        DesktopWordProcessor word(dir.path());
+        QVERIFY(word.canConvertToPdf());
+        touch(dir.path(), "Tessel_19/send_temp.rtf", "{\\rtf1 x}");
+        int waits = 0;
+        const auto result = word.convertToPdf(dir.path() + "/Tessel_19/send_temp.rtf", dir.path() + "/out.pdf", {},
+                                              [&] { ++waits; });
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QFile f(dir.path() + "/out.pdf");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        const std::vector<pid_t> pids = tessel::test::FakeConverterProcesses(root / "pids", std::chrono::seconds(0));
+        QCOMPARE(pids.size(), size_t(3));
+        for (pid_t p : pids) QVERIFY(!tessel::test::ProcessRuns(p));
+        const std::string said = tessel::test::ReadBytes(root / "pids" / "tmpdir");
+        const std::filesystem::path tmpdir = said.substr(0, said.find('\n'));
+        QVERIFY(tmpdir.parent_path().filename().string().rfind("tessel19-pdf-", 0) == 0);
+        QVERIFY(!std::filesystem::exists(tmpdir.parent_path()));
     }
 
     void pdfWithLibreOffice() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -362,6 +364,65 @@ TEST_F(CheckCli, FindingsQuoteEntriesWithoutTheirControlCharacters) {
     for (char c : output)
         EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F) << output;
     EXPECT_NE(output.find("\\x1b[2J\\x1b]0;owned\\x07"), std::string::npos) << output;
+}
+
+TEST_F(CheckCli, FixOnlyNamesFindingsThatHaveAFix) {
+    TAnswer s;
+    test::FillCompleteReturn(s);
+    onePersonTwice(s);
+    SaveClientFileAtomically(dir / "twice.rf9", s);
+    const std::string fixes = "findings with a fix: donee-count-persons, exclusions-over-persons";
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"unknown", Arg("twice.rf9") + " " + Arg("out.rf9") + " --only nope",
+         {"--only must name findings of", "no finding of the return: nope", fixes}},
+        {"misspelt", Arg("twice.rf9") + " " + Arg("out.rf9") + " --only donee-count-person,exclusions-over-persons",
+         {"no finding of the return: donee-count-person\n", fixes}},
+        {"repeated, one unknown", Arg("twice.rf9") + " " + Arg("out.rf9") + " --only donee-count-persons --only nope",
+         {"no finding of the return: nope\n"}},
+        {"no fix", Arg("split.rf9") + " " + Arg("out.rf9") + " --only split-without-consent",
+         {"findings without a fix: split-without-consent"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunCommand("fix", c.arguments), 2) << output << errors;
+        for (const std::string& part : c.says) EXPECT_NE(errors.find(part), std::string::npos) << errors;
+        EXPECT_EQ(output, "");
+        EXPECT_FALSE(fs::exists(dir / "out.rf9"));
+    }
+    // A return without a finding that has a fix says so.
+    EXPECT_EQ(RunCommand("fix", Arg("clean.rf9") + " " + Arg("out.rf9") + " --only nope"), 2);
+    EXPECT_NE(errors.find("the return has no finding with a fix"), std::string::npos) << errors;
+
+    // --only given twice adds up.
+    ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("both.rf9") +
+                                    " --only donee-count-persons --only exclusions-over-persons"),
+              0)
+        << errors;
+    EXPECT_NE(output.find("[donee-count-persons]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[exclusions-over-persons]"), std::string::npos) << output;
+    EXPECT_NE(output.find("2 changes written"), std::string::npos) << output;
+}
+
+TEST_F(CheckCli, JobsAreCappedAtAMultipleOfTheProcessors) {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_EQ(Run(Arg("clean.rf9") + " " + Arg("clean.rf9") + " --jobs 9999" + Data()), 0) << errors;
+    EXPECT_NE(errors.find("--jobs 9999 is more than 4 per processor; checking " + std::to_string(4 * processors) +
+                          " at once"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(Run(Arg("clean.rf9") + " --jobs " + std::to_string(4 * processors) + Data()), 0);
+    EXPECT_EQ(errors, "");
+    // The usage says so.
+    EXPECT_EQ(Run("--jobs 0"), 2);
+    EXPECT_NE(errors.find("--jobs N   returns checked at once (default: the number of processors;\n"
+                          "             at most 4 per processor, more are cut to that)"),
+              std::string::npos)
+        << errors;
 }
 
 }  // namespace

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestSupport.h"
 #include "TempDir.h"
 #include "answers/Answers.h"
+#include "explain/Explain.h"
 #include "files/ClientFile.h"
+#include "returns/Settle.h"
 
 namespace tessel {
 namespace {
@@ -117,6 +122,96 @@ TEST(ExplainCli, MistakesAreSaid) {
         EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
+}
+
+// The headings of the explanations in a text output: each line followed by
+// its "value:" line, indented alike.
+std::vector<std::string> explained(const std::string& text) {
+    std::vector<std::string> lines, headings;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const size_t indent = lines[i].find_first_not_of(' ');
+        if (indent != std::string::npos && lines[i + 1].rfind(std::string(indent, ' ') + "  value:  ", 0) == 0)
+            headings.push_back(lines[i].substr(indent));
+    }
+    return headings;
+}
+
+TEST(ExplainCli, AnInputExplainedOnceIsSeenAboveAfterwards) {
+    // Line 17 reads line 15 and line 16; both read totals that many lines
+    // read. Explained as a tree, depth 99 made 2.4 GB.
+    const auto r = explain({"explain", TESSEL_SAMPLE_FILE, "page1:17", "--depth", "99"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(r.out.size(), 1u << 20);
+    EXPECT_NE(r.out.find("  (see above)\n"), std::string::npos);
+    const std::vector<std::string> headings = explained(r.out);
+    const std::set<std::string> distinct(headings.begin(), headings.end());
+    EXPECT_EQ(headings.size(), distinct.size()) << "a line is explained twice";
+    EXPECT_GT(headings.size(), 20u);
+    // The same as JSON.
+    const auto json = explain({"explain", TESSEL_SAMPLE_FILE, "page1:17", "--depth", "99", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_LT(json.out.size(), 1u << 20);
+    EXPECT_NE(json.out.find(", \"seeAbove\": true}"), std::string::npos);
+}
+
+TEST(ExplainCli, ALineNamedAgainIsExplainedAgainButItsInputsAreSeenAbove) {
+    const auto r = explain({"explain", TESSEL_SAMPLE_FILE, "page1:3", "page1:3", "--depth", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Line 3 (P1:29) twice; its input line 1 (P1:27) explained once, then seen above.
+    expectInOrder(r.out, {"P1:29  Form 709 page 1, Part 2, line 3", "        P1:27  Form 709 page 1, Part 2, line 1",
+                          "\nP1:29  Form 709 page 1, Part 2, line 3", "    P1:27  Form 709 page 1, Part 2, line 1: ",
+                          "  (see above)\n"});
+    EXPECT_EQ(explained(r.out).size(), 4u) << r.out;
+}
+
+TEST(ExplainCli, EveryLineWithinTheDepthIsExplained) {
+    // What the tree showed, each line once: the computed lines that the
+    // shown inputs reach in fewer steps than the depth. A line first reached
+    // on a long path, cut short there by the depth, is explained again where
+    // a shorter path reaches it.
+    TAnswer store;
+    ASSERT_TRUE(ReadClientFileAt(TESSEL_SAMPLE_FILE, store, "sample"));
+    SettleReturn(store);
+    for (int depth = 1; depth <= 8; ++depth) {
+        std::set<std::string> expected;
+        std::vector<LineAddress> level{{1, 0, 43}};  // page1:17
+        std::set<std::tuple<int, int, int>> reached{{1, 0, 43}};
+        for (int step = 0; step < depth && !level.empty(); ++step) {
+            std::vector<LineAddress> next;
+            for (const LineAddress& at : level) {
+                const auto e = ExplainLine(store, at);
+                if (!e) continue;
+                expected.insert(AddressText(e->at) + "  " + std::string(e->name));
+                for (size_t i = 0; i < ShownInputCount(*e); ++i)
+                    if (reached.insert({e->inputs[i].at.page, e->inputs[i].at.copy, e->inputs[i].at.line}).second)
+                        next.push_back(e->inputs[i].at);
+            }
+            level = std::move(next);
+        }
+        const auto r = explain({"explain", TESSEL_SAMPLE_FILE, "page1:17", "--depth", std::to_string(depth)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> headings = explained(r.out);
+        EXPECT_EQ(std::set<std::string>(headings.begin(), headings.end()), expected) << "depth " << depth;
+    }
+}
+
+TEST(ExplainCli, EveryComputedLineAtTheDeepestDepthStaysSmall) {
+    std::vector<std::string> args{"explain", TESSEL_SAMPLE_FILE};
+    for (const LineAddress& at : ComputedLines()) args.push_back(AddressText(at));
+    args.insert(args.end(), {"--depth", "99"});
+    const auto r = explain(args);
+    ASSERT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    EXPECT_LT(r.out.size(), 4u << 20);
+    // The names' letters beyond ASCII (’) pass whole, wherever the writer's
+    // buffer ends.
+    EXPECT_NE(r.out.find("\u2019"), std::string::npos);
+    EXPECT_EQ(r.out.find("\\x"), std::string::npos) << r.out.substr(r.out.find("\\x"), 200);
+    args.push_back("--json");
+    const auto json = explain(args);
+    ASSERT_EQ(json.status, 0) << json.err.substr(0, 2000);
+    EXPECT_LT(json.out.size(), 8u << 20);
 }
 
 }  // namespace

@@ -2,14 +2,25 @@
 // templates, the program run as a user would run it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "FakeConverter.h"
 #include "TempDir.h"
 #include "TestSupport.h"
 #include "files/ClientFile.h"
+
+extern char** environ;
 
 namespace tessel {
 namespace {
@@ -243,6 +254,167 @@ TEST_F(PrintCli, PdfBesideTheRichText) {
         << errors;
     EXPECT_EQ(ReadBytes(dir / "out.rtf"), ReadBytes(kFixtures / "expected" / "pages-1-2-6.1.rtf"));
     EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
+}
+
+// ----- A PDF job that is killed, or that ends -------------------------------------------
+
+using namespace std::chrono_literals;
+
+// The program's temporary folder (TMPDIR), where its run folders go: the
+// print document (tessel19-print-*) and the conversion (tessel19-pdf-*).
+class PrintPdfJob : public PrintCli {
+protected:
+    // Starts print with the arguments, the temporary folder `temporary`, and
+    // does not wait for it.
+    pid_t Start(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {TESSEL_CLI, "print"});
+        std::vector<std::string> environment{"TMPDIR=" + temporary.str()};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "TMPDIR=", 7) != 0) environment.emplace_back(*e);
+        std::vector<char*> argv, envp;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, TESSEL_CLI, &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+    static int Wait(pid_t pid) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // What is left in the temporary folder: the run folders, and anything
+    // LibreOffice made there.
+    std::vector<std::string> RunFoldersLeft() const {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(temporary.path())) left.push_back(e.path().filename().string());
+        return left;
+    }
+    bool RunFoldersGone(std::chrono::milliseconds timeout) const {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!RunFoldersLeft().empty()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    // A fake LibreOffice (FakeConverter.h) that ends as `end` says; it
+    // writes its process ids to `pids`.
+    fs::path FakeSoffice(test::FakeConverterEnd end) {
+        fs::create_directories(pids);
+        test::WriteFakeConverter(dir / "soffice", pids, end);
+        return dir / "soffice";
+    }
+
+    test::TempDir temporary{"tessel-cli-tmp-"};
+    const fs::path pids = dir / "pids";
+};
+
+TEST_F(PrintPdfJob, AKilledPrintLeavesNoConverterAndNoDocument) {
+    const fs::path soffice = FakeSoffice(test::FakeConverterEnd::Hang);
+    const fs::path pdf = dir / "smith.pdf";
+    const pid_t cli = Start({In(), "--pages", "1,2", "--data", Data(), "--pdf", pdf.string(), "--soffice", soffice.string()});
+    ASSERT_GT(cli, 0);
+    const std::vector<pid_t> converter = test::FakeConverterProcesses(pids);
+    ASSERT_EQ(converter.size(), 3u) << ReadBytes(dir / "stderr");
+    // The document with the return's text is there while the converter works.
+    bool document = false;
+    for (const auto& e : fs::recursive_directory_iterator(temporary.path()))
+        document = document || e.path().extension() == ".rtf";
+    EXPECT_TRUE(document);
+    ::kill(cli, SIGKILL);
+    Wait(cli);
+    EXPECT_TRUE(test::ProcessesEnd(converter, 10s));
+    EXPECT_TRUE(RunFoldersGone(10s)) << RunFoldersLeft().front();
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(PrintPdfJob, AnInterruptedPrintLeavesNoConverterAndNoDocument) {
+    const fs::path soffice = FakeSoffice(test::FakeConverterEnd::Hang);
+    const pid_t cli = Start({In(), "--data", Data(), "--pdf", (dir / "smith.pdf").string(), "--soffice", soffice.string()});
+    ASSERT_GT(cli, 0);
+    const std::vector<pid_t> converter = test::FakeConverterProcesses(pids);
+    ASSERT_EQ(converter.size(), 3u) << ReadBytes(dir / "stderr");
+    ::kill(cli, SIGINT);  // Ctrl-C
+    Wait(cli);
+    EXPECT_TRUE(test::ProcessesEnd(converter, 10s));
+    EXPECT_TRUE(RunFoldersGone(10s));
+}
+
+TEST_F(PrintPdfJob, TheEndOfAJobEndsWhatTheConverterLeftRunning) {
+    const fs::path soffice = FakeSoffice(test::FakeConverterEnd::Convert);
+    const fs::path pdf = dir / "smith.pdf";
+    const pid_t cli = Start({In(), "--pages", "1,2", "--data", Data(), "--pdf", pdf.string(), "--soffice", soffice.string()});
+    ASSERT_EQ(Wait(cli), 0) << ReadBytes(dir / "stderr");
+    EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
+    const std::vector<pid_t> converter = test::FakeConverterProcesses(pids, 0ms);
+    ASSERT_EQ(converter.size(), 3u);
+    for (pid_t p : converter) EXPECT_FALSE(test::ProcessRuns(p)) << p;
+    EXPECT_TRUE(RunFoldersLeft().empty());
+}
+
+TEST_F(PrintPdfJob, AConverterThatFailsIsSaidAndLeavesNothing) {
+    const fs::path soffice = FakeSoffice(test::FakeConverterEnd::Fail);
+    const pid_t cli = Start({In(), "--data", Data(), "--pdf", (dir / "smith.pdf").string(), "--soffice", soffice.string()});
+    EXPECT_EQ(Wait(cli), 1);
+    const std::string said = ReadBytes(dir / "stderr");
+    EXPECT_NE(said.find("LibreOffice did not make the PDF:\nError: source file could not be loaded"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("no PDF written"), std::string::npos) << said;
+    for (pid_t p : test::FakeConverterProcesses(pids, 0ms)) EXPECT_FALSE(test::ProcessRuns(p)) << p;
+    EXPECT_TRUE(RunFoldersLeft().empty());
+}
+
+// The processes whose command line mentions `text`.
+std::vector<pid_t> processesMentioning(const std::string& text) {
+    std::vector<pid_t> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/proc", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string cmdline = ReadBytes(e.path() / "cmdline");
+        const auto pid = static_cast<pid_t>(std::stol(name));
+        if (cmdline.find(text) != std::string::npos && test::ProcessRuns(pid)) found.push_back(pid);
+    }
+    return found;
+}
+
+TEST_F(PrintPdfJob, AKilledPrintLeavesNoLibreOffice) {
+    if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+    const fs::path pdf = dir / "smith.pdf";
+    const pid_t cli = Start({In(), "--pages", "1,2", "--data", Data(), "--pdf", pdf.string()});
+    ASSERT_GT(cli, 0);
+    // Killed once LibreOffice's worker, soffice.bin, runs on the document.
+    bool working = false;
+    int status = 0;
+    for (int i = 0; i < 3000 && !working && ::waitpid(cli, &status, WNOHANG) == 0; ++i) {
+        for (pid_t p : processesMentioning(temporary.str()))
+            working = working || ReadBytes("/proc/" + std::to_string(p) + "/comm").rfind("soffice.bin", 0) == 0;
+        if (!working) std::this_thread::sleep_for(10ms);
+    }
+    if (!working) {
+        ::kill(cli, SIGKILL);
+        Wait(cli);
+        GTEST_SKIP() << "LibreOffice made the PDF before it could be caught working: " << ReadBytes(dir / "stderr");
+    }
+    ::kill(cli, SIGKILL);
+    Wait(cli);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!processesMentioning(temporary.str()).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(processesMentioning(temporary.str()).empty()) << "a LibreOffice process of the run is left";
+    EXPECT_TRUE(RunFoldersGone(10s)) << "no PDF or rich text of the run may remain";
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 }  // namespace

@@ -94,12 +94,16 @@ TEST(RunFolder, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
     std::ofstream(elsewhere / "keep") << "keep";
     fs::create_directory_symlink(elsewhere, link);
     std::ofstream(file) << "file";
-    // Without a lock file: removed only when more than a day old.
+    // Without a lock file: a folder that LibreOffice made again after its
+    // job had ended (0755, a profile, no lock) is the program's own by its
+    // name and owner, whatever its age.
+    const fs::path recreated = parent / "tessel19-print-RE0000";
     const fs::path oldUnlocked = parent / "tessel19-print-OLD000";
-    const fs::path newUnlocked = parent / "tessel19-print-NEW000";
+    fs::create_directories(recreated / "profile" / "user");
+    ::chmod(recreated.c_str(), 0755);
+    std::ofstream(recreated / "profile" / "user" / "registrymodifications.xcu") << "<items/>";
     fs::create_directory(oldUnlocked);
-    fs::create_directory(newUnlocked);
-    for (const fs::path& p : {other, longer, elsewhere, newUnlocked}) age(p, 2);
+    for (const fs::path& p : {other, longer, elsewhere, recreated}) age(p, 2);
     age(link, 2);
     age(oldUnlocked, 30);
     // A killed run of someone else's (only root can make one to test with).
@@ -113,14 +117,31 @@ TEST(RunFolder, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
     const auto started = std::chrono::system_clock::now() - std::chrono::minutes(5);
     const fs::path young = killedRunsFolder(parent);
 
-    EXPECT_EQ(RemoveAbandonedRunFolders(parent, kPrefix, started), 2);
+    EXPECT_EQ(RemoveAbandonedRunFolders(parent, kPrefix, started), 3);
     EXPECT_FALSE(fs::exists(killed));
     EXPECT_FALSE(fs::exists(oldUnlocked));
-    for (const fs::path& p : {other, longer, elsewhere, newUnlocked, file, young}) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_FALSE(fs::exists(recreated));
+    for (const fs::path& p : {other, longer, elsewhere, file, young}) EXPECT_TRUE(fs::exists(p)) << p;
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::exists(elsewhere / "keep"));
     if (!foreign.empty())
         EXPECT_TRUE(fs::is_directory(foreign)) << "another user's folder";
     else
         GTEST_LOG_(INFO) << "not root: no other user's run folder to keep";
+}
+
+TEST(RunFolder, AFolderWithoutItsLockIsLeftForAMomentOnly) {
+    // A run makes its lock file right after its folder: a folder without one
+    // that is only seconds old may be a run's that is starting.
+    TempDir dir;
+    const fs::path starting = dir.path() / "tessel19-print-STA000";
+    fs::create_directory(starting);
+    const auto now = std::chrono::system_clock::now();
+    const auto when = std::chrono::system_clock::to_time_t(now - std::chrono::seconds(2));
+    const timeval times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::lutimes(starting.c_str(), times), 0);
+    EXPECT_EQ(RemoveAbandonedRunFolders(dir.path(), kPrefix, now), 0);
+    EXPECT_TRUE(fs::is_directory(starting));
+    EXPECT_EQ(RemoveAbandonedRunFolders(dir.path(), kPrefix, now + kRunFolderLockGrace + std::chrono::seconds(1)), 1);
+    EXPECT_FALSE(fs::exists(starting));
 }

@@ -325,8 +325,10 @@ TEST(SafeFile, ReadsAreBoundedAndNeverBlock) {
         const char* refusal;  // nullptr: read
     } cases[] = {
         {d / "small", 1000, nullptr},
-        {d / "big", 1000, "larger than"},
-        {d / "sparse", kClientFileMaxBytes, "larger than 64 MB"},
+        {d / "big", 1000, "it is 1,001 bytes, more than the 1,000 bytes"},
+        // The sizes exactly: a file a byte over the limit is not "64 MB, more than 64 MB".
+        {d / "sparse", kClientFileMaxBytes,
+         "it is 67,108,865 bytes (64.0 MB), more than the 67,108,864 bytes (64.0 MB) a file of this kind can be"},
         {d / "fifo", kClientFileMaxBytes, "a pipe"},
         {d / "folder", kClientFileMaxBytes, "a folder"},
         {"/dev/zero", kClientFileMaxBytes, "a device"},
@@ -452,4 +454,15 @@ TEST_P(BothTemporaryKinds, AReplacedFileKeepsItsAclAndUserAttributes) {
     char value[16] = {};
     EXPECT_EQ(::getxattr(file.c_str(), "user.tessel-test", value, sizeof value), 4);
     EXPECT_EQ(std::string(value, 4), "kept");
+}
+
+TEST(SafeFile, SizesAreSaidExactly) {
+    EXPECT_EQ(ByteSizeText(0), "0 bytes");
+    EXPECT_EQ(ByteSizeText(1), "1 byte");
+    EXPECT_EQ(ByteSizeText(999), "999 bytes");
+    EXPECT_EQ(ByteSizeText(1000), "1,000 bytes");
+    EXPECT_EQ(ByteSizeText(1048575), "1,048,575 bytes");
+    EXPECT_EQ(ByteSizeText(1048576), "1,048,576 bytes (1.0 MB)");
+    EXPECT_EQ(ByteSizeText(kClientFileMaxBytes - 1), "67,108,863 bytes (64.0 MB)");
+    EXPECT_EQ(ByteSizeText(70'000'000), "70,000,000 bytes (66.8 MB)");
 }

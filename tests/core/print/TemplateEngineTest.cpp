@@ -209,7 +209,9 @@ TEST(Walk, APagePastTheDocumentLimitEndsTheJob) {
         FAIL() << "no error";
     } catch (const PrintJobError& e) {
         const std::string message = e.what();
-        EXPECT_NE(message.find("64 MB"), std::string::npos) << message;
+        EXPECT_NE(message.find("more than the 67,108,864 bytes (64.0 MB) a print document may hold"),
+                  std::string::npos)
+            << message;
         EXPECT_NE(message.find("page 2"), std::string::npos) << message;
     }
 }
