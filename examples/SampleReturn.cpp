@@ -166,22 +166,24 @@ void scheduleA(Filler& f) {
              {"16", "Henry A. Whitfield, 88 Oak St., Evanston, IL 60201; grandson; cash", false,
               "40,000", "8/1/2019", "40,000", true}});
 
-    // Part 3: indirect skips to family trusts.
+    // Part 3: indirect skips to family trusts. Each beneficiary may withdraw
+    // a share of every gift for 30 days (Crummey powers), so the gifts are of
+    // a present interest and have their annual exclusions.
     f.gifts(2, 0, 157, 8, 189, false,
-            {{"", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants; cash", false,
+            {{"", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants, Crummey powers; cash", false,
               "500,000", "2/14/2019", "500,000", true},
-             {"2", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren; cash", false,
+             {"2", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren, Crummey powers; cash", false,
               "100,000", "2/14/2019", "100,000", true}});
     f.gifts(10, 0, 2, 8, 350, false,
-            {{"3", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants; cash", false,
+            {{"3", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants, Crummey powers; cash", false,
               "60,000", "12/2/2019", "60,000", true},
-             {"4", "Greene Family Trust, EIN 36-3334445; trust for nieces and nephews; municipal bonds", true,
+             {"4", "Greene Family Trust, EIN 36-3334445; trust for nieces and nephews, Crummey powers; municipal bonds", true,
               "95,000", "12/2/2019", "100,000", true}});
     f.gifts(2, 0, 197, 8, 229, false,
-            {{"5", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants; cash", false,
+            {{"5", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants, Crummey powers; cash", false,
               "200,000", "2/14/2019", "200,000", true}});
     f.gifts(11, 0, 2, 8, 350, false,
-            {{"6", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren; cash", false,
+            {{"6", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren, Crummey powers; cash", false,
               "40,000", "12/2/2019", "40,000", true}});
 }
 

@@ -49,7 +49,9 @@ Field Text(LineNo line) {
     return make(line, Ctl::Edit, 1, Role::Entered, '*', false);
 }
 Field Date(LineNo line) {
-    return make(line, Ctl::Edit, 1, Role::Entered, '^', false);
+    Field f = make(line, Ctl::Edit, 1, Role::Entered, '^', false);
+    f.date = true;
+    return f;
 }
 Field Amount(LineNo line) {
     return make(line, Ctl::Edit, 4, Role::Entered, '$', true);

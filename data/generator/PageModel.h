@@ -31,6 +31,7 @@ struct Field {
     bool amount = false;      // a number: right-aligned on screen and in print
     int printIfAmount = -1;   // prints only while this line holds an amount other than 0 (-1: always)
     bool ruleWhenEmpty = false;  // an empty answer prints a rule to write on, as the form's blank
+    bool date = false;           // an entered date (the window writes it as month/day/year when left)
     // What a screen reader calls the field where the words around it do not
     // tell it from its neighbours (two dates under "Date"); empty: those words.
     std::string name;

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "answers/Answers.h"
+#include "answers/Dates.h"
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
@@ -181,6 +182,9 @@ void TfrmMain::CalcOnExit(QWidget* sender) {
         auto* e = static_cast<QLineEdit*>(sender);
         if (const auto text = ReformatOnExit(FieldKind(platform::TagOf(e)), e->text().toStdString()))
             setText(e, QString::fromStdString(*text));
+        // A date typed as "1-15-19" or "Jan 15, 2019" is written as 1/15/2019.
+        if (IsDateLine(document_->page(), FieldLine(platform::TagOf(e))))
+            if (const auto date = ShortDateText(e->text().toStdString())) setText(e, QString::fromStdString(*date));
     }
     CompleteCalc();
 }

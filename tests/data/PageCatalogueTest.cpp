@@ -14,6 +14,7 @@
 #include "PageFiles.h"
 #include "Pages.h"
 #include "answers/Answers.h"
+#include "answers/Dates.h"
 #include "answers/LineNames.h"
 #include "answers/PageCatalogue.h"
 #include "print/FileNoCase.h"
@@ -71,6 +72,18 @@ TEST(PageCatalogue, EveryFieldTagOfAPageNamesALineOfThatPage) {
             }
         }
     }
+}
+
+// The dates the page definitions show are the lines the core reads as dates
+// (the review's date check, the window's writing of a date when it is left).
+TEST(PageCatalogue, DateFieldsAreTheCoresDateLines) {
+    std::set<std::pair<int, int>> shown;
+    for (const PageDef& def : AllPages())
+        for (const Field* f : PageFields(def))
+            if (f->date) shown.insert({def.page, f->line});
+    std::set<std::pair<int, int>> core;
+    for (const lines::At at : DateLines()) core.insert({at.page, at.line});
+    EXPECT_EQ(shown, core);
 }
 
 TEST(PageCatalogue, NamesAreUniqueAcrossPages) {

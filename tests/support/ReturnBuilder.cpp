@@ -66,6 +66,13 @@ ReturnBuilder& ReturnBuilder::split() {
     return *this;
 }
 
+ReturnBuilder& ReturnBuilder::item(std::string number) {
+    if (gifts_.empty()) throw std::logic_error("item() needs a gift before it");
+    const Item& item = gifts_.back().first;
+    entries_.push_back({item.list.page, item.copy, item.list.a(item.row), std::move(number)});
+    return *this;
+}
+
 ReturnBuilder& ReturnBuilder::set(lines::At at, std::string text, int copy) {
     entries_.push_back({at.page, copy, at.line, std::move(text)});
     return *this;

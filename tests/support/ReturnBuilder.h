@@ -36,6 +36,8 @@ public:
     ReturnBuilder& gift(int part, Giver giver, std::string description, double value, std::string date = {});
     // The last gift is split with the spouse (its mark in the split column).
     ReturnBuilder& split();
+    // The last gift's item number (column A).
+    ReturnBuilder& item(std::string number);
     // Any other line.
     ReturnBuilder& set(lines::At at, std::string text, int copy = 0);
 

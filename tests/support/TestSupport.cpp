@@ -108,4 +108,45 @@ void FillCompleteReturn(TAnswer& s) {
         .fill(s);
 }
 
+void FillPreparerReturn(TAnswer& s) {
+    namespace P1 = lines::Page1;
+    ReturnBuilder()
+        .donor("Ann", "Lee", "123-45-6789")
+        .address("12 Birch Rd.", "Springfield, IL 62704")
+        .answeredNo()
+        .consent("Bo Lee", "987-65-4321")
+        .set(P1::Line15Yes, "X")
+        .set(P1::Line17Yes, "X")
+        .set(P1::Line18ConsentDate, "3/2/2020")
+        .gift(Part1, Donor, "Carol Lee, 4 Oak St., Springfield, IL 62704; daughter; cash", 70000, "1/15/2019")
+        .split()
+        .gift(Part1, Donor, "David Lee, 9 Elm St., Peoria, IL 61602; son; cash", 70000, "1/15/2019")
+        .split()
+        .item("2")
+        .gift(Part1, Donor, "Springfield Food Bank, Springfield, IL; none; cash", 40000, "3/1/2019")
+        .split()
+        .item("3")
+        .gift(Part2, Donor, "Emma Lee, 4 Oak St., Springfield, IL 62704; granddaughter; cash", 30000, "5/1/2019")
+        .split()
+        .gift(Part2, Donor, "Owen Lee, 9 Elm St., Peoria, IL 61602; grandson; cash", 30000, "5/1/2019")
+        .split()
+        .item("2")
+        .gift(Part3, Donor,
+              "Lee Family Trust, EIN 36-5556667; trust for children and grandchildren, no withdrawal powers; cash",
+              500000, "2/1/2019")
+        .split()
+        .set(lines::Page3::Part4Line7Items, "3")
+        .set(lines::Page3::Part4Line7, "20,000")
+        .fill(s);
+}
+
+void CorrectPreparerReturnByHand(TAnswer& s) {
+    s.SetText(3, 0, 79, "75,000");
+    s.SetOvRide(3, 0, 79, true);
+    s.SetText(3, 0, 86, "5,000");
+    s.SetText(4, 0, 2, "15,000");
+    s.SetText(4, 0, 6, "15,000");
+    s.SetText(5, 0, 54, "250,000");
+}
+
 }  // namespace tessel::test

@@ -38,6 +38,18 @@ private:
 // identified, lines 11a, 12 and 19 No, one gift on Schedule A, Part 1.
 void FillCompleteReturn(TAnswer& s);
 
+// A couple's return as a preparer enters it from scratch: every gift split,
+// to two children (70,000 each), a food bank (40,000, deducted in full on
+// line 7), two grandchildren (direct skips, 30,000 each) and a 500,000 trust
+// for children and grandchildren with "no withdrawal powers"; Schedule D
+// column C empty and no GST exemption allocated.
+void FillPreparerReturn(TAnswer& s);
+// What the preparer corrects by hand on that return: line 2 overridden as
+// 75,000 (no exclusion for the trust), line 7 net of the food bank's
+// exclusion (5,000), column C of each direct skip 15,000, and the automatic
+// allocation of 250,000 to the trust on Schedule D, Part 2, line 5.
+void CorrectPreparerReturnByHand(TAnswer& s);
+
 // Makes the n-th page-list allocation inside TAnswer construction fail
 // (0 = never).
 void SetAnswerAllocationFailureForTesting(int nth);

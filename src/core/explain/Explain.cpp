@@ -21,6 +21,7 @@
 #include "calc/CalcSupport.h"
 #include "calc/CaseFold.h"
 #include "calc/ComputedLines.h"
+#include "calc/Persons.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
@@ -617,17 +618,15 @@ private:
             list(lines::ContinuationGifts(part, false), cont::kScheduleACopies);
             list(lines::ContinuationGifts(part, true), cont::kScheduleACopies);
         }
-        // The review warns about texts that begin with the same name.
-        std::unordered_set<std::string> names;
-        for (const ExplainInput& i : e_.inputs) {
-            const size_t end = std::min(i.text.find(','), i.text.find('|'));
-            names.insert(FoldCase(TrimTrailing(TrimLeading(i.text.substr(0, end)))));
-        }
-        if (names.size() < e_.inputs.size())
+        // The review counts persons: texts that agree up to the first ";".
+        std::unordered_set<std::string> persons;
+        for (const ExplainInput& i : e_.inputs) persons.insert(PersonKey(i.text));
+        if (persons.size() < e_.inputs.size())
             reason({ReasonKind::Review,
-                    "Counted by name before a comma, as the review compares them, Schedule A has " +
-                        std::to_string(names.size()) + (names.size() == 1 ? " donee" : " donees") +
-                        ": if texts that begin with the same name are one person, this line is too high."});
+                    "Counted by person, as the review reads them (the donee text up to the first \";\"), "
+                    "Schedule A names " +
+                        std::to_string(persons.size()) + (persons.size() == 1 ? " person" : " persons") +
+                        ": each person is counted once on line 10, so this line is too high."});
     }
 
     void split(const LineAddress& at, const LineKind& k) {
@@ -713,7 +712,7 @@ private:
                             if (b.empty()) continue;
                             double h = 0;
                             TryParseReal(RemoveCommasAndSigns(s_.Text(l.page, copy, l.H(i))), h);
-                            byDonee[FoldCase(b)] += h;
+                            byDonee[PersonKey(b)] += h;
                         }
                 };
                 list(lines::Page2Gifts(part, spouse), 1);

@@ -362,7 +362,11 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
     SettleReturn(*spouse);
     // The persons and their exclusions are known from the gifts: line 10 and
     // line 2 are set to what the review gives, as overrides the preparer sees.
-    FixReturn(*spouse, {"donee-count-persons", "donee-count-overridden", "exclusions-over-persons"});
+    // The spouse's halves of the gifts to trusts take the automatic
+    // allocation of GST exemption, as the law does unless the spouse elects
+    // out (the 2632(c) boxes come with the gifts).
+    FixReturn(*spouse, {"donee-count-persons", "donee-count-overridden", "exclusions-over-persons",
+                        "automatic-allocation-missing"});
     return spouse;
 }
 

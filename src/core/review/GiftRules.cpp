@@ -7,9 +7,11 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "answers/Dates.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/CaseFold.h"
+#include "calc/Persons.h"
 #include "calc/TaxYear.h"
 #include "print/MarkerFormat.h"
 #include "review/ReviewSupport.h"
@@ -107,30 +109,40 @@ bool namesChildGeneration(const std::vector<std::string>& ws) {
                                                     "stepdaughter", "stepchild", "niece", "nephew"});
 }
 
-// yyyymmdd, or 0 when the text is no date.
+// yyyymmdd, or 0 when the text is no date. A date typed another way
+// ("1-15-19") is read as the date it names, so gifts keep their order
+// before the date is written out.
 int dateKey(std::string_view text) {
     int y = 0, m = 0, d = 0;
-    if (!ReadsAsDate(text, y, m, d)) return 0;
+    if (ReadsAsDate(text, y, m, d)) return y * 10000 + m * 100 + d;
+    const std::optional<std::string> written = ShortDateText(text);
+    if (!written || !ReadsAsDate(*written, y, m, d)) return 0;
     return y * 10000 + m * 100 + d;
+}
+
+// Words and numbers of a folded text: "2503(c)" is "2503" and "c".
+std::vector<std::string> tokens(std::string_view folded) {
+    std::vector<std::string> out;
+    std::string token;
+    for (const char c : folded) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80) {
+            token.push_back(c);
+        } else if (!token.empty()) {
+            out.push_back(std::move(token));
+            token.clear();
+        }
+    }
+    if (!token.empty()) out.push_back(std::move(token));
+    return out;
+}
+
+bool isNegation(const std::string& w) {
+    return w == "no" || w == "not" || w == "without" || w == "nor" || w == "never" || w == "non" || w == "none" ||
+           w == "neither" || w == "cannot" || w == "lacks" || w == "lacking";
 }
 
 std::string trimmed(std::string_view text) {
     return TrimTrailing(TrimLeading(text));
-}
-
-// The name part of a normalized person key.
-std::string nameOf(const std::string& k) {
-    const size_t comma = k.find(',');
-    if (comma == std::string::npos) return k;
-    std::string name = trimmed(std::string_view(k).substr(0, comma));
-    const size_t next = k.find(',', comma + 1);
-    std::string after = trimmed(std::string_view(k).substr(comma + 1, next == std::string::npos
-                                                                          ? std::string::npos
-                                                                          : next - comma - 1));
-    while (!after.empty() && after.back() == '.') after.pop_back();
-    if (after == "jr" || after == "sr" || after == "ii" || after == "iii" || after == "iv")
-        name += ", " + after;
-    return name;
 }
 
 // A counted gift of Schedule A: one with an item number and a donee, as
@@ -145,9 +157,15 @@ struct Gift {
     double net;    // column H
     int date;      // yyyymmdd, 0 when not a date
     bool split;
+    TrustTerms terms;
     bool toSpouse = false;
     bool onLine4 = false;
     bool outsideMarriage = false;
+    // A gift in trust has an annual exclusion only for a present interest.
+    bool excludable() const { return !terms.trust || terms.presentInterest; }
+    // A direct skip to a trust has a nontaxable portion only under the
+    // terms of section 2642(c)(2), which the text must say.
+    bool nontaxableSkip() const { return !terms.trust || (terms.presentInterest && terms.nontaxable); }
 };
 
 struct Person {
@@ -156,12 +174,15 @@ struct Person {
     std::vector<std::string> texts;  // the distinct donee texts, folded
     std::vector<std::string_view> typed;  // each as first typed (in the store, which the review leaves alone)
     std::vector<size_t> gifts;
-    double total = 0;  // column H over the person's gifts
+    double total = 0;       // column H over the person's gifts
+    double excludable = 0;  // column H over the gifts that have an exclusion
     double limit = kAnnualExclusion;
-    bool trust = false;
+    bool trust = false;             // a gift names a trust
+    bool presentInterest = false;   // one of its gifts in trust says a present interest
+    bool withoutInterest = false;   // one of its gifts in trust says none
     bool toSpouse = false;
     bool onLine4 = false;
-    double exclusion() const { return std::max(0.0, std::min(limit, total)); }
+    double exclusion() const { return std::max(0.0, std::min(limit, excludable)); }
 };
 
 // The item numbers of an entry such as "3, 5-7 and 9".
@@ -235,12 +256,11 @@ private:
                 // parts of the folded text are the folded parts.
                 const std::string folded = FoldCase(donee);
                 const std::vector<std::string_view> ps = parts(folded);
-                const auto [it, added] = byKey.try_emplace(collapsed(ps[0]), persons_.size());
+                const auto [it, added] = byKey.try_emplace(PersonKey(donee), persons_.size());
                 if (added) {
                     Person person;
                     person.key = it->first;
                     person.shown = trimmed(parts(donee)[0]);
-                    person.trust = hasWord(words(person.key), {"trust"});
                     persons_.push_back(std::move(person));
                 }
                 Person& person = persons_[it->second];
@@ -250,7 +270,7 @@ private:
                 }
                 Gift g{&list, row, it->second, trimmed(number), {}, amount(p, c, list.value(row)),
                        amount(p, c, list.net(row)), dateKey(text(p, c, list.date(row))),
-                       marked(p, c, list.split(row))};
+                       marked(p, c, list.split(row)), ReadTrustTerms(donee)};
                 bool readsSpouse = false;
                 if (ps.size() > 1) {
                     g.relationship = words(ps[1]);
@@ -260,6 +280,10 @@ private:
                 g.toSpouse = readsSpouse ||
                              (!spouseName.empty() && collapsed(folded).find(spouseName) != std::string::npos);
                 person.total += g.net;
+                if (g.excludable()) person.excludable += g.net;
+                person.trust = person.trust || g.terms.trust;
+                person.presentInterest = person.presentInterest || (g.terms.trust && g.terms.presentInterest);
+                person.withoutInterest = person.withoutInterest || !g.excludable();
                 person.gifts.push_back(gifts_.size());
                 gifts_.push_back(std::move(g));
             }
@@ -277,6 +301,27 @@ private:
         for (Person& person : persons_)
             if (person.toSpouse && !person.onLine4) person.limit = kNonCitizenSpouseExclusion;
         marriage();
+        shares();
+    }
+
+    // The part of each gift that its donee's annual exclusion covers: the
+    // person's gifts in date order over both lists (a gift without a date
+    // that reads after the dated ones, then in the order of the lists), each
+    // taking what is left of the exclusion up to its column H.
+    void shares() {
+        share_.assign(gifts_.size(), 0);
+        for (const Person& p : persons_) {
+            std::vector<size_t> order = p.gifts;
+            const auto when = [this](size_t i) { return gifts_[i].date == 0 ? 99999999 : gifts_[i].date; };
+            std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return when(x) < when(y); });
+            double rest = p.exclusion();
+            for (const size_t i : order) {
+                if (!gifts_[i].excludable()) continue;
+                const double share = std::max(0.0, std::min(rest, gifts_[i].net));
+                share_[i] = share;
+                rest -= share;
+            }
+        }
     }
 
     struct Items {
@@ -350,7 +395,7 @@ private:
     // addresses, or two persons of one name. Told once per name.
     void sameNames() {
         std::map<std::string, std::vector<size_t>> byName;
-        for (size_t i = 0; i < persons_.size(); ++i) byName[nameOf(persons_[i].key)].push_back(i);
+        for (size_t i = 0; i < persons_.size(); ++i) byName[PersonName(persons_[i].key)].push_back(i);
         for (const auto& [name, ps] : byName) {
             if (ps.size() < 2 || name.empty()) continue;
             std::string listed;
@@ -369,10 +414,12 @@ private:
 
     void line2() {
         double most = 0;
-        std::string small;
+        std::string small, noInterest;
         for (const Person& p : persons_) {
             most += p.exclusion();
-            if (p.total < kAnnualExclusion)
+            if (p.withoutInterest && p.excludable <= kCent)
+                noInterest += (noInterest.empty() ? "" : ", ") + personName(p);
+            else if (p.total < kAnnualExclusion)
                 small += (small.empty() ? "" : ", ") + personName(p) + " (" + dollars(std::max(0.0, p.total)) + ")";
         }
         const double line2 = amount(P3::Part4Line2);
@@ -381,18 +428,26 @@ private:
                 "Schedule A, Part 4, line 2 claims " + dollars(line2) + " of annual exclusions; the gifts "
                     "listed allow at most " + dollars(most) + ": one exclusion of up to " +
                     dollars(kAnnualExclusion) + " for each of the " + std::to_string(persons_.size()) +
-                    " persons, never more than the person received." +
+                    " persons, never more than the person received, and none for a gift in trust without a "
+                    "present interest." +
                     (small.empty() ? std::string() : " Received less than " + dollars(kAnnualExclusion) + ": " +
-                                                         small + "."),
+                                                         small + ".") +
+                    (noInterest.empty()
+                         ? std::string()
+                         : " No present interest, so no exclusion: " + noInterest +
+                               ". If a beneficiary has one (a power to withdraw the gift, as in a Crummey trust, "
+                               "income payable to the beneficiary, a 2503(c) or QTIP trust), say so in the donee "
+                               "text, such as \"Crummey withdrawal powers\", and the exclusion counts."),
                 P3::Part4Line2, fixOf(P3::Part4Line2, amountText(most), true));
         for (const Person& p : persons_) {
             const Gift& g = gifts_[p.gifts.front()];
-            if (p.trust && !p.toSpouse)
+            if (p.presentInterest && !p.toSpouse)
                 add(Severity::Note, "exclusion-trust",
                     giftName(g) + ": " + personName(p) +
-                        " is a trust. A gift in trust has an annual exclusion only for a present interest, "
-                        "such as a beneficiary's power to withdraw it; a trust with several power holders "
-                        "may have one exclusion for each. Check line 2 of Schedule A, Part 4.",
+                        " is a trust whose text claims a present interest. A gift in trust has an annual "
+                        "exclusion only for a present interest, such as a beneficiary's power to withdraw it; a "
+                        "trust with several power holders may have one exclusion for each. Check that the "
+                        "powers are in the trust instrument and the beneficiaries were told of the gift.",
                     g.list->page, g.list->copy, g.list->b(g.row));
             if (p.limit == kNonCitizenSpouseExclusion)
                 add(Severity::Note, "exclusion-spouse-not-citizen",
@@ -507,11 +562,7 @@ private:
 
     void scheduleD() {
         const std::vector<Skip> all = skips();
-        std::vector<bool> isSkip(gifts_.size());
-        for (const Skip& k : all) isSkip[k.gift] = true;
-
-        // Part 1, column C: the annual exclusion left for each person after
-        // the person's gifts that are not direct skips of Schedule D.
+        // Part 1, column C: never more than column B.
         for (const Skip& k : all) {
             const double c = amount(k.p1Page, 0, k.p1C);
             if (c > k.p1B + kCent)
@@ -520,35 +571,61 @@ private:
                         gifts_[k.gift].number + " is more than its value (column B, " + dollars(k.p1B) + ").",
                     k.p1Page, 0, k.p1C);
         }
-        // Each person's skips in date order, with their column C.
-        std::vector<double> claimedC(all.size());
+        // Column C should be the part of each skip that the person's annual
+        // exclusion covers (gift by gift from the earliest, over all the
+        // person's gifts), where the skip may have a nontaxable portion.
+        std::vector<double> claimedC(all.size()), expectedC(all.size()), afterC(all.size());
         std::unordered_map<size_t, std::vector<size_t>> byPerson;
         for (size_t i = 0; i < all.size(); ++i) {
+            const Gift& g = gifts_[all[i].gift];
             claimedC[i] = amount(all[i].p1Page, 0, all[i].p1C);
-            byPerson[gifts_[all[i].gift].person].push_back(i);
+            expectedC[i] = g.nontaxableSkip() ? std::max(0.0, std::min(share_[all[i].gift], all[i].p1B)) : 0;
+            afterC[i] = claimedC[i];
+            byPerson[g.person].push_back(i);
         }
         for (const auto& [p, rows] : byPerson) {
             const Person& person = persons_[p];
-            double left = person.exclusion();
-            for (const size_t i : person.gifts)
-                if (!isSkip[i]) left -= gifts_[i].net;
-            left = std::max(0.0, left);
-            double claimed = 0;
-            for (const size_t i : rows) claimed += claimedC[i];
-            if (claimed <= left + kCent) continue;
-            double rest = left;
+            double claimed = 0, left = 0;
+            for (const size_t i : rows) {
+                claimed += claimedC[i];
+                left += expectedC[i];
+            }
+            const bool over = claimed > left + kCent;
+            // Short of the exclusion on a date: skips made the same day share
+            // it as the preparer chose (the donor's half or the spouse's).
+            std::map<int, double> shortOn;
+            for (const size_t i : rows) shortOn[gifts_[all[i].gift].date] += expectedC[i] - claimedC[i];
+            const auto under = [&](size_t i) { return !over && shortOn[gifts_[all[i].gift].date] > kCent; };
             for (const size_t i : rows) {
                 const Skip& k = all[i];
-                const double share = std::max(0.0, std::min(rest, k.p1B));
-                rest -= share;
-                if (std::abs(claimedC[i] - share) <= kCent) continue;
-                add(Severity::Warning, "nontaxable-over-exclusion",
-                    "Schedule D, Part 1, item " + gifts_[k.gift].number + (k.spouse ? " (spouse's)" : "") +
-                        ": column C claims " + dollars(claimed) + " of annual exclusion for " +
-                        personName(person) + " over the donor's and the spouse's rows, but " + dollars(left) +
-                        " is left for this person. Allocated gift by gift from the earliest, this row takes " +
-                        dollars(share) + ".",
-                    k.p1Page, 0, k.p1C, Fix{k.p1Page, 0, k.p1C, amountText(share), false});
+                const Gift& g = gifts_[k.gift];
+                const double share = expectedC[i];
+                const std::string item = "Schedule D, Part 1, item " + g.number + (k.spouse ? " (spouse's)" : "");
+                const std::string trustTerms =
+                    g.nontaxableSkip()
+                        ? std::string()
+                        : " A direct skip to a trust has a nontaxable portion only when the trust meets the terms "
+                          "of section 2642(c)(2) (one beneficiary, who alone may receive its income and corpus, "
+                          "and whose estate includes what is left) and gives a present interest; the donee text "
+                          "does not say so.";
+                if (over && std::abs(claimedC[i] - share) > kCent) {
+                    afterC[i] = share;
+                    add(Severity::Warning, "nontaxable-over-exclusion",
+                        item + ": column C claims " + dollars(claimed) + " of annual exclusion for " +
+                            personName(person) + " over the donor's and the spouse's rows, but " + dollars(left) +
+                            " is left for this person. Allocated gift by gift from the earliest, this row takes " +
+                            dollars(share) + "." + trustTerms,
+                        k.p1Page, 0, k.p1C, Fix{k.p1Page, 0, k.p1C, amountText(share), false});
+                } else if (under(i) && claimedC[i] + kCent < share) {
+                    afterC[i] = share;
+                    add(Severity::Warning, "nontaxable-under-exclusion",
+                        item + ": column C (the nontaxable portion) reads " + dollars(claimedC[i]) + ", but " +
+                            dollars(share) + " of this gift is covered by the annual exclusion of " +
+                            personName(person) +
+                            " (what is left of it after the person's earlier gifts this year). Enter " +
+                            dollars(share) + " in column C: only the rest is a generation-skipping transfer.",
+                        k.p1Page, 0, k.p1C, Fix{k.p1Page, 0, k.p1C, amountText(share), false});
+                }
             }
         }
 
@@ -576,11 +653,16 @@ private:
         // Exemption is allocated to direct skips automatically unless the
         // donor elects out; reporting the skip and paying its tax on a timely
         // return is that election.
+        // Net transfers as they will be once the column C fixes above are
+        // made: a skip whose nontaxable portion is still to be entered needs
+        // exemption only for the rest, and gets no exemption fix before it.
         double rest = available - amount(P5::Part2Line5) - amount(P5::Part2Line6);
-        for (const Skip& k : all) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Skip& k = all[i];
             const Gift& g = gifts_[k.gift];
             const int cLine = k.p3A + lines::GstList::c;
-            const double b = amount(k.p3Page, 0, k.p3A + lines::GstList::b);
+            const bool pending = std::abs(afterC[i] - claimedC[i]) > kCent;
+            const double b = pending ? k.p1B - afterC[i] : amount(k.p3Page, 0, k.p3A + lines::GstList::b);
             const double c = amount(k.p3Page, 0, cLine);
             const double due = std::max(0.0, std::min(b, rest));
             const bool electedOut = marked(g.list->page, g.list->copy, g.list->c(g.row));
@@ -588,14 +670,17 @@ private:
             if (electedOut || c + kCent >= due) continue;
             add(Severity::Warning, "exemption-not-allocated",
                 "Schedule D, Part 3, item " + g.number + (k.spouse ? " (spouse's)" : "") + ": " + dollars(c) +
-                    " of GST exemption is allocated to a net transfer of " + dollars(b) + " while " +
-                    dollars(std::max(0.0, rest + std::max(c, due))) +
+                    " of GST exemption is allocated to a net transfer of " + dollars(b) +
+                    (pending ? " (once column C of Schedule D, Part 1 is " + dollars(afterC[i]) + ")" : "") +
+                    " while " + dollars(std::max(0.0, rest + std::max(c, due))) +
                     " is available. Exemption is allocated to a direct skip automatically; reporting the "
                     "skip and paying its tax on a timely return elects out of that. Which is intended? "
                     "To elect out, tick \"2632(b) election out\" on " +
                     giftName(g) + "; otherwise allocate " + dollars(due) + ".",
-                k.p3Page, 0, cLine, Fix{k.p3Page, 0, cLine, amountText(due), false});
+                k.p3Page, 0, cLine,
+                pending ? std::nullopt : std::optional<Fix>(Fix{k.p3Page, 0, cLine, amountText(due), false}));
         }
+        automaticAllocation();
 
         // Relationships listed in the wrong Part.
         for (const Gift& g : gifts_) {
@@ -610,6 +695,38 @@ private:
                                   "Part 2 (direct skips). List it in Part 1.",
                     g.list->page, g.list->copy, g.list->b(g.row));
         }
+    }
+
+    // Schedule D, Part 2, line 5: exemption is allocated automatically to an
+    // indirect skip to a GST trust (section 2632(c)) unless the donor elects
+    // out, which the 2632(c) box of Schedule A, Part 3 says. Which trusts are
+    // GST trusts the review cannot read from the return: it asks, and the
+    // fix takes the law's default, within the exemption left.
+    void automaticAllocation() {
+        double needed = 0;
+        std::vector<size_t> trusts;  // persons, in the order first met
+        for (const Gift& g : gifts_) {
+            if (g.list->part != 3 || marked(g.list->page, g.list->copy, g.list->c(g.row))) continue;
+            needed += g.net;
+            if (std::find(trusts.begin(), trusts.end(), g.person) == trusts.end()) trusts.push_back(g.person);
+        }
+        if (needed <= kCent) return;
+        const double left = amount(P5::Part2Line3) - amount(P5::Part2Line4) - amount(P5::Part2Line6);
+        const double due = std::max(0.0, std::min(needed, left));
+        const double line5 = amount(P5::Part2Line5);
+        if (line5 + kCent >= due) return;
+        std::string named;
+        for (const size_t p : trusts) named += (named.empty() ? "" : ", ") + personName(persons_[p]);
+        add(Severity::Warning, "automatic-allocation-missing",
+            "Schedule D, Part 2, line 5 (automatic allocation) reads " + dollars(line5) +
+                ", but the indirect skips of Schedule A, Part 3 without the 2632(c) box ticked come to " +
+                dollars(needed) + " (column H): " + named +
+                ". GST exemption is allocated automatically to a transfer to a GST trust unless the donor "
+                "elects out by ticking column C (2632(c) election) of the gift and attaching the statement. "
+                "Is each of these a GST trust? If so, line 5 is " +
+                dollars(due) + (due + kCent < needed ? ", the exemption left after lines 2 to 4 and 6" : "") +
+                "; if not, or to elect out, tick column C.",
+            P5::Part2Line5, fixOf(P5::Part2Line5, amountText(due), false));
     }
 
     // ----- Gift splitting ------------------------------------------------------
@@ -730,20 +847,42 @@ private:
 
     std::vector<Finding>& out_;
     std::vector<Gift> gifts_;
+    std::vector<double> share_;  // by gift: the part its donee's annual exclusion covers
     std::vector<Person> persons_;
     Items line4_, line7_;
 };
 
 }  // namespace
 
-std::string PersonKey(std::string_view donee) {
-    size_t end = 0;
-    while (end < donee.size() && !isBreak(donee[end])) ++end;
-    return normalized(donee.substr(0, end));
-}
-
-std::string PersonName(std::string_view key) {
-    return nameOf(normalized(key));
+TrustTerms ReadTrustTerms(std::string_view donee) {
+    std::string folded = FoldCase(donee);
+    // "can't withdraw" as "can not withdraw".
+    for (const std::string_view contraction : {"n't", "n\xE2\x80\x99t"})
+        for (size_t at = folded.find(contraction); at != std::string::npos; at = folded.find(contraction, at))
+            folded.replace(at, contraction.size(), " not");
+    TrustTerms terms;
+    // Clause by clause: a denial reaches no further than its part of the text.
+    for (const std::string_view part : parts(folded)) {
+        const std::vector<std::string> ws = tokens(part);
+        for (size_t i = 0; i < ws.size(); ++i) {
+            const std::string& w = ws[i];
+            const auto followedBy = [&](std::initializer_list<std::string_view> any) {
+                return i + 1 < ws.size() && std::find(any.begin(), any.end(), ws[i + 1]) != any.end();
+            };
+            if (w == "trust" || w == "trusts") terms.trust = true;
+            const bool interest = w.rfind("withdraw", 0) == 0 || w == "crummey" || w == "qtip" ||
+                                  (w == "present" && followedBy({"interest", "interests"})) ||
+                                  (w == "2503" && followedBy({"c"})) || (w == "income" && followedBy({"payable"}));
+            const bool nontaxable = w == "2642" && followedBy({"c"});
+            if (!interest && !nontaxable) continue;
+            bool denied = false;
+            for (size_t back = 1; back <= 3 && back <= i; ++back) denied = denied || isNegation(ws[i - back]);
+            if (denied) continue;
+            terms.presentInterest = terms.presentInterest || interest;
+            terms.nontaxable = terms.nontaxable || nontaxable;
+        }
+    }
+    return terms;
 }
 
 void ReviewGiftRules(const TAnswer& store, std::vector<Finding>& findings) {

@@ -6,10 +6,12 @@
 #include <tuple>
 #include <utility>
 
+#include "answers/Dates.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
 #include "calc/CaseFold.h"
+#include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
 #include "explain/Explain.h"
 #include "print/FitText.h"
@@ -29,14 +31,16 @@ using lines::At;
 
 constexpr double kLargestPrintedAmount = 999'999'999'999.0;
 
-constexpr int kTaxYear = 2019;
+constexpr int kTaxYear = taxyear::kYear;
 
-// Whether a date of gift can be a date of the tax year. A short date must be
-// a real day of the year; other texts ("Various", "March 1, 2019") pass
-// unless they name another year.
+// Whether a date of gift can be a date of the tax year. A date must be a real
+// day of the year, however it is written ("1-15-19"); other texts
+// ("Various", "Spring 2019") pass unless they name another year.
 bool dateIn2019(std::string_view text) {
     int year = 0, month = 0, day = 0;
     if (ReadsAsDate(text, year, month, day)) return year == kTaxYear;
+    if (const auto written = ShortDateText(text); written && ReadsAsDate(*written, year, month, day))
+        return year == kTaxYear;
     // Digits and separators only, yet no day of the calendar: 2/30/2019, 3/1.
     if (text.find_first_not_of("0123456789/-. ") == std::string_view::npos) return false;
     for (size_t i = 0; i < text.size();) {
@@ -56,6 +60,7 @@ public:
         identification();
         giftSplitting();
         scheduleA();
+        dates();
         directSkips();
         continuationPages();
         if (options_.printed != nullptr) printedFields(*options_.printed, options_.statements);
@@ -66,6 +71,7 @@ public:
         scheduleC();
         priorPeriods();
         worksheet();
+        scheduleBCredits();
         enteredAmounts();
         // Sorted by place through their indexes: a finding is large to move.
         std::vector<size_t> order(findings_.size());
@@ -210,6 +216,30 @@ private:
                 }
             }
         }
+    }
+
+    // A date typed otherwise than month/day/year prints as typed, not in
+    // words, and the review cannot order the gifts by it until it reads as
+    // one; the fix writes the date it names. A date of gift in another year
+    // is an error of its own (scheduleA).
+    void dates() {
+        for (const At at : DateLines())
+            for (int copy = 0; copy <= PageLastCopy[static_cast<size_t>(at.page)]; ++copy) {
+                const AnswerText typed = text(at.page, copy, at.line);
+                if (isBlank(typed)) continue;
+                int year = 0, month = 0, day = 0;
+                if (ReadsAsDate(typed, year, month, day)) continue;
+                const std::optional<std::string> written = ShortDateText(typed);
+                if (!written) continue;
+                const bool giftDate = at.page != P1::kPage && at.page != lines::Page4::kPage;
+                if (giftDate && !dateIn2019(typed)) continue;
+                add(Severity::Warning, "date-not-plain",
+                    PlaceName(at.page, copy) + ": the date " + inQuotes(typed) +
+                        " is not written as month/day/year; the program reads it as " + *written +
+                        ". Write it so, and it prints in words as the form expects.",
+                    at.page, copy, at.line);
+                findings_.back().fix = Fix{at.page, copy, at.line, *written, false};
+            }
     }
 
     // Each person's direct skips in the order Schedule D, Part 1 takes them:
@@ -491,6 +521,67 @@ private:
                     " has amounts but no period (column A); its basic exclusion cannot be found.",
                 page, 0, ws::Line(ws::A, k));
         }
+    }
+
+    // When the worksheet's credit is Schedule B, line 1, column C, the rows
+    // of column C print as they are: empty rows show 0 beside a total that
+    // is not 0. Each period takes the worksheet's credit of the same period
+    // (its column N), matched by year (and quarter, where both name one).
+    void scheduleBCredits() {
+        namespace ws = lines::Worksheet;
+        if (s_.WorkTotals.PriorGifts <= taxyear::kWorksheetThreshold) return;
+        const lines::PriorPeriodList& b3 = lines::ScheduleBRows;
+        const lines::PriorPeriodList& b12 = lines::ScheduleBContinuationRows;
+        double rows = 0;
+        for (int k = 0; k < b3.items; ++k) rows += amount(b3.page, 0, b3.C(k));
+        for (int k = 0; k < b12.items; ++k) rows += amount(b12.page, 0, b12.C(k));
+        const double line1 = amount(lines::Page3::ScheduleBLine1C);
+        if (std::abs(rows - line1) < 0.005) return;
+        std::map<int, double> credit;  // by period
+        for (int k = 0; k < ws::kRows; ++k) {
+            const int period = periodKey(text(lines::Page19::kPage, 0, ws::Line(ws::A, k)));
+            if (period != 0) credit[period] += amount(lines::Page19::kPage, 0, ws::Line(ws::N, k));
+        }
+        const auto check = [&](const lines::PriorPeriodList& list, int k) {
+            const AnswerText period = text(list.page, 0, list.a(k));
+            const auto found = credit.find(periodKey(period));
+            if (isBlank(period) || found == credit.end()) return;
+            const double entered = amount(list.page, 0, list.C(k));
+            if (std::abs(entered - found->second) < 0.005) return;
+            add(Severity::Warning, "schedule-b-credit-rows",
+                PlaceName(list.page, 0) + ", row " + std::to_string(k + 1) + " (" + TrimTrailing(TrimLeading(period)) +
+                    "): column C reads " + dollars(entered) + ", but line 1, column C takes the worksheet\xE2\x80\x99s "
+                    "credit (" + dollars(line1) + ") while the rows of column C add up to " + dollars(rows) +
+                    ", so the printed rows disagree with their total. The worksheet gives " + dollars(found->second) +
+                    " for this period (column N).",
+                list.page, 0, list.C(k));
+            findings_.back().fix = Fix{list.page, 0, list.C(k), amountText(found->second), false};
+        };
+        for (int k = 0; k < b3.items; ++k) check(b3, k);
+        for (int k = 0; k < b12.items; ++k) check(b12, k);
+    }
+
+    // A prior period as a number: the year times ten, plus the quarter where
+    // the text names one ("3/1977", "Q3 1977"); 0 when it names no year.
+    static int periodKey(std::string_view period) {
+        int year = 0, quarter = 0;
+        for (size_t i = 0; i < period.size();) {
+            if (period[i] < '0' || period[i] > '9') {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < period.size() && period[end] >= '0' && period[end] <= '9') ++end;
+            const std::string_view digits = period.substr(i, end - i);
+            const bool quarterMark = (end < period.size() && period[end] == '/') ||
+                                     (i > 0 && (period[i - 1] == 'q' || period[i - 1] == 'Q'));
+            if (digits.size() == 4 && year == 0)
+                year = std::stoi(std::string(digits));
+            else if (digits.size() == 1 && quarterMark && digits[0] >= '1' && digits[0] <= '4')
+                quarter = digits[0] - '0';
+            i = end;
+        }
+        return year == 0 ? 0 : year * 10 + quarter;
     }
 
     // Every entered amount the computation reads.

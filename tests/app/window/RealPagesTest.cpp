@@ -272,6 +272,42 @@ private slots:
         QVERIFY(h.reports.empty());
     }
 
+    // A date typed as a preparer types it is written as month/day/year when
+    // its field is left; a text that names no day stays as typed.
+    void aDateFieldIsWrittenOutWhenLeft_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dashes") << 2 << "edtL6" << 6 << "1-15-19" << "1/15/2019";
+        QTest::newRow("year first") << 2 << "edtL6" << 6 << "2019-01-15" << "1/15/2019";
+        QTest::newRow("in words") << 2 << "edtL6" << 6 << "Jan 15, 2019" << "1/15/2019";
+        QTest::newRow("no day") << 2 << "edtL6" << 6 << "Various" << "Various";
+        QTest::newRow("consent date") << 1 << "edtL26" << 26 << "4/1/20" << "4/1/2020";
+        QTest::newRow("not a date field") << 2 << "edtL4" << 4 << "1-15-19" << "1-15-19";
+    }
+
+    void aDateFieldIsWrittenOutWhenLeft() {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(int, line);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+
+        WindowHarness h;
+        h.create({}, psf);
+        TfrmMain& w = h.show();
+        w.ShowPageTag(page * 100);
+        QLineEdit* f = h.edit(qPrintable(field));
+        QVERIFY(f);
+        h.typeAndTab(f, typed);
+        QCOMPARE(f->text(), shown);
+        QCOMPARE(QString::fromStdString(w.document().store().Text(page, 0, line)), shown);
+    }
+
     // A return opened from the command line shows page 1 as the settled
     // computation has it, not one pass into it.
     void theStartFileShowsItsSettledPageOne() {

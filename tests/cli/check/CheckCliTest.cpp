@@ -292,14 +292,14 @@ TEST_F(CheckCli, FixAppliesTheFixesAndASecondRunChangesNothing) {
         << output;
     EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
 
+    // Line 10 is fixed first; line 2, computed from it, then needs no override.
     ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("fixed.rf9")), 0) << errors;
-    EXPECT_NE(output.find("P3:79: Schedule A, Part 4, line 2: "), std::string::npos) << output;
-    EXPECT_NE(output.find("\"20,000\" -> \"15,000\" (override) [exclusions-over-persons]"), std::string::npos)
-        << output;
+    EXPECT_NE(output.find("[donee-count-persons]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
     TAnswer fixed;
     ASSERT_TRUE(ReadClientFileAt(File("fixed.rf9"), fixed, "fixed.rf9"));
     EXPECT_EQ(fixed.Text(3, 0, 79), "15,000");
-    EXPECT_TRUE(fixed.OvRide(3, 0, 79));
+    EXPECT_FALSE(fixed.OvRide(3, 0, 79));
     // The computation has run on the fixed return: line 3 follows line 2.
     EXPECT_EQ(fixed.Text(3, 0, 80), "5,000");
 
@@ -312,6 +312,28 @@ TEST_F(CheckCli, FixAppliesTheFixesAndASecondRunChangesNothing) {
     // An error with a fix is gone after it.
     ASSERT_EQ(RunCommand("fix", Arg("unsplit.rf9") + " " + Arg("split-fixed.rf9")), 0) << errors;
     EXPECT_EQ(Run(Arg("split-fixed.rf9") + Data()), 0) << output;
+}
+
+// The preparer's return entered from scratch: fix gives the hand-computed
+// return (see GiftRulesTest), and check then finds nothing to warn about.
+TEST_F(CheckCli, FixGivesThePreparersReturnAsSigned) {
+    TAnswer s;
+    test::FillPreparerReturn(s);
+    SaveClientFileAtomically(dir / "lee.rf9", s);
+    ASSERT_EQ(RunCommand("fix", Arg("lee.rf9") + " " + Arg("lee-fixed.rf9")), 0) << errors;
+    for (const char* change : {"3:79: ", "3:86: ", "4:2: ", "4:6: ", "5:54: "})
+        EXPECT_NE(output.find(change), std::string::npos) << change << "\n" << output;
+    TAnswer fixed;
+    ASSERT_TRUE(ReadClientFileAt(File("lee-fixed.rf9"), fixed, "lee-fixed.rf9"));
+    EXPECT_EQ(fixed.Text(3, 0, 79), "75,000");
+    EXPECT_EQ(fixed.Text(1, 0, 27), "290,000");
+    EXPECT_EQ(fixed.Text(4, 0, 2), "15,000");
+    EXPECT_EQ(fixed.Text(4, 0, 6), "15,000");
+    EXPECT_EQ(fixed.Text(1, 0, 42), "0");
+    EXPECT_EQ(fixed.Text(5, 0, 54), "250,000");
+    ASSERT_EQ(Run(Arg("lee-fixed.rf9") + Data()), 0) << errors;
+    EXPECT_EQ(output.find(": warning: "), std::string::npos) << output;
+    EXPECT_EQ(output.find(": error: "), std::string::npos) << output;
 }
 
 TEST_F(CheckCli, FixUsage) {
@@ -398,14 +420,19 @@ TEST_F(CheckCli, FixOnlyNamesFindingsThatHaveAFix) {
     EXPECT_EQ(RunCommand("fix", Arg("clean.rf9") + " " + Arg("out.rf9") + " --only nope"), 2);
     EXPECT_NE(errors.find("the return has no finding with a fix"), std::string::npos) << errors;
 
-    // --only given twice adds up.
+    // --only given twice adds up: both are taken. Line 10 is fixed first, and
+    // line 2, computed from it, then reads right without its override.
     ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("both.rf9") +
                                     " --only donee-count-persons --only exclusions-over-persons"),
               0)
         << errors;
     EXPECT_NE(output.find("[donee-count-persons]"), std::string::npos) << output;
-    EXPECT_NE(output.find("[exclusions-over-persons]"), std::string::npos) << output;
-    EXPECT_NE(output.find("2 changes written"), std::string::npos) << output;
+    EXPECT_NE(output.find("1 change written"), std::string::npos) << output;
+    TAnswer both;
+    ASSERT_TRUE(ReadClientFileAt(File("both.rf9"), both, "both.rf9"));
+    EXPECT_EQ(both.Text(3, 0, 79), "15,000");
+    ASSERT_EQ(Run(Arg("both.rf9") + Data()), 0) << errors;
+    EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
 }
 
 TEST_F(CheckCli, JobsAreCappedAtAMultipleOfTheProcessors) {

@@ -393,6 +393,29 @@ TEST(ExplainLines, TheReasonsCarryWhatMakesThemCheckable) {
     EXPECT_EQ(row->row, (std::array<double, 4>{1000000, 9999999, 345800, 0.40}));
 }
 
+// Lines 10 and 2 read persons as the review does: texts that agree up to
+// the first ";" are one person, whatever follows.
+TEST(ExplainLines, DoneesAreReadAsPersonsAsTheReviewReadsThem) {
+    test::ReportRecorder quiet;
+    TAnswer s;
+    gift(s, 0, "Jane Doe, 1 Elm St.; daughter; cash", "10,000");
+    gift(s, 1, "JANE  DOE, 1 Elm St.; daughter; bonds", "10,000");
+    SettleReturn(s);
+    const auto donees = ExplainLine(s, {1, 0, 10});
+    ASSERT_TRUE(donees);
+    EXPECT_EQ(donees->value, "2");
+    const ExplainReason* persons = reasonOf(*donees, ReasonKind::Review);
+    ASSERT_NE(persons, nullptr);
+    EXPECT_NE(persons->text.find("1 person"), std::string::npos) << persons->text;
+
+    const auto exclusions = ExplainLine(s, {3, 0, 79});
+    ASSERT_TRUE(exclusions);
+    EXPECT_EQ(exclusions->value, "20,000");
+    const ExplainReason* one = reasonOf(*exclusions, ReasonKind::Review);
+    ASSERT_NE(one, nullptr);
+    EXPECT_NE(one->text.find("$15,000"), std::string::npos) << one->text;
+}
+
 TEST(ExplainLines, LinesThatAreNotComputedHaveNoExplanation) {
     TAnswer s;
     for (const LineAddress at : {LineAddress{1, 0, 0}, LineAddress{2, 0, 7}, LineAddress{3, 0, 82},

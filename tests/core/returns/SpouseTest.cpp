@@ -408,7 +408,7 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSampleStartsItsOwnHistoryEmpty) {
     const At own[] = {
         {3, 0, 2},  {3, 0, 4},  {3, 0, 6},  {3, 0, 57}, {3, 0, 81}, {3, 0, 82},  {3, 0, 83},
         {3, 0, 85}, {3, 0, 86}, {3, 0, 91}, {3, 0, 92}, {12, 0, 2}, {12, 0, 6},  {4, 0, 50},
-        {4, 0, 55}, {5, 0, 48}, {5, 0, 51}, {5, 0, 54}, {19, 0, 2}, {19, 0, 13}, {19, 0, 14},
+        {4, 0, 55}, {5, 0, 48}, {5, 0, 51}, {19, 0, 2}, {19, 0, 13}, {19, 0, 14},
         {2, 0, 0},  {2, 0, 1},  {2, 0, 2},  {1, 0, 49}, {1, 0, 55},
     };
     int filledOnSample = 0;
@@ -423,6 +423,10 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSampleStartsItsOwnHistoryEmpty) {
     EXPECT_EQ(spouse->Text(1, 0, 26), original.Text(1, 0, 26));
     EXPECT_EQ(spouse->Text(5, 0, 102), original.Text(5, 0, 60));
     EXPECT_EQ(spouse->Text(3, 0, 77), "0");   // no prior periods
+    // The spouse's halves of the gifts to the two trusts not elected out
+    // take the automatic allocation, as the donor's do (Schedule D, Part 2,
+    // line 5); the Greene trust's 2632(c) box comes with its gift.
+    EXPECT_EQ(spouse->Text(5, 0, 54), "450,000");
     EXPECT_EQ(spouse->Text(4, 0, 110), "0");  // no DSUE
     // Every continuation page it uses names its donor; the others stay empty.
     for (const At& a : {At{7, 0, 282}, At{8, 0, 322}, At{9, 0, 322}, At{13, 0, 205}, At{14, 0, 205},

@@ -15,6 +15,7 @@
 #include "files/ClientFile.h"
 #include "returns/Settle.h"
 #include "returns/Spouse.h"
+#include "calc/Persons.h"
 #include "review/GiftRules.h"
 #include "review/Review.h"
 
@@ -70,6 +71,8 @@ void consent(TAnswer& s) {
 }
 
 const char* const kGrandson = "Tim Doe, 4 Elm St., Denver, CO; grandson; cash";
+// The same person, for a gift of Schedule A, Part 1 that is no direct skip.
+const char* const kGrandsonPart1 = "Tim Doe, 4 Elm St., Denver, CO; his car; cash";
 
 // A direct skip of 40,000 with 15,000 nontaxable on Schedule D, Part 1
 // (net transfer 25,000), not split.
@@ -111,6 +114,8 @@ struct FaultCase {
     // The fix: the line it sets reads this afterwards (nullopt: no fix).
     std::optional<std::string> fixed;
     bool override = false;
+    // Accepting every fix the review offers leaves no error or warning.
+    bool signable = false;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -149,6 +154,13 @@ TEST_P(GiftRuleFinds, TheFaultItsFigureAndItsFix) {
         << describe(after);
     // Fixed once, nothing is left to fix.
     EXPECT_TRUE(FixReturn(s, {c.id}).empty());
+    if (!c.signable) return;
+    FixReturn(s);
+    std::vector<Finding> left = ReviewReturn(s);
+    left.erase(std::remove_if(left.begin(), left.end(), [](const Finding& x) { return x.severity == Severity::Note; }),
+               left.end());
+    EXPECT_TRUE(left.empty()) << "after every fix:\n" << describe(left);
+    EXPECT_TRUE(FixReturn(s).empty());
 }
 
 const FaultCase kFaults[] = {
@@ -319,6 +331,122 @@ const FaultCase kFaults[] = {
          s.SetText(6, 0, 283, "123-45-6780");
      },
      Severity::Warning, "continuation-donor-differs", 6, 0, 283, "123-45-6780", ""},
+    {"a trust with no withdrawal powers claims an exclusion",
+     [](TAnswer& s) {
+         enter(s, {3, false, 0, "1", "Doe Family Trust; for grandchildren, no withdrawal powers; cash",
+                   "3/1/2019", "40,000"});
+         s.SetText(5, 0, 54, "40,000");
+     },
+     Severity::Warning, "exclusions-over-persons", 3, 0, 79, "No present interest, so no exclusion", "0",
+     true, true},
+    {"a trust whose beneficiaries cannot withdraw",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
+         enter(s, {1, false, 1, "2", "Doe Trust for Jane; beneficiaries can't withdraw; bonds", "4/1/2019",
+                   "20,000"});
+     },
+     Severity::Warning, "exclusions-over-persons", 3, 0, 79, "Crummey withdrawal powers", "15,000", true, true},
+    {"a direct skip's column C empty",
+     [](TAnswer& s) { enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"}); }, Severity::Warning,
+     "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false, true},
+    {"a direct skip after a Part 1 gift to the same grandchild",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", kGrandsonPart1, "3/1/2019", "10,000"});
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
+     },
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$5,000 of this gift is covered", "5,000", false, true},
+    {"a direct skip before a Part 1 gift to the same grandchild",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", kGrandsonPart1, "9/1/2019", "10,000"});
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
+         s.SetText(4, 0, 2, "5,000");
+     },
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false, true},
+    {"a direct skip given exemption for the part its exclusion covers",
+     [](TAnswer& s) {
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
+         s.SetText(5, 0, 60, "40,000");
+     },
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false,
+     true},
+    {"the exclusion taken on the later of two skips",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000", true});
+         enter(s, {2, true, 0, "2", kGrandson, "9/1/2019", "40,000", true});
+         s.SetText(4, 0, 26, "15,000");
+     },
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false, true},
+    {"a direct skip to a trust without the 2642(c)(2) terms",
+     [](TAnswer& s) {
+         enter(s, {2, false, 0, "1", "Tim Doe Trust; for grandson Tim, Crummey powers; cash", "5/1/2019",
+                   "40,000"});
+         s.SetText(4, 0, 2, "15,000");
+     },
+     Severity::Warning, "nontaxable-over-exclusion", 4, 0, 2, "2642(c)(2)", "0", false, true},
+    {"a direct skip to a trust under section 2642(c)(2)",
+     [](TAnswer& s) {
+         enter(s, {2, false, 0, "1", "Tim Doe Trust; for grandson Tim alone, Crummey powers, 2642(c)(2) terms; cash",
+                   "5/1/2019", "40,000"});
+     },
+     Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000", "15,000", false, true},
+    {"no exemption fix while column C is still to be entered",
+     [](TAnswer& s) { enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"}); }, Severity::Warning,
+     "exemption-not-allocated", 5, 0, 60, "once column C of Schedule D, Part 1 is $15,000", std::nullopt, false, true},
+    {"a trust without the 2632(c) box and no automatic allocation",
+     [](TAnswer& s) {
+         enter(s, {3, false, 0, "1", "Doe Dynasty Trust; for descendants, Crummey powers; cash", "3/1/2019",
+                   "100,000"});
+     },
+     Severity::Warning, "automatic-allocation-missing", 5, 0, 54, "\"Doe Dynasty Trust\"", "100,000", false, true},
+    {"the automatic allocation within the exemption left",
+     [](TAnswer& s) {
+         enter(s, {3, false, 0, "1", "Doe Dynasty Trust; for descendants, Crummey powers; cash", "3/1/2019",
+                   "100,000"});
+         s.SetText(5, 0, 51, "11,350,000");
+         s.SetText(5, 0, 55, "10,000");
+     },
+     Severity::Warning, "automatic-allocation-missing", 5, 0, 54, "the exemption left", "40,000", false, true},
+    {"Schedule B rows empty beside the worksheet's credit",
+     [](TAnswer& s) {
+         s.SetText(1, 0, 13, "");
+         s.SetText(1, 0, 12, "X");  // line 11a Yes
+         s.SetText(3, 0, 2, "2017");
+         s.SetText(3, 0, 3, "Kansas City, MO");
+         s.SetText(3, 0, 6, "600,000");
+         s.SetText(3, 0, 7, "Q3 1977");
+         s.SetText(3, 0, 11, "20,000");
+         s.SetText(19, 0, 13, "3/1977");
+         s.SetText(19, 0, 14, "20,000");
+         s.SetText(19, 0, 25, "2017");
+         s.SetText(19, 0, 26, "600,000");
+     },
+     Severity::Warning, "schedule-b-credit-rows", 3, 0, 4, "gives $196,400 for this period", "196,400", false, true},
+    {"a date of gift typed with dashes", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "1-15-19", "20,000"}); },
+     Severity::Warning, "date-not-plain", 2, 0, 6, "reads it as 1/15/2019", "1/15/2019", false, true},
+    {"a date of gift with a two-digit year", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "1/15/19", "20,000"}); },
+     Severity::Warning, "date-not-plain", 2, 0, 6, "1/15/2019", "1/15/2019", false, true},
+    {"a date of gift year first", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "2019-01-15", "20,000"}); },
+     Severity::Warning, "date-not-plain", 2, 0, 6, "1/15/2019", "1/15/2019", false, true},
+    {"a date of gift in words", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "Jan 15, 2019", "20,000"}); },
+     Severity::Warning, "date-not-plain", 2, 0, 6, "1/15/2019", "1/15/2019", false, true},
+    {"the date of consent in words",
+     [](TAnswer& s) {
+         consent(s);
+         s.SetText(1, 0, 26, "April 1, 2020");
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000", true});
+     },
+     Severity::Warning, "date-not-plain", 1, 0, 26, "4/1/2020", "4/1/2020", false, true},
+    {"a Schedule C date of death with a two-digit year",
+     [](TAnswer& s) {
+         s.SetText(1, 0, 49, "X");  // line 19 Yes: a DSUE amount applied
+         s.SetText(1, 0, 50, "");
+         s.SetText(4, 0, 50, "Harold Doe");
+         s.SetText(4, 0, 51, "3-14-15");
+         s.SetText(4, 0, 52, "X");
+         s.SetText(4, 0, 48, "1,000,000");
+     },
+     Severity::Warning, "date-not-plain", 4, 0, 51, "3/14/2015", "3/14/2015", false, true},
     {"one name at two addresses",
      [](TAnswer& s) {
          enter(s, {1, false, 0, "1", "John Smith, 1 Main St.; son; cash", "3/1/2019", "20,000"});
@@ -361,8 +489,8 @@ TEST(GiftRules, PersonKeysAndNames) {
         {"City Library", "city library", "city library"},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(review::PersonKey(c.donee), c.key) << c.donee;
-        EXPECT_EQ(review::PersonName(review::PersonKey(c.donee)), c.name) << c.donee;
+        EXPECT_EQ(PersonKey(c.donee), c.key) << c.donee;
+        EXPECT_EQ(PersonName(PersonKey(c.donee)), c.name) << c.donee;
     }
 }
 
@@ -417,10 +545,11 @@ const CorrectCase kCorrect[] = {
          s.SetText(3, 0, 79, "100,000");
          s.SetOvRide(3, 0, 79, true);
      }},
-    {"a trust with withdrawal powers",
+    {"a trust with withdrawal powers, elected out of the automatic allocation",
      [](TAnswer& s) {
          enter(s, {3, false, 0, "1", "Doe Family Trust; withdrawal powers for two children; cash", "3/1/2019",
                    "30,000"});
+         s.SetText(2, 0, 159, "X");  // the 2632(c) box: a trust for children only, no GST trust
      }},
     {"a marriage during the year",
      [](TAnswer& s) {
@@ -439,6 +568,38 @@ const CorrectCase kCorrect[] = {
          enter(s, {1, false, 0, "1", "John Smith, Jr., 1 Main St.; son; cash", "3/1/2019", "20,000"});
          enter(s, {1, false, 1, "2", "John Smith, Sr., 1 Main St.; father; cash", "3/1/2019", "20,000"});
      }},
+    {"a same-day skip's exclusion on the spouse's row",
+     [](TAnswer& s) {
+         consent(s);
+         enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000", true});
+         enter(s, {2, true, 0, "2", kGrandson, "5/1/2019", "40,000", true});
+         s.SetText(4, 0, 26, "15,000");
+         s.SetText(5, 0, 60, "20,000");
+         s.SetText(5, 0, 102, "5,000");
+     }},
+    {"a Crummey trust with its automatic allocation",
+     [](TAnswer& s) {
+         enter(s, {3, false, 0, "1", "Doe Dynasty Trust; for descendants, Crummey powers; cash", "3/1/2019",
+                   "100,000"});
+         s.SetText(5, 0, 54, "100,000");
+     }},
+    {"a QTIP trust for the spouse, its exclusion on line 5",
+     [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Doe Marital Trust (QTIP) for Mary Doe; securities", "4/1/2019", "100,000"});
+         s.SetText(3, 0, 81, "1");
+         s.SetText(3, 0, 82, "100,000");
+         s.SetText(3, 0, 83, "15,000");
+     }},
+    {"a second direct skip to a grandchild takes what is left of the exclusion",
+     [](TAnswer& s) {
+         enter(s, {2, false, 0, "1", kGrandson, "3/1/2019", "10,000"});
+         enter(s, {2, false, 1, "2", kGrandson, "5/1/2019", "40,000"});
+         s.SetText(4, 0, 2, "10,000");
+         s.SetText(4, 0, 6, "5,000");
+         s.SetText(5, 0, 67, "35,000");
+     }},
+    {"a date of gift that names no day", [](TAnswer& s) {
+         enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "Various", "20,000"}); }},
     {"a charitable gift split, line 7 net of its exclusion",
      [](TAnswer& s) {
          consent(s);
@@ -450,6 +611,60 @@ const CorrectCase kCorrect[] = {
 
 INSTANTIATE_TEST_SUITE_P(Correct, GiftRulesAccept, ::testing::ValuesIn(kCorrect));
 
+// ----- A preparer's return, end to end ----------------------------------------
+
+std::vector<Finding> serious(const std::vector<Finding>& findings) {
+    std::vector<Finding> out;
+    std::copy_if(findings.begin(), findings.end(), std::back_inserter(out),
+                 [](const Finding& f) { return f.severity != Severity::Note; });
+    return out;
+}
+
+
+// Accepting every fix gives the return a preparer would sign, with the
+// figures computed by hand: line 2 has one exclusion for each of the five
+// persons, none for the trust without a present interest (5 x 15,000); line 1
+// of page 1 is 370,000 of gifts less 75,000 of exclusions less the food
+// bank's 5,000 above its exclusion; each grandchild's half is within the
+// exclusion, so it is all nontaxable and there is no GST tax; and the
+// trust's half takes the automatic allocation.
+TEST(GiftRules, ThePreparersReturnFixedIsTheHandComputedReturn) {
+    TAnswer s;
+    test::FillPreparerReturn(s);
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    const auto applied = FixReturn(s);
+    ASSERT_FALSE(applied.empty());
+    EXPECT_EQ(s.Text(3, 0, 79), "75,000");
+    EXPECT_TRUE(s.OvRide(3, 0, 79));
+    EXPECT_EQ(s.Text(3, 0, 86), "5,000");
+    EXPECT_EQ(s.Text(1, 0, 27), "290,000");
+    EXPECT_EQ(s.Text(4, 0, 2), "15,000");
+    EXPECT_EQ(s.Text(4, 0, 6), "15,000");
+    EXPECT_EQ(s.Text(5, 0, 144), "0");
+    EXPECT_EQ(s.Text(1, 0, 42), "0");
+    // No exemption spent on the skips: their net transfers are nil.
+    EXPECT_EQ(s.Text(5, 0, 60), "");
+    EXPECT_EQ(s.Text(5, 0, 67), "");
+    EXPECT_EQ(s.Text(5, 0, 54), "250,000");
+    const auto left = ReviewReturn(s);
+    EXPECT_TRUE(serious(left).empty()) << describe(serious(left));
+    // The column C fixes came before any exemption fix could be offered.
+    for (const AppliedFix& a : applied) EXPECT_NE(a.finding.id, "exemption-not-allocated");
+    EXPECT_TRUE(FixReturn(s).empty());
+}
+
+TEST(GiftRules, ThePreparersReturnCorrectedByHandIsClean) {
+    TAnswer s;
+    test::FillPreparerReturn(s);
+    test::CorrectPreparerReturnByHand(s);
+    const auto findings = review(s);
+    EXPECT_TRUE(serious(findings).empty()) << describe(serious(findings));
+    EXPECT_EQ(s.Text(1, 0, 27), "290,000");
+    test::ReportRecorder quiet;
+    EXPECT_TRUE(FixReturn(s).empty());
+}
+
 // ----- The sample --------------------------------------------------------------
 
 TAnswer& readSample(TAnswer& s) {
@@ -457,13 +672,6 @@ TAnswer& readSample(TAnswer& s) {
     EXPECT_TRUE(ReadClientFileAt(TESSEL_SAMPLE_FILE, s, "sample.rf9"));
     SettleReturn(s);
     return s;
-}
-
-std::vector<Finding> serious(const std::vector<Finding>& findings) {
-    std::vector<Finding> out;
-    std::copy_if(findings.begin(), findings.end(), std::back_inserter(out),
-                 [](const Finding& f) { return f.severity != Severity::Note; });
-    return out;
 }
 
 TEST(GiftRules, SampleHasNoWarningAndNothingToFix) {

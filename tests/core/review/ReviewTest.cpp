@@ -278,7 +278,7 @@ TEST(Review, NoFalseAlarmsOnWhatTheChecksAllow) {
     // Each entry is sound: an empty copy after a used one, a split gift with
     // consent, the same donee twice with the same text, "Various" for the
     // dates of several gifts, a direct skip on the second continuation copy,
-    // every gift split and every direct skip with its exemption.
+    // every gift split and every direct skip covered by its exclusion.
     TAnswer s;
     test::FillCompleteReturn(s);
     consent(s);
@@ -294,9 +294,10 @@ TEST(Review, NoFalseAlarmsOnWhatTheChecksAllow) {
     s.SetText(8, 1, 389, "X");
     s.SetText(2, 0, 107, "X");
     directSkip(s, 2, 0, 0, 1);
-    // Each split skip's half (500) has its GST exemption.
-    s.SetText(5, 0, 60, "500");
-    s.SetText(5, 0, 67, "500");
+    // Each split skip's half (500) is within the grandchild's annual
+    // exclusion: its nontaxable portion, which leaves no GST tax.
+    s.SetText(4, 0, 2, "500");
+    s.SetText(4, 0, 6, "500");
     const auto findings = review(s);
     // Copy 1 of page 8 in use with copy 0 empty is a numbering gap, and only that.
     ASSERT_EQ(findings.size(), 1u) << describe(findings);
