@@ -13,6 +13,7 @@ set(TESSEL_HELP_PAGES
   basic_info/entering.htm
   basic_info/overrides.htm
   basic_info/files.htm
+  basic_info/returns.htm
   basic_info/worksheet.htm
   basic_info/review.htm
   basic_info/explain.htm

@@ -5,10 +5,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "answers/Misc.h"
 #include "app/AboutBx.h"
 #include "app/Main.h"
+#include "app/ReturnsView.h"
 #include "app/ShrinkFontDlg.h"
 #include "app/SmallDialogs.h"
 #include "app/SpouseReturnDlg.h"
@@ -236,6 +239,45 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     });
     window.setCommandHandler(Command::About, [&window](QObject*) { AboutBoxClick(&window); });
     return w;
+}
+
+ReturnsView* InstallReturnsView(TfrmMain& window, WindowFiles& files) {
+    auto* view = new ReturnsView(&window, files.dialogs(), [&window]() -> std::optional<PrintFolders> {
+        if (window.folders().rtf.isEmpty()) return std::nullopt;
+        return PrintFolders{platform::ToPath(window.folders().rtf), platform::ToPath(window.folders().dat)};
+    });
+    const auto clientFolder = [&window] { return qs(window.settings().ClientFolder); };
+    const auto show = [view] {
+        view->show();
+        view->raise();
+        view->activateWindow();
+    };
+    window.setCommandHandler(Command::OpenFolder, [view, clientFolder](QObject*) {
+        view->chooseFolder(view->model()->folder().isEmpty() ? clientFolder() : view->model()->folder());
+    });
+    window.setCommandHandler(Command::Returns, [view, clientFolder, show](QObject*) {
+        if (view->model()->folder().isEmpty()) view->openFolder(clientFolder());
+        show();
+    });
+    QObject::connect(view, &ReturnsView::openRequested, &window, [&window, &files](const QString& path) {
+        window.raise();
+        window.activateWindow();
+        files.commands().OpenPath(ss(path));
+    });
+    // With no file named, the preparer starts from the season's folder.
+    auto noFileNamed = std::make_shared<bool>(false);
+    QObject::connect(&window, &TfrmMain::starting, view, [noFileNamed](const QStringList& arguments) {
+        *noFileNamed = arguments.isEmpty() || IsUntitled(ss(arguments.first()));
+    });
+    // It stands beside the window, which keeps the focus.
+    QObject::connect(&window, &TfrmMain::firstShown, view, [view, noFileNamed, clientFolder] {
+        if (!*noFileNamed || clientFolder().isEmpty()) return;
+        view->openFolder(clientFolder());
+        view->setAttribute(Qt::WA_ShowWithoutActivating);
+        view->show();
+        view->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    });
+    return view;
 }
 
 }  // namespace tessel::app

@@ -90,4 +90,12 @@ private:
 // recent files and the temporary files. Call before FormCreate.
 WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services);
 
+class ReturnsView;
+
+// Puts the Returns view beside the window: File > "Open Folder…" and the
+// toolbar's "Returns" show it, a return it opens goes through the file
+// commands (with the save question), and a start with no file named shows
+// the client folder in it. Call after InstallFileCommands, before FormCreate.
+ReturnsView* InstallReturnsView(TfrmMain& window, WindowFiles& files);
+
 }  // namespace tessel::app

@@ -64,6 +64,7 @@ const MenuItemDef kItems[] = {
 
     item(File, "mnuNew", "&New", Command::New, ctrl(Qt::Key_N)),
     item(File, "mnuOpen", "&Open", Command::Open, ctrl(Qt::Key_O)),
+    item(File, "mnuOpenFolder", "Open Folder\u2026", Command::OpenFolder, ctrlShift(Qt::Key_O)),
     item(File, "mnuSave", "&Save", Command::Save, ctrl(Qt::Key_S)),
     // Ctrl+A selects all, as everywhere on the desktop; Save As has the
     // desktop's own key.
@@ -141,6 +142,8 @@ const ToolButtonDef kTools[] = {
     {"cbtnNew", "New", "document-new", SP::SP_FileIcon, Command::New},
     {"cbtnOpen", "Open", "document-open", SP::SP_DialogOpenButton, Command::Open},
     {"cbtnSave", "Save", "document-save", SP::SP_DialogSaveButton, Command::Save},
+    {"cbtnReturns", "Returns", "folder-open", SP::SP_DirOpenIcon, Command::Returns, 0,
+     "Returns: every return of the folder in one table"},
     {"cbtnPrint", "Print", "document-print", SP::SP_FileDialogDetailedView, Command::Print},
     // Until a page is shown there is nothing to refresh or step through.
     {"cbtnRefresh", "Refresh", "view-refresh", SP::SP_BrowserReload, Command::Refresh, kHidden},

@@ -23,6 +23,8 @@ enum class Command {
     // items stay disabled until the command has a handler.
     New,
     Open,
+    OpenFolder,  // the Returns view of a folder the user chooses
+    Returns,     // shows the Returns view (of the client folder at first)
     Save,
     SaveAs,
     ImportLastYear,

@@ -186,8 +186,12 @@ void TfrmMain::buildWindow() {
     column->setSpacing(0);
 
     buildToolBars();
-    column->addWidget(pnlToolBar_);
-    column->addWidget(pnlCaptionButtonBar_);
+    // On a narrow screen the two rows are cut at their right end (the slot
+    // of the override buttons) rather than widen the window past the screen.
+    for (QWidget* row : {pnlToolBar_, pnlCaptionButtonBar_}) {
+        row->setSizePolicy(QSizePolicy::Ignored, row->sizePolicy().verticalPolicy());
+        column->addWidget(row);
+    }
 
     // Over the page while the return is one recovered from a damaged file.
     recoveredBar_ = new QLabel(central);

@@ -26,7 +26,8 @@ std::unique_ptr<TfrmMain> StartMainWindow(const QStringList& arguments) {
     InstallErrorDialog(services.sound, services.messages);
     auto window = std::make_unique<TfrmMain>(services);
     InstallPrinting(*window, DesktopPrintingServices(window.get()));
-    InstallFileCommands(*window, DesktopFileCommandServices(window.get()));
+    WindowFiles* files = InstallFileCommands(*window, DesktopFileCommandServices(window.get()));
+    InstallReturnsView(*window, *files);
     InstallReviewPane(*window);
     InstallExplainPanel(*window);
     window->FormCreate(arguments);

@@ -4,7 +4,8 @@
 // threads, one per processor: each return carries its own calculation state
 // and each check takes its own reports, so the threads share only the review's
 // options (the printed pages' fields), which they read. The findings are
-// printed in the order the files were named.
+// printed in the order the files were named. A couple's two returns named
+// together are checked against each other as well.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Commands.h"
@@ -23,6 +25,7 @@
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/PrtSend.h"
+#include "returns/Couples.h"
 #include "returns/Settle.h"
 #include "review/Review.h"
 
@@ -39,6 +42,7 @@ constexpr const char* kUsage =
     "  --jobs N   returns checked at once (default: the number of processors;\n"
     "             at most 4 per processor, more are cut to that)\n"
     "Prints FILE:ADDRESS: severity: text [identifier]; ADDRESS is P1:27, or P8[2]:12 for copy 2 of page 8.\n"
+    "A couple's two returns named together are also checked against each other (couple-*).\n"
     "Exit status: 0 no errors, 1 some return has an error (or cannot be read), 2 usage.\n";
 
 // More threads than this make no return faster, only the program larger.
@@ -79,7 +83,38 @@ struct Checked {
     std::string output;
     std::string reports;  // for standard error, each line with the file's name
     bool errors = false;
+    std::vector<Finding> findings;
+    std::optional<CoupleFacts> couple;  // what the couple comparison reads, for a return that was read
 };
+
+// The findings as the output shows them.
+void render(Checked& c, const std::string& file, bool json) {
+    c.errors = c.errors || CountErrors(c.findings) > 0;
+    c.output.clear();
+    if (json) {
+        c.output = findingsJson(file, c.findings);
+    } else {
+        for (const Finding& f : c.findings) c.output += findingLine(file, f);
+    }
+}
+
+// A couple's two returns named together are checked against each other:
+// each one's findings take the couple's, in the order of their places.
+void pairCouples(const std::vector<std::string>& files, std::vector<Checked>& checked, bool json) {
+    std::vector<const CoupleFacts*> facts;
+    for (const Checked& c : checked) facts.push_back(c.couple ? &*c.couple : nullptr);
+    for (const auto& [i, j] : FindCouples(facts)) {
+        CoupleFindings found = CompareCouple(*checked[i].couple, files[i], *checked[j].couple, files[j]);
+        for (auto& [at, more] : {std::pair{i, &found.first}, std::pair{j, &found.second}}) {
+            auto& all = checked[at].findings;
+            all.insert(all.end(), more->begin(), more->end());
+            std::stable_sort(all.begin(), all.end(), [](const Finding& x, const Finding& y) {
+                return std::tie(x.page, x.copy, x.line) < std::tie(y.page, y.copy, y.line);
+            });
+            render(checked[at], files[at], json);
+        }
+    }
+}
 
 // Reads, settles and reviews one return. The reports of its settle are kept
 // with its findings and told on standard error with the file's name before
@@ -105,6 +140,7 @@ Checked checkOne(const std::string& file, const ReviewOptions& review, bool json
         } else {
             SettleReturn(store);
             findings = ReviewReturn(store, review);
+            c.couple = CoupleFactsOf(store);
         }
     } catch (const std::exception& e) {
         // One return that cannot be checked does not end the others.
@@ -112,12 +148,8 @@ Checked checkOne(const std::string& file, const ReviewOptions& review, bool json
         c.errors = true;
         return c;
     }
-    c.errors = CountErrors(findings) > 0;
-    if (json) {
-        c.output = findingsJson(file, findings);
-    } else {
-        for (const Finding& f : findings) c.output += findingLine(file, f);
-    }
+    c.findings = std::move(findings);
+    render(c, file, json);
     return c;
 }
 
@@ -227,7 +259,16 @@ int CheckCommand(const Args& args) {
             std::cout << c.output;
         }
     };
-    checkAll(files, std::min(files.size(), static_cast<size_t>(jobs)), fields, json, emit);
+    const size_t threads = std::min(files.size(), static_cast<size_t>(jobs));
+    if (files.size() < 2) {
+        checkAll(files, threads, fields, json, emit);
+    } else {
+        // Couples are paired once every return is checked.
+        std::vector<Checked> checked;
+        checkAll(files, threads, fields, json, [&checked](Checked& c) { checked.push_back(std::move(c)); });
+        pairCouples(files, checked, json);
+        for (const Checked& c : checked) emit(c);
+    }
     if (json) std::cout << (first ? "]\n" : "\n]\n");
     std::cout.flush();
     return errors ? 1 : 0;

@@ -20,6 +20,7 @@ int SummaryCommand(const Args& args);  // summary IN.rf9 [--json] [--recover]
 int SpouseCommand(const Args& args);   // spouse IN.rf9 OUT.rf9
 int PrintCommand(const Args& args);    // print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages LIST] [--data DIR] [--soffice PROG] [--recover]
 int CheckCommand(const Args& args);    // check FILE... [--json] [--data DIR] [--jobs N]
+int ListCommand(const Args& args);     // list DIR... [--json|--csv] [--jobs N]
 int FixCommand(const Args& args);      // fix IN.rf9 OUT.rf9 [--only ID,...]
 int ExplainCommand(const Args& args);  // explain FILE.rf9 LINE... [--depth N] [--json] [--recover]
 

@@ -24,6 +24,7 @@ void usage(std::ostream& outStream) {
                  "  tessel19-cli spouse IN.rf9 OUT.rf9\n"
                  "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG] [--recover]\n"
                  "  tessel19-cli check FILE... [--json] [--data DIR] [--jobs N]\n"
+                 "  tessel19-cli list DIR... [--json|--csv] [--jobs N]\n"
                  "  tessel19-cli fix IN.rf9 OUT.rf9 [--only ID,...]\n"
                  "  tessel19-cli explain FILE.rf9 LINE... [--depth N] [--json] [--recover]\n"
                  "A damaged return (one that ends early or holds lines that do not belong there) stops\n"
@@ -80,6 +81,7 @@ int run(const std::string& command, const tessel::cli::Args& args) {
         if (command == "spouse") return tessel::cli::SpouseCommand(args);
         if (command == "print") return tessel::cli::PrintCommand(args);
         if (command == "check") return tessel::cli::CheckCommand(args);
+        if (command == "list") return tessel::cli::ListCommand(args);
         if (command == "fix") return tessel::cli::FixCommand(args);
         if (command == "explain") return tessel::cli::ExplainCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {

@@ -47,20 +47,9 @@ using taxyear::kMaxEstateTaxRate;
 using taxyear::kSpecificExemptionShare;
 constexpr double kDefaultApplicableCredit = taxyear::kBasicCredit;
 
-std::string dollars(double value) {
-    return "$" + WholeAmountText(value);
-}
-
-// A share or rate as a percentage: 0.5 gives "50%".
-std::string percent(double share) {
-    return FloatToGeneral(share * 100) + "%";
-}
-
 // A share as the form writes it beside the percentage: 0.25 gives ".25".
 std::string decimalShare(double share) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", share);
-    const std::string out = text;
+    const std::string out = DecimalShareText(share);
     return out.rfind("0.", 0) == 0 ? out.substr(1) : out;
 }
 
@@ -415,7 +404,7 @@ private:
                 if (calc::W(s_, P4::ScheduleCLine5) <= 0) {
                     rule(RuleForm::Fixed,
                          filled(calc::words::kCreditDefault,
-                                {std::to_string(taxyear::kYear), dollars(taxyear::kBasicExclusion)}),
+                                {std::to_string(taxyear::kYear), DollarText(taxyear::kBasicExclusion)}),
                          ValueFormat::Text);
                     e_.fixed = WholeAmountText(kDefaultApplicableCredit);
                     in(P4::ScheduleCLine5);
@@ -427,7 +416,7 @@ private:
                 return;
             case Kind::SpecificExemption:
                 guarded();
-                rule(RuleForm::Sum, filled(calc::words::kSpecificExemption, {percent(kSpecificExemptionShare)}));
+                rule(RuleForm::Sum, filled(calc::words::kSpecificExemption, {PercentText(kSpecificExemptionShare)}));
                 e_.list = true;
                 for (int r = 0; r < lines::ScheduleBRows.items; ++r)
                     row({P3::kPage, 0, lines::ScheduleBRows.D(r)}, kSpecificExemptionShare);
@@ -465,8 +454,8 @@ private:
             }
             case Kind::ScheduleB2: {
                 rule(RuleForm::IfMore, filled(calc::words::kScheduleBLine2,
-                                              {dollars(kSpecificExemptionThreshold),
-                                               dollars(kSpecificExemptionThreshold)}));
+                                              {DollarText(kSpecificExemptionThreshold),
+                                               DollarText(kSpecificExemptionThreshold)}));
                 e_.constant = kSpecificExemptionThreshold;
                 in(P3::ScheduleBLine1D);
                 const double d = priorPeriodColumn(lines::PriorPeriodList::d);
@@ -697,7 +686,7 @@ private:
 
     void exclusions() {
         guarded();
-        rule(RuleForm::AtMost, filled(calc::words::kExclusions, {dollars(kAnnualExclusion)}));
+        rule(RuleForm::AtMost, filled(calc::words::kExclusions, {DollarText(kAnnualExclusion)}));
         in(AddressOf(P1::TotalDonees), kAnnualExclusion, Explainer::Read::Integer);
         in(P3::Part4Line1);
         // The review's reading: each donee's own gifts, up to the annual exclusion each.
@@ -729,7 +718,7 @@ private:
                     filled("Counted donee by donee (each donee\xE2\x80\x99s gifts up to %s), the exclusions would "
                            "come to %s: a donee who received less than %s has an exclusion of what the donee "
                            "received only.",
-                           {dollars(kAnnualExclusion), dollars(perDonee), dollars(kAnnualExclusion)})});
+                           {DollarText(kAnnualExclusion), DollarText(perDonee), DollarText(kAnnualExclusion)})});
     }
 
     void scheduleB1C() {
@@ -739,7 +728,7 @@ private:
             rule(RuleForm::Copy,
                  filled("the total of column N of the Worksheet for Schedule B, as the worksheet\xE2\x80\x99s gifts "
                         "(column B) are more than %s (they come to %s)",
-                        {dollars(kWorksheetThreshold), dollars(priorGifts)}),
+                        {DollarText(kWorksheetThreshold), DollarText(priorGifts)}),
                  ValueFormat::Text);
             in(lines::Page19::TotalN);
             return;
@@ -884,7 +873,7 @@ private:
             ExplainReason r{ReasonKind::TopRate,
                             filled("Column F, the maximum estate tax rate, is %s (%s) on every row; the rate is "
                                    "the inclusion ratio (column E) times it.",
-                                   {percent(kMaxEstateTaxRate), decimalShare(kMaxEstateTaxRate)})};
+                                   {PercentText(kMaxEstateTaxRate), decimalShare(kMaxEstateTaxRate)})};
             r.limit = kMaxEstateTaxRate;
             reason(r);
         }
@@ -1041,9 +1030,9 @@ private:
                 const double amount = e_.inputs[0].weight * v(0) + e_.constant;
                 result = amount > v(1) ? v(1) : amount;
                 if (amount > v(1)) {
-                    ExplainReason r{ReasonKind::Cap, "The amount, " + dollars(amount) + ", is more than " +
+                    ExplainReason r{ReasonKind::Cap, "The amount, " + DollarText(amount) + ", is more than " +
                                                          std::string(e_.inputs[1].name.substr(0, e_.inputs[1].name.find(':'))) +
-                                                         " (" + dollars(v(1)) + "), so it is cut to that."};
+                                                         " (" + DollarText(v(1)) + "), so it is cut to that."};
                     r.amount = amount;
                     r.limit = v(1);
                     reason(r);
@@ -1068,11 +1057,11 @@ private:
             case RuleForm::Tax: {
                 const TableTax t = tableTax(v(0));
                 ExplainReason r{ReasonKind::TableRow,
-                                "Table row: over " + dollars(t.row[0]) +
+                                "Table row: over " + DollarText(t.row[0]) +
                                     (t.row[0] == taxyear::kGiftTaxTable.back()[0] ? std::string()
-                                                                        : " but not over " + dollars(t.row[1])) +
-                                    ", the tax is " + dollars(t.row[2]) + " plus " + FloatToGeneral(t.row[3] * 100) +
-                                    "% of the excess over " + dollars(t.row[0]) + "."};
+                                                                        : " but not over " + DollarText(t.row[1])) +
+                                    ", the tax is " + DollarText(t.row[2]) + " plus " + PercentText(t.row[3]) +
+                                    " of the excess over " + DollarText(t.row[0]) + "."};
                 r.amount = v(0);
                 r.row = t.row;
                 reason(r);
@@ -1081,7 +1070,7 @@ private:
                     if (e_.format == ValueFormat::Whole) text = WholeAmountText(*t.tax), result = nan;
                 } else {
                     reason({ReasonKind::BeyondRange,
-                            "The tax on " + dollars(v(0)) +
+                            "The tax on " + DollarText(v(0)) +
                                 " is beyond what the table computes, so the line reads -1. Check the amounts it "
                                 "comes from."});
                     text = "-1";
@@ -1127,7 +1116,7 @@ private:
             ExplainReason r{ReasonKind::Rounding,
                             "The lines the rule reads hold 15 significant digits; the computation adds the "
                             "amounts before they are rounded, which gives " +
-                                dollars(*e_.unrounded) + "."};
+                                DollarText(*e_.unrounded) + "."};
             r.amount = *e_.unrounded;
             reason(r);
         }

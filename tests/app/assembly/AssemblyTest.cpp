@@ -117,7 +117,8 @@ public:
     TfrmMain& show(const QStringList& arguments = {}) {
         window = std::make_unique<TfrmMain>(fakes.services());
         tessel::app::InstallPrinting(*window, {word, dialogs, shell});
-        tessel::app::InstallFileCommands(*window, {dialogs, shell});
+        tessel::app::WindowFiles* files = tessel::app::InstallFileCommands(*window, {dialogs, shell});
+        tessel::app::InstallReturnsView(*window, *files);
         tessel::app::InstallReviewPane(*window);
         tessel::app::InstallExplainPanel(*window);
         window->FormCreate(arguments);

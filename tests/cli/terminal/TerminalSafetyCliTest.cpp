@@ -112,6 +112,9 @@ TEST_F(TerminalSafety, EntriesInEveryCommandsTextAndJson) {
         {{"check", file.string(), "--data", data, "--jobs", "2", file.string()}, false, true},
         {{"explain", file.string(), "page1:14"}, false, false},
         {{"explain", file.string(), "page1:14", "--json"}, true, false},
+        {{"list", dir.path().string()}, false, false},
+        {{"list", dir.path().string(), "--csv"}, false, false},
+        {{"list", dir.path().string(), "--json"}, true, false},
     };
     for (const auto& c : cases) {
         std::string what;
@@ -132,7 +135,7 @@ TEST_F(TerminalSafety, EntriesInEveryCommandsTextAndJson) {
 
 TEST_F(TerminalSafety, EchoedArgumentsAndFileNames) {
     const std::string option = "--x" + allHostile();
-    for (const char* command : {"calc", "summary", "spouse", "print", "check", "fix", "explain"}) {
+    for (const char* command : {"calc", "summary", "spouse", "print", "check", "fix", "explain", "list"}) {
         const test::RunResult r = run({command, option, file.string(), (dir.path() / "o").string()});
         EXPECT_EQ(r.status, 2) << command;
         expectEscaped(r.err, false, std::string(command) + " with an unknown option");

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "RandomReturns.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "answers/Lines.h"
@@ -62,73 +62,9 @@ std::string disagreement(const TAnswer& s, const Explanation& e) {
     return "";
 }
 
-// Random returns, made here from a seed: amounts in the forms preparers
-// type, junk, huge values, split marks, donees that differ by letter case,
-// worksheet periods, and overrides on any line, computed or not.
-struct RandomEntry {
-    int page, copy, line;
-    bool ov;
-    std::string text;
-};
-
-std::vector<RandomEntry> randomReturn(unsigned seed) {
-    std::mt19937 rng(seed);
-    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const auto chance = [&](int percent) { return pick(100) < percent; };
-    static const char* const kAmounts[] = {"", "1,000", "15,000", "250000", "1,015,000", "(1,733)", "$(2,500)",
-                                           "-300", "12.5", "9,999.49", "abc", "5.", "6,000,000,000",
-                                           "999,999,999,999", "2147483647", "30,000", "500,001", "0"};
-    static const char* const kDonees[] = {"John Smith", "JOHN SMITH", "john smith ", "Mary Jones",
-                                          "Nephew, Bob", "Trust | Ann", "Grandchild 1", " "};
-    static const char* const kPeriods[] = {"1976", "3/1977", "1998", "2005", "2010", "2018", "Q3/1977", "abc"};
-    const auto amount = [&] { return std::string(kAmounts[pick(std::size(kAmounts))]); };
-    std::vector<RandomEntry> out;
-    const auto put = [&](int page, int copy, int line, std::string text) {
-        out.push_back({page, copy, line, false, std::move(text)});
-    };
-    for (int part = 1; part <= 3; ++part)
-        for (const bool spouse : {false, true}) {
-            const lines::GiftList page2 = lines::Page2Gifts(part, spouse);
-            const lines::GiftList more = lines::ContinuationGifts(part, spouse);
-            for (int n = pick(4); n > 0; --n) {
-                const bool continued = chance(30);
-                const lines::GiftList& l = continued ? more : page2;
-                const int copy = continued ? pick(lines::Continuation::kScheduleACopies) : 0;
-                const int i = pick(l.items);
-                put(l.page, copy, l.a(i), std::to_string(i + 1));
-                put(l.page, copy, l.B(i), kDonees[pick(std::size(kDonees))]);
-                put(l.page, copy, l.F(i), amount());
-                if (chance(30)) put(l.page, copy, l.mark(i), "X");
-            }
-        }
-    for (int n = pick(3); n > 0; --n) {
-        const int r = pick(lines::ScheduleBRows.items);
-        put(lines::ScheduleBRows.page, 0, lines::ScheduleBRows.C(r), amount());
-        put(lines::ScheduleBRows.page, 0, lines::ScheduleBRows.D(r), amount());
-        put(lines::ScheduleBRows.page, 0, lines::ScheduleBRows.E(r), amount());
-    }
-    namespace ws = lines::Worksheet;
-    for (int k = 0; k < ws::kRows && chance(40); ++k) {
-        put(lines::Page19::kPage, 0, ws::Line(ws::A, k), kPeriods[pick(std::size(kPeriods))]);
-        put(lines::Page19::kPage, 0, ws::Line(ws::B, k), amount());
-    }
-    if (chance(30)) put(lines::Page4::kPage, 0, lines::ScheduleCRows.E(pick(lines::ScheduleCRows.items)), amount());
-    if (chance(30)) put(lines::Page5::kPage, 0, lines::ScheduleDPart3Rows(false).C(0), amount());
-    if (chance(30)) put(lines::Page1::kPage, 0, lines::Page1::Part2Line18.line, amount());
-    // Overrides, on computed lines and on others.
-    const std::vector<LineAddress>& computed = ComputedLines();
-    for (int n = pick(4); n > 0; --n) {
-        const LineAddress at = computed[static_cast<size_t>(pick(static_cast<int>(computed.size())))];
-        out.push_back({at.page, at.copy, at.line, true, amount()});
-    }
-    return out;
-}
-
-void fill(TAnswer& s, const std::vector<RandomEntry>& entries) {
-    for (const RandomEntry& e : entries) {
-        s.SetText(e.page, e.copy, e.line, e.text);
-        s.SetOvRide(e.page, e.copy, e.line, e.ov);
-    }
+// The random returns of the tests, each from its seed.
+void fill(TAnswer& s, unsigned seed) {
+    test::MakeRandomReturn(seed).fill(s);
 }
 
 constexpr unsigned kRandomReturns = 150;
@@ -158,7 +94,7 @@ TEST(ExplainAgreement, APlainLineIsExplainedByItsTableEntry) {
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
         test::ReportRecorder quiet;
         TAnswer s;
-        fill(s, randomReturn(seed));
+        fill(s, seed);
         SettleReturn(s);
         for (const calc::ComputedLine& line : calc::PlainComputedLines()) {
             const auto e = ExplainLine(s, {line.line.page, 0, line.line.line});
@@ -197,7 +133,7 @@ TEST(ExplainAgreement, EveryComputedLineOfRandomReturnsAgreesWithItsRule) {
     for (unsigned seed = 1; seed <= kRandomReturns; ++seed) {
         test::ReportRecorder quiet;
         TAnswer s;
-        fill(s, randomReturn(seed));
+        fill(s, seed);
         // A return the passes do not settle has no figures to explain yet.
         if (SettleReturn(s) == kSettleMaxPasses) continue;
         const auto some = checkAll(s, "return " + std::to_string(seed));
@@ -218,7 +154,7 @@ TEST(ExplainAgreement, AnOverrideOfALineThatIsNotComputedChangesNothing) {
         test::ReportRecorder quiet;
         TAnswer plain, overridden;
         for (TAnswer* s : {&plain, &overridden}) {
-            fill(*s, randomReturn(seed));
+            fill(*s, seed);
             for (int p = 0; p < kPageCount; ++p)
                 for (int c = 0; c <= PageLastCopy[p]; ++c)
                     for (int k = 0; k <= PageLastLine[p]; ++k) {

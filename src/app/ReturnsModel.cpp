@@ -1,0 +1,352 @@
+#include "app/ReturnsModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QPalette>
+#include <QStyle>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "returns/Summary.h"
+
+namespace tessel::app {
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+ReturnColumn columnOf(int section) {
+    return static_cast<ReturnColumn>(section);
+}
+
+// The findings of a row for a tool tip, a line each.
+QString findingsText(const ReturnListing& r, bool coupleOnly) {
+    QStringList lines;
+    for (const Finding& f : r.findings) {
+        if (coupleOnly && f.id.rfind("couple-", 0) != 0) continue;
+        lines << QStringLiteral("%1: %2").arg(qs(SeverityName(f.severity)), qs(f.text));
+        if (lines.size() == 20) {
+            lines << QStringLiteral("\u2026");
+            break;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+ReturnsModel::ReturnsModel(QObject* parent) : QAbstractTableModel(parent) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(300);
+    connect(&settle_, &QTimer::timeout, this, &ReturnsModel::rescan);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
+}
+
+ReturnsModel::~ReturnsModel() {
+    if (cancel_) cancel_->store(true);
+    for (std::thread& t : workers_) t.join();
+}
+
+void ReturnsModel::setFolder(const QString& folder, const ReviewOptions& review) {
+    if (cancel_) cancel_->store(true);
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    ++generation_;
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+    if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
+    if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+    pending_ = total_ = done_ = 0;
+    folder_ = QDir::cleanPath(folder);
+    review_ = review;
+    if (QFileInfo(folder_).isDir()) watcher_.addPath(folder_);
+    rescan();
+}
+
+void ReturnsModel::rescan() {
+    if (folder_.isEmpty()) return;
+    std::vector<std::string> files;
+    try {
+        files = ClientFilesIn(folder_.toStdString());
+    } catch (const std::exception& e) {
+        emit folderError(QStringLiteral("The folder %1 cannot be read: %2").arg(folder_, qs(e.what())));
+        return;
+    }
+    const std::set<std::string> present(files.begin(), files.end());
+    for (int row = static_cast<int>(rows_.size()) - 1; row >= 0; --row) {
+        if (present.count(rows_[static_cast<size_t>(row)].path)) continue;
+        long spouse = rows_[static_cast<size_t>(row)].spouseRow;
+        unpair(row);
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        for (ReturnListing& r : rows_)
+            if (r.spouseRow > row) --r.spouseRow;
+        endRemoveRows();
+        // The spouse's return left behind may be the couple of another.
+        if (spouse > row) --spouse;
+        if (spouse >= 0) pair(static_cast<int>(spouse));
+    }
+    std::vector<std::string> changed;
+    for (const std::string& path : files) {
+        const int row = rowOf(path);
+        if (row < 0) {
+            changed.push_back(path);
+            continue;
+        }
+        std::error_code ec;
+        const auto time = std::filesystem::last_write_time(path, ec);
+        const auto size = std::filesystem::file_size(path, ec);
+        const ReturnListing& r = rows_[static_cast<size_t>(row)];
+        if (!ec && (time.time_since_epoch().count() != r.stamp || size != r.size)) changed.push_back(path);
+    }
+    watch();
+    if (!changed.empty()) load(changed);
+}
+
+void ReturnsModel::watch() {
+    // A save that replaces a file ends the watch on the old one.
+    const QStringList watched = watcher_.files();
+    const std::set<QString> already(watched.begin(), watched.end());
+    QStringList add;
+    for (const ReturnListing& r : rows_)
+        if (!already.count(qs(r.path))) add << qs(r.path);
+    if (!add.isEmpty()) watcher_.addPaths(add);
+}
+
+void ReturnsModel::load(const std::vector<std::string>& paths) {
+    if (pending_ == 0) total_ = done_ = 0;
+    pending_ += static_cast<int>(paths.size());
+    total_ += static_cast<int>(paths.size());
+    emit progress(done_, total_);
+    const quint64 generation = generation_;
+    const auto cancel = cancel_;
+    const ReviewOptions review = review_;
+    const size_t jobs = std::max(1u, std::thread::hardware_concurrency());
+    workers_.emplace_back([this, paths, generation, cancel, review, jobs] {
+        ListReturns(
+            paths, jobs, review,
+            [this, generation](size_t, ReturnListing&& listing) {
+                auto shared = std::make_shared<ReturnListing>(std::move(listing));
+                QMetaObject::invokeMethod(
+                    this, [this, generation, shared] { arrived(generation, shared); }, Qt::QueuedConnection);
+            },
+            cancel.get());
+    });
+}
+
+void ReturnsModel::arrived(quint64 generation, std::shared_ptr<ReturnListing> listing) {
+    if (generation != generation_) return;
+    --pending_;
+    ++done_;
+    std::error_code ec;
+    const bool gone = !std::filesystem::exists(listing->path, ec);
+    int row = rowOf(listing->path);
+    if (gone) {
+        // Removed while it was read: the next rescan takes its row away.
+    } else if (row < 0) {
+        row = static_cast<int>(rows_.size());
+        beginInsertRows({}, row, row);
+        rows_.push_back(std::move(*listing));
+        endInsertRows();
+        watcher_.addPath(qs(rows_.back().path));
+        pair(row);
+    } else {
+        unpair(row);
+        rows_[static_cast<size_t>(row)] = std::move(*listing);
+        changedRow(row);
+        pair(row);
+    }
+    emit progress(done_, total_);
+    if (pending_ == 0) {
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+        emit loaded();
+    }
+}
+
+int ReturnsModel::rowOf(const std::string& path) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].path == path) return static_cast<int>(i);
+    return -1;
+}
+
+void ReturnsModel::pair(int row) {
+    // The rows that could be a couple with this one are paired again as a
+    // group, in the order of their file names, so that the rows pair as
+    // `list` pairs them whatever the order they were read in.
+    const ReturnListing& r = rows_[static_cast<size_t>(row)];
+    if (!r.read || r.couple.ssn.empty()) return;
+    const std::string ssn = r.couple.ssn, spouseSsn = r.couple.spouseSsn;
+    std::vector<int> group;
+    for (size_t j = 0; j < rows_.size(); ++j) {
+        const CoupleFacts& f = rows_[j].couple;
+        if (rows_[j].read && !f.ssn.empty() &&
+            (f.ssn == ssn || f.ssn == spouseSsn || f.spouseSsn == ssn ||
+             (!spouseSsn.empty() && f.spouseSsn == spouseSsn)))
+            group.push_back(static_cast<int>(j));
+    }
+    std::sort(group.begin(), group.end(), [this](int a, int b) {
+        return rows_[static_cast<size_t>(a)].path < rows_[static_cast<size_t>(b)].path;
+    });
+    std::vector<const CoupleFacts*> facts;
+    for (const int j : group) {
+        unpair(j);
+        facts.push_back(&rows_[static_cast<size_t>(j)].couple);
+    }
+    for (const auto& [x, y] : FindCouples(facts)) {
+        const int a = group[x], b = group[y];
+        CompareCoupleRows(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
+        rows_[static_cast<size_t>(a)].spouseRow = b;
+        rows_[static_cast<size_t>(b)].spouseRow = a;
+        changedRow(a);
+        changedRow(b);
+    }
+}
+
+void ReturnsModel::unpair(int row) {
+    ReturnListing& r = rows_[static_cast<size_t>(row)];
+    const long spouse = r.spouseRow;
+    UnpairRow(r);
+    changedRow(row);
+    if (spouse < 0 || static_cast<size_t>(spouse) >= rows_.size()) return;
+    UnpairRow(rows_[static_cast<size_t>(spouse)]);
+    changedRow(static_cast<int>(spouse));
+}
+
+void ReturnsModel::changedRow(int row) {
+    emit dataChanged(index(row, 0), index(row, kReturnColumns - 1));
+}
+
+QString ReturnsModel::csv(const std::vector<int>& rows) const {
+    std::vector<size_t> order;
+    for (const int r : rows)
+        if (r >= 0 && static_cast<size_t>(r) < rows_.size()) order.push_back(static_cast<size_t>(r));
+    return qs(ReturnsCsv(rows_, order));
+}
+
+int ReturnsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ReturnsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kReturnColumns;
+}
+
+QVariant ReturnsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const auto row = static_cast<size_t>(index.row());
+    const ReturnListing& r = rows_[row];
+    const ReturnColumn column = columnOf(index.column());
+    switch (role) {
+        case Qt::DisplayRole:
+            return qs(ReturnCell(rows_, row, column));
+        case Qt::ToolTipRole:
+            if (column == ReturnColumn::Review) return findingsText(r, false);
+            if (column == ReturnColumn::Spouse && r.coupleDisagrees) return findingsText(r, true);
+            if (column == ReturnColumn::Spouse && r.spouseRow >= 0)
+                return QStringLiteral("The spouse's return, %1, agrees with this one.")
+                    .arg(qs(rows_[static_cast<size_t>(r.spouseRow)].name));
+            if (column == ReturnColumn::File) return qs(r.path);
+            return {};
+        case Qt::TextAlignmentRole:
+            return IsAmountColumn(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                          : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            if (!r.read || (column == ReturnColumn::Spouse && r.coupleDisagrees) ||
+                (column == ReturnColumn::Review && r.errors > 0))
+                return QColor(0xb0, 0x00, 0x20);
+            if (column == ReturnColumn::Spouse && r.spouseRow >= 0)
+                return QApplication::palette().color(QPalette::Link);
+            return {};
+        case Qt::FontRole:
+            if (column == ReturnColumn::Spouse && r.spouseRow >= 0) {
+                QFont font;
+                font.setUnderline(true);
+                return font;
+            }
+            return {};
+        case Qt::DecorationRole:
+            if ((column == ReturnColumn::Spouse && r.coupleDisagrees) ||
+                (column == ReturnColumn::File && !r.read))
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            return {};
+        case SortRole: {
+            if (IsAmountColumn(column)) {
+                const std::string text = ReturnCell(rows_, row, column);
+                return text.empty() ? -1.0 : QuietValue(text).value_or(-1.0);
+            }
+            if (column == ReturnColumn::Changed) return static_cast<qlonglong>(r.stamp);
+            if (column == ReturnColumn::Review)
+                return r.read ? r.errors * 1e8 + r.warnings * 1e4 + r.notes : 1e12;
+            return qs(ReturnCell(rows_, row, column)).toCaseFolded();
+        }
+        case PathRole:
+            return qs(r.path);
+        case SpouseRowRole:
+            return static_cast<int>(r.spouseRow);
+        default:
+            return {};
+    }
+}
+
+QVariant ReturnsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kReturnColumns) return {};
+    if (role == Qt::DisplayRole) return QString::fromUtf8(ReturnColumnTitle(columnOf(section)));
+    if (role == Qt::TextAlignmentRole && IsAmountColumn(columnOf(section)))
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+// ----- Sorting and filtering ------------------------------------------------------
+
+ReturnsSortModel::ReturnsSortModel(QObject* parent) : QSortFilterProxyModel(parent) {
+    setSortRole(ReturnsModel::SortRole);
+    setFilterCaseSensitivity(Qt::CaseInsensitive);
+    setFilterKeyColumn(-1);
+    setDynamicSortFilter(true);
+}
+
+bool ReturnsSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const QAbstractItemModel* m = sourceModel();
+    const int column = left.column();
+    const auto spouseOf = [m](int row) { return m->index(row, 0).data(ReturnsModel::SpouseRowRole).toInt(); };
+    const auto before = [&](int a, int b) {
+        const QVariant x = m->index(a, column).data(ReturnsModel::SortRole);
+        const QVariant y = m->index(b, column).data(ReturnsModel::SortRole);
+        const auto order = QVariant::compare(x, y);
+        if (order != QPartialOrdering::Equivalent) return order == QPartialOrdering::Less;
+        return a < b;
+    };
+    // A couple sorts as the one of its rows that comes first.
+    const auto lead = [&](int row) {
+        const int spouse = spouseOf(row);
+        return spouse >= 0 && before(spouse, row) ? spouse : row;
+    };
+    const int l = left.row(), r = right.row();
+    const int leadL = lead(l), leadR = lead(r);
+    if (leadL != leadR) return before(leadL, leadR);
+    // The two rows of one couple: the lead first, whichever way the column
+    // is sorted.
+    const bool leftFirst = l == leadL;
+    return sortOrder() == Qt::AscendingOrder ? leftFirst : !leftFirst;
+}
+
+bool ReturnsSortModel::rowMatches(int sourceRow) const {
+    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, {});
+}
+
+bool ReturnsSortModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    if (rowMatches(sourceRow)) return true;
+    const int spouse = sourceModel()->index(sourceRow, 0).data(ReturnsModel::SpouseRowRole).toInt();
+    return spouse >= 0 && rowMatches(spouse);
+}
+
+}  // namespace tessel::app

@@ -1,0 +1,305 @@
+#include "returns/ReturnList.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "answers/Lines.h"
+#include "answers/Misc.h"
+#include "errors/ErrorReport.h"
+#include "files/ClientFile.h"
+#include "returns/Settle.h"
+#include "returns/Summary.h"
+
+namespace tessel {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Page1 = lines::Page1;
+
+std::string trimmed(std::string_view s) {
+    return TrimTrailing(TrimLeading(s));
+}
+
+bool isCoupleFinding(const Finding& f) {
+    return f.id.rfind("couple-", 0) == 0;
+}
+
+void fillFigures(ReturnListing& r, const TAnswer& s) {
+    r.clientName = trimmed(SummaryText(s, Page1::ClientName));
+    r.donor = trimmed(SummaryDonorName(s));
+    std::string digits;
+    for (const char c : SummaryText(s, Page1::DonorSsn))
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    r.ssnLast4 = digits.size() > 4 ? digits.substr(digits.size() - 4) : digits;
+    r.spouse = trimmed(SummaryText(s, Page1::SpouseName));
+    r.totalGifts = SummaryAmount(s, lines::Page3::Part4Line1);
+    r.taxableGifts = SummaryAmount(s, Page1::Part2Line1);
+    r.giftTax = SummaryAmount(s, Page1::Part2Line15);
+    r.gstTax = SummaryAmount(s, Page1::Part2Line16);
+    r.balanceDue = SummaryAmount(s, Page1::Part2Line19);
+    r.refund = SummaryAmount(s, Page1::Part2Line20);
+}
+
+}  // namespace
+
+void ReturnListing::count() {
+    errors = warnings = notes = 0;
+    firstError.clear();
+    for (const Finding& f : findings) {
+        switch (f.severity) {
+            case Severity::Error:
+                if (errors++ == 0) firstError = f.text;
+                break;
+            case Severity::Warning:
+                ++warnings;
+                break;
+            case Severity::Note:
+                ++notes;
+                break;
+        }
+    }
+}
+
+ReturnListing ListReturn(const std::string& path, const ReviewOptions& review) {
+    ReturnListing r;
+    r.path = path;
+    r.name = fs::path(path).filename().string();
+    std::error_code ec;
+    const auto time = fs::last_write_time(path, ec);
+    if (!ec) r.stamp = time.time_since_epoch().count();
+    if (!ec)
+        r.modified = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::file_clock::to_sys(time).time_since_epoch())
+                         .count();
+    const auto size = fs::file_size(path, ec);
+    if (!ec) r.size = size;
+    std::string reported;
+    try {
+        const ScopedErrorReporter keep([&](const ErrorReport& report) {
+            if (reported.empty()) reported = report.extra.empty() ? report.message : report.extra;
+        });
+        TAnswer store;
+        if (!ReadClientFileAt(path, store, r.name)) {
+            r.damage = reported.empty() ? "it is damaged, or not a client file of this program" : reported;
+        } else {
+            SettleReturn(store);
+            r.findings = ReviewReturn(store, review);
+            fillFigures(r, store);
+            r.couple = CoupleFactsOf(store);
+            r.read = true;
+        }
+    } catch (const std::exception& e) {
+        r.read = false;
+        r.damage = e.what();
+    }
+    if (!r.read) {
+        r.findings = {
+            {Severity::Error, "unreadable", "The return could not be read: " + r.damage + ".", 0, 0, 0}};
+    }
+    r.count();
+    return r;
+}
+
+void ListReturns(const std::vector<std::string>& files, size_t jobs, const ReviewOptions& review,
+                 const std::function<void(size_t, ReturnListing&&)>& done, const std::atomic<bool>* cancel) {
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            if (cancel && cancel->load()) return;
+            done(i, ListReturn(files[i], review));
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t w = 1; w < std::min(jobs, files.size()); ++w) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no thread to spare: those started, and this one, do the work
+        }
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+}
+
+std::vector<std::string> ClientFilesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::error_code typeError;
+        if (ext == ".rf9" && it->is_regular_file(typeError)) out.push_back(it->path().string());
+    }
+    if (ec) throw fs::filesystem_error("cannot list the folder", fs::path(folder), ec);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void UnpairRow(ReturnListing& row) {
+    std::erase_if(row.findings, isCoupleFinding);
+    row.spouseRow = -1;
+    row.coupleDisagrees = false;
+    row.count();
+}
+
+void CompareCoupleRows(ReturnListing& first, ReturnListing& second) {
+    UnpairRow(first);
+    UnpairRow(second);
+    CoupleFindings found = CompareCouple(first.couple, first.name, second.couple, second.name);
+    first.coupleDisagrees = second.coupleDisagrees = !found.empty();
+    const auto merge = [](ReturnListing& row, std::vector<Finding>&& more) {
+        for (Finding& f : more) row.findings.push_back(std::move(f));
+        std::stable_sort(row.findings.begin(), row.findings.end(), [](const Finding& x, const Finding& y) {
+            return std::tie(x.page, x.copy, x.line) < std::tie(y.page, y.copy, y.line);
+        });
+        row.count();
+    };
+    merge(first, std::move(found.first));
+    merge(second, std::move(found.second));
+}
+
+void PairCouples(std::vector<ReturnListing>& rows) {
+    std::vector<const CoupleFacts*> facts;
+    for (ReturnListing& r : rows) {
+        UnpairRow(r);
+        facts.push_back(r.read ? &r.couple : nullptr);
+    }
+    for (const auto& [i, j] : FindCouples(facts)) {
+        CompareCoupleRows(rows[i], rows[j]);
+        rows[i].spouseRow = static_cast<long>(j);
+        rows[j].spouseRow = static_cast<long>(i);
+    }
+}
+
+std::vector<size_t> CoupleOrder(const std::vector<ReturnListing>& rows) {
+    std::vector<size_t> order;
+    std::vector<bool> placed(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (placed[i]) continue;
+        order.push_back(i);
+        placed[i] = true;
+        const long j = rows[i].spouseRow;
+        if (j >= 0 && static_cast<size_t>(j) < rows.size() && !placed[static_cast<size_t>(j)]) {
+            order.push_back(static_cast<size_t>(j));
+            placed[static_cast<size_t>(j)] = true;
+        }
+    }
+    return order;
+}
+
+std::string LocalTimeText(std::int64_t secondsSince1970) {
+    // std::localtime shares one buffer between threads.
+    static std::mutex lock;
+    const std::time_t t = static_cast<std::time_t>(secondsSince1970);
+    const std::lock_guard guard(lock);
+    const std::tm* tm = std::localtime(&t);
+    if (!tm) return {};
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", tm) == 0) return {};
+    return text;
+}
+
+}  // namespace tessel
+
+namespace tessel {
+
+namespace {
+
+constexpr const char* kTitles[kReturnColumns] = {
+    "File",     "Client",  "Donor",       "SSN",    "Spouse", "Total gifts", "Taxable gifts",
+    "Gift tax", "GST tax", "Balance due", "Refund", "Review", "Changed",
+};
+
+std::string plural(int n, const char* word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+const char* ReturnColumnTitle(ReturnColumn column) {
+    return kTitles[static_cast<int>(column)];
+}
+
+bool IsAmountColumn(ReturnColumn column) {
+    return column >= ReturnColumn::TotalGifts && column <= ReturnColumn::Refund;
+}
+
+std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, ReturnColumn column) {
+    const ReturnListing& r = rows[row];
+    switch (column) {
+        case ReturnColumn::File:
+            return r.name;
+        case ReturnColumn::Client:
+            return r.clientName;
+        case ReturnColumn::Donor:
+            return r.donor;
+        case ReturnColumn::Ssn:
+            return r.ssnLast4;
+        case ReturnColumn::Spouse: {
+            std::string out = r.spouse;
+            if (r.spouseRow >= 0 && static_cast<size_t>(r.spouseRow) < rows.size()) {
+                out += (out.empty() ? "" : " ") + std::string("\xE2\x86\x92 ") +
+                       rows[static_cast<size_t>(r.spouseRow)].name;
+                if (r.coupleDisagrees) out += " (disagree)";
+            }
+            return out;
+        }
+        case ReturnColumn::TotalGifts:
+            return r.totalGifts;
+        case ReturnColumn::TaxableGifts:
+            return r.taxableGifts;
+        case ReturnColumn::GiftTax:
+            return r.giftTax;
+        case ReturnColumn::GstTax:
+            return r.gstTax;
+        case ReturnColumn::BalanceDue:
+            return r.balanceDue;
+        case ReturnColumn::Refund:
+            return r.refund;
+        case ReturnColumn::Review: {
+            if (!r.read) return "Damaged: " + r.damage;
+            if (r.findings.empty()) return "No findings";
+            std::string out;
+            for (const auto& [n, word] :
+                 {std::pair{r.errors, "error"}, std::pair{r.warnings, "warning"}, std::pair{r.notes, "note"}})
+                if (n > 0) out += (out.empty() ? "" : ", ") + plural(n, word);
+            if (!r.firstError.empty()) out += ": " + r.firstError;
+            return out;
+        }
+        case ReturnColumn::Changed:
+            return r.modified ? LocalTimeText(r.modified) : std::string();
+    }
+    return {};
+}
+
+std::string ReturnsCsv(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order,
+                       const std::string& lineEnd) {
+    std::string out;
+    for (int c = 0; c < kReturnColumns; ++c) out += (c ? "," : "") + csvField(kTitles[c]);
+    out += lineEnd;
+    for (const size_t i : order) {
+        for (int c = 0; c < kReturnColumns; ++c)
+            out += (c ? "," : "") + csvField(ReturnCell(rows, i, static_cast<ReturnColumn>(c)));
+        out += lineEnd;
+    }
+    return out;
+}
+
+}  // namespace tessel

@@ -1,0 +1,35 @@
+// Random returns made from a seed: amounts in the forms preparers type, junk,
+// huge values, split marks, donees that differ by letter case, worksheet
+// periods, and overrides on computed lines, for tests and benchmarks that
+// want many different returns. A seed always makes the same return.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "answers/Answers.h"
+
+namespace tessel::test {
+
+struct RandomReturn {
+    unsigned seed = 0;
+    struct Entry {
+        int page, copy, line;
+        bool ov;
+        std::string text;
+    };
+    std::vector<Entry> entries;
+
+    // Writes the entries (texts and override flags) into the store.
+    void fill(TAnswer& store) const;
+};
+
+RandomReturn MakeRandomReturn(unsigned seed);
+
+// Writes `count` client files into `folder`: copies of the sample return,
+// each with an SSN of its own (another client with the same gifts), and
+// random returns, in turn. Gives their paths.
+std::vector<std::string> WriteReturnsFolder(const std::string& folder, int count,
+                                            const std::string& samplePath);
+
+}  // namespace tessel::test
