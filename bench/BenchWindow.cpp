@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <filesystem>
 
 #include "answers/Answers.h"
@@ -58,21 +59,24 @@ const Setup& setup() {
 struct Window {
     QTemporaryDir dir;
     tessel::platform::FakeServices fakes{dir.path()};
-    tessel::app::TfrmMain window{fakes.services()};
+    tessel::app::MainWindow window{fakes.services()};
 
     explicit Window(bool reviewPane = false) {
         if (reviewPane) tessel::app::InstallReviewPane(window);
         window.FormCreate({});
-        if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN)))
-            tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, window.document().store(), "sample.rf9");
-        tessel::app::TfrmMain::ProgramFolders folders = window.folders();
+        if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN))) {
+            auto sample = std::make_unique<tessel::TAnswer>();
+            tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, *sample, "sample.rf9");
+            window.document().replaceReturn(std::move(sample), {});
+        }
+        tessel::app::MainWindow::ProgramFolders folders = window.folders();
         folders.psf = setup().psf;
         window.setFolders(folders);
         window.show();
         window.ShowPageTag(setup().page * 100);
         QApplication::processEvents();
     }
-    ~Window() { window.document().replaceStore(nullptr); }
+    ~Window() { window.document().replaceReturn(nullptr, {}); }
 
     // The first edit field that takes input.
     QLineEdit* inputField() const {
@@ -83,10 +87,19 @@ struct Window {
             }
         return nullptr;
     }
+
+    // Types a new amount into the field with the focus and leaves it: one
+    // edit of the return, settled, reviewed and shown.
+    void enterAndLeave(QLineEdit* field, bool odd) {
+        field->setText(odd ? QStringLiteral("1,000") : QStringLiteral("2,000"));
+        field->setModified(true);
+        window.leaveField();
+    }
 };
 
-// Leaving a field: reformat it, store the page, recompute, refill the page
-// (and, with the argument 1, review the return for the Review pane).
+// Leaving a field whose entry changed: reformat it, make it a change of the
+// return, settle, refill the page (and, with the argument 1, review the
+// return for the Review pane).
 void BM_FieldExit(benchmark::State& state) {
     Window w(state.range(0) != 0);
     QLineEdit* field = w.inputField();
@@ -94,7 +107,12 @@ void BM_FieldExit(benchmark::State& state) {
         state.SkipWithError("no input field on the page");
         return;
     }
-    for (auto _ : state) w.window.CalcOnExit(field);
+    field->setFocus();
+    bool odd = false;
+    for (auto _ : state) {
+        w.enterAndLeave(field, odd);
+        odd = !odd;
+    }
     state.SetLabel("page " + std::to_string(setup().page) + ", " + std::to_string(setup().fields) +
                    " fields");
 }
@@ -109,11 +127,11 @@ void BM_FieldExitSettlesAnEdit(benchmark::State& state) {
         state.SkipWithError("no input field on the page");
         return;
     }
+    field->setFocus();
     bool odd = false;
     for (auto _ : state) {
-        field->setText(odd ? QStringLiteral("1,000") : QStringLiteral("2,000"));
+        w.enterAndLeave(field, odd);
         odd = !odd;
-        w.window.CalcOnExit(field);
     }
     state.SetLabel("page " + std::to_string(setup().page));
 }
@@ -123,28 +141,39 @@ BENCHMARK(BM_FieldExitSettlesAnEdit)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The parts of the cycle: storing and refilling the page alone.
-void BM_StoreAndRefill(benchmark::State& state) {
+// Undo and Redo of an edit: the lines the command recorded put back and the
+// page refilled, without a settle.
+void BM_UndoAndRedo(benchmark::State& state) {
     Window w;
+    QLineEdit* field = w.inputField();
+    if (!field) {
+        state.SkipWithError("no input field on the page");
+        return;
+    }
+    field->setFocus();
+    w.enterAndLeave(field, true);
+    QUndoStack* undo = w.window.document().undoStack();
     for (auto _ : state) {
-        w.window.StoreAnswers(w.window.pagePanel());
-        w.window.ShowAnswers(w.window.pagePanel());
+        undo->undo();
+        undo->redo();
     }
 }
-BENCHMARK(BM_StoreAndRefill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_UndoAndRedo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // One calculation pass over the sample return, for comparison.
 void BM_CalculationPass(benchmark::State& state) {
-    Window w;
-    for (auto _ : state) w.window.document().store().Calculate();
+    tessel::TAnswer store;
+    if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN)))
+        tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, store, "sample.rf9");
+    for (auto _ : state) store.Calculate();
 }
 BENCHMARK(BM_CalculationPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Loading the page from its layout file: read, build, decorate, recompute, fill.
+// Loading the page from its layout file: read, build, decorate, fill.
 void BM_LoadPage(benchmark::State& state) {
     Window w;
     for (auto _ : state) {
-        w.window.LoadPage(setup().page * 100);
+        w.window.ShowPageTag(setup().page * 100);
         // Deleted widgets go away with the events the loop would process.
         QApplication::processEvents();
     }

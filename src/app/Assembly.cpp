@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -46,7 +47,7 @@ FileCommandServices DesktopFileCommandServices(QWidget* dialogParent) {
             std::make_shared<platform::DesktopShell>()};
 }
 
-WindowFiles::WindowFiles(TfrmMain& window, FileCommandServices services)
+WindowFiles::WindowFiles(MainWindow& window, FileCommandServices services)
     : QObject(&window), window_(window), services_(std::move(services)), files_(*this, *services_.dialogs) {
     setObjectName(QStringLiteral("windowFiles"));
 }
@@ -88,83 +89,25 @@ void WindowFiles::ShrinkFontOnClick() {
 }
 
 void WindowFiles::InsertTodayClick() {
-    // The text is set by the program, which the field does not count as an
-    // edit; the return has changed all the same.
-    if (InsertToday(QApplication::focusWidget())) window_.document().setModified(true);
+    // The date is an entry of the field, made at once.
+    QWidget* field = QApplication::focusWidget();
+    if (!InsertToday(field)) return;
+    if (auto* e = qobject_cast<QLineEdit*>(field)) e->setModified(true);
+    window_.leaveField();
 }
 
 // ----- FileCommandHost ------------------------------------------------------------
 
-TAnswer& WindowFiles::store() {
-    return window_.document().store();
+ReturnDocument& WindowFiles::document() {
+    return window_.document();
 }
 
-void WindowFiles::replaceStore(std::unique_ptr<TAnswer> store) {
-    window_.document().replaceStore(std::move(store));
-}
-
-bool WindowFiles::modified() const {
-    return window_.document().isModified();
-}
-
-void WindowFiles::setModified(bool on) {
-    window_.document().setModified(on);
-}
-
-std::string WindowFiles::currentFile() const {
-    return ss(window_.document().fileName());
-}
-
-void WindowFiles::setCurrentFile(const std::string& path) {
-    window_.document().setFileName(qs(path));
-}
-
-int WindowFiles::currentPage() const {
-    return window_.document().page();
-}
-
-void WindowFiles::setCurrentPage(int page, int copy) {
-    window_.document().setPage(page, copy);
-}
-
-std::string WindowFiles::clientFolder() const {
-    return window_.settings().ClientFolder;
-}
-
-std::string WindowFiles::lastYearFolder() const {
-    return window_.settings().LastYearFolder;
-}
-
-std::vector<std::string> WindowFiles::recentFiles() const {
-    return window_.settings().RecentFiles;
-}
-
-void WindowFiles::setRecentFiles(const std::vector<std::string>& files) {
-    window_.settings().RecentFiles = files;
+SettingsValues& WindowFiles::settings() {
+    return window_.settings();
 }
 
 void WindowFiles::leaveField() {
     window_.leaveField();
-}
-
-void WindowFiles::storeAnswers() {
-    window_.StoreAnswers(window_.pagePanel());
-}
-
-void WindowFiles::recalculate(bool storeFirst) {
-    window_.Recalculate(storeFirst);
-}
-
-void WindowFiles::showPage1() {
-    window_.ShowPageTag(100);
-}
-
-void WindowFiles::loadPage(int tag) {
-    window_.LoadPage(tag);
-}
-
-void WindowFiles::updateMenuItems() {
-    window_.UpdateMenuItems();
 }
 
 void WindowFiles::applyRecentFilesMenu(const RecentFilesMenu& menu) {
@@ -178,28 +121,27 @@ void WindowFiles::applyRecentFilesMenu(const RecentFilesMenu& menu) {
     }
 }
 
-void WindowFiles::setRecovered(const std::string& lost) {
-    window_.document().setRecovered(qs(lost));
-}
-
 // ----- Installation ---------------------------------------------------------------
 
-WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services) {
+WindowFiles* InstallFileCommands(MainWindow& window, FileCommandServices services) {
     auto* w = new WindowFiles(window, std::move(services));
     FileCommands& files = w->commands();
 
     // Start-up: the settings over the defaults, then the start file (with
     // the offer to recover a damaged one, as Open makes it).
-    QObject::connect(&window, &TfrmMain::starting, w, [w, &files](const QStringList& arguments) {
+    QObject::connect(&window, &MainWindow::starting, w, [w, &files](const QStringList& arguments) {
         w->ReadSettings();
         files.LoadStartFile(arguments.isEmpty() ? std::string() : ss(arguments.first()));
     });
-    QObject::connect(&window, &TfrmMain::firstShown, w, [&files] { files.ShowRecentFiles(); });
-    QObject::connect(&window, &TfrmMain::fileDropped, w, [&files](const QString& path) { files.OpenPath(ss(path)); });
-    QObject::connect(&window, &TfrmMain::closeRequested, w, [&files](CloseVote* vote) {
+    QObject::connect(&window, &MainWindow::firstShown, w, [&files] { files.ShowRecentFiles(); });
+    QObject::connect(&window, &MainWindow::fileDropped, w, [&files](const QString& path) { files.OpenPath(ss(path)); });
+    // Asked once the event that told of the change is over.
+    QObject::connect(&window.document(), &ReturnDocument::fileChangedOnDisk, w, [&files] { files.OutsideChange(); },
+                     Qt::QueuedConnection);
+    QObject::connect(&window, &MainWindow::closeRequested, w, [&files](CloseVote* vote) {
         if (!files.CanClose()) vote->refuse();
     });
-    QObject::connect(&window, &TfrmMain::closed, w, [w, &window] {
+    QObject::connect(&window, &MainWindow::closed, w, [w, &window] {
         w->WriteSettings();
         DeleteTemps(window.settings().TempFolder, "send_temp*.rtf", w->dialogs());
     });
@@ -241,7 +183,7 @@ WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services)
     return w;
 }
 
-ReturnsView* InstallReturnsView(TfrmMain& window, WindowFiles& files) {
+ReturnsView* InstallReturnsView(MainWindow& window, WindowFiles& files) {
     auto* view = new ReturnsView(&window, files.dialogs(), [&window]() -> std::optional<PrintFolders> {
         if (window.folders().rtf.isEmpty()) return std::nullopt;
         return PrintFolders{platform::ToPath(window.folders().rtf), platform::ToPath(window.folders().dat)};
@@ -266,11 +208,11 @@ ReturnsView* InstallReturnsView(TfrmMain& window, WindowFiles& files) {
     });
     // With no file named, the preparer starts from the season's folder.
     auto noFileNamed = std::make_shared<bool>(false);
-    QObject::connect(&window, &TfrmMain::starting, view, [noFileNamed](const QStringList& arguments) {
+    QObject::connect(&window, &MainWindow::starting, view, [noFileNamed](const QStringList& arguments) {
         *noFileNamed = arguments.isEmpty() || IsUntitled(ss(arguments.first()));
     });
     // It stands beside the window, which keeps the focus.
-    QObject::connect(&window, &TfrmMain::firstShown, view, [view, noFileNamed, clientFolder] {
+    QObject::connect(&window, &MainWindow::firstShown, view, [view, noFileNamed, clientFolder] {
         if (!*noFileNamed || clientFolder().isEmpty()) return;
         view->openFolder(clientFolder());
         view->setAttribute(Qt::WA_ShowWithoutActivating);

@@ -20,7 +20,7 @@ class Shell;
 
 namespace tessel::app {
 
-class TfrmMain;
+class MainWindow;
 
 // What the commands take from the platform.
 struct FileCommandServices {
@@ -36,7 +36,7 @@ FileCommandServices DesktopFileCommandServices(QWidget* dialogParent);
 class WindowFiles : public QObject, public FileCommandHost {
     Q_OBJECT
 public:
-    WindowFiles(TfrmMain& window, FileCommandServices services);
+    WindowFiles(MainWindow& window, FileCommandServices services);
 
     FileCommands& commands() { return files_; }
     platform::FileDialogs& dialogs() { return *services_.dialogs; }
@@ -58,29 +58,13 @@ public:
     void InsertTodayClick();
 
     // FileCommandHost
-    TAnswer& store() override;
-    void replaceStore(std::unique_ptr<TAnswer> store) override;
-    bool modified() const override;
-    void setModified(bool on) override;
-    std::string currentFile() const override;
-    void setCurrentFile(const std::string& path) override;
-    int currentPage() const override;
-    void setCurrentPage(int page, int copy) override;
-    std::string clientFolder() const override;
-    std::string lastYearFolder() const override;
-    std::vector<std::string> recentFiles() const override;
-    void setRecentFiles(const std::vector<std::string>& files) override;
+    ReturnDocument& document() override;
+    SettingsValues& settings() override;
     void leaveField() override;
-    void storeAnswers() override;
-    void recalculate(bool storeFirst) override;
-    void showPage1() override;
-    void loadPage(int tag) override;
-    void updateMenuItems() override;
     void applyRecentFilesMenu(const RecentFilesMenu& menu) override;
-    void setRecovered(const std::string& lost) override;
 
 private:
-    TfrmMain& window_;
+    MainWindow& window_;
     FileCommandServices services_;
     FileCommands files_;
 };
@@ -88,7 +72,7 @@ private:
 // Registers every File, Options and Help command that is not printing, and
 // the start-up and closing steps of the settings file, the start file, the
 // recent files and the temporary files. Call before FormCreate.
-WindowFiles* InstallFileCommands(TfrmMain& window, FileCommandServices services);
+WindowFiles* InstallFileCommands(MainWindow& window, FileCommandServices services);
 
 class ReturnsView;
 
@@ -96,6 +80,6 @@ class ReturnsView;
 // toolbar's "Returns" show it, a return it opens goes through the file
 // commands (with the save question), and a start with no file named shows
 // the client folder in it. Call after InstallFileCommands, before FormCreate.
-ReturnsView* InstallReturnsView(TfrmMain& window, WindowFiles& files);
+ReturnsView* InstallReturnsView(MainWindow& window, WindowFiles& files);
 
 }  // namespace tessel::app

@@ -51,6 +51,7 @@ const MenuDef kMenus[] = {
     // The Application menu belongs to the Mac build; it stays hidden here.
     {Application, "mnuApplication", "Application", true},
     {File, "mnuFile", "&File"},
+    {Edit, "mnuEdit", "&Edit"},
     {Display, "mnuDisplay", "&Display"},
     {Options, "mnuOptions", "&Options"},
     {Window, "mnuWindow", "Window"},
@@ -61,6 +62,11 @@ const MenuItemDef kItems[] = {
     item(Application, "mnuMacAbout", "About", Command::About),
     separator(Application),
     item(Application, "MenuItem3", "Quit Tessel_19", Command::Exit),
+
+    // The window names the change in the caption ("Undo Entry: ...") and
+    // gives the desktop's keys (QKeySequence::Undo and Redo).
+    item(Edit, "mnuUndo", "&Undo", Command::Undo),
+    item(Edit, "mnuRedo", "&Redo", Command::Redo),
 
     item(File, "mnuNew", "&New", Command::New, ctrl(Qt::Key_N)),
     item(File, "mnuOpen", "&Open", Command::Open, ctrl(Qt::Key_O)),

@@ -19,6 +19,8 @@ enum class Command {
     Override,  // overrides the focused field, or cancels its override
     Prior,
     Next,
+    Undo,  // the last change of the return, named in the Edit menu
+    Redo,
     // Work that lives outside the window (set with setCommandHandler); the
     // items stay disabled until the command has a handler.
     New,
@@ -54,7 +56,7 @@ inline constexpr Command kLastCommand = Command::PdfResources;
 
 // The menus an item can be in. Display holds the page items the window adds
 // itself; the table's Display items follow them.
-enum class MenuId { Application, File, Display, Options, DefaultFileLocations, Window, Help, Popup };
+enum class MenuId { Application, File, Edit, Display, Options, DefaultFileLocations, Window, Help, Popup };
 
 struct MenuDef {
     MenuId id;

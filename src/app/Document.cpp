@@ -1,5 +1,17 @@
 #include "app/Document.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLockFile>
+#include <QUndoStack>
+#include <array>
+
+#include "files/ClientFile.h"
+#include "platform/Services.h"
+#include "returns/Settle.h"
+
 namespace tessel::app {
 
 bool IsUntitled(const std::string& fileName) {
@@ -7,39 +19,300 @@ bool IsUntitled(const std::string& fileName) {
                                                                         Qt::CaseInsensitive) == 0;
 }
 
-ReturnDocument::ReturnDocument(QObject* parent) : QObject(parent) {
+namespace {
+
+// The answers of a whole return, line by line, with what the calculation
+// keeps beside them: what an edit is undone to and redone from.
+struct StoreImage {
+    std::vector<std::string> text;
+    std::vector<char> override;
+    CalcWorkTotals totals;
+    bool errFlag = false;
+    std::array<bool, 6> continued{};
+};
+
+template <typename F>
+void forEachLine(F&& f) {
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[static_cast<size_t>(p)]; ++c)
+            for (int l = 0; l <= PageLastLine[static_cast<size_t>(p)]; ++l) f(p, c, l);
+}
+
+std::array<bool*, 6> continuedFlags(TAnswer& s) {
+    return {&s.SchedA1Cont, &s.SchedA1SCont, &s.SchedA2Cont, &s.SchedA2SCont, &s.SchedA3Cont, &s.SchedA3SCont};
+}
+
+// What a file holds, to tell a change by another program from the file as
+// read or saved here (a time stamp alone misses a change within its tick).
+QByteArray fingerprintOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArrayLiteral("<absent>");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result();
+}
+
+StoreImage imageOf(TAnswer& store) {
+    StoreImage image;
+    forEachLine([&](int p, int c, int l) {
+        image.text.emplace_back(store.Text(p, c, l));
+        image.override.push_back(store.OvRide(p, c, l) ? 1 : 0);
+    });
+    image.totals = store.WorkTotals;
+    image.errFlag = store.ErrFlag;
+    const auto flags = continuedFlags(store);
+    for (size_t i = 0; i < flags.size(); ++i) image.continued[i] = *flags[i];
+    return image;
+}
+
+}  // namespace
+
+// One edit: the lines it changed (the entry and every computed line that
+// followed), each with its text and override flag before and after, and the
+// calculation's state before and after.
+class ReturnDocument::Change : public QUndoCommand {
+public:
+    Change(ReturnDocument& document, const QString& text, Edit edit)
+        : QUndoCommand(text), document_(document), edit_(std::move(edit)) {}
+
+    void redo() override {
+        TAnswer& store = document_.answers();
+        if (edit_) {
+            // The first time: the edit itself, then the settle; what changed
+            // is kept so that Undo and Redo need no settle of their own.
+            const Edit edit = std::exchange(edit_, {});
+            StoreImage before = imageOf(store);
+            if (!edit(store)) {
+                setObsolete(true);
+                return;
+            }
+            document_.settleStore();
+            StoreImage after = imageOf(store);
+            size_t at = 0;
+            forEachLine([&](int p, int c, int l) {
+                if (before.text[at] != after.text[at] || before.override[at] != after.override[at])
+                    lines_.push_back({p, c, l, std::move(before.text[at]), before.override[at] != 0,
+                                      std::move(after.text[at]), after.override[at] != 0});
+                ++at;
+            });
+            before_ = {before.totals, before.errFlag, before.continued};
+            after_ = {after.totals, after.errFlag, after.continued};
+            // Settled, the return reads as before (an entry the computation
+            // writes over): nothing to undo.
+            if (lines_.empty() && before.totals == after.totals && before.errFlag == after.errFlag &&
+                before.continued == after.continued) {
+                setObsolete(true);
+                document_.afterSettle();
+                return;
+            }
+        } else {
+            put(false);
+        }
+        document_.afterSettle();
+    }
+
+    void undo() override {
+        put(true);
+        document_.afterSettle();
+    }
+
+private:
+    struct Line {
+        int page, copy, line;
+        std::string textBefore;
+        bool overrideBefore;
+        std::string textAfter;
+        bool overrideAfter;
+    };
+    struct State {
+        CalcWorkTotals totals;
+        bool errFlag = false;
+        std::array<bool, 6> continued{};
+    };
+
+    void put(bool undoing) {
+        TAnswer& store = document_.answers();
+        for (const Line& l : lines_) {
+            store.SetText(l.page, l.copy, l.line, undoing ? l.textBefore : l.textAfter);
+            store.SetOvRide(l.page, l.copy, l.line, undoing ? l.overrideBefore : l.overrideAfter);
+        }
+        const State& s = undoing ? before_ : after_;
+        store.WorkTotals = s.totals;
+        store.ErrFlag = s.errFlag;
+        const auto flags = continuedFlags(store);
+        for (size_t i = 0; i < flags.size(); ++i) *flags[i] = s.continued[i];
+    }
+
+    ReturnDocument& document_;
+    Edit edit_;
+    std::vector<Line> lines_;
+    State before_;
+    State after_;
+};
+
+ReturnDocument::ReturnDocument(QObject* parent)
+    : QObject(parent), undo_(new QUndoStack(this)), watcher_(new QFileSystemWatcher(this)) {
     setObjectName(QStringLiteral("returnDocument"));
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ReturnDocument::onFileChanged);
+    undo_->setObjectName(QStringLiteral("undoStack"));
+    connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        // Saved, or back where it was saved: nothing is lost any more.
+        if (clean) setRecovered({});
+        emit modifiedChanged(!clean);
+    });
 }
 
-ReturnDocument::~ReturnDocument() = default;
+ReturnDocument::~ReturnDocument() {
+    // The commands refer to the store; they go first, telling nobody.
+    undo_->blockSignals(true);
+    delete undo_;
+    undo_ = nullptr;
+}
 
-void ReturnDocument::replaceStore(std::unique_ptr<TAnswer> store) {
-    store_ = std::move(store);
+bool ReturnDocument::change(const QString& text, const Edit& edit) {
+    if (!store_ || !edit) return false;
+    const int before = undo_->count();
+    const int index = undo_->index();
+    undo_->push(new Change(*this, text, edit));
+    return undo_->count() != before || undo_->index() != index;
+}
+
+void ReturnDocument::settle() {
+    if (!store_) return;
+    settleStore();
+    afterSettle();
+}
+
+void ReturnDocument::settleStore() {
+    // Passes until nothing changes: a line that reads a result computed
+    // later in a pass is up to date before the page (or the paper) shows it.
+    std::optional<platform::BusyCursorScope> busy;
+    if (cursor_) busy.emplace(*cursor_);
+    SettleReturn(*store_);
+    ++settleCount_;
+}
+
+void ReturnDocument::afterSettle() {
+    reviewed_ = reviewer_ && store_ ? reviewer_(*store_) : std::vector<Finding>{};
+    rebuildFindings();
     emit changed();
-}
-
-void ReturnDocument::markSettled() {
     emit settled();
 }
 
+void ReturnDocument::rebuildFindings() {
+    findings_.clear();
+    // A recovered return lacks what could not be read: an error until saved.
+    if (!recovered_.isEmpty())
+        findings_.push_back(Finding{Severity::Error, "recovered-return",
+                                    "This return was recovered from a damaged file. " + recovered_.toStdString(),
+                                    1, 0, -1});
+    findings_.insert(findings_.end(), reviewed_.begin(), reviewed_.end());
+}
+
+void ReturnDocument::setReviewer(Reviewer reviewer) {
+    reviewer_ = std::move(reviewer);
+    if (store_) {
+        reviewed_ = reviewer_ ? reviewer_(*store_) : std::vector<Finding>{};
+        rebuildFindings();
+    }
+}
+
+void ReturnDocument::replaceReturn(std::unique_ptr<TAnswer> store, const Replacement& how) {
+    undo_->clear();
+    store_ = std::move(store);
+    setPage(-1, -1);
+    setFileName(how.fileName);
+    lock_ = how.lock;
+    if (readOnly_ != how.readOnly) {
+        readOnly_ = how.readOnly;
+        emit readOnlyChanged(readOnly_);
+    }
+    watchFile();
+    if (how.unsaved)
+        undo_->resetClean();
+    else
+        undo_->setClean();
+    setRecovered(how.recovered);
+    if (!store_) {
+        reviewed_.clear();
+        rebuildFindings();
+        emit changed();
+        return;
+    }
+    settleStore();
+    afterSettle();
+    emit replaced();
+}
+
+void ReturnDocument::saveTo(const std::string& path) {
+    SaveClientFileAtomically(path, *store_);
+    if (QString::fromStdString(path) == fileName_) watchFile();
+}
+
+void ReturnDocument::setFile(const QString& name, std::shared_ptr<QLockFile> lock) {
+    lock_ = std::move(lock);
+    setFileName(name);
+    if (readOnly_) {
+        readOnly_ = false;
+        emit readOnlyChanged(false);
+    }
+    watchFile();
+}
+
+void ReturnDocument::watchFile() {
+    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    diskStamp_.clear();
+    acknowledged_.clear();
+    if (fileName_.isEmpty()) return;
+    diskStamp_ = fingerprintOf(fileName_);
+    if (QFileInfo::exists(fileName_)) watcher_->addPath(fileName_);
+}
+
+bool ReturnDocument::changedOnDisk() const {
+    return !fileName_.isEmpty() && !diskStamp_.isEmpty() && fingerprintOf(fileName_) != diskStamp_;
+}
+
+void ReturnDocument::keepOwnVersion() {
+    acknowledged_ = fingerprintOf(fileName_);
+    setModified(true);
+}
+
+void ReturnDocument::onFileChanged() {
+    // A file written by renaming a new one over it is no longer watched.
+    if (!fileName_.isEmpty() && !watcher_->files().contains(fileName_) && QFileInfo::exists(fileName_))
+        watcher_->addPath(fileName_);
+    if (fileName_.isEmpty() || diskStamp_.isEmpty()) return;
+    const QByteArray now = fingerprintOf(fileName_);
+    if (now == diskStamp_ || now == acknowledged_) return;
+    acknowledged_ = now;  // told once for each change
+    emit fileChangedOnDisk();
+}
+
 void ReturnDocument::setFileName(const QString& name) {
-    if (name == fileName_) return;
-    fileName_ = name;
+    // One spelling of "no file": the empty name.
+    const QString kept = IsUntitled(name.toStdString()) ? QString() : name;
+    if (kept == fileName_) return;
+    fileName_ = kept;
     emit fileNameChanged(fileName_);
 }
 
+bool ReturnDocument::isModified() const {
+    return !undo_->isClean();
+}
+
 void ReturnDocument::setModified(bool on) {
-    const bool was = modified_;
-    modified_ = on;
-    // Saved, or replaced by a return read whole: nothing is lost any more.
-    if (!on) setRecovered({});
-    if (on) emit changed();
-    if (on != was) emit modifiedChanged(on);
+    if (on) {
+        undo_->resetClean();
+    } else {
+        undo_->setClean();
+        setRecovered({});
+    }
 }
 
 void ReturnDocument::setRecovered(const QString& lost) {
     if (lost == recovered_) return;
     recovered_ = lost;
+    rebuildFindings();
     emit recoveredChanged(recovered_);
 }
 

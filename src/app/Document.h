@@ -1,21 +1,39 @@
 // The return the window shows, as one object: its answer store (with the
 // work totals its calculation carries from pass to pass), the file it was
 // read from or saved to, whether it holds unsaved changes, whether it was
-// recovered from a damaged file, and the page copy on screen. The window,
-// the file commands, printing, the review pane and the explanation panel
-// read it and follow its signals instead of keeping copies of that state.
+// recovered from a damaged file, the page copy on screen, and the findings
+// of the review of its last settle.
+//
+// Every change of the answers goes through the document: an edit is a
+// command on its undo stack (change()), another return takes its place
+// through replaceReturn(). Either settles the return once, reviews it once
+// and tells the views through the signals; nobody else writes the answers.
+// Unsaved changes are the undo stack's clean state.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "answers/Answers.h"
+#include "review/Review.h"
+
+class QFileSystemWatcher;
+class QLockFile;
+class QUndoStack;
+
+namespace tessel::platform {
+class BusyCursor;
+}
 
 namespace tessel::app {
 
-// The name a return without a file goes by.
+// The name a return without a file is shown by (and Save As proposes when the
+// return names nobody). The document itself keeps such a return's file name
+// empty, whichever spelling it was given.
 inline constexpr const char* kUntitledFile = "Untitled.rf9";
 
 // A file name that counts as no name at all: empty or "UNTITLED.RF9" in any
@@ -26,34 +44,88 @@ class ReturnDocument : public QObject {
     Q_OBJECT
 
 public:
+    // Changes the answers of the return; false when it changed nothing.
+    using Edit = std::function<bool(TAnswer&)>;
+    // Reviews a settled return (the Review pane gives the printed fields).
+    using Reviewer = std::function<std::vector<Finding>(const TAnswer&)>;
+
     explicit ReturnDocument(QObject* parent = nullptr);
     ~ReturnDocument() override;
 
     // ----- The answers ----------------------------------------------------------
     // There is no return before the window's start-up and after it closed.
     bool hasStore() const { return store_ != nullptr; }
-    TAnswer& store() { return *store_; }
     const TAnswer& store() const { return *store_; }
-    // Puts `store` (null: none) in place of the return's answers.
-    void replaceStore(std::unique_ptr<TAnswer> store);
-    // Says that the answers were recomputed and the window shows them.
-    void markSettled();
+
+    // One edit, as a command on the undo stack named `text` ("Entry:
+    // Schedule A, ..."): applies `edit`, settles the return and says so.
+    // Undo and Redo put back every line, flag and work total exactly. An edit
+    // that changes nothing leaves no command. False when nothing changed.
+    bool change(const QString& text, const Edit& edit);
+    // Settles the return as it stands, without an undo step (Refresh).
+    void settle();
+
+    // How a return takes the place of the one shown.
+    struct Replacement {
+        QString fileName;   // empty: untitled
+        bool unsaved = false;  // nothing of it is on disk yet (recovered, spouse's)
+        QString recovered;  // what a recovery lost; empty: read whole
+        // The lock held on the file (none: opened read-only, no file, or a
+        // folder where no lock can be written).
+        std::shared_ptr<QLockFile> lock;
+        // Another window holds the file: this one may not save over it.
+        bool readOnly = false;
+    };
+    // The one way another return comes in (New, Open, reopening, import,
+    // recovery, the spouse's return, start-up; null at close): the undo
+    // history goes, the page is none until the window shows one, and the
+    // return is settled once. `replaced` then tells the window to show it.
+    void replaceReturn(std::unique_ptr<TAnswer> store, const Replacement& how);
+
+    // The review run after every settle, and its findings (a recovered
+    // return's warning first).
+    void setReviewer(Reviewer reviewer);
+    const std::vector<Finding>& findings() const { return findings_; }
+    // How many times the return was settled (for the tests of start-up and
+    // opening, which must settle once).
+    int settleCount() const { return settleCount_; }
+
+    QUndoStack* undoStack() const { return undo_; }
+    // The wait cursor shown while the return settles.
+    void setBusyCursor(platform::BusyCursor* cursor) { cursor_ = cursor; }
 
     // ----- The file ---------------------------------------------------------------
+    // Writes the return to the client file `path` (whole or not at all);
+    // throws FileError when it cannot. Does not change the name or the
+    // unsaved mark.
+    void saveTo(const std::string& path);
     const QString& fileName() const { return fileName_; }
     void setFileName(const QString& name);
     // No file name yet: Save asks for one.
     bool isUntitled() const { return IsUntitled(fileName_.toStdString()); }
+    // Save As wrote the return to `name`, whose lock is now the return's (the
+    // old file's lock is given up; a read-only return is no longer one).
+    void setFile(const QString& name, std::shared_ptr<QLockFile> lock);
+    const std::shared_ptr<QLockFile>& lock() const { return lock_; }
+    // Opened while another window held the file: Save asks for another name.
+    bool isReadOnly() const { return readOnly_; }
 
-    // Unsaved changes. A return that is saved or replaced by one read whole
-    // (not modified any more) is no longer a recovered one.
-    bool isModified() const { return modified_; }
+    // The file on disk is no longer the one read or saved here (another
+    // program wrote or removed it).
+    bool changedOnDisk() const;
+    // The user keeps this window's version of a file changed on disk: the
+    // change is not reported again (a save over it still asks).
+    void keepOwnVersion();
+
+    // Unsaved changes: the undo stack away from the state last saved.
+    // setModified(false) marks the return saved (and no longer a recovered
+    // one); setModified(true) marks it unsaved whatever Undo does.
+    bool isModified() const;
     void setModified(bool on);
 
     // The return was recovered from a damaged file; `lost` says from where on
     // its entries were lost. Empty: it was not (or no longer is).
     const QString& recovered() const { return recovered_; }
-    void setRecovered(const QString& lost);
 
     // ----- The page copy on screen ------------------------------------------------
     // -1 while no page is shown.
@@ -62,20 +134,52 @@ public:
     void setPage(int page, int copy);
 
 signals:
-    // The answers changed: edited, or another return took the place of this one.
+    // The answers changed: edited, undone, redone, or another return took
+    // the place of this one.
     void changed();
     void modifiedChanged(bool modified);
-    // The return was recomputed and the page shows the new answers.
+    // The return was settled (and reviewed): the views show the new answers.
     void settled();
+    // Another return took the place of the one shown (after it settled).
+    void replaced();
     void fileNameChanged(const QString& name);
+    void readOnlyChanged(bool readOnly);
+    // Another program changed (or removed) the file since it was read or
+    // saved here; sent once for each change.
+    void fileChangedOnDisk();
     void recoveredChanged(const QString& lost);
     void pageChanged(int page, int copy);
 
 private:
+    class Change;
+    friend class Change;
+
+    TAnswer& answers() { return *store_; }
+    void setRecovered(const QString& lost);
+    // SettleReturn over the store, counted.
+    void settleStore();
+    // Reviews the settled return and tells the views.
+    void afterSettle();
+    void rebuildFindings();
+    // Watches the file named now and takes its present contents as the ones
+    // read or saved.
+    void watchFile();
+    void onFileChanged();
+
     std::unique_ptr<TAnswer> store_;
+    QUndoStack* undo_ = nullptr;
+    platform::BusyCursor* cursor_ = nullptr;
+    Reviewer reviewer_;
+    std::vector<Finding> reviewed_;
+    std::vector<Finding> findings_;
+    int settleCount_ = 0;
     QString fileName_;
+    std::shared_ptr<QLockFile> lock_;
+    bool readOnly_ = false;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QByteArray diskStamp_;      // the file's fingerprint when read or saved
+    QByteArray acknowledged_;   // a change the user chose to keep their version over
     QString recovered_;
-    bool modified_ = false;
     int page_ = -1;
     int copy_ = -1;
 };

@@ -44,7 +44,7 @@ QLabel* wrapped(QWidget* parent, const char* name) {
 
 }  // namespace
 
-ExplainPanel::ExplainPanel(TfrmMain& window)
+ExplainPanel::ExplainPanel(MainWindow& window)
     : QDockWidget(QStringLiteral("Why this number?"), &window), window_(window) {
     setObjectName(QStringLiteral("dockExplain"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
@@ -239,7 +239,7 @@ bool ExplainPanel::eventFilter(QObject* watched, QEvent* event) {
     return QDockWidget::eventFilter(watched, event);
 }
 
-ExplainPanel* InstallExplainPanel(TfrmMain& window) {
+ExplainPanel* InstallExplainPanel(MainWindow& window) {
     auto* panel = new ExplainPanel(window);
     window.addDockWidget(Qt::RightDockWidgetArea, panel);
     panel->hide();
@@ -270,7 +270,7 @@ ExplainPanel* InstallExplainPanel(TfrmMain& window) {
     return panel;
 }
 
-ExplainPanel* FindExplainPanel(const TfrmMain& window) {
+ExplainPanel* FindExplainPanel(const MainWindow& window) {
     return window.findChild<ExplainPanel*>(QStringLiteral("dockExplain"));
 }
 

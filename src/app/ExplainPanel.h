@@ -22,12 +22,12 @@ class QWidget;
 
 namespace tessel::app {
 
-class TfrmMain;
+class MainWindow;
 
 class ExplainPanel : public QDockWidget {
     Q_OBJECT
 public:
-    explicit ExplainPanel(TfrmMain& window);
+    explicit ExplainPanel(MainWindow& window);
 
     // Shows the panel with the explanation of a line of the return (an
     // entered line shows its name and value only).
@@ -56,7 +56,7 @@ private:
     void goTo(const LineAddress& at);
     void render();
 
-    TfrmMain& window_;
+    MainWindow& window_;
     QWidget* body_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* value_ = nullptr;
@@ -75,8 +75,8 @@ private:
 // "Why this number?" in the fields' context menu (Shift+F1), the Review
 // pane's item of the same name, and the refresh after every recalculation.
 // Call after InstallReviewPane and before FormCreate.
-ExplainPanel* InstallExplainPanel(TfrmMain& window);
+ExplainPanel* InstallExplainPanel(MainWindow& window);
 
-ExplainPanel* FindExplainPanel(const TfrmMain& window);
+ExplainPanel* FindExplainPanel(const MainWindow& window);
 
 }  // namespace tessel::app

@@ -20,7 +20,6 @@
 #include "app/PageRules.h"
 #include "app/ScopedRestore.h"
 #include "print/PrtSend.h"
-#include "returns/Settle.h"
 
 namespace tessel::app {
 
@@ -57,7 +56,7 @@ void setText(QLineEdit* e, const QString& text) {
 
 // ----- Filling and storing ----------------------------------------------------
 
-std::vector<const platform::PageControl*> TfrmMain::controlsIn(QWidget* container) const {
+std::vector<const platform::PageControl*> MainWindow::controlsIn(QWidget* container) const {
     std::vector<const platform::PageControl*> in;
     if (!document_->hasStore() || document_->page() < 0) return in;
     for (const platform::PageControl& c : page_.controls)
@@ -65,15 +64,11 @@ std::vector<const platform::PageControl*> TfrmMain::controlsIn(QWidget* containe
     return in;
 }
 
-void TfrmMain::ShowAnswers(QWidget* container) {
-    for (const platform::PageControl* c : controlsIn(container)) showAnswer(*c);
+void MainWindow::showAnswers() {
+    for (const platform::PageControl* c : controlsIn(pnlMainForm_)) showAnswer(*c);
 }
 
-void TfrmMain::StoreAnswers(QWidget* container) {
-    for (const platform::PageControl* c : controlsIn(container)) storeAnswer(*c);
-}
-
-void TfrmMain::showAnswer(const platform::PageControl& c) {
+void MainWindow::showAnswer(const platform::PageControl& c) {
     const TAnswer& store = document_->store();
     const int page = document_->page();
     const int copy = document_->copy();
@@ -128,93 +123,124 @@ void TfrmMain::showAnswer(const platform::PageControl& c) {
     }
 }
 
-void TfrmMain::storeAnswer(const platform::PageControl& c) {
-    TAnswer& store = document_->store();
+// ----- Entries ------------------------------------------------------------------
+
+const platform::PageControl* MainWindow::controlOf(const QWidget* w) const {
+    if (!w || !document_->hasStore() || document_->page() < 0) return nullptr;
+    for (const platform::PageControl& c : page_.controls)
+        if (c.widget == w) return &c;
+    return nullptr;
+}
+
+void MainWindow::commitField(QWidget* w, bool cleared) {
+    const platform::PageControl* c = controlOf(w);
+    if (!c) return;
     const int page = document_->page();
     const int copy = document_->copy();
-    QWidget* w = c.widget;
-    switch (c.cls) {
+    int line = 0;
+    std::string text;
+    bool cancelOverride = false;
+    switch (c->cls) {
         case ControlClass::Edit: {
-            const auto* e = static_cast<QLineEdit*>(w);
-            if (const auto text = StoreEditText(FieldKind(c.tag), e->text().toStdString()))
-                store.SetText(page, copy, FieldLine(c.tag), *text);
+            auto* e = static_cast<QLineEdit*>(w);
+            // A computed line takes no entry; what it shows is the computation's.
+            // A field the user did not type in is no entry either.
+            if (e->isReadOnly() || !e->isModified()) return;
+            const auto stored = StoreEditText(FieldKind(c->tag), e->text().toStdString());
+            if (!stored) {
+                // A kind the return does not keep from the screen: what was
+                // typed goes, and the field shows the line as it is.
+                showAnswer(*c);
+                e->setModified(false);
+                return;
+            }
+            line = FieldLine(c->tag);
+            text = *stored;
+            // An overridden line emptied goes back to the computation.
+            cancelOverride = cleared && platform::StyleOf(e) == kEditOverridden;
             break;
         }
         case ControlClass::Memo:
-            store.SetText(page, copy, c.tag,
-                          LineBreaksToBars(static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString()));
+            line = c->tag;
+            text = LineBreaksToBars(static_cast<const QPlainTextEdit*>(w)->toPlainText().toStdString());
             break;
         case ControlClass::CheckBox:
-            store.SetText(page, copy, CheckBoxLine(c.tag),
-                          static_cast<QCheckBox*>(w)->isChecked() ? "X" : "");
+            line = CheckBoxLine(c->tag);
+            text = static_cast<const QCheckBox*>(w)->isChecked() ? "X" : "";
             break;
         default:
-            break;
+            return;
     }
-}
-
-// ----- Recalculation ------------------------------------------------------------
-
-void TfrmMain::Recalculate(bool StoreFirst) {
-    if (StoreFirst && document_->page() != -1) StoreAnswers(pnlMainForm_);
-    if (document_->hasStore()) {
-        // Passes until nothing changes: a line that reads a result computed
-        // later in a pass is up to date before the page (or the paper) shows it.
-        platform::BusyCursorScope busy(*services_.cursor);
-        SettleReturn(document_->store());
+    const QString place = QString::fromStdString(LineWords(page, copy, line));
+    bool changed = false;
+    if (cancelOverride) {
+        changed = document_->change(QStringLiteral("Cancel Override: ") + place, [=](TAnswer& s) {
+            s.SetOvRide(page, copy, line, false);
+            s.SetText(page, copy, line, "");
+            return true;
+        });
+    } else {
+        changed = document_->change(QStringLiteral("Entry: ") + place, [=](TAnswer& s) {
+            if (s.Text(page, copy, line) == text) return false;
+            s.SetText(page, copy, line, text);
+            return true;
+        });
     }
-    ShowAnswers(pnlMainForm_);
-    document_->markSettled();
-}
-
-void TfrmMain::RefreshFields() {
-    if (document_->page() == -1) return;
-    // Showing the answers is not an edit.
-    const bool keep = document_->isModified();
-    const auto restore = qScopeGuard([this, keep] { document_->setModified(keep); });
-    ShowAnswers(pnlMainForm_);
-}
-
-void TfrmMain::CalcOnExit(QWidget* sender) {
-    if (calcBusy_) return;
-    const ScopedRestore<bool> busy(calcBusy_, true);
-    if (platform::ClassOf(sender) == ControlClass::Edit) {
-        auto* e = static_cast<QLineEdit*>(sender);
-        if (const auto text = ReformatOnExit(FieldKind(platform::TagOf(e)), e->text().toStdString()))
-            setText(e, QString::fromStdString(*text));
-        // A date typed as "1-15-19" or "Jan 15, 2019" is written as 1/15/2019.
-        if (IsDateLine(document_->page(), FieldLine(platform::TagOf(e))))
-            if (const auto date = ShortDateText(e->text().toStdString())) setText(e, QString::fromStdString(*date));
+    // Nothing changed (or the computation wrote over the entry): the field
+    // shows the line as it is kept.
+    if (!changed) {
+        showAnswer(*c);
+        if (c->cls == ControlClass::Edit)
+            if (const auto shown = ShowEditText(document_->store(), page, copy, c->tag); !shown)
+                setText(static_cast<QLineEdit*>(w), QString::fromStdString(std::string(document_->store().Text(page, copy, line))));
     }
-    CompleteCalc();
+    if (c->cls == ControlClass::Edit) static_cast<QLineEdit*>(w)->setModified(false);
 }
 
-void TfrmMain::CompleteCalc() {
-    if (!document_->hasStore()) return;
-    Recalculate(true);
+void MainWindow::afterSettle() {
+    if (document_->page() != -1) showAnswers();
+    // The commands on offer follow the field's new state (overridden or not).
+    if (QWidget* f = activePageField()) SetOverride(f);
     UpdateMenuItems(nullptr);
 }
 
-void TfrmMain::ControlChange() {
-    document_->setModified(true);
+void MainWindow::CalcOnExit(QWidget* sender) {
+    if (calcBusy_) return;
+    const ScopedRestore<bool> busy(calcBusy_, true);
+    bool cleared = false;
+    if (platform::ClassOf(sender) == ControlClass::Edit) {
+        auto* e = static_cast<QLineEdit*>(sender);
+        cleared = e->text().trimmed().isEmpty();
+        const bool edited = e->isModified();
+        if (!e->isReadOnly() && edited) {
+            if (const auto text = ReformatOnExit(FieldKind(platform::TagOf(e)), e->text().toStdString()))
+                setText(e, QString::fromStdString(*text));
+            // A date typed as "1-15-19" or "Jan 15, 2019" is written as 1/15/2019.
+            if (IsDateLine(document_->page(), FieldLine(platform::TagOf(e))))
+                if (const auto date = ShortDateText(e->text().toStdString())) setText(e, QString::fromStdString(*date));
+        }
+        e->setModified(edited);
+    }
+    commitField(sender, cleared);
 }
 
-void TfrmMain::RefreshClick(QObject*) {
-    CompleteCalc();
+void MainWindow::RefreshClick(QObject*) {
+    leaveField();
+    document_->settle();
     if (document_->page() == -1) return;
     ShowPageTag(PageCopyTag(document_->page(), document_->copy()));
 }
 
-void TfrmMain::leaveField() {
+void MainWindow::leaveField() {
     if (QWidget* f = activePageField()) {
         const ControlClass cls = platform::ClassOf(f);
-        if (cls == ControlClass::Edit || cls == ControlClass::CheckBox) CalcOnExit(f);
+        if (cls == ControlClass::Edit || cls == ControlClass::CheckBox || cls == ControlClass::Memo) CalcOnExit(f);
     }
 }
 
 // ----- Overrides ------------------------------------------------------------------
 
-void TfrmMain::SetOverride(QWidget* sender) {
+void MainWindow::SetOverride(QWidget* sender) {
     switch (platform::ClassOf(sender)) {
         case ControlClass::Edit: {
             const auto* e = static_cast<QLineEdit*>(sender);
@@ -236,7 +262,7 @@ void TfrmMain::SetOverride(QWidget* sender) {
     }
 }
 
-void TfrmMain::offer(Offer what) {
+void MainWindow::offer(Offer what) {
     const bool ovr = what == Offer::Override;
     const bool cancel = what == Offer::Cancel;
     setOverrideButton(cbtnOverride_, ovr);
@@ -252,7 +278,7 @@ void TfrmMain::offer(Offer what) {
 
 // A toolbar override button that appears slides in from the right edge and
 // then pulses; one that stays as it is does not move.
-void TfrmMain::setOverrideButton(QToolButton* b, bool visible) {
+void MainWindow::setOverrideButton(QToolButton* b, bool visible) {
     auto* slide = b->findChild<QPropertyAnimation*>(QStringLiteral("slide"));
     auto* pulse = b->findChild<QSequentialAnimationGroup*>(QStringLiteral("pulse"));
     if (!visible) {
@@ -278,44 +304,25 @@ void TfrmMain::setOverrideButton(QToolButton* b, bool visible) {
     if (pulse) pulse->start();
 }
 
-void TfrmMain::OverrideClick(QObject* sender) {
+void MainWindow::OverrideClick(QObject*) {
     // Only a focused field of the page can be overridden; without one the
     // command does nothing (rather than flip line 0 of the page).
     QWidget* active = activePageField();
     const ControlClass cls = platform::ClassOf(active);
     if (!active || (cls != ControlClass::Edit && cls != ControlClass::CheckBox)) return;
+    const QString style = platform::StyleOf(active);
+    if (!isEditOverride(style) && !isCheckOverride(style)) return;
     if (!document_->hasStore()) return;
-    int line = 0;
-    if (cls == ControlClass::Edit) {
-        auto* e = static_cast<QLineEdit*>(active);
-        if (platform::StyleOf(e) == kEditOverridden) {
-            platform::SetStyle(e, kEditOverrideable);
-            e->setReadOnly(true);
-        } else {
-            platform::SetStyle(e, kEditOverridden);
-            e->setReadOnly(false);
-        }
-        line = FieldLine(platform::TagOf(e));
-    } else {
-        platform::SetStyle(
-            active, platform::StyleOf(active) == kCheckOverridden ? kCheckOverrideable : kCheckOverridden);
-        line = CheckBoxLine(platform::TagOf(active));
-    }
-    const bool flag = !document_->store().OvRide(document_->page(), document_->copy(), line);
-    document_->store().SetOvRide(document_->page(), document_->copy(), line, flag);
-
-    setOverrideButton(cbtnOverride_, !flag);
-    setOverrideButton(cbtnCancelOverride_, flag);
-    button(QStringLiteral("cbtnSmlOverride"))->setVisible(!flag);
-    button(QStringLiteral("cbtnSmlCancelOverride"))->setVisible(flag);
-    action(QStringLiteral("mnuOverride"))->setVisible(!flag);
-    action(QStringLiteral("mnuCancelOverride"))->setVisible(flag);
-    action(QStringLiteral("MenuItem6"))->setVisible(true);
-
-    CompleteCalc();
-    RefreshFields();
-    document_->setModified(true);
-    UpdateMenuItems(sender);
+    const int page = document_->page();
+    const int copy = document_->copy();
+    const int line = cls == ControlClass::Edit ? FieldLine(platform::TagOf(active)) : CheckBoxLine(platform::TagOf(active));
+    const bool on = !document_->store().OvRide(page, copy, line);
+    const QString place = QString::fromStdString(LineWords(page, copy, line));
+    document_->change((on ? QStringLiteral("Override: ") : QStringLiteral("Cancel Override: ")) + place,
+                      [=](TAnswer& s) {
+                          s.SetOvRide(page, copy, line, on);
+                          return true;
+                      });
 }
 
 }  // namespace tessel::app

@@ -1,11 +1,14 @@
 #include "app/FileCommands.h"
 
+#include <QFileInfo>
+#include <QLockFile>
 #include <QString>
 #include <filesystem>
 #include <memory>
 
 #include "answers/Answers.h"
 #include "answers/Misc.h"
+#include "app/FileLock.h"
 #include "errors/Codes.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
@@ -38,6 +41,12 @@ bool fileExists(const std::string& path) {
 std::string namePart(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The same file, named in two ways (a relative and an absolute path).
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 // Shows the wait cursor for a scope; restore() ends it early.
@@ -105,31 +114,28 @@ bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string
 FileCommands::FileCommands(FileCommandHost& host, FileDialogs& dialogs) : host_(host), dialogs_(dialogs) {}
 
 std::string FileCommands::DefaultFilePath() const {
-    return AddTrailingDelimiter(host_.clientFolder()) + kDefaultFileName;
+    return AddTrailingDelimiter(host_.settings().ClientFolder) + kDefaultFileName;
 }
 
 bool FileCommands::IsRecentFile(const std::string& path) const {
-    return app::IsRecentFile(host_.recentFiles(), path);
+    return app::IsRecentFile(host_.settings().RecentFiles, path);
 }
 
 void FileCommands::ShowRecentFiles() {
-    std::vector<std::string> files = host_.recentFiles();
-    shown_ = app::ShowRecentFiles(files);
-    host_.setRecentFiles(files);
+    shown_ = app::ShowRecentFiles(host_.settings().RecentFiles);
     host_.applyRecentFilesMenu(shown_);
 }
 
 void FileCommands::addRecentFile(const std::string& path) {
     if (!IsRecentFile(path)) {
-        std::vector<std::string> files = host_.recentFiles();
+        std::vector<std::string>& files = host_.settings().RecentFiles;
         files.insert(files.begin(), path);
-        host_.setRecentFiles(files);
         ShowRecentFiles();
     }
 }
 
-bool FileCommands::askSave(const char* question, bool storePageFirst) {
-    if (!host_.modified()) return true;
+bool FileCommands::askSave(const char* question) {
+    if (!doc().isModified()) return true;
     switch (dialogs_.askYesNoCancel(question)) {
         case FileDialogs::Answer::Cancel:
             return false;
@@ -138,12 +144,11 @@ bool FileCommands::askSave(const char* question, bool storePageFirst) {
         case FileDialogs::Answer::Yes:
             break;
     }
-    if (storePageFirst && host_.currentPage() != -1) host_.storeAnswers();
     SaveFile();
     // The user asked to keep the changes: when the save did not happen (Save
     // As cancelled, or the file could not be written) the command must not
     // go on and throw them away.
-    return !host_.modified();
+    return !doc().isModified();
 }
 
 std::unique_ptr<TAnswer> FileCommands::startingStore(NewResult& result) {
@@ -171,16 +176,6 @@ std::unique_ptr<TAnswer> FileCommands::startingStore(NewResult& result) {
     return store;
 }
 
-FileCommands::NewResult FileCommands::freshStore() {
-    NewResult result = NewResult::Done;
-    std::unique_ptr<TAnswer> store = startingStore(result);
-    if (!store) return result;
-    host_.replaceStore(std::move(store));
-    host_.setCurrentFile("");
-    host_.setModified(false);
-    return NewResult::Done;
-}
-
 FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& bytes, TAnswer& store,
                                                            const std::string& path) {
     // The reader's report is held back and shown with the offer.
@@ -203,28 +198,110 @@ FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& by
     return recover ? ReadResult::Recovered : ReadResult::Refused;
 }
 
+bool FileCommands::lockForOpening(const std::string& path, FileLocking& locking) {
+    const QString file = QString::fromStdString(path);
+    // The return on screen holds it already: opening it again keeps the lock.
+    if (doc().lock() && sameFile(doc().fileName(), file)) {
+        locking.lock = doc().lock();
+        return true;
+    }
+    const LockHolder holder = HolderOf(file);
+    switch (holder.state) {
+        case LockHolder::State::Held:
+            if (!dialogs_.askYesNo(HeldLockQuestion(file, holder.who).toStdString())) return false;
+            locking.readOnly = true;
+            return true;
+        case LockHolder::State::Stale:
+            if (!dialogs_.askYesNo(StaleLockQuestion(file, holder.who).toStdString())) return false;
+            break;
+        case LockHolder::State::Free:
+            break;
+    }
+    locking.lock = TakeLock(file);
+    // Taken by another window in the meantime: it is that window's.
+    if (!locking.lock && HolderOf(file).state == LockHolder::State::Held) locking.readOnly = true;
+    return true;
+}
+
+std::shared_ptr<QLockFile> FileCommands::lockForSaving(const std::string& path, bool& refused) {
+    refused = false;
+    const QString file = QString::fromStdString(path);
+    if (doc().lock() && sameFile(doc().fileName(), file)) return doc().lock();
+    const LockHolder holder = HolderOf(file);
+    if (holder.state == LockHolder::State::Held) {
+        dialogs_.error(QStringLiteral("%1 is open in %2. Save the return under another name, or close it there first.")
+                           .arg(file, holder.who)
+                           .toStdString());
+        refused = true;
+        return nullptr;
+    }
+    // No lock where none can be written (a read-only folder): the save then
+    // reports why it cannot write either.
+    return TakeLock(file);
+}
+
+void FileCommands::OutsideChange() {
+    if (doc().isUntitled() || !doc().changedOnDisk()) return;
+    const std::string path = currentFile();
+    const std::string question =
+        path + " was changed by another program since it was read here.\n\n"
+               "Reload it from the disk? The changes made in this window are then lost. "
+               "No keeps this window's version.";
+    if (!dialogs_.askYesNo(question)) {
+        doc().keepOwnVersion();
+        return;
+    }
+    std::string bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const std::exception& e) {
+        dialogs_.error(e.what());
+        doc().keepOwnVersion();
+        return;
+    }
+    auto store = std::make_unique<TAnswer>();
+    switch (readOrOfferRecovery(bytes, *store, path)) {
+        case ReadResult::Refused:
+            doc().keepOwnVersion();
+            return;
+        case ReadResult::Recovered:
+            installRecovered(std::move(store));
+            return;
+        case ReadResult::Read:
+            break;
+    }
+    doc().replaceReturn(std::move(store), {.fileName = doc().fileName(),
+                                           .unsaved = false,
+                                           .recovered = {},
+                                           .lock = doc().lock(),
+                                           .readOnly = doc().isReadOnly()});
+}
+
+bool FileCommands::installOpened(std::unique_ptr<TAnswer> store, const std::string& path) {
+    FileLocking locking;
+    if (!lockForOpening(path, locking)) return false;
+    doc().replaceReturn(std::move(store), {.fileName = QString::fromStdString(path),
+                                           .unsaved = false,
+                                           .recovered = {},
+                                           .lock = locking.lock,
+                                           .readOnly = locking.readOnly});
+    return true;
+}
+
 void FileCommands::installRecovered(std::unique_ptr<TAnswer> store) {
-    host_.replaceStore(std::move(store));
-    host_.setCurrentFile("");
-    host_.setModified(true);
-    host_.setRecovered(lost_);
-    host_.setCurrentPage(-1, -1);
-    host_.showPage1();
-    host_.recalculate(false);
-    host_.updateMenuItems();
+    doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = true, .recovered = QString::fromStdString(lost_), .lock = {}, .readOnly = false});
 }
 
 FileCommands::NewResult FileCommands::newReturn(bool leaveFieldAndAsk) {
     if (leaveFieldAndAsk) {
         host_.leaveField();
-        if (!askSave(kSaveQuestion, false)) return NewResult::Cancelled;
+        if (!askSave(kSaveQuestion)) return NewResult::Cancelled;
     }
-    const NewResult r = freshStore();
-    if (r != NewResult::Done) return r;
-    host_.recalculate(false);
-    host_.setCurrentPage(-1, -1);
-    host_.showPage1();
-    return r;
+    NewResult result = NewResult::Done;
+    std::unique_ptr<TAnswer> store = startingStore(result);
+    if (!store) return result;
+    doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = false, .recovered = {}, .lock = {}, .readOnly = false});
+    return NewResult::Done;
 }
 
 void FileCommands::NewClick() {
@@ -233,14 +310,14 @@ void FileCommands::NewClick() {
 
 void FileCommands::OpenClick() {
     host_.leaveField();
-    if (!askSave(kSaveQuestion, false)) return;
+    if (!askSave(kSaveQuestion)) return;
 
     const auto chosen =
         dialogs_.openFile({.title = "Open Return",
                            .filter = "Tessel_19 Files|*.rf9",
                            .fileName = "*.rf9",
                            .defaultExt = "rf9",
-                           .initialDir = ReturnFolder(host_.currentFile(), host_.clientFolder()),
+                           .initialDir = ReturnFolder(currentFile(), host_.settings().ClientFolder),
                            .helpContext = 202});
     if (!chosen) return;
     openChosen(*chosen);
@@ -248,7 +325,7 @@ void FileCommands::OpenClick() {
 
 void FileCommands::OpenPath(const std::string& path) {
     host_.leaveField();
-    if (!askSave(kSaveQuestion, false)) return;
+    if (!askSave(kSaveQuestion)) return;
     openChosen(path);
 }
 
@@ -277,39 +354,38 @@ void FileCommands::openChosen(const std::string& path) {
         case ReadResult::Read:
             break;
     }
-    host_.replaceStore(std::move(store));
-    host_.setModified(false);
-    host_.setCurrentFile(path);
+    if (!installOpened(std::move(store), path)) return;
     if (!IsRecentFile(path)) {
-        std::vector<std::string> files = host_.recentFiles();
+        std::vector<std::string>& files = host_.settings().RecentFiles;
         files.insert(files.begin(), path);
-        host_.setRecentFiles(files);
     }
     ShowRecentFiles();
-    host_.setCurrentPage(-1, -1);
-    host_.showPage1();
-    host_.recalculate(false);
 }
 
-bool FileCommands::writeCurrentFile() {
+bool FileCommands::writeFile(const std::string& path) {
+    // Another program wrote the file since it was read here.
+    if (sameFile(doc().fileName(), QString::fromStdString(path)) && doc().changedOnDisk() &&
+        !dialogs_.askYesNo(path + " was changed by another program since it was read here.\n\n"
+                                  "Save over it? What the other program wrote is then lost."))
+        return false;
     WaitCursor wait(dialogs_);
     try {
-        SaveClientFileAtomically(host_.currentFile(), host_.store());
+        doc().saveTo(path);
     } catch (const std::exception& e) {
         wait.restore();
         dialogs_.error(e.what());
         return false;
     }
     wait.restore();
-    host_.setModified(false);
-    host_.updateMenuItems();
+    doc().setModified(false);
     return true;
 }
 
 bool FileCommands::saveFile() {
-    if (host_.currentPage() != -1) host_.storeAnswers();
-    if (IsUntitled(host_.currentFile())) return saveAs();
-    return writeCurrentFile();
+    host_.leaveField();
+    // A return opened read-only is saved only under another name.
+    if (doc().isUntitled() || doc().isReadOnly()) return saveAs();
+    return writeFile(currentFile());
 }
 
 void FileCommands::SaveFile() {
@@ -345,9 +421,9 @@ bool FileCommands::saveAs() {
 
     FileDialogOptions o;
     o.title = "Save Return As";
-    o.fileName = host_.currentFile();
-    if (o.fileName.empty()) o.fileName = ProposedSaveName(host_.store());
-    o.initialDir = ReturnFolder(host_.currentFile(), host_.clientFolder());
+    o.fileName = currentFile();
+    if (o.fileName.empty()) o.fileName = ProposedSaveName(doc().store());
+    o.initialDir = ReturnFolder(currentFile(), host_.settings().ClientFolder);
     o.helpContext = 204;
     o.filter = "Tessel_19 Files|*.rf9";
     o.defaultExt = "rf9";
@@ -366,23 +442,17 @@ bool FileCommands::saveAs() {
             if (fileExists(path))
                 go = dialogs_.askYesNo(path + " already exists.\nDo you want to replace it?");
         }
-        if (go) {
-            const std::string previousFile = host_.currentFile();
-            const std::vector<std::string> previousRecent = host_.recentFiles();
-            addRecentFile(path);
-            host_.setCurrentFile(path);
-            saved = writeCurrentFile();
-            if (!saved) {
-                // Nothing was written: keep naming the file the return came from.
-                host_.setCurrentFile(previousFile);
-                if (host_.recentFiles() != previousRecent) {
-                    host_.setRecentFiles(previousRecent);
-                    ShowRecentFiles();
-                }
+        bool refused = false;
+        std::shared_ptr<QLockFile> lock;
+        if (go) lock = lockForSaving(path, refused);
+        if (go && !refused) {
+            saved = writeFile(path);
+            if (saved) {
+                doc().setFile(QString::fromStdString(path), std::move(lock));
+                addRecentFile(path);
             }
         }
     }
-    host_.updateMenuItems();
     return saved;
 }
 
@@ -391,7 +461,9 @@ void FileCommands::SaveAsClick() {
 }
 
 void FileCommands::ReOpenClick(int tag) {
-    if (!askSave(kSaveQuestion, true)) return;
+    // The field being edited is part of the return the question is about.
+    host_.leaveField();
+    if (!askSave(kSaveQuestion)) return;
     if (tag < 0 || tag >= kRecentFileItems || !shown_.visible[static_cast<size_t>(tag)]) return;
     const std::string path = shown_.path[static_cast<size_t>(tag)];
     WaitCursor wait(dialogs_);
@@ -428,11 +500,7 @@ void FileCommands::ReOpenClick(int tag) {
         case ReadResult::Read:
             break;
     }
-    host_.setCurrentFile(path);
-    host_.replaceStore(std::move(fresh));
-    host_.setModified(false);
-    host_.setCurrentPage(-1, -1);
-    host_.showPage1();
+    installOpened(std::move(fresh), path);
 }
 
 void FileCommands::SpouseReturnClick(const ConfirmSpouseNames& confirm) {
@@ -442,38 +510,34 @@ void FileCommands::SpouseReturnClick(const ConfirmSpouseNames& confirm) {
         for (const std::string& m : missing) text += "\n" + m;
         dialogs_.warning(text);
     };
-    if (const auto missing = MissingSpouseConsent(host_.store()); !missing.empty()) {
+    if (const auto missing = MissingSpouseConsent(doc().store()); !missing.empty()) {
         refuse(missing);
         return;
     }
-    const std::optional<SpouseReturnNames> names = confirm(SpouseNamesFrom(host_.store()));
+    const std::optional<SpouseReturnNames> names = confirm(SpouseNamesFrom(doc().store()));
     if (!names) return;
     std::unique_ptr<TAnswer> spouse;
     try {
-        spouse = MakeSpouseReturn(host_.store(), *names);
+        spouse = MakeSpouseReturn(doc().store(), *names);
     } catch (const SpouseReturnRefused& e) {
         refuse(e.missing());
         return;
     }
-    if (!askSave(kSaveQuestion, false)) return;
+    if (!askSave(kSaveQuestion)) return;
 
-    host_.replaceStore(std::move(spouse));
-    host_.setCurrentFile("");
-    host_.setCurrentPage(-1, -1);
-    host_.showPage1();
     // Nothing of it is on disk yet: closing or New must ask.
-    host_.setModified(true);
-    host_.updateMenuItems();
+    doc().replaceReturn(std::move(spouse), {.fileName = {}, .unsaved = true, .recovered = {}, .lock = {}, .readOnly = false});
 }
 
 void FileCommands::ImportLastYear() {
-    if (!askSave(kImportQuestion, false)) return;
+    host_.leaveField();
+    if (!askSave(kImportQuestion)) return;
 
     const auto chosen = dialogs_.openFile({.title = "Import Last Year's Return",
                                            .filter = "Tessel_18 Files|*.RF8",
-                                           .fileName = host_.currentFile(),
+                                           .fileName = currentFile(),
                                            .defaultExt = "709",
-                                           .initialDir = host_.lastYearFolder(),
+                                           .initialDir = host_.settings().LastYearFolder,
                                            .helpContext = 308});
     if (!chosen) return;
 
@@ -484,54 +548,46 @@ void FileCommands::ImportLastYear() {
         const std::string bytes = readWholeFile(*chosen);
 
         // When the user answered No to the import question, New asks its own.
-        const NewResult n = newReturn(true);
-        if (n == NewResult::Cancelled || n == NewResult::NotOpened) return;
-
-        const bool readOk = ReadLastYearFile(bytes, host_.store(), *chosen);
+        if (!askSave(kSaveQuestion)) return;
+        NewResult started = NewResult::Done;
+        std::unique_ptr<TAnswer> store = startingStore(started);
+        if (!store) return;
+        const bool readOk = ReadLastYearFile(bytes, *store, *chosen);
         const std::string name = RemoveExtension(namePart(*chosen));
-        host_.setCurrentFile(AddTrailingDelimiter(host_.lastYearFolder()) + name + ".rf8");
-        SettleReturn(host_.store());
+        // Imported, it is a new return of this year, nowhere on disk yet (so
+        // that no Save writes it over last year's file).
+        doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = true, .recovered = {}, .lock = {}, .readOnly = false});
+        if (doc().store().ErrFlag) return;
 
-        bool keepUnsaved = false;
-        if (!host_.store().ErrFlag) {
-            const std::string target = AddTrailingDelimiter(host_.clientFolder()) + name + ".rf9";
-            // A partly read file is not written over anything, nor is an
-            // existing client file replaced without asking: the imported
-            // return then stays on screen, unsaved and untitled.
-            bool write = readOk;
-            if (write && fileExists(target))
-                write = dialogs_.askYesNo(
-                    target + " already exists.\nDo you want to replace it with the imported return?");
-            host_.setCurrentPage(-1, -1);
-            std::string failure;
-            if (write) {
-                host_.setCurrentFile(target);
-                WaitCursor saving(dialogs_);
-                try {
-                    SaveClientFileAtomically(target, host_.store());
-                    host_.setModified(false);
-                    host_.updateMenuItems();
-                } catch (const std::exception& e) {
-                    failure = e.what();
-                }
-            }
-            if (!write || !failure.empty()) {
-                host_.setCurrentFile(kUntitledFile);
-                keepUnsaved = true;
-            }
-            host_.loadPage(100);
-            if (!failure.empty()) {
-                wait.restore();
-                host_.setModified(true);
-                host_.updateMenuItems();
-                dialogs_.error(failure);
-                ReportError(codes::kSaveFailed, failure);
-                return;
+        const std::string target = AddTrailingDelimiter(host_.settings().ClientFolder) + name + ".rf9";
+        // A partly read file is not written over anything, nor is an
+        // existing client file replaced without asking: the imported return
+        // then stays on screen, unsaved and untitled.
+        bool write = readOk;
+        if (write && fileExists(target))
+            write = dialogs_.askYesNo(target + " already exists.\nDo you want to replace it with the imported return?");
+        if (!write) return;
+        bool refused = false;
+        std::shared_ptr<QLockFile> lock = lockForSaving(target, refused);
+        if (refused) return;
+        std::string failure;
+        {
+            WaitCursor saving(dialogs_);
+            try {
+                doc().saveTo(target);
+            } catch (const std::exception& e) {
+                failure = e.what();
             }
         }
-        if (!keepUnsaved) addRecentFile(host_.currentFile());
-        host_.setModified(keepUnsaved);
-        host_.updateMenuItems();
+        if (!failure.empty()) {
+            wait.restore();
+            dialogs_.error(failure);
+            ReportError(codes::kSaveFailed, failure);
+            return;
+        }
+        doc().setFile(QString::fromStdString(target), std::move(lock));
+        doc().setModified(false);
+        addRecentFile(target);
         wait.restore();
     } catch (const std::exception& e) {
         wait.restore();
@@ -540,40 +596,33 @@ void FileCommands::ImportLastYear() {
 }
 
 void FileCommands::LoadStartFile(const std::string& argument) {
-    host_.setCurrentFile(argument);
     if (!IsUntitled(argument)) {
         try {
             const std::string bytes = readWholeFile(argument);
             auto store = std::make_unique<TAnswer>();
             switch (readOrOfferRecovery(bytes, *store, argument)) {
                 case ReadResult::Read: {
-                    host_.replaceStore(std::move(store));
                     // Opened from the desktop or the command line, it is
                     // reopened from the File menu like a file chosen in Open.
                     std::error_code ec;
                     const fs::path full = fs::absolute(argument, ec);
                     const std::string path = ec ? argument : full.lexically_normal().string();
-                    host_.setCurrentFile(path);
+                    if (!installOpened(std::move(store), path)) break;
                     addRecentFile(path);
                     break;
                 }
                 case ReadResult::Recovered:
                     // A new untitled return with unsaved changes.
-                    host_.replaceStore(std::move(store));
-                    host_.setCurrentFile("");
-                    host_.setModified(true);
-                    host_.setRecovered(lost_);
+                    installRecovered(std::move(store));
                     break;
                 case ReadResult::Refused:
                     // The window opens with an empty return and no file name.
                     ReportError(codes::kStartFileUnreadable, argument);
-                    host_.setCurrentFile("");
                     break;
             }
         } catch (const std::exception& e) {
             // The window still opens, with an empty return and no file name.
             dialogs_.error(e.what());
-            host_.setCurrentFile("");
         }
         return;
     }
@@ -581,11 +630,12 @@ void FileCommands::LoadStartFile(const std::string& argument) {
     if (!fileExists(defaultFile)) return;
     try {
         const std::string bytes = readWholeFile(defaultFile);
-        if (!ReadClientFile(bytes, host_.store(), kDefaultFileName)) {
+        auto store = std::make_unique<TAnswer>();
+        if (!ReadClientFile(bytes, *store, kDefaultFileName)) {
             ReportError(codes::kStartFileUnreadable, kDefaultFileName);
             return;
         }
-        host_.setCurrentFile(kUntitledFile);
+        doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = false, .recovered = {}, .lock = {}, .readOnly = false});
     } catch (const std::exception& e) {
         dialogs_.error(e.what());
     }
@@ -593,7 +643,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
 
 bool FileCommands::CanClose() {
     host_.leaveField();
-    return askSave(kSaveQuestion, false);
+    return askSave(kSaveQuestion);
 }
 
 }  // namespace tessel::app

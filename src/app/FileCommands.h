@@ -15,8 +15,11 @@
 
 #include "answers/Answers.h"
 #include "app/Document.h"
+#include "files/Settings.h"
 #include "platform/FileDialogs.h"
 #include "returns/Spouse.h"
+
+class QLockFile;
 
 namespace tessel {
 class TAnswer;
@@ -70,46 +73,20 @@ std::string ReturnFolder(const std::string& currentFile, const std::string& clie
 // become blanks.
 std::string ProposedSaveName(const TAnswer& store);
 
-// What the file commands need from the main window.
+// What the file commands need from the main window besides the return.
 class FileCommandHost {
 public:
     virtual ~FileCommandHost() = default;
 
-    // The answer store of the return shown, and its replacement.
-    virtual TAnswer& store() = 0;
-    virtual void replaceStore(std::unique_ptr<TAnswer> store) = 0;
-
-    // Window state (Modified, CurrentFile, CurrentPage/CurrentCopy).
-    virtual bool modified() const = 0;
-    virtual void setModified(bool on) = 0;
-    virtual std::string currentFile() const = 0;
-    virtual void setCurrentFile(const std::string& path) = 0;
-    virtual int currentPage() const = 0;
-    virtual void setCurrentPage(int page, int copy) = 0;
+    // The return shown: read, saved and replaced through it.
+    virtual ReturnDocument& document() = 0;
     // The settings the commands use: ClientFolder, LastYearFolder and
     // RecentFiles (full paths, newest first).
-    virtual std::string clientFolder() const = 0;
-    virtual std::string lastYearFolder() const = 0;
-    virtual std::vector<std::string> recentFiles() const = 0;
-    virtual void setRecentFiles(const std::vector<std::string>& files) = 0;
-
-    // A Tab key through the window's key handling, so that the field being
-    // edited is left: its exit handler stores the page and recomputes.
+    virtual SettingsValues& settings() = 0;
+    // Leaves the field being edited, so that its entry is part of the return.
     virtual void leaveField() = 0;
-    // StoreAnswers on the page panel.
-    virtual void storeAnswers() = 0;
-    // Recalculate(StoreFirst).
-    virtual void recalculate(bool storeFirst) = 0;
-    // The Tag 100 through ShowPageTag.
-    virtual void showPage1() = 0;
-    // LoadPage with a page copy Tag.
-    virtual void loadPage(int tag) = 0;
-    virtual void updateMenuItems() = 0;
     // Applies the recent-file items to HX_Line and HX0 to HX4.
     virtual void applyRecentFilesMenu(const RecentFilesMenu& menu) = 0;
-    // The return was recovered from a damaged file; `lost` says from where on
-    // entries were lost. Ends when the return is saved or replaced.
-    virtual void setRecovered(const std::string& lost) { (void)lost; }
 };
 
 class FileCommands {
@@ -136,15 +113,18 @@ public:
     bool IsRecentFile(const std::string& path) const;
 
     // Start-up: reads the client file named on the command line, or else the
-    // default file, into the answer store (which must exist). Sets
-    // CurrentFile to the argument, to empty when it cannot be read, or to
-    // "Untitled.rf9" after the default file.
+    // default file, and makes it the return (untitled after the default file
+    // or when the file cannot be read).
     void LoadStartFile(const std::string& argument);
 
     // The first steps of closing the window: leave the field and, with
     // unsaved changes, ask the save question. False when the window must stay
     // open (Cancel, or a save that did not happen).
     bool CanClose();
+
+    // Another program changed the file of the return: asks whether to
+    // reload it (losing this window's changes) or keep this window's version.
+    void OutsideChange();
 
     // AddTrailingDelimiter(ClientFolder) + "default.rf9".
     std::string DefaultFilePath() const;
@@ -155,12 +135,11 @@ private:
     // to recover what could be read of a damaged file, or not at all.
     enum class ReadResult { Read, Recovered, Refused };
 
-    // The save question; true when the command goes on.
-    bool askSave(const char* question, bool storePageFirst);
+    // The save question (asked only with unsaved changes; the caller has
+    // left the field being edited); true when the command goes on.
+    bool askSave(const char* question);
     // New with or without leaving the field and asking; shows page 1 when done.
     NewResult newReturn(bool leaveFieldAndAsk);
-    // The core of New: a fresh store holding the default file's answers.
-    NewResult freshStore();
     // The store New starts from, without touching the current one: empty, or
     // holding the default file's answers. Null (and `result` says why) when
     // the default file cannot be opened or read.
@@ -170,13 +149,31 @@ private:
     // becomes a new untitled return, so that no later Save writes it over
     // the damaged file.
     ReadResult readOrOfferRecovery(const std::string& bytes, TAnswer& store, const std::string& path);
-    // Makes the recovered store the return: untitled, with unsaved changes,
-    // page 1 shown and recomputed.
+    // Makes the store read from `path` the return, with the file's lock (or
+    // read-only); false when the user chose not to open it after all.
+    bool installOpened(std::unique_ptr<TAnswer> store, const std::string& path);
+    // Makes the recovered store the return: untitled, with unsaved changes.
     void installRecovered(std::unique_ptr<TAnswer> store);
+    ReturnDocument& doc() { return host_.document(); }
+    std::string currentFile() { return host_.document().fileName().toStdString(); }
     // Reads the chosen client file and makes it the return.
     void openChosen(const std::string& path);
-    // Writes CurrentFile; false (with the failure shown) when it could not.
-    bool writeCurrentFile();
+    // The lock of a file about to be opened. Another window holding it: the
+    // file opens read-only if the user wants it so; a lock left by a program
+    // no longer running is taken over when the user agrees. False: the file
+    // is not to be opened.
+    struct FileLocking {
+        std::shared_ptr<QLockFile> lock;
+        bool readOnly = false;
+    };
+    bool lockForOpening(const std::string& path, FileLocking& locking);
+    // The lock of a file about to be written under a new name; `refused`
+    // (with the reason shown) when another window holds it.
+    std::shared_ptr<QLockFile> lockForSaving(const std::string& path, bool& refused);
+    // Writes the return to `path` (asking first when it is the return's own
+    // file and another program changed it); false (with the failure shown)
+    // when it was not written.
+    bool writeFile(const std::string& path);
     // SaveFile; true when the file was written.
     bool saveFile();
     bool saveAs();

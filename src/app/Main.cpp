@@ -23,6 +23,9 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPauseAnimation>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QUndoStack>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -97,13 +100,19 @@ QAccessibleInterface* captionAccessible(const QString&, QObject* object) {
 }  // namespace
 
 // Sees every key of the window's controls before they do.
-class TfrmMain::KeyPreview : public QObject {
+class MainWindow::KeyPreview : public QObject {
 public:
-    explicit KeyPreview(TfrmMain* window) : QObject(window), window_(window) {}
+    explicit KeyPreview(MainWindow* window) : QObject(window), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
+        if (type == QEvent::MouseButtonPress) {
+            // A help bubble closes on a click anywhere but in it or on its button.
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == window_)
+                window_->closeCalloutsOutside(widget);
+            return false;
+        }
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != window_) return false;
@@ -120,6 +129,16 @@ protected:
         // (Ctrl+E and Ctrl+U move the cursor in a line edit on Linux).
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
         if (!window_->isPageControl(widget)) return false;
+        // Inside a field being edited, Undo and Redo are the field's own
+        // until it has nothing left to undo; then they are the return's.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            const bool redo = key->matches(QKeySequence::Redo);
+            if (auto* e = qobject_cast<QLineEdit*>(widget); e && !e->isReadOnly())
+                if (redo ? e->isRedoAvailable() : e->isUndoAvailable()) return false;
+            if (auto* m = qobject_cast<QPlainTextEdit*>(widget))
+                if (m->document()->isUndoAvailable() && !redo) return false;
+            return true;
+        }
         const QKeySequence pressed(key->keyCombination());
         for (const QPointer<QObject>& o : window_->named_)
             if (auto* a = qobject_cast<QAction*>(o.data()))
@@ -128,18 +147,26 @@ protected:
     }
 
 private:
-    TfrmMain* window_;
+    MainWindow* window_;
 };
 
-TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
+MainWindow::MainWindow(platform::Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)), document_(new ReturnDocument(this)) {
     if (!services_.builder) services_.builder = platform::QtLayoutBuilder();
     setObjectName(QStringLiteral("frmMain"));
     // The title and the bar over the page follow the return.
     connect(document_, &ReturnDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(document_, &ReturnDocument::fileNameChanged, this, [this] { updateTitle(); });
+    connect(document_, &ReturnDocument::readOnlyChanged, this, [this] { updateTitle(); });
     connect(document_, &ReturnDocument::pageChanged, this, [this] { updateTitle(); });
-    connect(document_, &ReturnDocument::recoveredChanged, this, &TfrmMain::showRecovered);
+    connect(document_, &ReturnDocument::recoveredChanged, this, &MainWindow::showRecovered);
+    // Every change of the return ends in one settle; the page and the menus
+    // show it. Another return is shown from its first page.
+    connect(document_, &ReturnDocument::settled, this, [this] { guarded([&] { afterSettle(); }); });
+    connect(document_, &ReturnDocument::replaced, this, [this] {
+        if (shown_) guarded([&] { LoadPage(PageCopyTag(1, 0)); UpdateMenuItems(); });
+    });
+    if (services_.cursor) document_->setBusyCursor(services_.cursor.get());
     updateTitle();
     // A client file dropped on the window is opened.
     setAcceptDrops(true);
@@ -157,8 +184,18 @@ TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
     setCommandHandler(Command::Override, [this](QObject* sender) { OverrideClick(sender); });
     setCommandHandler(Command::Prior, [this](QObject*) { PriorClick(); });
     setCommandHandler(Command::Next, [this](QObject*) { NextClick(); });
+    setCommandHandler(Command::Undo, [this](QObject*) { undoRedo(false); });
+    setCommandHandler(Command::Redo, [this](QObject*) { undoRedo(true); });
+    action(QStringLiteral("mnuUndo"))->setShortcuts(QKeySequence::Undo);
+    action(QStringLiteral("mnuRedo"))->setShortcuts(QKeySequence::Redo);
+    QUndoStack* undo = document_->undoStack();
+    connect(undo, &QUndoStack::indexChanged, this, &MainWindow::updateUndoCaptions);
+    connect(undo, &QUndoStack::cleanChanged, this, &MainWindow::updateUndoCaptions);
     for (int c = static_cast<int>(kFirstCommand); c <= static_cast<int>(kLastCommand); ++c)
         enableCommandItems(static_cast<Command>(c));
+    // Undo and Redo have their handlers from the start, but are on offer
+    // only while the stack has a step to take back or make again.
+    updateUndoCaptions();
     for (QAction* a : findChildren<QAction*>())
         if (!a->objectName().isEmpty()) named_.insert(a->objectName(), a);
     for (QAbstractButton* b : findChildren<QAbstractButton*>())
@@ -167,8 +204,11 @@ TfrmMain::TfrmMain(platform::Services services, QWidget* parent)
     qApp->installEventFilter(keyPreview_);
 }
 
-TfrmMain::~TfrmMain() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(keyPreview_);
+    // The document outlives the window's members for a moment: it tells them nothing more.
+    document_->undoStack()->disconnect(this);
+    document_->disconnect(this);
     // Controls destroyed with the window are not fields being left.
     clearing_ = true;
     // The docked panes go while the window's commands still exist: closing
@@ -178,7 +218,7 @@ TfrmMain::~TfrmMain() {
 
 // ----- Controls -------------------------------------------------------------
 
-void TfrmMain::buildWindow() {
+void MainWindow::buildWindow() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("frmMainClient"));
     auto* column = new QVBoxLayout(central);
@@ -239,6 +279,9 @@ void TfrmMain::buildWindow() {
     sheet.setColor(QPalette::Window, Qt::white);
     pnlMainForm_->setPalette(sheet);
     pnlMainForm_->resize(1000, 1400);
+    // A click on the paper takes the focus from the field left, so that no
+    // key typed next goes to a field out of sight.
+    pnlMainForm_->setFocusPolicy(Qt::ClickFocus);
     pnlMainForm_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pnlMainForm_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popMain_->popup(pnlMainForm_->mapToGlobal(p)); });
@@ -260,7 +303,7 @@ void TfrmMain::buildWindow() {
     });
 }
 
-void TfrmMain::buildToolBars() {
+void MainWindow::buildToolBars() {
     // Parented at once so that the buttons can be found by name while the
     // window is being built; the layout takes them over afterwards.
     static const bool captionsInstalled = [] {
@@ -351,7 +394,7 @@ void TfrmMain::buildToolBars() {
 
 // What a screen reader announces for the window's own parts; the page
 // controls bring their names from the layout.
-void TfrmMain::nameForScreenReaders() {
+void MainWindow::nameForScreenReaders() {
     TreeView1_->setAccessibleName(QStringLiteral("Pages of the return"));
     VertScrollBox1_->setAccessibleName(QStringLiteral("Form page"));
     pnlToolBar_->setAccessibleName(QStringLiteral("Toolbar"));
@@ -362,7 +405,7 @@ void TfrmMain::nameForScreenReaders() {
 // caption share one width, the two rows the same margins and spacing, and a
 // pair is shown or hidden together. The override buttons and their two
 // captions share the slot they slide into.
-void TfrmMain::alignToolbarCaptions() {
+void MainWindow::alignToolbarCaptions() {
     static_cast<QHBoxLayout*>(pnlCaptionButtonBar_->layout())->setSpacing(pnlToolBar_->layout()->spacing());
     int slotWidth = 0;
     for (const ToolButtonDef& t : ToolButtons()) {
@@ -384,7 +427,7 @@ void TfrmMain::alignToolbarCaptions() {
     overrideSlot_->setFixedWidth(slotWidth);
 }
 
-QAction* TfrmMain::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
+QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
                            int tag) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
@@ -393,7 +436,7 @@ QAction* TfrmMain::addItem(QMenu* menu, const char* name, const QString& caption
     return a;
 }
 
-void TfrmMain::buildMenus() {
+void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     std::map<MenuId, QMenu*> menus;
@@ -437,7 +480,7 @@ void TfrmMain::buildMenus() {
 
 // The groups of the Display menu and the tree are the window's own; the page
 // items in them, their captions, names and Tags, come from the page catalogue.
-void TfrmMain::buildDisplayMenu(QMenu* display) {
+void MainWindow::buildDisplayMenu(QMenu* display) {
     auto page = [this](QMenu* menu, int pageNo, int copy = 0) {
         const int tag = PageCopyTag(pageNo, copy);
         QAction* a = addItem(menu, MenuItemName(pageNo, copy).c_str(),
@@ -489,7 +532,7 @@ void TfrmMain::buildDisplayMenu(QMenu* display) {
     page(part3, 16);
 }
 
-void TfrmMain::buildTree() {
+void MainWindow::buildTree() {
     auto item = [this](QTreeWidgetItem* parent, const QString& caption, const QString& name, int tag,
                        TreeKind kind) {
         auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1_);
@@ -574,17 +617,17 @@ void TfrmMain::buildTree() {
 
 // The window's own items are looked up often (every field entry updates the
 // menus); a search of the object tree would walk every control of the page.
-QAction* TfrmMain::action(const QString& name) const {
+QAction* MainWindow::action(const QString& name) const {
     if (QObject* o = named_.value(name)) return qobject_cast<QAction*>(o);
     return findChild<QAction*>(name);
 }
 
-QAbstractButton* TfrmMain::button(const QString& name) const {
+QAbstractButton* MainWindow::button(const QString& name) const {
     if (QObject* o = named_.value(name)) return qobject_cast<QAbstractButton*>(o);
     return findChild<QAbstractButton*>(name);
 }
 
-QTreeWidgetItem* TfrmMain::treeItem(const QString& name) const {
+QTreeWidgetItem* MainWindow::treeItem(const QString& name) const {
     for (QTreeWidgetItemIterator it(TreeView1_); *it; ++it)
         if ((*it)->data(0, kNameRole).toString() == name) return *it;
     return nullptr;
@@ -592,8 +635,9 @@ QTreeWidgetItem* TfrmMain::treeItem(const QString& name) const {
 
 // ----- Title, recovered returns, dropped files ------------------------------------
 
-void TfrmMain::updateTitle() {
-    const QString recovered = document_->recovered().isEmpty() ? QString() : QStringLiteral(" (recovered)");
+void MainWindow::updateTitle() {
+    QString recovered = document_->recovered().isEmpty() ? QString() : QStringLiteral(" (recovered)");
+    if (document_->isReadOnly()) recovered += QStringLiteral(" (read-only)");
     if (document_->page() < 0) {
         setWindowTitle(QStringLiteral("Tessel_19[*]") + recovered);
         return;
@@ -602,7 +646,7 @@ void TfrmMain::updateTitle() {
                                                         "[*]" + recovered.toStdString())));
 }
 
-void TfrmMain::showRecovered(const QString& lost) {
+void MainWindow::showRecovered(const QString& lost) {
     recoveredBar_->setText(
         lost.isEmpty()
             ? QString()
@@ -628,17 +672,17 @@ QString droppedClientFile(const QMimeData* data) {
 
 }  // namespace
 
-void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (isSignalConnected(QMetaMethod::fromSignal(&TfrmMain::fileDropped)) &&
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&MainWindow::fileDropped)) &&
         !droppedClientFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void TfrmMain::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     const QString path = droppedClientFile(event->mimeData());
-    if (path.isEmpty() || !isSignalConnected(QMetaMethod::fromSignal(&TfrmMain::fileDropped))) {
+    if (path.isEmpty() || !isSignalConnected(QMetaMethod::fromSignal(&MainWindow::fileDropped))) {
         event->ignore();
         return;
     }
@@ -648,7 +692,7 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 
 // ----- Commands ---------------------------------------------------------------
 
-void TfrmMain::bindCommand(Command command, QObject* item) {
+void MainWindow::bindCommand(Command command, QObject* item) {
     commandItems_[command].push_back(item);
     if (auto* a = qobject_cast<QAction*>(item)) {
         connect(a, &QAction::triggered, this, [this, command, a] { runCommand(command, a); });
@@ -657,7 +701,7 @@ void TfrmMain::bindCommand(Command command, QObject* item) {
     }
 }
 
-void TfrmMain::setCommandHandler(Command command, CommandHandler handler) {
+void MainWindow::setCommandHandler(Command command, CommandHandler handler) {
     if (handler)
         handlers_[command] = std::move(handler);
     else
@@ -665,18 +709,18 @@ void TfrmMain::setCommandHandler(Command command, CommandHandler handler) {
     enableCommandItems(command);
 }
 
-bool TfrmMain::hasCommandHandler(Command command) const {
+bool MainWindow::hasCommandHandler(Command command) const {
     return handlers_.count(command) != 0;
 }
 
-void TfrmMain::setCommandChecked(Command command, bool on) {
+void MainWindow::setCommandChecked(Command command, bool on) {
     for (const auto& item : commandItems_[command]) {
         if (auto* a = qobject_cast<QAction*>(item.data()); a && a->isCheckable()) a->setChecked(on);
         if (auto* b = qobject_cast<QAbstractButton*>(item.data()); b && b->isCheckable()) b->setChecked(on);
     }
 }
 
-void TfrmMain::enableCommandItems(Command command) {
+void MainWindow::enableCommandItems(Command command) {
     const bool on = hasCommandHandler(command);
     for (const auto& item : commandItems_[command]) {
         if (auto* a = qobject_cast<QAction*>(item.data())) a->setEnabled(on);
@@ -688,14 +732,14 @@ void TfrmMain::enableCommandItems(Command command) {
     }
 }
 
-void TfrmMain::runCommand(Command command, QObject* sender) {
+void MainWindow::runCommand(Command command, QObject* sender) {
     const auto it = handlers_.find(command);
     if (it == handlers_.end()) return;
     const CommandHandler handler = it->second;  // the handler may replace itself
     guarded([&] { handler(sender); });
 }
 
-void TfrmMain::guarded(const std::function<void()>& handler) {
+void MainWindow::guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
@@ -703,7 +747,7 @@ void TfrmMain::guarded(const std::function<void()>& handler) {
     }
 }
 
-void TfrmMain::showFailure(const std::exception& e) {
+void MainWindow::showFailure(const std::exception& e) {
     QString text = QString::fromStdString(e.what());
     if (dynamic_cast<const LayoutError*>(&e))
         text = QStringLiteral("The page could not be shown: its layout file could not be read.\n\n") + text;
@@ -712,7 +756,7 @@ void TfrmMain::showFailure(const std::exception& e) {
 
 // ----- Start ------------------------------------------------------------------
 
-void TfrmMain::FormCreate(const QStringList& arguments) {
+void MainWindow::FormCreate(const QStringList& arguments) {
     platform::Folders& folders = *services_.folders;
     const QString programFolder = folders.programFolder();
     const QString dataFolder = withDelimiter(programFolder);
@@ -729,19 +773,18 @@ void TfrmMain::FormCreate(const QStringList& arguments) {
     settings_.TempFolder = folders.tempFolder().toStdString();
     // The client files' folder is made on the first start.
     folders.makeFolder(folders.clientFolder());
-    document_->replaceStore(std::make_unique<TAnswer>());
-    document_->setPage(-1, -1);
+    document_->replaceReturn(std::make_unique<TAnswer>(), {});
     guarded([&] { emit starting(arguments); });
 }
 
-void TfrmMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
     FormShow();
 }
 
-void TfrmMain::FormShow() {
+void MainWindow::FormShow() {
     try {
         const QSizeF screen = services_.screen->size();
         const double W = screen.width();
@@ -783,12 +826,22 @@ void TfrmMain::FormShow() {
         basePageWidth_ = page_.layoutSize.width() > 0
                              ? page_.layoutSize.width()
                              : static_cast<int>(pnlMainForm_->width() / settings_.WindowMagnification);
-        // A magnified page widens the window, as far as the screen allows.
-        if (!fit.tooNarrow && settings_.WindowMagnification != 1.0) {
+        // The window is wide enough for the whole width of the page (at its
+        // magnification), as far as the screen allows: the first size of the
+        // screen's rule may be narrower than the form.
+        if (!fit.tooNarrow) {
             const MagnifiedWindow m =
                 MagnifiedWindowFor(treeWidth, basePageWidth_, 0, settings_.WindowMagnification);
-            const int width = WindowWidthOnScreen(std::max(m.windowWidth, fit.windowWidth), W);
+            // A pane docked beside the page (the Review pane, open when the
+            // return has errors) takes its width from the page's.
+            int panes = 0;
+            for (const QDockWidget* pane : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+                if (pane->isVisibleTo(this) && !pane->isFloating())
+                    panes += std::max(pane->width(), pane->sizeHint().width()) +
+                             style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+            const int width = WindowWidthOnScreen(std::max(m.windowWidth + panes, fit.windowWidth), W);
             resize(width, height);
+            splitter_->setSizes({treeWidth, std::max(0, width - treeWidth)});
             move(static_cast<int>(W - width) / 2, static_cast<int>(H - height) / 2);
         }
     } catch (const std::exception&) {
@@ -798,21 +851,22 @@ void TfrmMain::FormShow() {
 
 // ----- Keys ---------------------------------------------------------------------
 
-bool TfrmMain::KeyDown(QWidget* receiver, QKeyEvent* event) {
+bool MainWindow::KeyDown(QWidget* receiver, QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if (key == Qt::Key_Escape && mods == Qt::NoModifier && restoreEnteredText(receiver)) return true;
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+        if (restoreEnteredText(receiver)) return true;
+        if (closeCalloutsOutside(nullptr)) return true;
+    }
     if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty() &&
         event->text().at(0).isPrint())
         explainComputedLine(receiver);
     QScrollBar* vbar = VertScrollBox1_->verticalScrollBar();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Enter moves on to the next field, like Tab.
-        const bool keep = document_->isModified();
         QKeyEvent tab(QEvent::KeyPress, (mods & Qt::ShiftModifier) ? Qt::Key_Backtab : Qt::Key_Tab,
                       mods & Qt::ShiftModifier);
         QApplication::sendEvent(receiver, &tab);
-        document_->setModified(keep);
         return true;
     }
     if (key == Qt::Key_Home && (mods & Qt::ControlModifier)) {
@@ -828,15 +882,12 @@ bool TfrmMain::KeyDown(QWidget* receiver, QKeyEvent* event) {
         vbar->setValue(vbar->value() + (key == Qt::Key_PageUp ? -half : half));
         return true;
     }
-    // A key by itself is no change: arrows, Home, modifiers and the
-    // shortcuts of commands change nothing, and counting them made the
-    // window ask to save returns that were never touched. The fields report
-    // what really changes their content (ControlChange); they are refilled
-    // with their signals blocked, so only the user's edits count.
+    // A key by itself is no change: an entry counts when its field is left
+    // (or a box ticked), as a change of the return.
     return false;
 }
 
-bool TfrmMain::restoreEnteredText(QWidget* field) {
+bool MainWindow::restoreEnteredText(QWidget* field) {
     auto* edit = qobject_cast<QLineEdit*>(field);
     if (!edit || edit != enteredField_ || edit->isReadOnly() || !isPageControl(edit)) return false;
     if (edit->text() == enteredText_) return false;
@@ -845,7 +896,7 @@ bool TfrmMain::restoreEnteredText(QWidget* field) {
     return true;
 }
 
-void TfrmMain::explainComputedLine(QWidget* field) {
+void MainWindow::explainComputedLine(QWidget* field) {
     auto* edit = qobject_cast<QLineEdit*>(field);
     if (!edit || !edit->isReadOnly() || !isPageControl(edit)) return;
     QString how;
@@ -860,14 +911,14 @@ void TfrmMain::explainComputedLine(QWidget* field) {
         (name.isEmpty() ? QStringLiteral("This line") : name) + QStringLiteral(" is computed.") + how, 10000);
 }
 
-void TfrmMain::scrollTo(int x, int y) {
+void MainWindow::scrollTo(int x, int y) {
     VertScrollBox1_->horizontalScrollBar()->setValue(x);
     VertScrollBox1_->verticalScrollBar()->setValue(y);
 }
 
 // ----- Menus and navigation ------------------------------------------------
 
-void TfrmMain::UpdateMenuItems(QObject*) {
+void MainWindow::UpdateMenuItems(QObject*) {
     setCommandChecked(Command::ForceWord, settings_.ForceWord);
     setCommandChecked(Command::ForceWordPad, settings_.ForceWordPad);
     if (QAction* a = action(QStringLiteral("mnuFindWord")))
@@ -883,37 +934,58 @@ void TfrmMain::UpdateMenuItems(QObject*) {
     setNavigationButtons(PriorPageTag(page, copy) >= 0, NextPageTag(page, copy) >= 0);
 }
 
-void TfrmMain::setNavigationButtons(bool prior, bool next) {
+void MainWindow::setNavigationButtons(bool prior, bool next) {
     for (const char* name : {"cbtnPrior", "cbtnSmlPrior"})
         button(QString::fromLatin1(name))->setVisible(prior);
     for (const char* name : {"cbtnNext", "cbtnSmlNext"}) button(QString::fromLatin1(name))->setVisible(next);
 }
 
-void TfrmMain::NextClick() {
+void MainWindow::NextClick() {
     const int tag = NextPageTag(document_->page(), document_->copy());
     if (tag >= 0) ShowPageTag(tag);
 }
 
-void TfrmMain::PriorClick() {
+void MainWindow::PriorClick() {
     const int tag = PriorPageTag(document_->page(), document_->copy());
     if (tag >= 0) ShowPageTag(tag);
 }
 
-void TfrmMain::ExpandLevel(QTreeWidgetItem* sender) {
+void MainWindow::ExpandLevel(QTreeWidgetItem* sender) {
     if (sender) sender->setExpanded(!sender->isExpanded());
 }
 
-void TfrmMain::ExitClick() {
+void MainWindow::ExitClick() {
     close();
 }
 
-void TfrmMain::MinimizeClick() {
+void MainWindow::MinimizeClick() {
     showMinimized();
+}
+
+// ----- Undo and Redo ------------------------------------------------------------
+
+void MainWindow::undoRedo(bool redo) {
+    // The entry being typed is a change of its own, undone first.
+    leaveField();
+    QUndoStack* undo = document_->undoStack();
+    if (redo ? undo->canRedo() : undo->canUndo()) redo ? undo->redo() : undo->undo();
+}
+
+void MainWindow::updateUndoCaptions() {
+    const QUndoStack* undo = document_->undoStack();
+    for (const bool redo : {false, true}) {
+        QAction* a = action(QString::fromLatin1(redo ? "mnuRedo" : "mnuUndo"));
+        if (!a) continue;
+        const QString what = redo ? undo->redoText() : undo->undoText();
+        const QString verb = redo ? QStringLiteral("&Redo") : QStringLiteral("&Undo");
+        a->setText(what.isEmpty() ? verb : verb + QLatin1Char(' ') + what);
+        a->setEnabled(redo ? undo->canRedo() : undo->canUndo());
+    }
 }
 
 // ----- Closing ----------------------------------------------------------------
 
-void TfrmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (closed_ || FormClose()) {
         closed_ = true;
         event->accept();
@@ -925,11 +997,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // The one way a window closes: those who keep the return (the file
 // commands) leave the field and ask the save question; then the return goes,
 // and the settings and temporary files are seen to.
-bool TfrmMain::FormClose() {
+bool MainWindow::FormClose() {
     CloseVote vote;
     guarded([&] { emit closeRequested(&vote); });
     if (vote.refused()) return false;
-    document_->replaceStore(nullptr);
+    document_->replaceReturn(nullptr, {});
     guarded([&] { emit closed(); });
     return true;
 }

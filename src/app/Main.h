@@ -60,12 +60,12 @@ private:
     bool refused_ = false;
 };
 
-class TfrmMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmMain(platform::Services services, QWidget* parent = nullptr);
-    ~TfrmMain() override;  // FormDestroy
+    explicit MainWindow(platform::Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;  // FormDestroy
 
     // ----- The return shown -------------------------------------------------
     // Its answers, file, unsaved changes, recovery and page copy on screen.
@@ -91,10 +91,10 @@ public:
     };
     const ProgramFolders& folders() const { return folders_; }
     void setFolders(const ProgramFolders& folders) { folders_ = folders; }
-    // The width of page 1's layout at magnification 1, known once it was shown.
-    int basePageWidth() const { return basePageWidth_; }
     // A recalculation is running (a field left during it is not another).
     bool calculating() const { return calcBusy_; }
+    // The width of page 1's layout at magnification 1, known once it was shown.
+    int basePageWidth() const { return basePageWidth_; }
 
     // The window magnification (kept within the bounds the Options dialog
     // offers): the page is built anew at the new scale, and the window is
@@ -117,28 +117,13 @@ public:
     // Shows the page copy of a Tag, as the tree and the page menu do: stores
     // the page on screen first.
     void ShowPageTag(int tag);
-    // Shows page Tag / 100, copy Tag % 100 without storing the page on screen.
-    // Throws when the layout cannot be read (after putting the window in order).
-    void LoadPage(int tag);
     void NextClick();
     void PriorClick();
 
     // ----- Fields -------------------------------------------------------------
-    void ShowAnswers(QWidget* container);
-    void StoreAnswers(QWidget* container);
-    // Stores the page first (when asked), settles the return, shows the new
-    // answers and says the return is settled.
-    void Recalculate(bool StoreFirst);
-    // Shows the answers again without counting it as an edit.
-    void RefreshFields();
-    // The exit of a field: reformats it, stores the page and recomputes.
-    void CalcOnExit(QWidget* sender);
-    void RefreshClick(QObject* sender);
-    // Leaves the field being edited: its exit handler reformats it, stores the
-    // page and recomputes.
+    // Leaves the field being edited: its entry (reformatted) becomes a change
+    // of the return, as when the field loses the focus.
     void leaveField();
-    // Override and Cancel Override of the line with the focus.
-    void OverrideClick(QObject* sender);
     // The menu items, buttons and title after a change.
     void UpdateMenuItems(QObject* sender = nullptr);
 
@@ -187,6 +172,30 @@ private:
     class KeyPreview;
 
     // ----- Page and field steps ---------------------------------------------
+    // Shows page Tag / 100, copy Tag % 100 as it stands in the return.
+    // Throws when the layout cannot be read (after putting the window in order).
+    void LoadPage(int tag);
+    // Fills the fields of the page from the return.
+    void showAnswers();
+    // The exit of a field: reformats it and makes its entry a change of the
+    // return (which settles it).
+    void CalcOnExit(QWidget* sender);
+    // The entry of a field of the page as a change of the return.
+    // `cleared`: an edit field left empty (an overridden one goes back to
+    // the computation).
+    void commitField(QWidget* field, bool cleared = false);
+    // After every settle: the page shows the return, the menus follow it.
+    void afterSettle();
+    void RefreshClick(QObject* sender);
+    // Override and Cancel Override of the line with the focus.
+    void OverrideClick(QObject* sender);
+    // Undo and Redo, after the field being edited is left.
+    void undoRedo(bool redo);
+    // The Edit menu's captions name the change they undo and redo.
+    void updateUndoCaptions();
+    // Closes the open help bubbles of the page, unless `clicked` is in one of
+    // them or is its "?" button. True when one was open.
+    bool closeCalloutsOutside(const QWidget* clicked);
     // Shows the page copy named by the sender's Tag (a Display menu item or a
     // tree item).
     void DisplayAPage(QAction* sender);
@@ -197,8 +206,6 @@ private:
     void SelectTreeItem(int page);
     void ScrollOnEnter(QWidget* sender);
     void CalloutDispatch(QWidget* sender);
-    void CompleteCalc();
-    void ControlChange();
     void SetOverride(QWidget* sender);
     void ExpandLevel(QTreeWidgetItem* sender);
     void ExitClick();
@@ -237,7 +244,7 @@ private:
     void showRecovered(const QString& lost);
 
     void displayTag(int tag, QObject* sender);
-    void finishLoad(bool keepModified);
+    void finishLoad();
     void startFadeIn();
     void scrollTo(int x, int y);
 
@@ -251,7 +258,7 @@ private:
     // a page or a store), and the filling and storing of one of them.
     std::vector<const platform::PageControl*> controlsIn(QWidget* container) const;
     void showAnswer(const platform::PageControl& control);
-    void storeAnswer(const platform::PageControl& control);
+    const platform::PageControl* controlOf(const QWidget* widget) const;
 
     QWidget* activePageField() const;
     bool isPageControl(const QObject* object) const;

@@ -43,8 +43,10 @@ bool isHelpButton(const QWidget* w) {
 }
 
 // Tab follows the form's reading order: top to bottom, and left to right
-// among the controls of one row (whose middles lie within the row's first
-// control), whatever order the layout file gives them in.
+// among the controls of one row (those that reach into the height of the
+// row's first control: a check box set lower in its box than the text
+// fields beside it still belongs to their row), whatever order the layout
+// file gives them in.
 void setReadingTabOrder(const std::vector<platform::PageControl>& controls, QWidget* panel) {
     struct Placed {
         QWidget* w;
@@ -60,7 +62,7 @@ void setReadingTabOrder(const std::vector<platform::PageControl>& controls, QWid
     for (size_t i = 0; i < fields.size();) {
         const int bottom = fields[i].r.bottom();
         size_t end = i + 1;
-        while (end < fields.size() && fields[end].r.center().y() <= bottom) ++end;
+        while (end < fields.size() && fields[end].r.top() <= bottom) ++end;
         std::stable_sort(fields.begin() + static_cast<std::ptrdiff_t>(i),
                          fields.begin() + static_cast<std::ptrdiff_t>(end),
                          [](const Placed& a, const Placed& b) { return a.r.left() < b.r.left(); });
@@ -72,29 +74,30 @@ void setReadingTabOrder(const std::vector<platform::PageControl>& controls, QWid
 
 }  // namespace
 
-void TfrmMain::ShowPageTag(int tag) {
+void MainWindow::ShowPageTag(int tag) {
     displayTag(tag, nullptr);
 }
 
-void TfrmMain::DisplayAPage(QAction* sender) {
+void MainWindow::DisplayAPage(QAction* sender) {
     if (sender) displayTag(sender->property("tag").toInt(), sender);
 }
 
-void TfrmMain::DisplayAPage(QTreeWidgetItem* sender) {
+void MainWindow::DisplayAPage(QTreeWidgetItem* sender) {
     if (sender) displayTag(sender->data(0, Qt::UserRole).toInt(), nullptr);
 }
 
-void TfrmMain::displayTag(int tag, QObject* sender) {
+void MainWindow::displayTag(int tag, QObject* sender) {
     // Only page copies of the store can be shown.
     if (tag < 0 || !TAnswer::ValidAddress(TagPage(tag), TagCopy(tag), 0)) return;
-    if (document_->page() != -1) StoreAnswers(pnlMainForm_);
+    // The entry being typed is the page's own: it is made before the page goes.
+    if (document_->page() != -1) leaveField();
     // Also when the page cannot be read: it is still the one on screen, and
     // the caption and the Next and Prior buttons say so.
     const auto updateMenus = qScopeGuard([&] { UpdateMenuItems(sender); });
     LoadPage(tag);
 }
 
-const PageFacts& TfrmMain::pageFacts() {
+const PageFacts& MainWindow::pageFacts() {
     if (pageFactsFolder_.isEmpty() || pageFactsFolder_ != folders_.psf) {
         const QString file = platform::FindFileNoCase(folders_.psf, QString::fromLatin1(kPageFactsFileName));
         pageFacts_ = ReadPageFacts(platform::ToPath(file));
@@ -103,7 +106,7 @@ const PageFacts& TfrmMain::pageFacts() {
     return pageFacts_;
 }
 
-void TfrmMain::LoadPage(int tag) {
+void MainWindow::LoadPage(int tag) {
     scrollTo(0, 0);
     platform::BusyCursorScope busy(*services_.cursor);
     FloatAnimation1_->stop();
@@ -114,9 +117,9 @@ void TfrmMain::LoadPage(int tag) {
     fadeEffect_->setOpacity(0.0);
     document_->setPage(TagPage(tag), TagCopy(tag));
     // Whether the page could be shown or not, the window is put in order.
-    const auto finish = qScopeGuard([this, keep = document_->isModified()] {
+    const auto finish = qScopeGuard([this] {
         pnlMainForm_->show();
-        finishLoad(keep);
+        finishLoad();
     });
     pnlToolBar_->show();
     ClearPage();
@@ -134,22 +137,23 @@ void TfrmMain::LoadPage(int tag) {
                           : pnlMainForm_->height());
     DecorateControls(pnlMainForm_);
     setReadingTabOrder(page_.controls, pnlMainForm_);
-    Recalculate(false);
+    // The return is settled already (by the change or the replacement that
+    // came before): the page only shows it.
+    showAnswers();
     pnlMainForm_->show();
     FocusByTag(first, pnlMainForm_);
 }
 
 // The steps of a page change that run whether the page could be shown or not.
-void TfrmMain::finishLoad(bool keepModified) {
+void MainWindow::finishLoad() {
     updateTitle();
     TreeView1_->clearSelection();
     SelectTreeItem(document_->page());
-    document_->setModified(keepModified);
     scrollTo(0, 0);
     startFadeIn();
 }
 
-void TfrmMain::startFadeIn() {
+void MainWindow::startFadeIn() {
     FloatAnimation1_->stop();
     FloatAnimation1_->clear();
     if (!fadeEffect_) return;
@@ -162,7 +166,7 @@ void TfrmMain::startFadeIn() {
     FloatAnimation1_->start();
 }
 
-void TfrmMain::ClearPage() {
+void MainWindow::ClearPage() {
     if (!pnlMainForm_) return;
     clearing_ = true;
     try {
@@ -178,7 +182,7 @@ void TfrmMain::ClearPage() {
     clearing_ = false;
 }
 
-void TfrmMain::DecorateControls(QWidget* container) {
+void MainWindow::DecorateControls(QWidget* container) {
     const int shrink = static_cast<int>(std::lround(settings_.FontShrink * settings_.WindowMagnification));
     for (const platform::PageControl& c : page_.controls) {
         QWidget* w = c.widget;
@@ -202,7 +206,6 @@ void TfrmMain::DecorateControls(QWidget* container) {
                 f.setPixelSize(std::max(1, static_cast<int>(std::lround(16 * settings_.WindowMagnification))));
                 m->setFont(f);
                 m->installEventFilter(this);
-                connect(m, &QPlainTextEdit::textChanged, this, [this] { ControlChange(); });
                 break;
             }
             case ControlClass::Button: {
@@ -215,7 +218,6 @@ void TfrmMain::DecorateControls(QWidget* container) {
             }
             case ControlClass::Edit: {
                 auto* e = static_cast<QLineEdit*>(w);
-                connect(e, &QLineEdit::textEdited, this, [this] { ControlChange(); });
                 e->installEventFilter(this);
                 e->setContextMenuPolicy(Qt::CustomContextMenu);
                 connect(e, &QWidget::customContextMenuRequested, this,
@@ -225,13 +227,17 @@ void TfrmMain::DecorateControls(QWidget* container) {
                     e->setProperty(kOverrideOnDoubleClick, true);
                     e->setReadOnly(true);
                 } else if (style == QLatin1String("EDITREADONLY")) {
-                    e->setFocusPolicy(Qt::NoFocus);
+                    // A click gives it the focus (so that no key goes to the
+                    // field left before); Tab passes it by.
+                    e->setFocusPolicy(Qt::ClickFocus);
+                    e->setReadOnly(true);
                 }
                 break;
             }
             case ControlClass::CheckBox: {
                 auto* b = static_cast<QCheckBox*>(w);
-                connect(b, &QCheckBox::clicked, this, [this] { ControlChange(); });
+                // A tick is an entry at once; it needs no exit to count.
+                connect(b, &QCheckBox::clicked, this, [this, b] { guarded([&] { CalcOnExit(b); }); });
                 b->installEventFilter(this);
                 break;
             }
@@ -241,7 +247,7 @@ void TfrmMain::DecorateControls(QWidget* container) {
     }
 }
 
-void TfrmMain::FocusByTag(int tag, QWidget* container) {
+void MainWindow::FocusByTag(int tag, QWidget* container) {
     for (const platform::PageControl& c : page_.controls) {
         if (c.tag != tag) continue;
         if (c.cls != ControlClass::Edit && c.cls != ControlClass::CheckBox && c.cls != ControlClass::Button &&
@@ -259,7 +265,7 @@ void TfrmMain::FocusByTag(int tag, QWidget* container) {
     }
 }
 
-void TfrmMain::SelectTreeItem(int page) {
+void MainWindow::SelectTreeItem(int page) {
     const std::string name = TreeItemName(page, document_->copy());
     QTreeWidgetItem* it = name.empty() ? nullptr : treeItem(QString::fromStdString(name));
     // Headings opened only to show an earlier page's item are closed again,
@@ -282,7 +288,7 @@ void TfrmMain::SelectTreeItem(int page) {
     TreeView1_->scrollToItem(it);
 }
 
-void TfrmMain::ScrollOnEnter(QWidget* sender) {
+void MainWindow::ScrollOnEnter(QWidget* sender) {
     SetOverride(sender);
     if (sender && pnlMainForm_->isAncestorOf(sender)) {
         QScrollBar* vbar = VertScrollBox1_->verticalScrollBar();
@@ -295,7 +301,21 @@ void TfrmMain::ScrollOnEnter(QWidget* sender) {
     UpdateMenuItems(sender);
 }
 
-void TfrmMain::CalloutDispatch(QWidget* sender) {
+bool MainWindow::closeCalloutsOutside(const QWidget* clicked) {
+    bool closed = false;
+    for (const platform::HelpCallouts& help : page_.callouts) {
+        const auto inside = [clicked](const QWidget* w) { return clicked && (clicked == w || w->isAncestorOf(clicked)); };
+        if (inside(help.button)) continue;
+        for (QWidget* panel : help.panels) {
+            if (!panel->isVisible() || inside(panel)) continue;
+            panel->hide();
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+void MainWindow::CalloutDispatch(QWidget* sender) {
     for (const platform::HelpCallouts& help : page_.callouts) {
         if (help.button != sender) continue;
         for (QWidget* panel : help.panels) {
@@ -305,7 +325,7 @@ void TfrmMain::CalloutDispatch(QWidget* sender) {
     }
 }
 
-void TfrmMain::setMagnification(double magnification) {
+void MainWindow::setMagnification(double magnification) {
     if (!(magnification > 0)) return;
     magnification = BoundedMagnification(magnification);
     int pageHeight = PageHeightFor(PageFacts(), -1);
@@ -332,26 +352,26 @@ void TfrmMain::setMagnification(double magnification) {
          std::max(0, static_cast<int>(screen.height() - outer.height()) / 2));
 }
 
-void TfrmMain::ScalePagePanel(double magnification) {
+void MainWindow::ScalePagePanel(double magnification) {
     if (!(magnification > 0)) return;
     settings_.WindowMagnification = BoundedMagnification(magnification);
     if (document_->page() == -1) return;
-    StoreAnswers(pnlMainForm_);
+    leaveField();
     LoadPage(PageCopyTag(document_->page(), document_->copy()));
     UpdateMenuItems();
 }
 
-bool TfrmMain::isPageControl(const QObject* object) const {
+bool MainWindow::isPageControl(const QObject* object) const {
     const auto* w = qobject_cast<const QWidget*>(object);
     return w && platform::ClassOf(w) != ControlClass::Other && pnlMainForm_->isAncestorOf(w);
 }
 
-QWidget* TfrmMain::activePageField() const {
+QWidget* MainWindow::activePageField() const {
     QWidget* f = focusWidget();
     return f && isPageControl(f) ? f : nullptr;
 }
 
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == overrideSlot_) {
         if (type == QEvent::Move || type == QEvent::Resize) {
@@ -382,7 +402,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         // A menu opening or the window losing the focus is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            (cls == ControlClass::Edit || cls == ControlClass::CheckBox)) {
+            (cls == ControlClass::Edit || cls == ControlClass::CheckBox || cls == ControlClass::Memo)) {
             guarded([&] { CalcOnExit(w); });
             // The field left shows its text from the first character again.
             if (cls == ControlClass::Edit) static_cast<QLineEdit*>(w)->setCursorPosition(0);

@@ -6,6 +6,7 @@
 
 #include "answers/Misc.h"
 #include "app/Document.h"
+#include "explain/Explain.h"
 
 namespace tessel::app {
 
@@ -181,6 +182,10 @@ std::string FileNamePart(const std::string& path) {
         PathDelimiter == '\\' ? std::string_view("\\/:") : std::string_view("/");
     const auto cut = path.find_last_of(delimiters);
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string LineWords(int page, int copy, int line) {
+    return LineName(LineAddress{page, copy, line});
 }
 
 std::string WindowCaption(const std::string& currentFile, int page, const std::string& mark) {

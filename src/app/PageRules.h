@@ -64,6 +64,10 @@ ScreenFit ScreenWidthRule(double screenWidth);
 // "Tessel_19: " + file name of `currentFile` + " - " + the page's title; a
 // return without a file name is "Untitled.rf9".
 // `mark` follows the file name (the desktop's mark of unsaved changes).
+// A line of the return in the form's words ("Schedule A, Part 1, item 2,
+// column F"), as the Edit menu names a change of it.
+std::string LineWords(int page, int copy, int line);
+
 std::string WindowCaption(const std::string& currentFile, int page, const std::string& mark = {});
 // The file name part of a path, without its folders.
 std::string FileNamePart(const std::string& path);

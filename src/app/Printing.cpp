@@ -104,11 +104,11 @@ int TfrmProgress::bar() const {
 
 // ----- Printing ---------------------------------------------------------------------
 
-Printing::Printing(TfrmMain& window, PrintingServices services)
+Printing::Printing(MainWindow& window, PrintingServices services)
     : QObject(&window), window_(window), services_(std::move(services)) {
     setObjectName(QStringLiteral("Printing"));
     // Looked for once, at start-up: the choice of word processor follows it.
-    connect(&window_, &TfrmMain::starting, this,
+    connect(&window_, &MainWindow::starting, this,
             [this] { wordFound_ = services_.wordProcessor->detectWord(); });
 }
 
@@ -119,6 +119,10 @@ void Printing::warn(const QString& text) {
 std::optional<QString> Printing::makeDocument(bool printing, const std::function<bool()>& beforeBuild,
                                               const QString& commandCaption) {
     if (!window_.document().hasStore()) return std::nullopt;
+    // The print shows every entry, also the one still being typed: it is
+    // made a change (and the return settled) before the dialog reads the
+    // return for its choices, its statements and the review's errors.
+    window_.leaveField();
     PrintSelection selection{};
     bool statements = false;
     const PrintFolders folders{toPath(window_.folders().rtf), toPath(window_.folders().dat)};
@@ -126,10 +130,8 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
         TfrmSelectedForms dialog(window_.document().store(), &window_);
         dialog.setStatements(FindStatements(window_.document().store(), folders));
         if (!commandCaption.isEmpty()) dialog.setCommandCaption(commandCaption);
-        if (ReviewPane* pane = FindReviewPane(window_)) {
-            pane->refresh();
-            dialog.setReviewErrors(pane->errorCount(), [pane] { pane->showPane(); });
-        }
+        if (ReviewPane* pane = FindReviewPane(window_))
+            dialog.setReviewErrors(CountErrors(window_.document().findings()), [pane] { pane->showPane(); });
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;  // Close or the close box
         selection = dialog.selection();
         statements = dialog.statementsSelected();
@@ -139,9 +141,6 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
         return std::nullopt;
     }
     if (beforeBuild && !beforeBuild()) return std::nullopt;
-
-    // The print shows every entry, also the one still being typed.
-    window_.Recalculate(true);
 
     // The documents carry Social Security numbers: their folder is the
     // user's own and closed to others (0700), the documents 0600.
@@ -362,7 +361,7 @@ void Printing::FindWordClick() {
 
 // ----- Installation -----------------------------------------------------------------
 
-Printing* InstallPrinting(TfrmMain& window, PrintingServices services) {
+Printing* InstallPrinting(MainWindow& window, PrintingServices services) {
     auto* printing = new Printing(window, services);
     window.setCommandHandler(Command::Print, [printing](QObject*) { printing->PrintSelectedForms(); });
     window.setCommandHandler(Command::ExportPdf, [printing](QObject*) { printing->ExportPdfClick(); });

@@ -26,7 +26,7 @@ class WordProcessor;
 
 namespace tessel::app {
 
-class TfrmMain;
+class MainWindow;
 
 inline constexpr const char* kNothingSelected = "No page is selected; nothing was printed.";
 
@@ -83,7 +83,7 @@ private:
 class Printing : public QObject {
     Q_OBJECT
 public:
-    Printing(TfrmMain& window, PrintingServices services);
+    Printing(MainWindow& window, PrintingServices services);
 
     // The Print command: the job with PrintingFlag set.
     void PrintSelectedForms();
@@ -121,7 +121,7 @@ private:
     void showWritten(const QString& message, const QString& file);
     void warn(const QString& text);
 
-    TfrmMain& window_;
+    MainWindow& window_;
     PrintingServices services_;
     TfrmProgress* progress_ = nullptr;
     QPushButton* openWritten_ = nullptr;
@@ -132,6 +132,6 @@ private:
 
 // Registers the printing commands, the Word detection at start-up and the
 // Export PDF item of the File menu with the window. Call before FormCreate.
-Printing* InstallPrinting(TfrmMain& window, PrintingServices services);
+Printing* InstallPrinting(MainWindow& window, PrintingServices services);
 
 }  // namespace tessel::app

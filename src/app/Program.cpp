@@ -21,10 +21,10 @@ void SetUpApplication() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
 }
 
-std::unique_ptr<TfrmMain> StartMainWindow(const QStringList& arguments) {
+std::unique_ptr<MainWindow> StartMainWindow(const QStringList& arguments) {
     const platform::Services services = platform::DesktopServices();
     InstallErrorDialog(services.sound, services.messages);
-    auto window = std::make_unique<TfrmMain>(services);
+    auto window = std::make_unique<MainWindow>(services);
     InstallPrinting(*window, DesktopPrintingServices(window.get()));
     WindowFiles* files = InstallFileCommands(*window, DesktopFileCommandServices(window.get()));
     InstallReturnsView(*window, *files);

@@ -8,7 +8,7 @@
 
 namespace tessel::app {
 
-class TfrmMain;
+class MainWindow;
 
 // Application name and look; call once after the QApplication exists.
 void SetUpApplication();
@@ -16,6 +16,6 @@ void SetUpApplication();
 // Creates the main window with printing and the file commands installed,
 // runs its start-up with `arguments` (the command line after the program
 // name) and shows it.
-std::unique_ptr<TfrmMain> StartMainWindow(const QStringList& arguments);
+std::unique_ptr<MainWindow> StartMainWindow(const QStringList& arguments);
 
 }  // namespace tessel::app

@@ -81,7 +81,7 @@ int lineOf(const platform::PageControl& c) {
 
 }  // namespace
 
-ReviewPane::ReviewPane(TfrmMain& window) : QDockWidget(QStringLiteral("Review"), &window), window_(window) {
+ReviewPane::ReviewPane(MainWindow& window) : QDockWidget(QStringLiteral("Review"), &window), window_(window) {
     setObjectName(QStringLiteral("dockReview"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                 QDockWidget::DockWidgetFloatable);
@@ -204,9 +204,9 @@ void ReviewPane::showMenu(const QPoint& at) {
 bool ReviewPane::applyFix(const Finding& finding) {
     if (!finding.fix || !window_.document().hasStore()) return false;
     const Finding chosen = finding;  // recomputing refreshes the findings
-    // What is typed on the page reaches the store first, so that the fix is
-    // the one the review gives for the return as it stands now.
-    window_.Recalculate(true);
+    // What is typed on the page is an entry first, so that the fix is the
+    // one the review gives for the return as it stands now.
+    window_.leaveField();
     const auto now = std::find_if(findings_.begin(), findings_.end(), [&chosen](const Finding& f) {
         return f.id == chosen.id && f.page == chosen.page && f.copy == chosen.copy && f.line == chosen.line;
     });
@@ -226,11 +226,9 @@ bool ReviewPane::applyFix(const Finding& finding) {
                  QString::fromStdString(text));
     if (window_.services().messages->warningOkCancel(&window_, question) != platform::MessageBoxes::Answer::Ok)
         return false;
-    if (!ApplyFix(window_.document().store(), fix)) return false;
-    window_.document().setModified(true);
-    window_.Recalculate(false);
-    window_.UpdateMenuItems(nullptr);
-    return true;
+    return window_.document().change(QStringLiteral("Fix: ") +
+                                         QString::fromStdString(LineWords(fix.page, fix.copy, fix.line)),
+                                     [fix](TAnswer& store) { return ApplyFix(store, fix); });
 }
 
 const PrintedFields* ReviewPane::printedFields() {
@@ -250,18 +248,17 @@ const PrintedFields* ReviewPane::printedFields() {
     return printed_ ? &*printed_ : nullptr;
 }
 
-void ReviewPane::refresh() {
-    if (!window_.document().hasStore()) return;
+std::vector<Finding> ReviewPane::review(const TAnswer& store) {
     ReviewOptions options;
     options.printed = printedFields();
     options.statements = options.printed != nullptr && statements_;
-    std::vector<Finding> found = ReviewReturn(window_.document().store(), options);
-    // A recovered return lacks what could not be read: an error until saved.
-    if (!window_.document().recovered().isEmpty())
-        found.insert(found.begin(), Finding{Severity::Error, "recovered-return",
-                                            "This return was recovered from a damaged file. " +
-                                                window_.document().recovered().toStdString(),
-                                            1, 0, -1});
+    return ReviewReturn(store, options);
+}
+
+void ReviewPane::refresh() {
+    if (!window_.document().hasStore()) return;
+    // The findings of the last settle, which the document keeps.
+    std::vector<Finding> found = window_.document().findings();
     const auto same = [](const Finding& x, const Finding& y) {
         return x.severity == y.severity && x.id == y.id && x.text == y.text && x.page == y.page &&
                x.copy == y.copy && x.line == y.line;
@@ -358,7 +355,7 @@ void ReviewPane::goTo(const Finding& f) {
     if (shown) window_.scrollBox()->ensureWidgetVisible(shown);
 }
 
-ReviewPane* InstallReviewPane(TfrmMain& window) {
+ReviewPane* InstallReviewPane(MainWindow& window) {
     auto* pane = new ReviewPane(window);
     window.addDockWidget(Qt::RightDockWidgetArea, pane);
     pane->hide();
@@ -375,22 +372,27 @@ ReviewPane* InstallReviewPane(TfrmMain& window) {
     // The findings follow the return: each recalculation, and a recovery
     // that begins or ends.
     ReturnDocument& document = window.document();
+    // Every settle is reviewed once, by the document, with the pane's
+    // knowledge of the printed fields; the print dialog reads the same.
+    document.setReviewer([pane](const TAnswer& store) { return pane->review(store); });
     QObject::connect(&document, &ReturnDocument::settled, pane, &ReviewPane::refresh);
     QObject::connect(&document, &ReturnDocument::recoveredChanged, pane, [pane, &document] {
         if (document.hasStore()) pane->refresh();
     });
+    // Installed over a return already shown, the pane lists its findings at once.
+    if (document.hasStore()) pane->refresh();
 
     const auto widthFile = [&window] {
         return QDir(window.folders().settings).filePath(QString::fromLatin1(kPaneWidthFile));
     };
-    QObject::connect(&window, &TfrmMain::starting, pane, [pane, widthFile] {
+    QObject::connect(&window, &MainWindow::starting, pane, [pane, widthFile] {
         QFile file(widthFile());
         if (!file.open(QIODevice::ReadOnly)) return;
         bool ok = false;
         const int width = QString::fromLatin1(file.readLine(32)).trimmed().toInt(&ok);
         if (ok && width >= kLeastPaneWidth && width <= kMostPaneWidth) pane->setPaneWidth(width);
     });
-    QObject::connect(&window, &TfrmMain::closed, pane, [pane, widthFile] {
+    QObject::connect(&window, &MainWindow::closed, pane, [pane, widthFile] {
         if (pane->paneWidth() <= 0) return;
         // Losing the width is no loss worth a message.
         QFile file(widthFile());
@@ -400,7 +402,7 @@ ReviewPane* InstallReviewPane(TfrmMain& window) {
     return pane;
 }
 
-ReviewPane* FindReviewPane(const TfrmMain& window) {
+ReviewPane* FindReviewPane(const MainWindow& window) {
     return window.findChild<ReviewPane*>(QStringLiteral("dockReview"));
 }
 

@@ -20,16 +20,19 @@ class QToolButton;
 
 namespace tessel::app {
 
-class TfrmMain;
+class MainWindow;
 
 class ReviewPane : public QDockWidget {
     Q_OBJECT
 public:
-    explicit ReviewPane(TfrmMain& window);
+    explicit ReviewPane(MainWindow& window);
 
     // Reviews the answer store as it is now and lists the findings. The pane
     // shows itself when errors appear where there were none.
     void refresh();
+    // The review of a settled return, with what the pane knows of the
+    // printed fields (the document runs it after every settle).
+    std::vector<Finding> review(const TAnswer& store);
     const std::vector<Finding>& findings() const { return findings_; }
     int errorCount() const;
     // Shows the pane, raised, with the focus in its list.
@@ -62,7 +65,7 @@ private:
     void showDetail();
     const PrintedFields* printedFields();
 
-    TfrmMain& window_;
+    MainWindow& window_;
     QListWidget* list_ = nullptr;
     QPushButton* fix_ = nullptr;
     QLabel* detail_ = nullptr;
@@ -79,9 +82,9 @@ private:
 // that show and hide it, the refresh after every recalculation, and its
 // width kept from one start to the next (in a file of its own beside the
 // settings file, which keeps its fields). Call before FormCreate.
-ReviewPane* InstallReviewPane(TfrmMain& window);
+ReviewPane* InstallReviewPane(MainWindow& window);
 
 // The pane of a window, or nullptr when it has none.
-ReviewPane* FindReviewPane(const TfrmMain& window);
+ReviewPane* FindReviewPane(const MainWindow& window);
 
 }  // namespace tessel::app

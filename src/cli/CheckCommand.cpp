@@ -45,9 +45,6 @@ constexpr const char* kUsage =
     "A couple's two returns named together are also checked against each other (couple-*).\n"
     "Exit status: 0 no errors, 1 some return has an error (or cannot be read), 2 usage.\n";
 
-// More threads than this make no return faster, only the program larger.
-constexpr unsigned kJobsPerProcessor = 4;
-
 int usageError(const std::string& message) {
     return UsageError("check", kUsage, message);
 }
@@ -201,8 +198,7 @@ int CheckCommand(const Args& args) {
     std::vector<std::string> files;
     bool json = false;
     std::string data;
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    int jobs = static_cast<int>(processors);
+    int jobs = DefaultJobs();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--json") {
@@ -211,12 +207,7 @@ int CheckCommand(const Args& args) {
             if (i + 1 >= args.size()) return usageError("--data needs a folder");
             data = args[++i];
         } else if (a == "--jobs") {
-            if (i + 1 >= args.size()) return usageError("--jobs needs a number");
-            const std::string& n = args[++i];
-            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoi(n) < 1)
-                return usageError("--jobs needs a number from 1");
-            jobs = std::stoi(n);
+            if (const std::string wrong = ReadJobs(args, i, jobs); !wrong.empty()) return usageError(wrong);
         } else if (a == "-h" || a == "--help") {
             std::cout << kUsage;
             return 0;
@@ -227,11 +218,7 @@ int CheckCommand(const Args& args) {
         }
     }
     if (files.empty()) return usageError("no return given");
-    if (const auto most = static_cast<int>(kJobsPerProcessor * processors); jobs > most) {
-        std::cerr << "tessel19-cli check: --jobs " << jobs << " is more than " << kJobsPerProcessor
-                  << " per processor; checking " << most << " at once\n";
-        jobs = most;
-    }
+    jobs = CappedJobs("check", jobs, "checking");
 
     // The printed pages' fields are read once and shared by every check.
     std::optional<PrintedFields> printed;

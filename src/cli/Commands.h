@@ -40,4 +40,16 @@ bool ReadInput(const std::string& path, TAnswer& store, bool recover);
 // beside the program when it has RTF/ there, else ../share/tessel19/.
 PrintFolders PageDataFolders(const std::string& folder);
 
+// The --jobs option of check and list. More threads than kJobsPerProcessor
+// per processor make no return faster, only the program larger.
+constexpr unsigned kJobsPerProcessor = 4;
+// The default: one job per processor.
+int DefaultJobs();
+// Reads the number after "--jobs" at args[i] into `jobs`, moving i past it;
+// empty when it is good, else what is wrong, for the usage error.
+std::string ReadJobs(const Args& args, size_t& i, int& jobs);
+// `jobs` cut to kJobsPerProcessor per processor; a cut is said on standard
+// error ("tessel19-cli COMMAND: ... DOING N at once").
+int CappedJobs(const std::string& command, int jobs, const std::string& doing);
+
 }  // namespace tessel::cli

@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "  DIR        folders of client files (.rf9); a client file named is listed itself\n"
     "  --json     one object per return\n"
     "  --csv      comma-separated values with a heading line\n"
-    "  --jobs N   returns read at once (default: the number of processors)\n"
+    "  --jobs N   returns read at once (default: the number of processors;\n"
+    "             at most 4 per processor, more are cut to that)\n"
     "Prints one row per return: client, donor, SSN (last four digits), spouse (with the\n"
     "spouse's file when it is listed), total and taxable gifts, gift tax, GST tax, balance\n"
     "due, refund, the review's findings and the file's time of change. A couple's returns\n"
@@ -114,7 +115,7 @@ std::string json(const std::vector<ReturnListing>& rows, const std::vector<size_
 int ListCommand(const Args& args) {
     std::vector<std::string> named;
     enum class Format { Text, Json, Csv } format = Format::Text;
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs = DefaultJobs();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--json" || a == "--csv") {
@@ -123,12 +124,7 @@ int ListCommand(const Args& args) {
                 return usageError("--json and --csv exclude each other");
             format = f;
         } else if (a == "--jobs") {
-            if (i + 1 >= args.size()) return usageError("--jobs needs a number");
-            const std::string& n = args[++i];
-            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoi(n) < 1)
-                return usageError("--jobs needs a number from 1");
-            jobs = std::stoi(n);
+            if (const std::string wrong = ReadJobs(args, i, jobs); !wrong.empty()) return usageError(wrong);
         } else if (a == "-h" || a == "--help") {
             std::cout << kUsage;
             return 0;
@@ -139,6 +135,7 @@ int ListCommand(const Args& args) {
         }
     }
     if (named.empty()) return usageError("no folder given");
+    jobs = CappedJobs("list", jobs, "reading");
 
     bool failed = false;
     std::vector<std::string> files;

@@ -51,7 +51,7 @@
 #include "platform/WordProcessor.h"
 
 using tessel::SettingsValues;
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::platform::FakeFileDialogs;
 using Answer = tessel::platform::FileDialogs::Answer;
 
@@ -85,7 +85,7 @@ public:
     std::shared_ptr<tessel::platform::FakeShell> shell = std::make_shared<tessel::platform::FakeShell>();
     std::shared_ptr<tessel::platform::FakeWordProcessor> word =
         std::make_shared<tessel::platform::FakeWordProcessor>();
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
     tessel::test::ReportRecorder recorder;
 
     QString path(const QString& sub) const { return dir.filePath(sub); }
@@ -114,8 +114,8 @@ public:
         return v;
     }
 
-    TfrmMain& show(const QStringList& arguments = {}) {
-        window = std::make_unique<TfrmMain>(fakes.services());
+    MainWindow& show(const QStringList& arguments = {}) {
+        window = std::make_unique<MainWindow>(fakes.services());
         tessel::app::InstallPrinting(*window, {word, dialogs, shell});
         tessel::app::WindowFiles* files = tessel::app::InstallFileCommands(*window, {dialogs, shell});
         tessel::app::InstallReturnsView(*window, *files);
@@ -169,14 +169,16 @@ class AssemblyTest : public QObject {
 private slots:
     void everyCommandHasAHandler() {
         Program p;
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         using tessel::app::Command;
         for (int c = int(tessel::app::kFirstCommand); c <= int(tessel::app::kLastCommand); ++c)
             QVERIFY2(w.hasCommandHandler(Command(c)), qPrintable(QString::number(c)));
         // Hidden items (recent files not in use, the override commands, the
-        // Mac menu) count as disabled while hidden.
+        // Mac menu) count as disabled while hidden; Undo and Redo are on
+        // offer once there is a change to take back or make again.
         for (QAction* a : w.findChildren<QAction*>()) {
             if (a->isSeparator() || !a->isVisible()) continue;
+            if (a->objectName() == QLatin1String("mnuUndo") || a->objectName() == QLatin1String("mnuRedo")) continue;
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName() + " " + a->text()));
         }
         for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
@@ -196,9 +198,10 @@ private slots:
 
         QTest::newRow("first start") << false << false << false << ""
                                      << "";
+        // Started from the default file, the return is untitled: Save asks for a name.
         QTest::newRow("default file in the folder of the settings")
             << true << true << false << "Default Donor"
-            << "Untitled.rf9";
+            << "";
         QTest::newRow("settings without a default file") << true << false << false << ""
                                                          << "";
         QTest::newRow("file on the command line") << true << true << true << "Given Donor"
@@ -229,7 +232,7 @@ private slots:
         if (defaultFile)
             tessel::test::WindowHarness::writeClientFile(clients + "/default.rf9", {{61, "Default Donor"}});
 
-        TfrmMain& w = p.show(argument ? QStringList{given} : QStringList{});
+        MainWindow& w = p.show(argument ? QStringList{given} : QStringList{});
         QCOMPARE(p.shown("edtName"), name);
         QCOMPARE(w.document().fileName(), currentFile == "given" ? given : currentFile);
         QVERIFY(!w.document().isModified());
@@ -274,7 +277,7 @@ private slots:
         QFETCH(QString, file);
 
         Program p;
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         QDir().mkpath(QFileInfo(p.path(file)).path());
         p.type("edtName", "Smith");
         p.dialogs->fileAnswers.push_back(p.path(file).toStdString());
@@ -320,7 +323,7 @@ private slots:
         Program p;
         const QString given = p.path("given.rf9");
         tessel::test::WindowHarness::writeClientFile(given, {{61, "Given"}});
-        TfrmMain& w = p.show({given});
+        MainWindow& w = p.show({given});
         if (typed) p.type("edtName", "Changed");
         if (answer >= 0) p.dialogs->questionAnswers.push_back(static_cast<Answer>(answer));
         p.item("mnuNew")->trigger();
@@ -348,7 +351,7 @@ private slots:
                                                              {18, "Robert J. Whitfield"},
                                                              {19, "987-65-4322"},
                                                              {61, "Margaret"}});
-        TfrmMain& w = p.show({given});
+        MainWindow& w = p.show({given});
         p.type("edtName", "Margaret, changed");
         QAction* item = p.item("mnuSpouseReturn");
         QVERIFY(item);
@@ -404,7 +407,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(cut.data(), static_cast<qint64>(cut.size()));
         }
-        TfrmMain& w = p.show({given});
+        MainWindow& w = p.show({given});
         p.type("edtName", "Changed");
         const QString title = w.windowTitle();
         const auto previous = tessel::app::InstallErrorDialog(p.fakes.sound, p.fakes.messages);
@@ -470,7 +473,7 @@ private slots:
     // save question, and it joins the recent files. Other files are refused.
     void droppedClientFileOpens() {
         Program p;
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         const QString dropped = p.path("dropped.rf9");
         tessel::test::WindowHarness::writeClientFile(dropped, {{61, "Dropped Donor"}});
         p.type("edtName", "Changed");
@@ -516,7 +519,7 @@ private slots:
         SettingsValues v = p.defaults();
         for (const QString& f : files) v.RecentFiles.push_back(f.toStdString());
         p.writeSettings(v);
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         w.ShowPageTag(200);
 
         p.item(QByteArray("HX" + QByteArray::number(tag)).constData())->trigger();
@@ -542,7 +545,7 @@ private slots:
         QFETCH(int, folder);
 
         Program p;
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         const std::string before[] = {w.settings().ClientFolder, w.settings().LastYearFolder,
                                       w.settings().TempFolder};
         const QString chosen = p.path("chosen");
@@ -574,7 +577,7 @@ private slots:
     void magnificationAndFontDialogs() {
         Program p;
         p.fakes.screen->value = QSizeF(1600, 1000);
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         QCOMPARE(w.basePageWidth(), 1000);
         const int tree = w.treeView()->width();
         const QRect screen(0, 0, 1600, 1000);
@@ -646,7 +649,7 @@ private slots:
     void everySettingComesBackAfterARestart() {
         Program p;
         p.fakes.screen->value = QSizeF(1600, 1000);
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         const std::pair<const char*, QString> folders[] = {{"mnuClientFolder", p.path("clients")},
                                                            {"mnuLastYearFolder", p.path("last year")},
                                                            {"mnuTempFolder", p.path("temporary")}};
@@ -689,7 +692,7 @@ private slots:
         QVERIFY(w.close());
 
         // A new window over the same settings file.
-        TfrmMain& again = p.show();
+        MainWindow& again = p.show();
         const SettingsValues& back = again.settings();
         QCOMPARE(back.ClientFolder, chosen.ClientFolder);
         QCOMPARE(back.LastYearFolder, chosen.LastYearFolder);
@@ -742,7 +745,7 @@ private slots:
         QFETCH(bool, closes);
 
         Program p;
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         const QString temp = p.path("temp2");
         p.dialogs->fileAnswers.push_back(temp.toStdString());
         p.item("mnuTempFolder")->trigger();
@@ -800,7 +803,7 @@ private slots:
         QFETCH(bool, inserted);
 
         Program p;
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         QWidget* c = w.pagePanel()->findChild<QWidget*>(control);
         c->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
@@ -862,7 +865,7 @@ private slots:
         QFETCH(QString, warning);
 
         Program p;
-        TfrmMain& w = p.show();
+        MainWindow& w = p.show();
         const QString program = w.folders().program;
         QDir().mkpath(program + "PDF");
         if (manualInstalled) QVERIFY(QFile(program + "tessel_19.pdf").open(QIODevice::WriteOnly));

@@ -1,5 +1,10 @@
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +14,11 @@
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "app/FileCommands.h"
+#include "app/FileLock.h"
 #include "files/ClientFile.h"
 #include "files/Settings.h"
 #include "platform/Fakes.h"
+#include "returns/Settle.h"
 
 using namespace tessel;
 using namespace tessel::app;
@@ -23,54 +30,29 @@ namespace {
 
 using tessel::test::TempFolder;
 
-// Stands in for the main window: keeps the window state and logs the calls.
+// Stands in for the main window: holds the return document, as the window
+// does, and logs what the commands ask of the window and what the document
+// tells its views.
 class RecordingHost : public FileCommandHost {
 public:
-    bool Modified = false;
-    std::string CurrentFile;
-    int CurrentPage = -1;
+    ReturnDocument doc;
     std::vector<std::string> log;
     RecentFilesMenu menu;
-    SettingsValues settings;  // the folders and the recent files
-    std::string Recovered;    // what the last recovery lost
-    std::unique_ptr<TAnswer> Store;
+    SettingsValues values;  // the folders and the recent files
 
-    TAnswer& store() override { return *Store; }
-    void replaceStore(std::unique_ptr<TAnswer> store) override { Store = std::move(store); }
-
-    bool modified() const override { return Modified; }
-    void setModified(bool on) override { Modified = on; }
-    std::string currentFile() const override { return CurrentFile; }
-    void setCurrentFile(const std::string& path) override { CurrentFile = path; }
-    int currentPage() const override { return CurrentPage; }
-    void setCurrentPage(int page, int copy) override {
-        CurrentPage = page;
-        log.push_back("setCurrentPage(" + std::to_string(page) + "," + std::to_string(copy) + ")");
+    RecordingHost() {
+        QObject::connect(&doc, &ReturnDocument::replaced, [this] { log.push_back("replaced"); });
+        QObject::connect(&doc, &ReturnDocument::modifiedChanged,
+                         [this](bool on) { log.push_back(on ? "unsaved" : "saved"); });
     }
+
+    ReturnDocument& document() override { return doc; }
+    SettingsValues& settings() override { return values; }
     void leaveField() override { log.push_back("leaveField"); }
-    void storeAnswers() override { log.push_back("storeAnswers"); }
-    void recalculate(bool storeFirst) override {
-        log.push_back(storeFirst ? "recalculate(true)" : "recalculate(false)");
-    }
-    void showPage1() override {
-        log.push_back("showPage1");
-        CurrentPage = 1;
-    }
-    void loadPage(int tag) override {
-        log.push_back("loadPage(" + std::to_string(tag) + ")");
-        CurrentPage = tag / 100;
-    }
-    void updateMenuItems() override { log.push_back("updateMenuItems"); }
     void applyRecentFilesMenu(const RecentFilesMenu& m) override {
         log.push_back("applyRecentFilesMenu");
         menu = m;
     }
-
-    std::string clientFolder() const override { return settings.ClientFolder; }
-    std::string lastYearFolder() const override { return settings.LastYearFolder; }
-    std::vector<std::string> recentFiles() const override { return settings.RecentFiles; }
-    void setRecentFiles(const std::vector<std::string>& files) override { settings.RecentFiles = files; }
-    void setRecovered(const std::string& lost) override { Recovered = lost; }
 
     bool logged(const std::string& call) const {
         return std::find(log.begin(), log.end(), call) != log.end();
@@ -116,10 +98,11 @@ std::string donorIn(const fs::path& file) {
 struct Fixture {
     TempFolder dir;
     RecordingHost host;
-    SettingsValues& settings = host.settings;
+    SettingsValues& settings = host.values;
     FakeFileDialogs dialogs;
     tessel::test::ReportRecorder reports;
     FileCommands commands{host, dialogs};
+    ReturnDocument& doc = host.doc;
 
     Fixture() {
         settings.ClientFolder = dir.str("client");
@@ -127,8 +110,29 @@ struct Fixture {
         settings.TempFolder = dir.str("temp");
         fs::create_directories(settings.ClientFolder);
         fs::create_directories(settings.LastYearFolder);
-        host.Store = std::make_unique<TAnswer>();
-        host.Store->SetText(1, 0, 11, "Current Donor");
+        auto store = std::make_unique<TAnswer>();
+        store->SetText(1, 0, 11, "Current Donor");
+        doc.replaceReturn(std::move(store), {});
+        host.log.clear();
+    }
+    // The return's file name ("" untitled), and setting it as a command left it.
+    std::string file() const { return doc.fileName().toStdString(); }
+    void setFile(const std::string& name) { doc.setFileName(QString::fromStdString(name)); }
+    // Which return is shown (to tell whether it was replaced).
+    const TAnswer* shown() const { return &doc.store(); }
+    // An entry typed on a page.
+    void put(int page, int copy, int line, const std::string& text) {
+        doc.change(QStringLiteral("Entry"), [=](TAnswer& s) {
+            s.SetText(page, copy, line, text);
+            return true;
+        });
+    }
+    // Another return in place of the one shown, as a file command puts it.
+    void showReturn(const std::function<void(TAnswer&)>& fill) {
+        auto store = std::make_unique<TAnswer>();
+        fill(*store);
+        doc.replaceReturn(std::move(store), {});
+        host.log.clear();
     }
     std::string client(const std::string& name) const { return settings.ClientFolder + "/" + name; }
     void writeDefault(const std::string& bytes) const {
@@ -139,7 +143,7 @@ struct Fixture {
 std::unique_ptr<Fixture> f;
 
 std::string donor() {
-    return f->host.Store->Text(1, 0, 11);
+    return f->doc.store().Text(1, 0, 11);
 }
 
 }  // namespace
@@ -163,46 +167,48 @@ void FileCommandsTest::newStartsFromTheDefaultFileWhenThereIsOne_data() {
 void FileCommandsTest::newStartsFromTheDefaultFileWhenThereIsOne() {
     QFETCH(bool, withDefault);
     if (withDefault) f->writeDefault(clientFile("Default Donor"));
-    f->host.CurrentFile = f->client("smith.rf9");
-    f->host.Modified = true;
+    f->setFile(f->client("smith.rf9"));
+    f->doc.setModified(true);
+    f->host.log.clear();
     f->dialogs.questionAnswers = {Answer::No};
 
     f->commands.NewClick();
 
     QCOMPARE(f->dialogs.callsOf("question").at(0).text, std::string("Do You Want To Save Your Changes"));
     QCOMPARE(donor(), std::string(withDefault ? "Default Donor" : ""));
-    QCOMPARE(f->host.CurrentFile, std::string());
-    QVERIFY(!f->host.Modified);
-    QCOMPARE(f->host.log, (std::vector<std::string>{"leaveField", "recalculate(false)",
-                                                    "setCurrentPage(-1,-1)", "showPage1"}));
+    QCOMPARE(f->file(), std::string());
+    QVERIFY(!f->doc.isModified());
+    // The field is left before the question; the new return comes in saved.
+    QCOMPARE(f->host.log, (std::vector<std::string>{"leaveField", "saved", "replaced"}));
     QVERIFY(f->reports.codes().empty());
 }
 
 void FileCommandsTest::newWithAnUnreadableDefaultFileKeepsNameAndFlag() {
     f->writeDefault(kBadFile);
-    f->host.CurrentFile = f->client("smith.rf9");
-    f->host.Modified = true;
-    f->host.CurrentPage = 2;
+    f->setFile(f->client("smith.rf9"));
+    f->doc.setModified(true);
+    f->doc.setPage(2, 0);
     f->dialogs.questionAnswers = {Answer::No};
 
     f->commands.NewClick();
 
     QCOMPARE(f->reports.codes(), (std::vector<int>{33020, 11340}));
-    QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
-    QVERIFY(f->host.Modified);
-    QVERIFY(!f->host.logged("showPage1"));
-    QCOMPARE(f->host.CurrentPage, 2);
+    QCOMPARE(f->file(), f->client("smith.rf9"));
+    QVERIFY(f->doc.isModified());
+    QVERIFY(!f->host.logged("replaced"));
+    QCOMPARE(f->doc.page(), 2);
     QCOMPARE(donor(), std::string("Current Donor"));  // the return itself is kept too
 }
 
 void FileCommandsTest::saveQuestionCancelOrUnsavedYesEndsTheCommand() {
-    TAnswer* before = f->host.Store.get();
-    f->host.Modified = true;
+    const TAnswer* before = f->shown();
+    f->doc.setModified(true);
 
+    f->host.log.clear();
     // Cancel: nothing happens.
     f->dialogs.questionAnswers = {Answer::Cancel};
     f->commands.NewClick();
-    QCOMPARE(f->host.Store.get(), before);
+    QCOMPARE(f->shown(), before);
     QCOMPARE(f->host.log, std::vector<std::string>{"leaveField"});
 
     // Yes on an untitled return opens Save As; cancelling it keeps the changes.
@@ -210,8 +216,8 @@ void FileCommandsTest::saveQuestionCancelOrUnsavedYesEndsTheCommand() {
     f->dialogs.fileAnswers = {std::nullopt};
     f->commands.NewClick();
     QCOMPARE(f->dialogs.callsOf("save").size(), size_t(1));
-    QCOMPARE(f->host.Store.get(), before);
-    QVERIFY(f->host.Modified);
+    QCOMPARE(f->shown(), before);
+    QVERIFY(f->doc.isModified());
 
     // A later New asks again.
     f->dialogs.questionAnswers = {Answer::No};
@@ -224,9 +230,11 @@ void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     const std::string path = f->client("smith.rf9");
     tessel::test::WriteBytes(path, clientFile("Smith"));
     f->settings.RecentFiles = {f->client("a.rf9")};
-    f->host.Modified = true;
+    f->doc.setModified(true);
     f->dialogs.questionAnswers = {Answer::No};
     f->dialogs.fileAnswers = {path};
+    f->host.log.clear();
+    const int settles = f->doc.settleCount();
 
     f->commands.OpenClick();
 
@@ -240,15 +248,19 @@ void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     QCOMPARE(open.helpContext, 202);
 
     QCOMPARE(donor(), std::string("Smith"));
-    QCOMPARE(f->host.CurrentFile, path);
-    QVERIFY(!f->host.Modified);
+    QCOMPARE(f->file(), path);
+    QVERIFY(!f->doc.isModified());
     QCOMPARE(f->settings.RecentFiles, (std::vector<std::string>{path, f->client("a.rf9")}));
     QVERIFY(f->host.menu.separatorVisible);
     QCOMPARE(f->host.menu.path[0], path);
     QCOMPARE(f->host.menu.visible, (std::array<bool, 5>{true, true, false, false, false}));
-    // Page 1 is shown afresh: nothing of the page shown before is stored into the new return.
-    const std::vector<std::string> tail(f->host.log.end() - 3, f->host.log.end());
-    QCOMPARE(tail, (std::vector<std::string>{"setCurrentPage(-1,-1)", "showPage1", "recalculate(false)"}));
+    // The field is left before anything else, so that nothing of the page
+    // shown before is stored into the new return; the file is read and
+    // settled once, and no page is on screen until the window shows one.
+    QCOMPARE(f->host.log,
+             (std::vector<std::string>{"leaveField", "saved", "replaced", "applyRecentFilesMenu"}));
+    QCOMPARE(f->doc.settleCount(), settles + 1);
+    QCOMPARE(f->doc.page(), -1);
 }
 
 void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers_data() {
@@ -272,14 +284,14 @@ void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
                                                : std::string();
     tessel::test::WriteBytes(path, bytes);
     f->writeDefault(clientFile("Default Donor"));
-    f->host.CurrentFile = f->client("smith.rf9");
-    f->host.Modified = true;
-    f->host.CurrentPage = 3;
+    f->setFile(f->client("smith.rf9"));
+    f->doc.setModified(true);
+    f->doc.setPage(3, 0);
     f->settings.RecentFiles = {f->client("smith.rf9")};
     f->dialogs.questionAnswers = {Answer::No};
     f->dialogs.fileAnswers = {path};
     f->reports.takeChoice = recover;
-    TAnswer* before = f->host.Store.get();
+    const TAnswer* before = f->shown();
 
     f->commands.OpenClick();
 
@@ -290,21 +302,25 @@ void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
     QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{f->client("smith.rf9")});
     QCOMPARE(tessel::test::ReadBytes(path), bytes);
     if (!recover) {
-        QCOMPARE(f->host.Store.get(), before);
+        QCOMPARE(f->shown(), before);
         QCOMPARE(donor(), std::string("Current Donor"));
-        QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
-        QVERIFY(f->host.Modified);
-        QCOMPARE(f->host.CurrentPage, 3);
-        QVERIFY(!f->host.logged("showPage1"));
+        QCOMPARE(f->file(), f->client("smith.rf9"));
+        QVERIFY(f->doc.isModified());
+        QCOMPARE(f->doc.page(), 3);
+        QVERIFY(!f->host.logged("replaced"));
         return;
     }
     // What could be read, as a new untitled return with unsaved changes:
     // Save asks for a name instead of writing over the damaged file.
     QCOMPARE(donor(), std::string("Damaged Donor"));
-    QCOMPARE(f->host.Store->Text(19, 0, 1), std::string());
-    QCOMPARE(f->host.CurrentFile, std::string());
-    QVERIFY(f->host.Modified);
-    QVERIFY(f->host.logged("showPage1"));
+    // Nothing past the cut: page 19 holds what the settle makes of the donor alone.
+    TAnswer fresh;
+    fresh.SetText(1, 0, 11, "Damaged Donor");
+    SettleReturn(fresh);
+    QCOMPARE(f->doc.store().Text(19, 0, 1), fresh.Text(19, 0, 1));
+    QCOMPARE(f->file(), std::string());
+    QVERIFY(f->doc.isModified());
+    QVERIFY(f->host.logged("replaced"));
     f->dialogs.fileAnswers = {std::nullopt};
     f->commands.SaveFile();
     QCOMPARE(f->dialogs.callsOf("save").size(), size_t(1));
@@ -313,11 +329,11 @@ void FileCommandsTest::openOfADamagedFileKeepsTheReturnOrRecovers() {
 
 void FileCommandsTest::openOfAFileThatCannotBeOpenedChangesNothing() {
     const std::string path = f->client("vanished.rf9");
-    f->host.CurrentFile = f->client("smith.rf9");
-    f->host.Modified = true;
+    f->setFile(f->client("smith.rf9"));
+    f->doc.setModified(true);
     f->dialogs.questionAnswers = {Answer::No};
     f->dialogs.fileAnswers = {path};
-    TAnswer* before = f->host.Store.get();
+    const TAnswer* before = f->shown();
 
     f->commands.OpenClick();
 
@@ -325,10 +341,10 @@ void FileCommandsTest::openOfAFileThatCannotBeOpenedChangesNothing() {
     QCOMPARE(errors.size(), size_t(1));
     QVERIFY2(errors[0].text.find(path) != std::string::npos, errors[0].text.c_str());
     QVERIFY2(errors[0].text.find("No such file") != std::string::npos, errors[0].text.c_str());
-    QCOMPARE(f->host.Store.get(), before);
+    QCOMPARE(f->shown(), before);
     QCOMPARE(donor(), std::string("Current Donor"));
-    QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
-    QVERIFY(f->host.Modified);
+    QCOMPARE(f->file(), f->client("smith.rf9"));
+    QVERIFY(f->doc.isModified());
 }
 
 void FileCommandsTest::recentListOrderAndTrimming() {
@@ -371,10 +387,11 @@ void FileCommandsTest::saveOnAnUntitledReturnAsksForAName_data() {
     QTest::addColumn<QString>("proposedName");  // page 1, line 11
     QTest::addColumn<QString>("lastName");      // page 1, line 1
     QTest::addColumn<QString>("offeredName");
+    // Started from the default file: untitled like any other new return.
     QTest::newRow("after the default file") << "Untitled.rf9"
                                             << "Current Donor"
                                             << "Jones"
-                                            << "Untitled.rf9";
+                                            << "Current Donor.rf9";
     QTest::newRow("after New") << ""
                                << "Current Donor"
                                << "Jones"
@@ -403,11 +420,12 @@ void FileCommandsTest::saveOnAnUntitledReturnAsksForAName() {
     QFETCH(QString, proposedName);
     QFETCH(QString, lastName);
     QFETCH(QString, offeredName);
-    f->host.Store->SetText(1, 0, 11, proposedName.toStdString());
-    f->host.Store->SetText(1, 0, 1, lastName.toStdString());
-    f->host.CurrentFile = currentFile.toStdString();
-    f->host.Modified = true;
-    f->host.CurrentPage = 2;
+    f->put(1, 0, 11, proposedName.toStdString());
+    f->put(1, 0, 1, lastName.toStdString());
+    f->setFile(currentFile.toStdString());
+    f->doc.setModified(true);
+    f->doc.setPage(2, 0);
+    f->host.log.clear();
     f->dialogs.fileAnswers = {std::nullopt};
 
     f->commands.SaveFile();
@@ -419,11 +437,12 @@ void FileCommandsTest::saveOnAnUntitledReturnAsksForAName() {
     QCOMPARE(save.helpContext, 204);
     QCOMPARE(save.filter, std::string("Tessel_19 Files|*.rf9"));
     QCOMPARE(save.defaultExt, std::string("rf9"));
-    QCOMPARE(f->host.log.at(0), std::string("storeAnswers"));
-    // Cancelled: nothing written, the flag and the name as they were.
+    QCOMPARE(f->host.log.at(0), std::string("leaveField"));
+    // Cancelled: nothing written, the flag and the name as they were (the
+    // one name of an untitled return: none).
     QVERIFY(fs::is_empty(f->settings.ClientFolder));
-    QVERIFY(f->host.Modified);
-    QCOMPARE(f->host.CurrentFile, currentFile.toStdString());
+    QVERIFY(f->doc.isModified());
+    QCOMPARE(f->file(), std::string());
 }
 
 void FileCommandsTest::saveAsMakesTheExtensionRf9_data() {
@@ -445,7 +464,7 @@ void FileCommandsTest::saveAsMakesTheExtensionRf9() {
     QFETCH(QString, saved);
     QFETCH(bool, reported);
     fs::create_directories(f->client("v1.2"));
-    f->host.Modified = true;
+    f->doc.setModified(true);
     f->dialogs.fileAnswers = {f->client(typed.toStdString())};
 
     f->commands.SaveAsClick();
@@ -453,17 +472,18 @@ void FileCommandsTest::saveAsMakesTheExtensionRf9() {
     const std::string path = f->client(saved.toStdString());
     QCOMPARE(f->reports.codes(), reported ? std::vector<int>{11010} : std::vector<int>{});
     QCOMPARE(donorIn(path), std::string("Current Donor"));
-    QCOMPARE(f->host.CurrentFile, path);
-    QVERIFY(!f->host.Modified);
+    QCOMPARE(f->file(), path);
+    QVERIFY(!f->doc.isModified());
     QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{path});
     QCOMPARE(f->host.menu.path[0], path);
-    QCOMPARE(f->host.log.back(), std::string("updateMenuItems"));
+    // The window's title loses its mark.
+    QVERIFY(f->host.logged("saved"));
     QCOMPARE(f->dialogs.waitCursorUses, 1);
 }
 
 void FileCommandsTest::saveAsRenamedOverAnExistingFileAsksFirst() {
     tessel::test::WriteBytes(f->client("smith.rf9"), clientFile("Keep Me"));
-    f->host.Modified = true;
+    f->doc.setModified(true);
     f->dialogs.fileAnswers = {f->client("smith.txt")};
     f->dialogs.yesNoAnswers = {false};
 
@@ -471,8 +491,8 @@ void FileCommandsTest::saveAsRenamedOverAnExistingFileAsksFirst() {
 
     QCOMPARE(f->dialogs.callsOf("yesno").size(), size_t(1));
     QCOMPARE(donorIn(f->client("smith.rf9")), std::string("Keep Me"));
-    QCOMPARE(f->host.CurrentFile, std::string());
-    QVERIFY(f->host.Modified);
+    QCOMPARE(f->file(), std::string());
+    QVERIFY(f->doc.isModified());
     QVERIFY(f->settings.RecentFiles.empty());
 }
 
@@ -498,13 +518,13 @@ void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag() {
     }
     const std::string previous = f->client("previous.rf9");
     f->settings.RecentFiles = {previous};
-    f->host.Modified = true;
+    f->doc.setModified(true);
     if (viaSaveAs) {
-        f->host.CurrentFile = previous;
+        f->setFile(previous);
         f->dialogs.fileAnswers = {target};
         f->commands.SaveAsClick();
     } else {
-        f->host.CurrentFile = target;
+        f->setFile(target);
         f->commands.SaveFile();
     }
 
@@ -512,12 +532,12 @@ void FileCommandsTest::failedSavesKeepTheOldFileAndTheFlag() {
     QCOMPARE(errors.size(), size_t(1));
     QVERIFY2(errors[0].text.find(target) != std::string::npos, errors[0].text.c_str());
     QVERIFY2(errors[0].text.find(reason.toStdString()) != std::string::npos, errors[0].text.c_str());
-    QVERIFY(f->host.Modified);
+    QVERIFY(f->doc.isModified());
     if (where == "readonly")
         QCOMPARE(tessel::test::ReadBytes(target), old);
     else
         QVERIFY(!fs::exists(fs::path(target).parent_path()));
-    QCOMPARE(f->host.CurrentFile, viaSaveAs ? previous : target);
+    QCOMPARE(f->file(), viaSaveAs ? previous : target);
     QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{previous});
 }
 
@@ -530,20 +550,20 @@ void FileCommandsTest::reopen() {
     QCOMPARE(f->host.menu.path, (std::array<std::string, 5>{gone, bad, good, "", ""}));
 
     // A file that was deleted: a clear message; the return, its name and the flag stay.
-    f->host.CurrentFile = f->client("smith.rf9");
-    f->host.Modified = true;
-    f->host.CurrentPage = 2;
+    f->setFile(f->client("smith.rf9"));
+    f->doc.setModified(true);
+    f->doc.setPage(2, 0);
     f->dialogs.questionAnswers = {Answer::No};
-    TAnswer* before = f->host.Store.get();
+    const TAnswer* before = f->shown();
     f->commands.ReOpenClick(0);
     QCOMPARE(f->dialogs.callsOf("question").size(), size_t(1));
     const auto errors = f->dialogs.callsOf("error");
     QCOMPARE(errors.size(), size_t(1));
     QVERIFY2(errors[0].text.find(gone) != std::string::npos, errors[0].text.c_str());
-    QCOMPARE(f->host.Store.get(), before);
+    QCOMPARE(f->shown(), before);
     QCOMPARE(donor(), std::string("Current Donor"));
-    QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
-    QVERIFY(f->host.Modified);
+    QCOMPARE(f->file(), f->client("smith.rf9"));
+    QVERIFY(f->doc.isModified());
 
     // A file that cannot be read: 33020 (offering Recover), then 1154; the
     // return, its name and the flag stay.
@@ -551,10 +571,10 @@ void FileCommandsTest::reopen() {
     f->commands.ReOpenClick(1);
     QCOMPARE(f->reports.codes(), (std::vector<int>{33020, 1154}));
     QCOMPARE(f->reports.reports()[0].choice, std::string("Recover"));
-    QCOMPARE(f->host.Store.get(), before);
-    QCOMPARE(f->host.CurrentFile, f->client("smith.rf9"));
-    QVERIFY(f->host.Modified);
-    QCOMPARE(f->host.CurrentPage, 2);
+    QCOMPARE(f->shown(), before);
+    QCOMPARE(f->file(), f->client("smith.rf9"));
+    QVERIFY(f->doc.isModified());
+    QCOMPARE(f->doc.page(), 2);
 
     // Recovered: what could be read, untitled and unsaved.
     f->reports.clear();
@@ -563,19 +583,19 @@ void FileCommandsTest::reopen() {
     f->commands.ReOpenClick(1);
     f->reports.takeChoice = false;
     QCOMPARE(f->reports.codes(), std::vector<int>{33020});
-    QVERIFY(f->host.Store.get() != before);
-    QCOMPARE(f->host.CurrentFile, std::string());
-    QVERIFY(f->host.Modified);
-    QCOMPARE(f->host.CurrentPage, 1);
+    QVERIFY(f->shown() != before);
+    QCOMPARE(f->file(), std::string());
+    QVERIFY(f->doc.isModified());
+    QVERIFY(f->host.logged("replaced"));
 
     // A good one: no question once the flag is clear; nothing recomputed or reordered.
-    f->host.Modified = false;
+    f->doc.setModified(false);
     f->host.log.clear();
     f->commands.ReOpenClick(2);
     QCOMPARE(donor(), std::string("Good"));
-    QCOMPARE(f->host.CurrentFile, good);
-    QVERIFY(!f->host.Modified);
-    QCOMPARE(f->host.log, (std::vector<std::string>{"setCurrentPage(-1,-1)", "showPage1"}));
+    QCOMPARE(f->file(), good);
+    QVERIFY(!f->doc.isModified());
+    QCOMPARE(f->host.log, (std::vector<std::string>{"leaveField", "replaced"}));
     QCOMPARE(f->settings.RecentFiles, (std::vector<std::string>{gone, bad, good}));
     QCOMPARE(f->dialogs.callsOf("question").size(), size_t(3));
 }
@@ -583,7 +603,7 @@ void FileCommandsTest::reopen() {
 void FileCommandsTest::importWritesThisYearsFile() {
     const std::string source = f->settings.LastYearFolder + "/smith.rf8";
     tessel::test::WriteBytes(source, lastYearFile("Smith"));
-    f->host.CurrentFile = f->client("jones.rf9");
+    f->setFile(f->client("jones.rf9"));
     f->dialogs.fileAnswers = {source};
 
     f->commands.ImportLastYear();
@@ -600,10 +620,10 @@ void FileCommandsTest::importWritesThisYearsFile() {
     QVERIFY(f->reports.codes().empty());
     QCOMPARE(donorIn(target), std::string("Smith"));
     QCOMPARE(donor(), std::string("Smith"));
-    QCOMPARE(f->host.CurrentFile, target);
+    QCOMPARE(f->file(), target);
     QCOMPARE(f->settings.RecentFiles, std::vector<std::string>{target});
-    QVERIFY(!f->host.Modified);
-    QVERIFY(f->host.logged("loadPage(100)"));
+    QVERIFY(!f->doc.isModified());
+    QVERIFY(f->host.logged("replaced"));
 
     // A last year's file that ends early is reported; what it held stays on
     // screen, untitled and unsaved, and nothing is written.
@@ -616,15 +636,15 @@ void FileCommandsTest::importWritesThisYearsFile() {
     QCOMPARE(f->reports.codes(), std::vector<int>{33020});
     QCOMPARE(donor(), std::string("Cut Short"));
     QVERIFY(!fs::exists(f->client("short.rf9")));
-    QCOMPARE(f->host.CurrentFile, std::string("Untitled.rf9"));
-    QVERIFY(f->host.Modified);
+    QCOMPARE(f->file(), std::string());
+    QVERIFY(f->doc.isModified());
 }
 
 void FileCommandsTest::importOverAnExistingClientFileAsks() {
     const std::string source = f->settings.LastYearFolder + "/smith.rf8";
     tessel::test::WriteBytes(source, lastYearFile("Smith"));
     tessel::test::WriteBytes(f->client("smith.rf9"), clientFile("This Year"));
-    f->host.Modified = true;
+    f->doc.setModified(true);
     // No to saving before the import, No to New's own question, No to replacing.
     f->dialogs.questionAnswers = {Answer::No, Answer::No};
     f->dialogs.fileAnswers = {source};
@@ -640,25 +660,25 @@ void FileCommandsTest::importOverAnExistingClientFileAsks() {
     QCOMPARE(donorIn(f->client("smith.rf9")), std::string("This Year"));
     QCOMPARE(donor(), std::string("Smith"));
     // The import stays on screen, unsaved and without a name.
-    QCOMPARE(f->host.CurrentFile, std::string("Untitled.rf9"));
-    QVERIFY(f->host.Modified);
+    QCOMPARE(f->file(), std::string());
+    QVERIFY(f->doc.isModified());
     QVERIFY(f->settings.RecentFiles.empty());
-    QVERIFY(f->host.logged("loadPage(100)"));
+    QVERIFY(f->host.logged("replaced"));
 }
 
 void FileCommandsTest::importOfAFileThatCannotBeOpened() {
-    f->host.CurrentFile = f->client("jones.rf9");
+    f->setFile(f->client("jones.rf9"));
     f->dialogs.fileAnswers = {f->settings.LastYearFolder + "/gone.rf8"};
-    TAnswer* before = f->host.Store.get();
+    const TAnswer* before = f->shown();
 
     f->commands.ImportLastYear();
 
     QCOMPARE(f->reports.codes(), std::vector<int>{11384});
-    QCOMPARE(f->host.Store.get(), before);
-    QCOMPARE(f->host.CurrentFile, f->client("jones.rf9"));
+    QCOMPARE(f->shown(), before);
+    QCOMPARE(f->file(), f->client("jones.rf9"));
 
     // Cancel in the import question ends it before the dialog.
-    f->host.Modified = true;
+    f->doc.setModified(true);
     f->dialogs.questionAnswers = {Answer::Cancel};
     f->commands.ImportLastYear();
     QCOMPARE(f->dialogs.callsOf("open").size(), size_t(1));
@@ -668,7 +688,7 @@ void FileCommandsTest::closingAsksTheSaveQuestion() {
     QVERIFY(f->commands.CanClose());  // nothing to save: no question
     QCOMPARE(f->host.log, std::vector<std::string>{"leaveField"});
 
-    f->host.Modified = true;
+    f->doc.setModified(true);
     f->dialogs.questionAnswers = {Answer::Cancel, Answer::No, Answer::Yes, Answer::Yes};
     QVERIFY(!f->commands.CanClose());
     QVERIFY(f->commands.CanClose());
@@ -678,7 +698,7 @@ void FileCommandsTest::closingAsksTheSaveQuestion() {
     // Yes, saved: it may close.
     QVERIFY(f->commands.CanClose());
     QCOMPARE(donorIn(f->client("smith.rf9")), std::string("Current Donor"));
-    QVERIFY(!f->host.Modified);
+    QVERIFY(!f->doc.isModified());
 }
 
 void FileCommandsTest::startFile_data() {
@@ -691,9 +711,9 @@ void FileCommandsTest::startFile_data() {
     QTest::addColumn<bool>("recover");
     QTest::newRow("no argument, no default") << "" << false << ""
                                              << "" << 0 << 0 << false;
-    QTest::newRow("no argument, default") << "" << true << "Untitled.rf9"
+    QTest::newRow("no argument, default") << "" << true << ""
                                           << "Default Donor" << 0 << 0 << false;
-    QTest::newRow("UNTITLED.RF9 counts as none") << "untitled.RF9" << true << "Untitled.rf9"
+    QTest::newRow("UNTITLED.RF9 counts as none") << "untitled.RF9" << true << ""
                                                  << "Default Donor" << 0 << 0 << false;
     QTest::newRow("a client file") << "@good.rf9" << true << "@good.rf9"
                                    << "Good" << 0 << 0 << false;
@@ -725,13 +745,13 @@ void FileCommandsTest::startFile() {
     tessel::test::WriteBytes(f->client("cut.rf9"), cutFile("Cut"));
     QCOMPARE(::mkfifo(f->client("pipe.rf9").c_str(), 0600), 0);
     if (withDefault) f->writeDefault(clientFile("Default Donor"));
-    f->host.Store = std::make_unique<TAnswer>();
+    f->showReturn([](TAnswer&) {});
     f->reports.takeChoice = recover;
 
     // A pipe must not keep the window from appearing: it is refused at once.
     f->commands.LoadStartFile(expand(argument));
 
-    QCOMPARE(f->host.CurrentFile, expand(currentFile));
+    QCOMPARE(f->file(), expand(currentFile));
     QCOMPARE(donor(), donorName.toStdString());
     if (report)
         QCOMPARE(f->reports.codes(), (std::vector<int>{33020, report}));
@@ -739,19 +759,19 @@ void FileCommandsTest::startFile() {
         QCOMPARE(f->reports.codes(), std::vector<int>{33020});
     else
         QVERIFY(f->reports.codes().empty());
-    QCOMPARE(f->host.Modified, recover);
+    QCOMPARE(f->doc.isModified(), recover);
     QCOMPARE(f->dialogs.callsOf("error").size(), size_t(errors));
     // A client file read from the command line is a recent file like one
     // chosen in Open; the default file and files not read are not.
-    const std::vector<std::string> recent = f->host.settings.RecentFiles;
+    const std::vector<std::string> recent = f->settings.RecentFiles;
     if (currentFile.startsWith('@'))
         QCOMPARE(recent, std::vector<std::string>{expand(currentFile)});
     else
         QVERIFY(recent.empty());
     // A recovered return says from where on its entries were lost: the line
     // the reader stopped at.
-    QCOMPARE(f->host.Recovered.empty(), !recover);
-    if (recover) QVERIFY2(f->host.Recovered.find("Entries from line ") == 0, f->host.Recovered.c_str());
+    QCOMPARE(f->doc.recovered().isEmpty(), !recover);
+    if (recover) QVERIFY2(f->doc.recovered().startsWith("Entries from line "), qPrintable(f->doc.recovered()));
 }
 
 // Open, Save As and Export PDF start where the return on screen lies; a
@@ -772,7 +792,7 @@ void FileCommandsTest::fileDialogsStartInTheFolderOfTheReturn() {
     QFETCH(QString, startFolder);
     const std::string expected =
         startFolder == "@" ? f->settings.ClientFolder + "/" : startFolder.toStdString();
-    f->host.CurrentFile = currentFile.toStdString();
+    f->setFile(currentFile.toStdString());
     f->dialogs.fileAnswers = {std::nullopt, std::nullopt};
     f->commands.OpenClick();
     f->commands.SaveAsClick();
@@ -786,16 +806,16 @@ void FileCommandsTest::fileDialogsStartInTheFolderOfTheReturn() {
 void FileCommandsTest::openPathAsksFirstAndOpens() {
     const std::string path = f->client("dropped.rf9");
     tessel::test::WriteBytes(path, clientFile("Dropped"));
-    f->host.Modified = true;
+    f->doc.setModified(true);
     f->dialogs.questionAnswers = {Answer::Cancel, Answer::No};
     f->commands.OpenPath(path);  // cancelled: nothing changes
-    QVERIFY(f->host.CurrentFile.empty());
-    QVERIFY(f->host.Modified);
+    QVERIFY(f->file().empty());
+    QVERIFY(f->doc.isModified());
     f->commands.OpenPath(path);
-    QCOMPARE(f->host.CurrentFile, path);
+    QCOMPARE(f->file(), path);
     QCOMPARE(donor(), std::string("Dropped"));
-    QVERIFY(!f->host.Modified);
-    QCOMPARE(f->host.settings.RecentFiles.at(0), path);
+    QVERIFY(!f->doc.isModified());
+    QCOMPARE(f->settings.RecentFiles.at(0), path);
     QVERIFY(f->dialogs.callsOf("open").empty());  // no dialog: the file is given
 }
 
@@ -831,13 +851,14 @@ void FileCommandsTest::spouseReturn() {
     QFETCH(int, question);
     QFETCH(bool, dialogCancelled);
     QFETCH(bool, made);
-    consentingReturn(*f->host.Store);
-    TAnswer* before = f->host.Store.get();
-    f->host.CurrentFile = f->client("whitfield.rf9");
-    f->host.Modified = modified;
-    f->host.CurrentPage = 2;
+    f->showReturn(consentingReturn);
+    const TAnswer* before = f->shown();
+    f->setFile(f->client("whitfield.rf9"));
+    f->doc.setModified(modified);
+    f->doc.setPage(2, 0);
     if (question >= 0) f->dialogs.questionAnswers = {Answer(question)};
 
+    f->host.log.clear();
     std::vector<SpouseReturnNames> offered;
     f->commands.SpouseReturnClick([&](const SpouseReturnNames& n) -> std::optional<SpouseReturnNames> {
         offered.push_back(n);
@@ -853,38 +874,225 @@ void FileCommandsTest::spouseReturn() {
     QCOMPARE(offered[0].spouseSsn, std::string("987-65-4321"));
     QCOMPARE(f->dialogs.callsOf("question").size(), size_t(question >= 0 ? 1 : 0));
     if (!made) {
-        QCOMPARE(f->host.Store.get(), before);
-        QCOMPARE(f->host.CurrentFile, f->client("whitfield.rf9"));
-        QCOMPARE(f->host.Modified, modified);
-        QCOMPARE(f->host.CurrentPage, 2);
+        QCOMPARE(f->shown(), before);
+        QCOMPARE(f->file(), f->client("whitfield.rf9"));
+        QCOMPARE(f->doc.isModified(), modified);
+        QCOMPARE(f->doc.page(), 2);
         return;
     }
-    QCOMPARE(f->host.Store->Text(1, 0, 0), std::string("Robert James"));
-    QCOMPARE(f->host.Store->Text(1, 0, 18), std::string("Margaret A. Whitfield"));
-    QCOMPARE(f->host.Store->Text(2, 0, 39), std::string("Emily, daughter; cash"));
-    QCOMPARE(f->host.Store->Text(2, 0, 44), std::string("15,000"));  // settled
-    QCOMPARE(f->host.CurrentFile, std::string());                  // untitled
-    QVERIFY(f->host.Modified);
-    QVERIFY(f->host.logged("showPage1"));
-    QCOMPARE(f->host.log.back(), std::string("updateMenuItems"));
+    QCOMPARE(f->doc.store().Text(1, 0, 0), std::string("Robert James"));
+    QCOMPARE(f->doc.store().Text(1, 0, 18), std::string("Margaret A. Whitfield"));
+    QCOMPARE(f->doc.store().Text(2, 0, 39), std::string("Emily, daughter; cash"));
+    QCOMPARE(f->doc.store().Text(2, 0, 44), std::string("15,000"));  // settled
+    QCOMPARE(f->file(), std::string());                  // untitled
+    QVERIFY(f->doc.isModified());
+    QCOMPARE(f->host.log.back(), std::string("replaced"));
     QVERIFY(f->reports.codes().empty());
 }
 
 void FileCommandsTest::spouseReturnRefusedWithoutConsent() {
-    consentingReturn(*f->host.Store);
-    f->host.Store->SetText(1, 0, 16, "");
-    f->host.Store->SetText(1, 0, 19, "");
-    TAnswer* before = f->host.Store.get();
+    f->showReturn([](TAnswer& s) {
+        consentingReturn(s);
+        s.SetText(1, 0, 16, "");
+        s.SetText(1, 0, 19, "");
+    });
+    const TAnswer* before = f->shown();
     bool asked = false;
     f->commands.SpouseReturnClick([&](const SpouseReturnNames& n) -> std::optional<SpouseReturnNames> {
         asked = true;
         return n;
     });
     QVERIFY(!asked);
-    QCOMPARE(f->host.Store.get(), before);
+    QCOMPARE(f->shown(), before);
     const auto warnings = f->dialogs.callsOf("warning");
     QCOMPARE(warnings.size(), size_t(1));
     QCOMPARE(warnings[0].text, std::string("The spouse's return cannot be made from this return:\n"
                                            "Line 12 (consent to split gifts) is not answered Yes.\n"
                                            "Line 14 (consenting spouse's SSN) is empty."));
+}
+
+namespace {
+
+// Another program that holds the lock of `file` until it ends.
+class LockHolderProcess {
+public:
+    explicit LockHolderProcess(const std::string& file) {
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--hold-lock"), LockFileOf(QString::fromStdString(file))});
+        process.waitForReadyRead(10000);
+    }
+    ~LockHolderProcess() {
+        process.closeWriteChannel();
+        process.waitForFinished(10000);
+    }
+    bool holds() { return process.state() == QProcess::Running && process.readAll().startsWith("locked"); }
+    QString pid() const { return QString::number(process.processId()); }
+    // Ends without giving the lock up, as a program that crashed.
+    void die() {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+
+    QProcess process;
+};
+
+}  // namespace
+
+void FileCommandsTest::openingAFileAnotherProgramHolds_data() {
+    QTest::addColumn<bool>("readOnly");  // the answer to the offer
+    QTest::newRow("opened read-only") << true;
+    QTest::newRow("not opened") << false;
+}
+
+// Another program holds the file: the question names it, and the file opens
+// read-only (Save then asks for another name) or not at all.
+void FileCommandsTest::openingAFileAnotherProgramHolds() {
+    QFETCH(bool, readOnly);
+    const std::string path = f->client("held.rf9");
+    tessel::test::WriteBytes(path, clientFile("Held"));
+    LockHolderProcess other(path);
+    QVERIFY(other.holds());
+    f->dialogs.fileAnswers = {path};
+    f->dialogs.yesNoAnswers = {readOnly};
+
+    f->commands.OpenClick();
+
+    const auto asked = f->dialogs.callsOf("yesno");
+    QCOMPARE(asked.size(), size_t(1));
+    QVERIFY2(asked[0].text.find(path + " is open in ") == 0, asked[0].text.c_str());
+    QVERIFY2(asked[0].text.find("process " + other.pid().toStdString()) != std::string::npos, asked[0].text.c_str());
+    if (!readOnly) {
+        QCOMPARE(donor(), std::string("Current Donor"));
+        QCOMPARE(f->file(), std::string());
+        return;
+    }
+    QCOMPARE(donor(), std::string("Held"));
+    QCOMPARE(f->file(), path);
+    QVERIFY(f->doc.isReadOnly());
+    QVERIFY(!f->doc.lock());
+    f->put(1, 0, 11, "Changed Here");
+    f->dialogs.fileAnswers = {std::nullopt};
+    f->commands.SaveFile();
+    QCOMPARE(f->dialogs.callsOf("save").size(), size_t(1));
+    QCOMPARE(donorIn(path), std::string("Held"));
+    // Saved under another name, the return is that file's, with its lock.
+    const std::string other2 = f->client("mine.rf9");
+    f->dialogs.fileAnswers = {other2};
+    f->commands.SaveFile();
+    QCOMPARE(f->file(), other2);
+    QVERIFY(!f->doc.isReadOnly());
+    QVERIFY(f->doc.lock() && f->doc.lock()->isLocked());
+    QCOMPARE(donorIn(path), std::string("Held"));
+}
+
+void FileCommandsTest::aLockLeftByAProgramNoLongerRunning_data() {
+    QTest::addColumn<bool>("takeOver");
+    QTest::newRow("taken over") << true;
+    QTest::newRow("left alone") << false;
+}
+
+// A program that held the file ended without giving the lock up: the
+// question says so, and the lock is taken over only when the user agrees.
+void FileCommandsTest::aLockLeftByAProgramNoLongerRunning() {
+    QFETCH(bool, takeOver);
+    const std::string path = f->client("left.rf9");
+    tessel::test::WriteBytes(path, clientFile("Left"));
+    {
+        LockHolderProcess crashed(path);
+        QVERIFY(crashed.holds());
+        crashed.die();
+    }
+    QVERIFY(QFileInfo::exists(LockFileOf(QString::fromStdString(path))));
+    QCOMPARE(HolderOf(QString::fromStdString(path)).state, LockHolder::State::Stale);
+    f->dialogs.fileAnswers = {path};
+    f->dialogs.yesNoAnswers = {takeOver};
+
+    f->commands.OpenClick();
+
+    const auto asked = f->dialogs.callsOf("yesno");
+    QCOMPARE(asked.size(), size_t(1));
+    QVERIFY2(asked[0].text.find("no longer running") != std::string::npos, asked[0].text.c_str());
+    QCOMPARE(donor(), std::string(takeOver ? "Left" : "Current Donor"));
+    QCOMPARE(HolderOf(QString::fromStdString(path)).state,
+             takeOver ? LockHolder::State::Held : LockHolder::State::Stale);
+    if (takeOver) {
+        QVERIFY(f->doc.lock() && f->doc.lock()->isLocked());
+        QVERIFY(!f->doc.isReadOnly());
+    }
+}
+
+// Two windows of one program: the second is told the file is open, and the
+// lock goes when the first window's return is replaced.
+void FileCommandsTest::oneFileInTwoWindowsOfOneProgram() {
+    const std::string path = f->client("shared.rf9");
+    tessel::test::WriteBytes(path, clientFile("Shared"));
+    f->dialogs.fileAnswers = {path};
+    f->commands.OpenClick();
+    QVERIFY(f->doc.lock());
+    // Opening it again in the same window keeps its own lock, without a question.
+    f->dialogs.fileAnswers = {path};
+    f->commands.OpenClick();
+    QVERIFY(f->dialogs.callsOf("yesno").empty());
+
+    RecordingHost second;
+    second.values = f->settings;
+    second.doc.replaceReturn(std::make_unique<TAnswer>(), {});
+    FakeFileDialogs dialogs;
+    FileCommands commands{second, dialogs};
+    dialogs.fileAnswers = {path};
+    dialogs.yesNoAnswers = {false};
+    commands.OpenClick();
+    QCOMPARE(dialogs.callsOf("yesno").size(), size_t(1));
+    QVERIFY(second.doc.fileName().isEmpty());
+
+    f->commands.NewClick();
+    QCOMPARE(HolderOf(QString::fromStdString(path)).state, LockHolder::State::Free);
+    dialogs.fileAnswers = {path};
+    commands.OpenClick();
+    QCOMPARE(second.doc.fileName().toStdString(), path);
+    QVERIFY(second.doc.lock());
+}
+
+// Another program writes the file: the window hears of it. No keeps this
+// window's version (unsaved, and a save over the file asks first); Yes
+// reloads the file.
+void FileCommandsTest::outsideChangesAreNoticed() {
+    const std::string path = f->client("watched.rf9");
+    tessel::test::WriteBytes(path, clientFile("Before"));
+    f->dialogs.fileAnswers = {path};
+    f->commands.OpenClick();
+    QCOMPARE(donor(), std::string("Before"));
+    QSignalSpy changed(&f->doc, &ReturnDocument::fileChangedOnDisk);
+    // Saving it here is no outside change.
+    f->commands.SaveFile();
+    QVERIFY(!changed.wait(300));
+    QVERIFY(!f->doc.changedOnDisk());
+
+    tessel::test::WriteBytes(path, clientFile("Outside"));
+    QVERIFY(changed.wait(5000));
+    QVERIFY(f->doc.changedOnDisk());
+    f->dialogs.yesNoAnswers = {false};
+    f->commands.OutsideChange();
+    QVERIFY2(f->dialogs.callsOf("yesno").at(0).text.find(path + " was changed by another program") == 0,
+             f->dialogs.callsOf("yesno").at(0).text.c_str());
+    QCOMPARE(donor(), std::string("Before"));
+    QVERIFY(f->doc.isModified());
+
+    // A save over the changed file asks; No writes nothing.
+    f->dialogs.yesNoAnswers = {false};
+    f->commands.SaveFile();
+    QCOMPARE(f->dialogs.callsOf("yesno").size(), size_t(2));
+    QCOMPARE(donorIn(path), std::string("Outside"));
+    QVERIFY(f->doc.isModified());
+
+    // Changed again: Yes reloads it.
+    tessel::test::WriteBytes(path, clientFile("Again"));
+    QVERIFY(changed.wait(5000));
+    f->dialogs.yesNoAnswers = {true};
+    f->commands.OutsideChange();
+    QCOMPARE(donor(), std::string("Again"));
+    QVERIFY(!f->doc.isModified());
+    QVERIFY(!f->doc.changedOnDisk());
+    QCOMPARE(f->file(), path);
+    QVERIFY(f->doc.lock());
 }

@@ -49,6 +49,12 @@ private slots:
     void spouseReturn_data();
     void spouseReturn();
     void spouseReturnRefusedWithoutConsent();
+    void openingAFileAnotherProgramHolds_data();
+    void openingAFileAnotherProgramHolds();
+    void aLockLeftByAProgramNoLongerRunning_data();
+    void aLockLeftByAProgramNoLongerRunning();
+    void oneFileInTwoWindowsOfOneProgram();
+    void outsideChangesAreNoticed();
 };
 
 class DialogsTest : public QObject {

@@ -25,8 +25,9 @@
 #include "TestSupport.h"
 #include "answers/Answers.h"
 
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::app::TfrmSelectedForms;
+using tessel::test::Enter;
 using tessel::test::PrintingHarness;
 using tessel::test::ReadBytes;
 using tessel::test::SelectOnly;
@@ -34,7 +35,7 @@ using tessel::test::SelectOnly;
 namespace {
 
 // Runs the command the way its item is used.
-void start(TfrmMain& window, const QString& how) {
+void start(MainWindow& window, const QString& how) {
     if (how == "tvwPrinting") {
         QTreeWidget* tree = window.treeView();
         QTreeWidgetItem* item = window.treeItem(how);
@@ -79,11 +80,11 @@ private slots:
         PrintingHarness h;
         h.word->detected = true;
         h.word->defaultProgram = "/usr/bin/soffice";
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QVERIFY(h.printing->wordFound());
-        h.window->document().store().SetText(6, 1, 3, "Gift two");
-        h.window->document().store().SetText(6, 3, 3, "Gift four");
-        h.window->document().store().SetText(6, 2, 3, "Gift three");  // not selected
+        Enter(*h.window, 6, 1, 3, "Gift two");
+        Enter(*h.window, 6, 3, 3, "Gift four");
+        Enter(*h.window, 6, 2, 3, "Gift three");  // not selected
         QVERIFY(!QFileInfo::exists(h.tempFolder()));  // made by the job
 
         h.whenSelectionOpens([](TfrmSelectedForms& d) {
@@ -133,7 +134,7 @@ private slots:
     void everyItemStartsTheJob() {
         QFETCH(QString, item);
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_4"}); });
@@ -147,8 +148,8 @@ private slots:
     // Print and Send Selected make the same file (no overridden percentages here).
     void printAndSendAgree() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
-        h.window->document().store().SetText(8, 0, 3, "Skip gift");
+        MainWindow& w = h.show();
+        Enter(*h.window, 8, 0, 3, "Skip gift");
         const QStringList boxes{"cbxForm709_1", "cbxForm709_2", "cbxScheduleA_2_Donor_1"};
         h.whenSelectionOpens([&](TfrmSelectedForms& d) { SelectOnly(d, boxes); });
         start(w, "mnuPrint");
@@ -175,7 +176,7 @@ private slots:
     void statementsFollowTheTickedPages() {
         QFETCH(bool, untick);
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         const QString data = h.dir.path() + QStringLiteral("/data");
         // A box of one inch for line 3 of page 6, and the statement template.
         std::string tab;
@@ -187,7 +188,7 @@ private slots:
             "{\\rtf1\\ansi\\'b7\r\n{\\tslstatement [S\\tslnumber] \\tsltext\\par}\r\n}\r\n");
         const std::string gift =
             "The Whitfield Family Irrevocable Trust dated June 1, 2015, with its trustees";
-        h.window->document().store().SetText(6, 1, 3, gift);
+        Enter(*h.window, 6, 1, 3, gift);
         bool startsTicked = true, warned = false;
         h.whenSelectionOpens([&](TfrmSelectedForms& d) {
             // Continuation page 2 holds no amount: not ticked, and nothing refers.
@@ -216,7 +217,7 @@ private slots:
     // The entry still being typed is stored and printed.
     void printsTheFieldBeingEdited() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
         QVERIFY(name);
         name->setFocus(Qt::MouseFocusReason);
@@ -233,8 +234,8 @@ private slots:
         const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
         if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
         PrintingHarness h;
-        TfrmMain& w = h.create();
-        TfrmMain::ProgramFolders folders = w.folders();
+        MainWindow& w = h.create();
+        MainWindow::ProgramFolders folders = w.folders();
         folders.psf = psf;
         w.setFolders(folders);
         const QString data = h.dir.path() + QStringLiteral("/data");
@@ -273,7 +274,7 @@ private slots:
     void cancelChangesNothing() {
         QFETCH(QString, how);
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
         name->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(name, "Not yet stored");
@@ -285,7 +286,9 @@ private slots:
         });
         start(w, "mnuPrint");
         QVERIFY(h.ran);
-        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string());  // no recalculation with write-back
+        // The field was left before the dialog opened (so that its defaults
+        // and statements follow the entry); cancelling keeps the entry.
+        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string("Not yet stored"));
         QVERIFY(!QFileInfo::exists(h.tempFolder()));
         QVERIFY(h.word->starts.empty());
         QVERIFY(h.fakes.messages->warnings.isEmpty());
@@ -293,7 +296,7 @@ private slots:
 
     void nothingSelected() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {}); });
         start(w, "popSendSelected");
         QVERIFY(h.ran);
@@ -306,7 +309,7 @@ private slots:
     // numbered name beside it, and that file is opened.
     void previousOutputStillOpen() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QDir().mkpath(h.tempFolder());
         for (const char* name : {"/send_temp.rtf", "/.~lock.send_temp.rtf#"}) {
             QFile f(h.tempFolder() + name);
@@ -329,7 +332,7 @@ private slots:
 
     void missingTemplateEndsTheJob() {
         PrintingHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QVERIFY(QFile::remove(w.folders().rtf + "/page2.rtf"));
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1", "cbxForm709_2"}); });
         start(w, "mnuPrint");
@@ -345,7 +348,7 @@ private slots:
     void wordProcessorThatDoesNotStart() {
         PrintingHarness h;
         h.word->result = 2;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         h.whenSelectionOpens([](TfrmSelectedForms& d) { SelectOnly(d, {"cbxForm709_1"}); });
         start(w, "mnuPrint");
         QCOMPARE(h.reports.codes(), std::vector<int>{11550});
@@ -357,7 +360,7 @@ private slots:
     void forcedWordPad() {
         PrintingHarness h;
         h.word->detected = true;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.action("mnuForceWord")->trigger();
         w.action("mnuForceWordPad")->trigger();
         QVERIFY(w.settings().ForceWord && w.settings().ForceWordPad);
@@ -370,7 +373,7 @@ private slots:
 
     void exportPdfItemFollowsPrint() {
         PrintingHarness h;
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         auto* file = w.findChild<QMenu*>("mnuFileMenu");
         QVERIFY(file);
         const QList<QAction*> items = file->actions();
@@ -383,8 +386,8 @@ private slots:
     void exportPdf() {
         PrintingHarness h;
         h.word->converter = true;
-        TfrmMain& w = h.show();
-        h.window->document().store().SetText(1, 0, 1, "Smith");  // the donor's last name
+        MainWindow& w = h.show();
+        Enter(*h.window, 1, 0, 1, "Smith");  // the donor's last name
         const QString pdf = h.dir.path() + "/Smith 2019.pdf";
         h.fileDialogs->fileAnswers.push_back(pdf.toStdString());
         QString command;
@@ -432,7 +435,7 @@ private slots:
         PrintingHarness h;
         h.word->detected = true;
         h.word->windowless = true;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QString command;
         h.whenSelectionOpens([&command](TfrmSelectedForms& d) {
             command = d.findChild<QPushButton*>("cbtnOk")->text();
@@ -463,7 +466,7 @@ private slots:
         QFETCH(bool, dialogShown);
         PrintingHarness h;
         h.word->converter = converter;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
         name->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(name, "Typed");
@@ -475,7 +478,11 @@ private slots:
         if (!converter) QVERIFY(h.fakes.messages->warnings[0].contains("LibreOffice"));
         QVERIFY(h.word->conversions.empty());
         QVERIFY(!QFileInfo::exists(h.tempFolder()));
-        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string());
+        // The field is left before the selection dialog opens, and the entry
+        // stays when the save is cancelled; without LibreOffice nothing
+        // begins and the field is still being edited.
+        QCOMPARE(h.window->document().store().Text(1, 0, 61), std::string(dialogShown ? "Typed" : ""));
+        QCOMPARE(name->text(), QStringLiteral("Typed"));
     }
 };
 

@@ -55,8 +55,8 @@ PrintingHarness::~PrintingHarness() {
     window.reset();
 }
 
-app::TfrmMain& PrintingHarness::create() {
-    window = std::make_unique<app::TfrmMain>(fakes.services());
+app::MainWindow& PrintingHarness::create() {
+    window = std::make_unique<app::MainWindow>(fakes.services());
     printing = app::InstallPrinting(*window, {word, fileDialogs, shell});
     window->FormCreate({});
     const QString data = dir.path() + QStringLiteral("/data");
@@ -65,7 +65,7 @@ app::TfrmMain& PrintingHarness::create() {
         if (page >= 6 && page <= 11) return std::string(" /*3/");
         return std::string();
     });
-    app::TfrmMain::ProgramFolders folders = window->folders();
+    app::MainWindow::ProgramFolders folders = window->folders();
     folders.psf = QStringLiteral(TESSEL_FIXTURE_LAYOUTS);
     folders.rtf = data + QStringLiteral("/RTF");
     folders.dat = data + QStringLiteral("/DAT");
@@ -73,7 +73,7 @@ app::TfrmMain& PrintingHarness::create() {
     return *window;
 }
 
-app::TfrmMain& PrintingHarness::show() {
+app::MainWindow& PrintingHarness::show() {
     if (!window) create();
     window->show();
     window->activateWindow();
@@ -126,6 +126,13 @@ void SelectOnly(app::TfrmSelectedForms& dialog, const QStringList& boxes) {
         Click(box);
     }
     QTest::mouseClick(dialog.ui()->cbtnOk, Qt::LeftButton);
+}
+
+void Enter(app::MainWindow& window, int page, int copy, int line, const std::string& text) {
+    window.document().change(QStringLiteral("Entry"), [&](TAnswer& s) {
+        s.SetText(page, copy, line, text);
+        return true;
+    });
 }
 
 }  // namespace tessel::test

@@ -53,16 +53,16 @@ public:
     std::shared_ptr<platform::FakeWordProcessor> word;
     std::shared_ptr<platform::FakeFileDialogs> fileDialogs;
     std::shared_ptr<platform::FakeShell> shell;
-    std::unique_ptr<app::TfrmMain> window;
+    std::unique_ptr<app::MainWindow> window;
     app::Printing* printing = nullptr;
     RecordReports reports;
 
     // Creates the window with printing installed and runs FormCreate. The
     // templates are written for every printable page; page 1 prints line
     // 61 (the donor's name of the test layout) and pages 6 to 11 line 3.
-    app::TfrmMain& create();
+    app::MainWindow& create();
     // Creates (when needed) and shows the window with page 1 on screen.
-    app::TfrmMain& show();
+    app::MainWindow& show();
 
     QString tempFolder() const;
     // The files in the temporary folder (not the lock files).
@@ -79,5 +79,8 @@ void Click(QAbstractButton* box);
 
 // Checks exactly the named boxes and clicks Preview/Print.
 void SelectOnly(app::TfrmSelectedForms& dialog, const QStringList& boxes);
+
+// An entry made in the window's return (settled and shown, as when a field is left).
+void Enter(app::MainWindow& window, int page, int copy, int line, const std::string& text);
 
 }  // namespace tessel::test

@@ -19,7 +19,7 @@
 #include "platform/Services.h"
 #include "platform/Shell.h"
 
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::platform::DesktopWordProcessor;
 using tessel::platform::FakeWordProcessor;
 using tessel::platform::SearchForFile;
@@ -154,7 +154,7 @@ private slots:
     // The two flags are independent; each click flips one and its check mark.
     void forceItems() {
         PrintingHarness h;
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         QAction* word = w.action("mnuForceWord");
         QAction* pad = w.action("mnuForceWordPad");
         QVERIFY(word->isEnabled() && pad->isEnabled());
@@ -175,7 +175,7 @@ private slots:
     // no Windows program.
     void optionsMenuNamesThisPlatformsPrograms() {
         PrintingHarness h;
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         auto* options = w.findChild<QMenu*>("mnuOptionsMenu");
         QVERIFY(options);
         w.UpdateMenuItems();
@@ -222,7 +222,7 @@ private slots:
         QFETCH(bool, windowless);
         PrintingHarness h;
         h.word->windowless = windowless;
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         const QString disk = h.dir.path() + "/disk";
         for (const QString& f : files) touch(disk, f);
         h.word->searchFolders = {disk + "/opt/", disk + "/usr/lib/"};
@@ -271,7 +271,7 @@ private slots:
     // With a Word found, the item forgets it instead of searching.
     void findWordForgets() {
         PrintingHarness h;
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         w.settings().WordProgramPath = "/opt/libreoffice/program/soffice";
         w.UpdateMenuItems();
         QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("&Forget the LibreOffice Found"));

@@ -24,12 +24,12 @@
 
 using tessel::LineAddress;
 using tessel::app::ExplainPanel;
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::test::WindowHarness;
 
 namespace {
 
-QLineEdit* fieldOfLine(const TfrmMain& w, int line) {
+QLineEdit* fieldOfLine(const MainWindow& w, int line) {
     for (const auto& c : w.page().controls)
         if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == line)
             return qobject_cast<QLineEdit*>(c.widget);
@@ -101,12 +101,14 @@ private slots:
         tessel::app::InstallReviewPane(*h.window);
         panel = tessel::app::InstallExplainPanel(*h.window);
         h.show();
-        oneGift(h.window->document().store());
-        h.window->Recalculate(false);
+        h.window->document().change(QStringLiteral("Entry"), [](tessel::TAnswer& s) {
+            oneGift(s);
+            return true;
+        });
     }
 
     void lineOneLinksToPartFourLineEleven() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         QCOMPARE(w.document().page(), 1);
         QVERIFY(!panel->isVisible());
         QLineEdit* line1 = fieldOfLine(w, 27);  // Part 2, line 1
@@ -140,7 +142,7 @@ private slots:
     }
 
     void shiftF1ExplainsTheFocusedFieldAndThePanelFollowsTheFocus() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         QLineEdit* donees = fieldOfLine(w, 10);  // line 10, overrideable
         QVERIFY(donees);
         h.focus(donees);
@@ -162,10 +164,10 @@ private slots:
     }
 
     void anOverriddenFieldShowsTheComputedValue() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         QLineEdit* donees = fieldOfLine(w, 10);
         h.focus(donees);
-        w.OverrideClick(nullptr);
+        w.action(QStringLiteral("mnuOverride"))->trigger();
         h.typeAndTab(donees, QStringLiteral("3"));
         QCOMPARE(w.document().store().Text(1, 0, 10), std::string("3"));
         h.focus(donees);
@@ -180,9 +182,11 @@ private slots:
     // Page 1, line 4 holds the tax as bare digits; the panel shows it, and the
     // input it is computed from, as the fields show them.
     void amountsAreShownAsTheFieldsShowThem() {
-        TfrmMain& w = *h.window;
-        w.document().store().SetText(2, 0, 7, "1,015,000");
-        w.Recalculate(false);
+        MainWindow& w = *h.window;
+        QVERIFY(w.document().change(QStringLiteral("Entry"), [](tessel::TAnswer& s) {
+            s.SetText(2, 0, 7, "1,015,000");
+            return true;
+        }));
         QCOMPARE(w.document().store().Text(1, 0, 30), std::string("345800"));
         QLineEdit* tax = fieldOfLine(w, 30);  // Part 2, line 4
         QVERIFY(tax);
@@ -198,7 +202,7 @@ private slots:
     }
 
     void theReviewPaneExplainsAFindingsLine() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         auto* pane = tessel::app::FindReviewPane(w);
         QVERIFY(pane);
         pane->refresh();

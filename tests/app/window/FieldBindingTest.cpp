@@ -11,20 +11,22 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
+#include "app/PageRules.h"
 #include "platform/LayoutBuilder.h"
 
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::test::WindowHarness;
 
 namespace {
 
-QString answer(const TfrmMain& w, int page, int copy, int line) {
+QString answer(const MainWindow& w, int page, int copy, int line) {
     return QString::fromStdString(w.document().store().Text(page, copy, line));
 }
 
@@ -74,7 +76,7 @@ private slots:
                                                       << "0.07";
         QTest::newRow("emptied whole on a zero-blank page") << 2 << "edtWhole" << 232 << ""
                                                             << ""
-                                                            << "0";
+                                                            << "";
     }
 
     void typingAndLeaving() {
@@ -86,7 +88,7 @@ private slots:
         QFETCH(QString, stored);
 
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         QLineEdit* e = h.edit(field.toLatin1().constData());
         QVERIFY(e);
@@ -94,8 +96,9 @@ private slots:
         QVERIFY(QApplication::focusWidget() != e);
         QCOMPARE(e->text(), shown);
         QCOMPARE(answer(w, page, 0, line), stored);
-        // Deleting in a field that was empty changes nothing.
-        QCOMPARE(bool(w.document().isModified()), !typed.isEmpty());
+        // An entry the return keeps changes it; deleting in a field that was
+        // empty, or typing into a line the computation writes, does not.
+        QCOMPARE(bool(w.document().isModified()), !stored.isEmpty());
         QVERIFY(h.reports.empty());
         // Showing the page again gives the same text.
         w.ShowPageTag(page * 100);
@@ -136,23 +139,25 @@ private slots:
         QFETCH(QString, shown);
 
         WindowHarness h;
-        TfrmMain& w = h.show();
-        // Away from the page, so that storing its fields does not write over the answers.
-        w.ShowPageTag(1900);
-        w.document().store().SetText(page, 0, line, value.toStdString());
+        MainWindow& w = h.show();
+        // A return read with these answers.
+        auto store = std::make_unique<tessel::TAnswer>();
+        store->SetText(page, 0, line, value.toStdString());
         // A key line holding only blanks counts as text.
-        if (keyLine >= 0) w.document().store().SetText(page, 0, keyLine, " ");
+        if (keyLine >= 0) store->SetText(page, 0, keyLine, " ");
+        w.document().replaceReturn(std::move(store), {});
         w.ShowPageTag(page * 100);
         QCOMPARE(h.edit(field.toLatin1().constData())->text(), shown);
     }
 
     void checkBoxesMemosAndLabels() {
         WindowHarness h;
-        TfrmMain& w = h.show();
-        w.document().store().SetText(1, 0, 51, "x");  // lower case is not ticked
-        w.document().store().SetText(1, 0, 50, "12 Main St | Springfield");
-        w.document().store().SetText(1, 0, 11, "Donor Label");
-        w.RefreshFields();
+        MainWindow& w = h.show();
+        auto store = std::make_unique<tessel::TAnswer>();
+        store->SetText(1, 0, 51, "x");  // lower case is not ticked
+        store->SetText(1, 0, 50, "12 Main St | Springfield");
+        store->SetText(1, 0, 11, "Donor Label");
+        w.document().replaceReturn(std::move(store), {});
         auto* plain = h.control<QCheckBox>("cbxPlain");
         auto* estimate = h.control<QCheckBox>("cbxEstimate");
         auto* memo = h.control<QPlainTextEdit>("memAddress");
@@ -164,32 +169,36 @@ private slots:
         QCOMPARE(h.edit("edtUnbound")->text(), QStringLiteral("left alone"));
         QVERIFY(!w.document().isModified());
 
-        // Ticking the estimate box stores "X" on line 52 and shows "EST".
+        // Ticking the estimate box stores "X" on line 52 at once and shows "EST".
         h.focus(estimate);
         QTest::keyClick(estimate, Qt::Key_Space);
         QVERIFY(estimate->isChecked());
         QVERIFY(w.document().isModified());
+        QCOMPARE(answer(w, 1, 0, 52), QStringLiteral("X"));
         QTest::keyClick(estimate, Qt::Key_Tab);
         QCOMPARE(answer(w, 1, 0, 52), QStringLiteral("X"));
-        QCOMPARE(answer(w, 1, 0, 51), QString());
+        // The other box is no entry: its line stays as it was read.
+        QCOMPARE(answer(w, 1, 0, 51), QStringLiteral("x"));
         QCOMPARE(estimate->text(), QStringLiteral("EST"));
         QCOMPARE(answer(w, 1, 0, 50), QStringLiteral("12 Main St | Springfield"));
 
-        // A multi-line field reaches the store at the next store of the page.
+        // A multi-line field is an entry when it is left.
         h.focus(memo);
         memo->selectAll();
         QTest::keyClicks(memo, "PO Box 1");
-        w.StoreAnswers(w.pagePanel());
+        QCOMPARE(answer(w, 1, 0, 50), QStringLiteral("12 Main St | Springfield"));
+        h.focus(h.edit("edtName"));
         QCOMPARE(answer(w, 1, 0, 50), QStringLiteral("PO Box 1"));
     }
 
     // Leaving a field recomputes the return and shows the results at once.
     void computedFieldsFollow() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QLineEdit* refund = h.edit("edtRefund");
         QCOMPARE(refund->text(), QStringLiteral("0"));
-        QCOMPARE(refund->focusPolicy(), Qt::NoFocus);
+        // A click gives it the focus; Tab passes it by.
+        QCOMPARE(refund->focusPolicy(), Qt::ClickFocus);
         h.typeAndTab(h.edit("edtPrepaid"), "1000");
         QCOMPARE(h.edit("edtPrepaid")->text(), QStringLiteral("1,000"));
         QCOMPARE(refund->text(), QStringLiteral("1,000"));
@@ -205,7 +214,7 @@ private slots:
         // A field left while a recalculation runs (a message box of the
         // calculation taking the focus, say) starts no second one inside it.
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         int settles = 0;
         int settlesInside = -1;
         bool busyInside = false;
@@ -217,6 +226,7 @@ private slots:
             QLineEdit* other = h.edit("edtPrepaid");
             other->setFocus(Qt::MouseFocusReason);
             other->setText(QStringLiteral("1000"));
+            other->setModified(true);  // as typed
             QTest::keyClick(other, Qt::Key_Tab);
             settlesInside = settles - before;
         });
@@ -246,7 +256,7 @@ private slots:
         QFETCH(int, tag);
         QFETCH(QString, field);
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(tag);
         QVERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->objectName(), field);
@@ -255,14 +265,14 @@ private slots:
 
     void pageChangeStoresTheEditsFirst() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         h.focus(h.edit("edtAmount"));
         h.edit("edtAmount")->selectAll();
         QTest::keyClicks(h.edit("edtAmount"), "12.5");
         // The Display menu takes no focus: the field is stored as typed.
         w.action("mnuDspPage2")->trigger();
         QCOMPARE(w.document().page(), 2);
-        QCOMPARE(answer(w, 1, 0, 20), QStringLiteral("12.5"));
+        QCOMPARE(answer(w, 1, 0, 20), QStringLiteral("12.50"));
         QVERIFY(w.document().isModified());
         w.action("mnuDspPage1")->trigger();
         QCOMPARE(h.edit("edtAmount")->text(), QStringLiteral("12.50"));
@@ -284,11 +294,27 @@ private slots:
         QVERIFY(first->isVisible() && second->isVisible());
         QTest::mouseClick(help, Qt::LeftButton);
         QVERIFY(!first->isVisible() && !second->isVisible());
+
+        // Open bubbles close on Escape, on a click elsewhere and when the
+        // page is left.
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!first->isVisible() && !second->isVisible());
+        QTest::mouseClick(help, Qt::LeftButton);
+        QVERIFY(first->isVisible());
+        QTest::mouseClick(h.edit("edtAmount"), Qt::LeftButton);
+        QVERIFY(!first->isVisible() && !second->isVisible());
+        QTest::mouseClick(help, Qt::LeftButton);
+        QVERIFY(first->isVisible());
+        h.window->ShowPageTag(200);
+        h.window->ShowPageTag(100);
+        QWidget* again = h.control<QWidget>("cpnHelpName1");
+        QVERIFY(again && !again->isVisible());
     }
 
     void layoutControlsAndNesting() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QLineEdit* nested = h.edit("edtNested");
         QVERIFY(nested);
         QCOMPARE(nested->parentWidget()->objectName(), QStringLiteral("rctInner"));
@@ -321,7 +347,7 @@ private slots:
         QFETCH(QList<int>, sizes);
         WindowHarness h;
         h.fakes.screen->value = QSizeF(10000, 1000);  // a screen that keeps the magnification
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         w.settings().WindowMagnification = magnification;
         w.settings().FontShrink = shrink;
         h.show();
@@ -338,7 +364,7 @@ private slots:
 
     void overrideByCommands() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QLineEdit* donees = h.edit("edtDonees");
         auto visible = [&w](const char* name) {
             if (QAbstractButton* b = w.button(QString::fromLatin1(name))) return b->isVisible();
@@ -380,7 +406,7 @@ private slots:
         QTest::keyClicks(donees, "5");
         QTest::keyClick(donees, Qt::Key_Tab);
         QCOMPARE(donees->text(), QStringLiteral("5"));
-        w.RefreshClick(nullptr);
+        w.action("mnuRefresh")->trigger();
         QCOMPARE(h.edit("edtDonees")->text(), QStringLiteral("5"));
         QCOMPARE(answer(w, 1, 0, 10), QStringLiteral("5"));
 
@@ -398,7 +424,7 @@ private slots:
 
     void overrideByDoubleClick() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QLineEdit* donees = h.edit("edtDonees");
         h.focus(donees);
         QTest::mouseDClick(donees, Qt::LeftButton);
@@ -415,7 +441,7 @@ private slots:
 
     void overrideACheckBox() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         auto* box = h.control<QCheckBox>("cbxOverride");
         h.focus(box);
         QVERIFY(w.action("popOverride")->isVisible());
@@ -434,21 +460,130 @@ private slots:
     // Without a focused field of the page the command changes nothing.
     void overrideWithoutAField() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         h.focus(w.treeView());
         w.action("mnuOverride")->trigger();
         w.action("popCancelOverride")->trigger();
         for (int line = 0; line <= tessel::PageLastLine[1]; ++line) QVERIFY(!w.document().store().OvRide(1, 0, line));
+        QCOMPARE(h.edit("edtDonees")->text(), QStringLiteral("0"));
+
+        QVERIFY(!w.document().isModified());
+    }
+
+    // Emptying an overridden field and leaving it gives the line back to the
+    // computation, as Cancel Override does, with no warning.
+    void clearingAnOverrideCancelsIt() {
+        WindowHarness h;
+        MainWindow& w = h.show();
+        QLineEdit* donees = h.edit("edtDonees");
+        h.focus(donees);
+        w.action("mnuOverride")->trigger();
+        h.typeAndTab(donees, "5");
+        QCOMPARE(answer(w, 1, 0, 10), QStringLiteral("5"));
+        h.typeAndTab(donees, "");
+        QVERIFY(!w.document().store().OvRide(1, 0, 10));
+        QCOMPARE(answer(w, 1, 0, 10), QStringLiteral("0"));
+        QCOMPARE(donees->text(), QStringLiteral("0"));
+        QVERIFY(donees->isReadOnly());
+        QVERIFY(h.reports.empty());
+    }
+
+    // A click on a computed field gives it the focus; keys typed then change
+    // no answer and the status bar says how to override.
+    void keysAfterAClickOnAComputedFieldChangeNothing() {
+        WindowHarness h;
+        MainWindow& w = h.show();
+        h.typeAndTab(h.edit("edtName"), "Smith");
+        QLineEdit* refund = h.edit("edtRefund");
+        QTest::mouseClick(refund, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), refund);
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(answer(w, 1, 0, 61), QStringLiteral("Smith"));
+        QCOMPARE(h.edit("edtName")->text(), QStringLiteral("Smith"));
+        QCOMPARE(refund->text(), QStringLiteral("0"));
+        QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("computed")));
+        // A click on the paper takes the focus from the field as well.
+        QTest::mouseClick(w.pagePanel(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QCOMPARE(h.edit("edtName")->text(), QStringLiteral("Smith"));
+    }
+
+    // An entry left is one step of the Edit menu, named after its place:
+    // Undo and Redo put the answer, the field and the title's mark back and
+    // forth. Inside a field being edited, Ctrl+Z is the field's own.
+    void undoAndRedoAnEntry() {
+        WindowHarness h;
+        MainWindow& w = h.show();
+        QAction* undo = w.action("mnuUndo");
+        QAction* redo = w.action("mnuRedo");
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+        QLineEdit* name = h.edit("edtName");
+        h.typeAndTab(name, "Smith");
+        QCOMPARE(answer(w, 1, 0, 61), QStringLiteral("Smith"));
+        QVERIFY(w.isWindowModified());
+        QVERIFY(undo->isEnabled());
+        QVERIFY2(undo->text().startsWith(QStringLiteral("&Undo Entry: ")), qPrintable(undo->text()));
+
+        // Typing in another field and Ctrl+Z there takes back the typing only.
+        QLineEdit* nextEdit = h.edit("edtAmount");
+        h.focus(nextEdit);
+        const QString nextBefore = nextEdit->text();
+        nextEdit->selectAll();
+        QTest::keyClicks(nextEdit, "12");
+        QTest::keyClick(nextEdit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(nextEdit->text(), nextBefore);
+        QCOMPARE(answer(w, 1, 0, 61), QStringLiteral("Smith"));
+
+        // With nothing of its own left to undo, Ctrl+Z is the return's.
+        QTest::keyClick(nextEdit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(answer(w, 1, 0, 61), QString());
+        QCOMPARE(name->text(), QString());
+        QVERIFY(!w.document().isModified());
+        QVERIFY(!w.isWindowModified());
+        QVERIFY(redo->isEnabled() && !undo->isEnabled());
+
+        redo->trigger();
+        QCOMPARE(answer(w, 1, 0, 61), QStringLiteral("Smith"));
+        QCOMPARE(name->text(), QStringLiteral("Smith"));
+        QVERIFY(w.isWindowModified());
+        QVERIFY(h.reports.empty());
+    }
+
+    // Override, an entry over it, and Undo of both: the line goes back to
+    // the computation, read-only and not red.
+    void undoAnOverride() {
+        WindowHarness h;
+        MainWindow& w = h.show();
+        QLineEdit* donees = h.edit("edtDonees");
+        h.focus(donees);
+        w.action("mnuOverride")->trigger();
+        QVERIFY(w.document().store().OvRide(1, 0, 10));
+        h.typeAndTab(donees, "5");
+        QCOMPARE(answer(w, 1, 0, 10), QStringLiteral("5"));
+
+        w.action("mnuUndo")->trigger();
+        QVERIFY(w.document().store().OvRide(1, 0, 10));
+        QCOMPARE(answer(w, 1, 0, 10), QStringLiteral("0"));
+        QVERIFY2(w.action("mnuUndo")->text().contains(QStringLiteral("Override: ")),
+                 qPrintable(w.action("mnuUndo")->text()));
+        w.action("mnuUndo")->trigger();
+        QVERIFY(!w.document().store().OvRide(1, 0, 10));
+        QCOMPARE(donees->text(), QStringLiteral("0"));
+        QVERIFY(donees->isReadOnly());
+        QCOMPARE(tessel::platform::StyleOf(donees), QStringLiteral("EDITOVERRIDEABLE"));
         QVERIFY(!w.document().isModified());
     }
 
     // An overridden line shows red when its page is shown again.
     void overriddenLinesShowRed() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
+        auto store = std::make_unique<tessel::TAnswer>();
+        store->SetOvRide(1, 0, 10, true);
+        store->SetText(1, 0, 10, "7");
+        w.document().replaceReturn(std::move(store), {});
         w.ShowPageTag(200);
-        w.document().store().SetOvRide(1, 0, 10, true);
-        w.document().store().SetText(1, 0, 10, "7");
         w.ShowPageTag(100);
         QLineEdit* donees = h.edit("edtDonees");
         QCOMPARE(donees->text(), QStringLiteral("7"));

@@ -24,7 +24,7 @@
 #include "app/PageRules.h"
 #include "files/ClientFile.h"
 
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::platform::MessageBoxes;
 using tessel::test::WindowHarness;
 
@@ -32,7 +32,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    static QString selectedTreeItem(TfrmMain& w) {
+    static QString selectedTreeItem(MainWindow& w) {
         const auto items = w.treeView()->selectedItems();
         return items.isEmpty() ? QString() : items.first()->data(0, Qt::UserRole + 1).toString();
     }
@@ -51,7 +51,7 @@ private slots:
                                  << "" << QList<int>{};
         QTest::newRow("default file") << ""
                                       << "good"
-                                      << "Untitled.rf9"
+                                      << ""
                                       << "Default Donor" << QList<int>{};
         QTest::newRow("file argument") << "file"
                                        << "good"
@@ -59,7 +59,7 @@ private slots:
                                        << "Smith" << QList<int>{};
         QTest::newRow("untitled argument") << "untitled"
                                            << "good"
-                                           << "Untitled.rf9"
+                                           << ""
                                            << "Default Donor" << QList<int>{};
         QTest::newRow("unreadable argument") << "junk"
                                              << "good"
@@ -109,7 +109,7 @@ private slots:
             args << h.dir.filePath("nowhere.rf9");
         }
 
-        TfrmMain& w = h.show(args);
+        MainWindow& w = h.show(args);
         QCOMPARE(w.document().fileName(), currentFile == "file" ? path : currentFile);
         QCOMPARE(QString::fromStdString(w.document().store().Text(1, 0, 61)), name);
         QList<int> got;
@@ -127,7 +127,7 @@ private slots:
 
     void foldersFollowThePlatform() {
         WindowHarness h;
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         QCOMPARE(w.folders().settings, h.fakes.folders->settingsFolder());
         QCOMPARE(QString::fromStdString(w.settings().ClientFolder), h.fakes.folders->clientFolder());
         QCOMPARE(QString::fromStdString(w.settings().LastYearFolder), h.fakes.folders->lastYearFolder());
@@ -169,7 +169,7 @@ private slots:
 
         WindowHarness h;
         h.fakes.screen->value = QSizeF(screenWidth, 1000);
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         w.settings().WindowMagnification = 1.5;
         w.show();
         QApplication::processEvents();
@@ -188,7 +188,7 @@ private slots:
     // Every page item of the tree shows its page copy and stays selected.
     void treeNavigation() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QTreeWidget* tree = w.treeView();
         int pages = 0;
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -216,7 +216,7 @@ private slots:
 
     void displayMenuNavigation() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QMenu* display = w.findChild<QMenu*>("mnuDisplayMenu");
         QVERIFY(display);
         int items = 0;
@@ -239,7 +239,7 @@ private slots:
     // Internal page changes reach copies that no tree item shows.
     void copiesWithoutTreeItems() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(1205);
         QCOMPARE(w.document().copy(), 5);
         QCOMPARE(selectedTreeItem(w), QStringLiteral("tvwSchedB_Continuation"));
@@ -254,7 +254,7 @@ private slots:
 
     void nextAndPrior() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         auto visible = [&w](const char* name) { return w.button(QString::fromLatin1(name))->isVisible(); };
         const std::vector<int>& order = tessel::app::PageOrder();
         for (size_t i = 0; i < order.size(); ++i) {
@@ -288,7 +288,7 @@ private slots:
     void treeTopItemsStayInView() {
         WindowHarness h;
         h.fakes.screen->value = QSizeF(1366, 768);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QCOMPARE(w.settings().WindowMagnification, 1.0);
         QTreeWidget* tree = w.treeView();
         for (int tag : {100, 600, 703, 902, 1103, 1300, 1600, 1900, 100}) {
@@ -305,7 +305,7 @@ private slots:
 
     void treeHeadingsExpandAndCollapse() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QTreeWidgetItem* review = w.treeItem("tvwReview");
         QVERIFY(review->isExpanded());
         QVERIFY(w.treeItem("tvwScheduleD")->isExpanded());
@@ -332,10 +332,10 @@ private slots:
     // Commands of later parts are present, disabled until they have a handler.
     void commandsWaitForHandlers() {
         WindowHarness h;
-        h.window = std::make_unique<TfrmMain>(h.fakes.services());
+        h.window = std::make_unique<MainWindow>(h.fakes.services());
         h.window->FormCreate({});
         tessel::test::UsePageLayouts(*h.window, tessel::test::FixtureLayouts());
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         for (const char* name :
              {"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuImport", "mnuPrint", "mnuWinMag",
               "mnuShrinkFont", "mnuInsertToday", "mnuTableOfContents", "popNew", "popSendSelected"})
@@ -374,7 +374,7 @@ private slots:
 
     void keys() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QScrollBar* bar = w.scrollBox()->verticalScrollBar();
         QLineEdit* name = h.edit("edtName");
         QCOMPARE(QApplication::focusWidget(), name);
@@ -413,14 +413,15 @@ private slots:
         w.document().setModified(false);
 
         // A key that runs a command of the window is the command, not an
-        // edit: the return saved by Ctrl+S stays saved.
+        // edit: the return saved by Ctrl+S (which leaves the field, as Save
+        // does) stays saved.
         int saves = 0;
         w.setCommandHandler(tessel::app::Command::Save, [&](QObject*) {
+            w.leaveField();
             ++saves;
             w.document().setModified(false);
         });
         QTest::keyClicks(QApplication::focusWidget(), "7");
-        QVERIFY(w.document().isModified());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(saves, 1);
         QVERIFY(!w.document().isModified());
@@ -437,8 +438,9 @@ private slots:
         QCOMPARE(bar->value(), 0);
     }
 
-    // Only a key that changes a field's content marks the return changed;
-    // moving, modifier keys and the shortcuts of commands change nothing.
+    // Only a key that changes a field's content makes the return changed
+    // once the field is left; moving, modifier keys and the shortcuts of
+    // commands change nothing.
     void keysAndModified_data() {
         QTest::addColumn<QString>("field");  // starts holding "Smith", the cursor at its end
         QTest::addColumn<int>("key");
@@ -485,7 +487,7 @@ private slots:
         QFETCH(QString, text);
 
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         int opens = 0;
         w.setCommandHandler(tessel::app::Command::Open, [&](QObject*) { ++opens; });
         QApplication::clipboard()->setText(QStringLiteral("Jones"));
@@ -501,6 +503,7 @@ private slots:
             if (selectAll) e->selectAll();
         }
         QTest::keyClick(target, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        w.leaveField();
         QCOMPARE(bool(w.document().isModified()), modified);
         if (auto* e = qobject_cast<QLineEdit*>(target)) QCOMPARE(e->text(), text);
         if (key == Qt::Key_O) QCOMPARE(opens, 1);
@@ -557,7 +560,7 @@ private slots:
         QFETCH(QString, selected);
 
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QStringList ran;
         w.setCommandHandler(tessel::app::Command::SaveAs, [&](QObject*) { ran << "saveAs"; });
         QLineEdit* name = h.edit("edtName");
@@ -588,7 +591,7 @@ private slots:
     // that the line is computed, and how to override it.
     void typingIntoAComputedLineExplains() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QLineEdit* donees = h.edit("edtDonees");
         QVERIFY(donees->isReadOnly());
         h.focus(donees);
@@ -609,7 +612,7 @@ private slots:
     // the other toolbar buttons, so that all of it can be clicked.
     void overrideButtonStandsOverItsCaption() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         h.focus(h.edit("edtDonees"));
         QAbstractButton* button = w.button("cbtnOverride");
         QAbstractButton* caption = w.button("cbtnSmlOverride");
@@ -629,7 +632,7 @@ private slots:
     // first change until the return is saved.
     void titleMarksUnsavedChanges() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QVERIFY(w.windowTitle().contains("[*]"));
         QVERIFY(!w.isWindowModified());
         h.typeAndTab(h.edit("edtName"), QStringLiteral("Smith"));
@@ -646,7 +649,7 @@ private slots:
     // come, and the override commands on offer are those of that field.
     void firstFieldBeforeActivation() {
         WindowHarness h;
-        TfrmMain& w = h.create();
+        MainWindow& w = h.create();
         QVERIFY(w.button("cbtnSmlOverride")->isVisibleTo(&w));  // offered until a field is entered
         w.show();                                               // no event handled yet: not active
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(h.edit("edtName")));
@@ -660,7 +663,7 @@ private slots:
     // The field far down the page is brought into view when it is entered.
     void enteringAFieldScrollsItIntoView() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QLineEdit* far = h.edit("edtFar");
         h.focus(far);
         QScrollBar* bar = w.scrollBox()->verticalScrollBar();
@@ -693,7 +696,7 @@ private slots:
         QFETCH(bool, saved);
 
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         const QString path = h.dir.filePath("return.rf9");
         if (named) w.document().setFileName(path);
         const QString temps = QString::fromStdString(w.settings().TempFolder);
@@ -731,6 +734,40 @@ private slots:
         }
     }
 
+    // Opening a return settles it once (showing its first page does not
+    // settle it again). An entry taken back by Undo leaves the return as it
+    // was read: no save question, and Save writes the very bytes read.
+    void openSettlesOnceAndUndoLeavesTheFileAsRead() {
+        WindowHarness h;
+        MainWindow& w = h.show();
+        const QString path = h.dir.filePath("sample.rf9");
+        QVERIFY(QFile::copy(QStringLiteral(TESSEL_SAMPLE_RETURN), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        // Saved once by the program, the file is in the form it writes.
+        h.dialogs->fileAnswers = {path.toStdString()};
+        w.action("mnuOpen")->trigger();
+        QCOMPARE(w.document().fileName(), path);
+        w.action("mnuSave")->trigger();
+        const std::string read = tessel::test::ReadBytes(std::filesystem::path(path.toStdString()));
+
+        h.dialogs->fileAnswers = {path.toStdString()};
+        const int settles = w.document().settleCount();
+        w.action("mnuOpen")->trigger();
+        QCOMPARE(w.document().settleCount(), settles + 1);
+        QCOMPARE(w.document().page(), 1);
+
+        QLineEdit* name = h.edit("edtName");
+        const QString before = name->text();
+        h.typeAndTab(name, QStringLiteral("Someone Else"));
+        QVERIFY(w.isWindowModified());
+        w.action("mnuUndo")->trigger();
+        QCOMPARE(name->text(), before);
+        QVERIFY(!w.isWindowModified());
+        w.action("mnuSave")->trigger();
+        QCOMPARE(tessel::test::ReadBytes(std::filesystem::path(path.toStdString())), read);
+        QVERIFY(h.dialogs->callsOf("question").empty());
+    }
+
     // A page whose layout cannot be read is named in a message; the window
     // stays in order and goes on to other pages.
     void unreadableLayouts() {
@@ -749,10 +786,11 @@ private slots:
         QFile::rename(psf + "/page3.psf", psf + "/PAGE3.PSF");
 
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QVERIFY(h.fakes.messages->warnings.isEmpty());
         h.focus(h.edit("edtName"));
         QTest::keyClicks(h.edit("edtName"), "x");
+        QTest::keyClick(h.edit("edtName"), Qt::Key_Tab);
         QVERIFY(w.document().isModified());
 
         w.ShowPageTag(300);
@@ -785,22 +823,22 @@ private slots:
     void signalsRunInOrder() {
         WindowHarness h;
         QStringList calls;
-        h.window = std::make_unique<TfrmMain>(h.fakes.services());
-        TfrmMain& w = *h.window;
+        h.window = std::make_unique<MainWindow>(h.fakes.services());
+        MainWindow& w = *h.window;
         const auto store = [&w] { return w.document().hasStore() ? QStringLiteral(":store") : QString(); };
-        QObject::connect(&w, &TfrmMain::starting, &w, [&](const QStringList& arguments) {
+        QObject::connect(&w, &MainWindow::starting, &w, [&](const QStringList& arguments) {
             calls << "starting:" + arguments.join(',') + ":" +
                          QString::fromStdString(w.settings().ClientFolder) + store();
             w.settings().WindowMagnification = 3;  // start-up keeps it within the bounds of the dialog
             w.document().setFileName("given.rf9");
         });
-        QObject::connect(&w, &TfrmMain::firstShown, &w, [&] { calls << "firstShown"; });
-        QObject::connect(&w, &TfrmMain::closeRequested, &w, [&](tessel::app::CloseVote* vote) {
+        QObject::connect(&w, &MainWindow::firstShown, &w, [&] { calls << "firstShown"; });
+        QObject::connect(&w, &MainWindow::closeRequested, &w, [&](tessel::app::CloseVote* vote) {
             calls << "closeRequested";
             if (calls.count("closeRequested") == 1) vote->refuse();  // the first close is refused
         });
-        QObject::connect(&w, &TfrmMain::closeRequested, &w, [&](tessel::app::CloseVote*) { calls << "agrees"; });
-        QObject::connect(&w, &TfrmMain::closed, &w, [&] { calls << "closed" + store(); });
+        QObject::connect(&w, &MainWindow::closeRequested, &w, [&](tessel::app::CloseVote*) { calls << "agrees"; });
+        QObject::connect(&w, &MainWindow::closed, &w, [&] { calls << "closed" + store(); });
 
         w.FormCreate({"given.rf9"});
         tessel::test::UsePageLayouts(w, tessel::test::FixtureLayouts());
@@ -819,7 +857,7 @@ private slots:
     // review and the panels follow its signals.
     void documentSignals() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         tessel::app::ReturnDocument& doc = w.document();
         QSignalSpy changed(&doc, &tessel::app::ReturnDocument::changed);
         QSignalSpy modified(&doc, &tessel::app::ReturnDocument::modifiedChanged);
@@ -828,14 +866,14 @@ private slots:
         QSignalSpy paged(&doc, &tessel::app::ReturnDocument::pageChanged);
         QSignalSpy recovered(&doc, &tessel::app::ReturnDocument::recoveredChanged);
 
-        // Typing is a change; leaving the field settles the return once.
+        // Leaving the field typed in is the change; it settles the return once.
         h.focus(h.edit("edtName"));
         QTest::keyClicks(h.edit("edtName"), "Jones");
+        QCOMPARE(settled.size(), 0);
+        QTest::keyClick(h.edit("edtName"), Qt::Key_Tab);
         QCOMPARE(modified.size(), 1);
         QCOMPARE(modified.first().first().toBool(), true);
         QVERIFY(changed.size() >= 1);
-        QCOMPARE(settled.size(), 0);
-        QTest::keyClick(h.edit("edtName"), Qt::Key_Tab);
         QCOMPARE(settled.size(), 1);
         QCOMPARE(doc.store().Text(1, 0, 61), std::string("Jones"));
         QVERIFY(w.isWindowModified());
@@ -861,8 +899,8 @@ private slots:
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("Tessel_19: jones.rf9")));
 
         // A recovered return is marked until it is saved.
-        doc.setModified(true);
-        doc.setRecovered(QStringLiteral("Entries from line 7 on were lost."));
+        doc.replaceReturn(std::make_unique<tessel::TAnswer>(),
+                          {.fileName = path, .unsaved = true, .recovered = QStringLiteral("Entries from line 7 on were lost."), .lock = {}, .readOnly = false});
         QCOMPARE(recovered.size(), 1);
         QVERIFY(w.windowTitle().contains(QStringLiteral("(recovered)")));
         QVERIFY(w.findChild<QLabel*>("lblRecovered")->isVisible());
@@ -890,7 +928,7 @@ private slots:
         for (const QString& f : QDir(tessel::test::FixtureLayouts()).entryList({"*.psf"}))
             QFile::copy(tessel::test::FixtureLayouts() + "/" + f, psf + "/" + f);
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QCOMPARE(h.fakes.messages->warnings.size(), 1);
         QVERIFY2(h.fakes.messages->warnings.first().contains("pages.tab"),
                  qPrintable(h.fakes.messages->warnings.first()));
@@ -911,7 +949,7 @@ private slots:
     void startingWithoutPageLayouts() {
         WindowHarness h;
         h.create({}, h.dir.filePath("no PSF here"));
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QCOMPARE(h.fakes.messages->warnings.size(), 1);
         QVERIFY(h.fakes.messages->warnings.first().contains("page1.psf"));
         QVERIFY(h.reports.empty());
@@ -925,7 +963,7 @@ private slots:
 
     void pageChangesAreNoChange() {
         WindowHarness h;
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QVERIFY(!w.document().isModified());
         w.NextClick();
         w.action("mnuRefresh")->trigger();

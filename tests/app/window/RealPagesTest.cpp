@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -17,11 +18,12 @@
 #include "answers/Misc.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
+#include "app/ReviewPane.h"
 #include "returns/Settle.h"
 #include "files/ClientFile.h"
 #include "platform/LayoutBuilder.h"
 
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::platform::ControlClass;
 using tessel::test::WindowHarness;
 
@@ -29,7 +31,7 @@ class RealPagesTest : public QObject {
     Q_OBJECT
 
     // The controls of the page on screen that Tab can reach.
-    static QList<QWidget*> reachable(TfrmMain& w) {
+    static QList<QWidget*> reachable(MainWindow& w) {
         QList<QWidget*> list;
         for (const auto& c : w.page().controls)
             if ((c.widget->focusPolicy() & Qt::TabFocus) && c.widget->isVisibleTo(w.pagePanel()) &&
@@ -52,7 +54,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         QVERIFY2(h.fakes.messages->warnings.isEmpty(), qPrintable(h.fakes.messages->warnings.join('\n')));
         QVERIFY(h.reports.empty());
@@ -110,7 +112,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         QHash<QString, QString> seen;  // name -> control
         for (QWidget* c : reachable(w)) {
@@ -186,7 +188,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         const QList<QWidget*> fields = reachable(w);
         QVERIFY(!fields.isEmpty());
@@ -201,8 +203,9 @@ private slots:
         auto rect = [&w](QWidget* c) { return QRect(c->mapTo(w.pagePanel(), QPoint(0, 0)), c->size()); };
         for (qsizetype i = 1; i < chain.size(); ++i) {
             const QRect a = rect(chain[i - 1]), b = rect(chain[i]);
-            const bool sameRow = (b.center().y() >= a.top() && b.center().y() <= a.bottom()) ||
-                                 (a.center().y() >= b.top() && a.center().y() <= b.bottom());
+            // Controls side by side share some of their height (a check box
+            // may sit lower in its box than the text field beside it).
+            const bool sameRow = a.top() <= b.bottom() && b.top() <= a.bottom();
             const QString where = chain[i - 1]->objectName() + " then " + chain[i]->objectName();
             if (sameRow)
                 QVERIFY2(b.left() > a.left(), qPrintable(where + ": right to left in a row"));
@@ -213,6 +216,47 @@ private slots:
 
     // Column B of Schedule A holds the donee's name and address and more; a
     // field the user is not in shows the beginning of it, also after typing.
+    // At its first size the window shows the whole width of the form (the
+    // Yes/No boxes at its right edge) beside the Review pane, which opens by
+    // itself for a return with errors, on the screen it opens on.
+    void theFirstWindowShowsTheWholeFormWidth() {
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+        WindowHarness h;
+        h.fakes.screen->value = QSizeF(1920, 1200);
+        h.create({}, psf);
+        tessel::app::ReviewPane* pane = tessel::app::InstallReviewPane(*h.window);
+        MainWindow& w = h.show();
+        QApplication::processEvents();
+        QVERIFY(pane->isVisible());
+        QVERIFY(w.width() <= 1920);
+        QVERIFY2(w.scrollBox()->viewport()->width() >= w.pagePanel()->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(w.scrollBox()->viewport()->width()).arg(w.pagePanel()->width())));
+    }
+
+    // The preparer block runs left to right: the date of the signature, the
+    // self-employed box, then the PTIN.
+    void preparerBlockTabsLeftToRight() {
+        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
+        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
+        WindowHarness h;
+        h.create({}, psf);
+        MainWindow& w = h.show();
+        w.ShowPageTag(100);
+        auto* date = w.pagePanel()->findChild<QLineEdit*>(QStringLiteral("edtL55"));
+        QVERIFY(date);
+        h.focus(date);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cbxL56"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtL57"));
+        // What is typed there is the PTIN.
+        QTest::keyClicks(QApplication::focusWidget(), "P01234567");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QString::fromStdString(w.document().store().Text(1, 0, 57)), QStringLiteral("P01234567"));
+        QVERIFY(!w.document().store().OvRide(1, 0, 56));
+    }
+
     void longColumnBShowsItsStart_data() {
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("field");
@@ -229,12 +273,15 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         const QString donee = QStringLiteral(
             "Margaret Ellen Whitfield-Ramirez, 1428 Oak St., Evanston, IL 60201; daughter; cash for the "
             "purchase of a house");
         const int line = field.mid(4).toInt();
-        w.document().store().SetText(tag / 100, tag % 100, line, donee.toStdString());
+        w.document().change(QStringLiteral("Entry"), [&](tessel::TAnswer& s) {
+            s.SetText(tag / 100, tag % 100, line, donee.toStdString());
+            return true;
+        });
         w.ShowPageTag(tag);
         QLineEdit* b = h.edit(field.toLatin1().constData());
         QVERIFY(b);
@@ -260,7 +307,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(200);
         QLineEdit* f = h.edit("edtL7");  // column F of the first donor gift of Part 1
         QVERIFY(f);
@@ -299,7 +346,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         QLineEdit* f = h.edit(qPrintable(field));
         QVERIFY(f);
@@ -316,7 +363,7 @@ private slots:
 
         WindowHarness h;
         h.create({QStringLiteral(TESSEL_SAMPLE_RETURN)}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         QCOMPARE(w.document().page(), 1);
 
         tessel::TAnswer settled;
@@ -351,7 +398,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         const QString largest = QStringLiteral("999,999,999,999");
         for (const auto& c : w.page().controls) {
@@ -373,7 +420,7 @@ private slots:
 
         WindowHarness h;
         h.create({}, psf);
-        TfrmMain& w = h.show();
+        MainWindow& w = h.show();
         w.ShowPageTag(100);
         h.typeAndTab(h.edit("edtL0"), QStringLiteral("Margaret A."));
         h.typeAndTab(h.edit("edtL1"), QStringLiteral("Whitfield"));

@@ -220,7 +220,7 @@ void ReturnsViewTest::aFileChangedOnDiskUpdatesItsRow() {
 
 void ReturnsViewTest::theWindowShowsTheClientFolderAndOpensAReturnByDoubleClick() {
     tessel::test::WindowHarness h;
-    h.window = std::make_unique<tessel::app::TfrmMain>(h.fakes.services());
+    h.window = std::make_unique<tessel::app::MainWindow>(h.fakes.services());
     tessel::app::WindowFiles* files = tessel::app::InstallFileCommands(*h.window, {h.dialogs, h.shell});
     ReturnsView* view = tessel::app::InstallReturnsView(*h.window, *files);
     h.window->FormCreate({});

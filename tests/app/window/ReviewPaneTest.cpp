@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
@@ -25,7 +26,7 @@
 #include "ui_FormSelect.h"
 
 using tessel::app::ReviewPane;
-using tessel::app::TfrmMain;
+using tessel::app::MainWindow;
 using tessel::test::WindowHarness;
 
 namespace {
@@ -58,18 +59,27 @@ void splitGiftWithoutConsent(tessel::TAnswer& store) {
 
 using Answer = tessel::platform::MessageBoxes::Answer;
 
+// Entries made in the window's return as one edit: settled, reviewed, shown.
+void changeReturn(MainWindow& w, const std::function<void(tessel::TAnswer&)>& entries) {
+    w.document().change(QStringLiteral("Entry"), [&](tessel::TAnswer& s) {
+        entries(s);
+        return true;
+    });
+}
+
 // The donor gives to one person under two texts: line 10 counts two donees,
 // and the pane, shown, offers to override it with one.
-void onePersonUnderTwoTexts(TfrmMain& w, ReviewPane& pane) {
-    identifyDonor(w.document().store());
-    w.document().store().SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
-    w.document().store().SetText(2, 0, 6, "3/1/2019");
-    w.document().store().SetText(2, 0, 7, "20,000");
-    w.document().store().SetText(2, 0, 10, "2");
-    w.document().store().SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
-    w.document().store().SetText(2, 0, 13, "4/1/2019");
-    w.document().store().SetText(2, 0, 14, "5,000");
-    w.Recalculate(false);
+void onePersonUnderTwoTexts(MainWindow& w, ReviewPane& pane) {
+    changeReturn(w, [](tessel::TAnswer& s) {
+        identifyDonor(s);
+        s.SetText(2, 0, 4, "Jane Doe, 1 Elm St.; daughter; cash");
+        s.SetText(2, 0, 6, "3/1/2019");
+        s.SetText(2, 0, 7, "20,000");
+        s.SetText(2, 0, 10, "2");
+        s.SetText(2, 0, 11, "Jane Doe, 1 Elm St.; daughter; bonds");
+        s.SetText(2, 0, 13, "4/1/2019");
+        s.SetText(2, 0, 14, "5,000");
+    });
     pane.showPane();
 }
 
@@ -93,7 +103,7 @@ private slots:
     }
 
     void commandsShowAndHideThePane() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         QAction* item = w.findChild<QAction*>(QStringLiteral("mnuReview"));
         QVERIFY(item);
         QVERIFY(w.findChild<QMenu*>(QStringLiteral("mnuDisplayMenu"))->actions().contains(item));
@@ -127,16 +137,14 @@ private slots:
     }
 
     void findingsFollowTheEntries() {
-        TfrmMain& w = *h.window;
-        identifyDonor(w.document().store());
-        w.Recalculate(false);
+        MainWindow& w = *h.window;
+        changeReturn(w, identifyDonor);
         QVERIFY2(pane->errorCount() == 0,
                  qPrintable(pane->list()->count() ? pane->list()->item(0)->text() : ""));
         pane->hide();
 
         // A split mark without consent: the error appears and opens the pane.
-        splitGiftWithoutConsent(w.document().store());
-        w.Recalculate(false);
+        changeReturn(w, splitGiftWithoutConsent);
         QVERIFY(pane->isVisible());
         QCOMPARE(pane->errorCount(), 1);
         QVERIFY(itemOf(*pane, "split-without-consent"));
@@ -144,10 +152,9 @@ private slots:
     }
 
     void doubleClickGoesToTheField() {
-        TfrmMain& w = *h.window;
-        identifyDonor(w.document().store());
-        splitGiftWithoutConsent(w.document().store());
-        w.Recalculate(false);
+        MainWindow& w = *h.window;
+        changeReturn(w, identifyDonor);
+        changeReturn(w, splitGiftWithoutConsent);
         QCOMPARE(w.document().page(), 1);
 
         QListWidgetItem* item = itemOf(*pane, "split-without-consent");
@@ -167,9 +174,8 @@ private slots:
     }
 
     void enterGoesToTheField() {
-        TfrmMain& w = *h.window;
-        identifyDonor(w.document().store());
-        w.RefreshFields();
+        MainWindow& w = *h.window;
+        changeReturn(w, identifyDonor);
         // The user types an SSN with a group of zeros and goes on to page 3.
         QLineEdit* ssn = nullptr;
         for (const auto& c : w.page().controls)
@@ -195,10 +201,9 @@ private slots:
     // finding it was on when others come and go, a new error is brought into
     // view, and the focus stays in the field typed in.
     void selectionStaysOnItsFindingAcrossRefreshes() {
-        TfrmMain& w = *h.window;
-        identifyDonor(w.document().store());
-        splitGiftWithoutConsent(w.document().store());
-        w.Recalculate(false);
+        MainWindow& w = *h.window;
+        changeReturn(w, identifyDonor);
+        changeReturn(w, splitGiftWithoutConsent);
         pane->showPane();
         QListWidgetItem* split = itemOf(*pane, "split-without-consent");
         QVERIFY(split);
@@ -236,7 +241,7 @@ private slots:
     // A finding takes one line however long its text; the pane opens wide
     // enough to read, and keeps the width the user gives it.
     void findingsTakeOneLineInAReadablePane() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         pane->showPane();
         QVERIFY(pane->list()->count() > 1);
         QVERIFY(!pane->list()->wordWrap());
@@ -256,10 +261,11 @@ private slots:
     // line 10 becomes an override with the number of persons, the page shows
     // it, and the finding is gone.
     void fixFromThePane() {
-        TfrmMain& w = *h.window;
+        MainWindow& w = *h.window;
         onePersonUnderTwoTexts(w, *pane);
         QCOMPARE(w.document().page(), 1);
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));
+        const std::string part4Line2 = h.window->document().store().Text(3, 0, 79);
 
         QPushButton* fix = pane->fixButton();
         QVERIFY(fix && fix->isVisible());
@@ -302,6 +308,22 @@ private slots:
                 line10 = qobject_cast<QLineEdit*>(c.widget);
         QVERIFY(line10);
         QCOMPARE(line10->text(), QStringLiteral("1"));
+
+        // Undo takes the Fix back whole: the line, its override mark, the
+        // line that followed from it, the page and the finding.
+        QAction* undo = w.action(QStringLiteral("mnuUndo"));
+        QVERIFY2(undo->text().startsWith(QStringLiteral("&Undo Fix: ")), qPrintable(undo->text()));
+        undo->trigger();
+        QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));
+        QVERIFY(!h.window->document().store().OvRide(1, 0, 10));
+        QCOMPARE(h.window->document().store().Text(3, 0, 79), part4Line2);
+        QCOMPARE(line10->text(), QStringLiteral("2"));
+        QVERIFY(itemOf(*pane, "donee-count-persons"));
+        // And Redo puts it back.
+        w.action(QStringLiteral("mnuRedo"))->trigger();
+        QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("1"));
+        QVERIFY(h.window->document().store().OvRide(1, 0, 10));
+        QVERIFY(!itemOf(*pane, "donee-count-persons"));
     }
 
     // The same fix from the list's context menu.

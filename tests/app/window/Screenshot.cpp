@@ -3,6 +3,7 @@
 //   window_screenshot OUT.png [PAGE_TAG] [PSF_FOLDER] [FIELD [override]]
 // FIELD names a control of the page to give the focus to; "override" then
 // overrides it.
+#include <QAction>
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -22,11 +23,11 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     tessel::platform::FakeServices fakes(dir.path());
     fakes.screen->value = QSizeF(1600, 1000);
-    tessel::app::TfrmMain window(fakes.services());
+    tessel::app::MainWindow window(fakes.services());
     tessel::app::InstallReviewPane(window);
     window.FormCreate({});
     if (args.size() > 3) {
-        tessel::app::TfrmMain::ProgramFolders folders = window.folders();
+        tessel::app::MainWindow::ProgramFolders folders = window.folders();
         folders.psf = args[3];
         window.setFolders(folders);
     }
@@ -36,12 +37,12 @@ int main(int argc, char** argv) {
     if (args.size() > 4) {
         if (QWidget* field = window.pagePanel()->findChild<QWidget*>(args[4])) {
             field->setFocus(Qt::MouseFocusReason);
-            if (args.size() > 5 && args[5] == QLatin1String("override")) window.OverrideClick(nullptr);
+            if (args.size() > 5 && args[5] == QLatin1String("override")) window.action(QStringLiteral("mnuOverride"))->trigger();
         }
     }
     QTest::qWait(2300);  // the page fades in
     const bool ok = window.grab().save(args[1]);
     for (const QString& w : fakes.messages->warnings) qWarning("%s", qPrintable(w));
-    window.document().replaceStore(nullptr);
+    window.document().replaceReturn(nullptr, {});
     return ok ? 0 : 1;
 }

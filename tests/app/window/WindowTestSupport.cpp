@@ -14,8 +14,8 @@ QString FixtureLayouts() {
     return QStringLiteral(TESSEL_FIXTURE_LAYOUTS);
 }
 
-void UsePageLayouts(app::TfrmMain& window, const QString& psf) {
-    app::TfrmMain::ProgramFolders folders = window.folders();
+void UsePageLayouts(app::MainWindow& window, const QString& psf) {
+    app::MainWindow::ProgramFolders folders = window.folders();
     folders.psf = psf;
     window.setFolders(folders);
 }
@@ -26,15 +26,15 @@ WindowHarness::~WindowHarness() {
     window.reset();
 }
 
-app::TfrmMain& WindowHarness::create(const QStringList& arguments, const QString& psf) {
-    window = std::make_unique<app::TfrmMain>(fakes.services());
+app::MainWindow& WindowHarness::create(const QStringList& arguments, const QString& psf) {
+    window = std::make_unique<app::MainWindow>(fakes.services());
     app::InstallFileCommands(*window, {dialogs, shell});
     window->FormCreate(arguments);
     UsePageLayouts(*window, psf);
     return *window;
 }
 
-app::TfrmMain& WindowHarness::show(const QStringList& arguments) {
+app::MainWindow& WindowHarness::show(const QStringList& arguments) {
     if (!window) create(arguments);
     window->show();
     window->activateWindow();

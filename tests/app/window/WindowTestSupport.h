@@ -20,7 +20,7 @@ namespace tessel::test {
 // The fixture layouts of the tests (tests/fixtures/layouts).
 QString FixtureLayouts();
 // Points the window's page layouts at `psf`.
-void UsePageLayouts(app::TfrmMain& window, const QString& psf);
+void UsePageLayouts(app::MainWindow& window, const QString& psf);
 
 class WindowHarness {
 public:
@@ -35,16 +35,16 @@ public:
     // asks the save question at close and keeps its settings through them.
     std::shared_ptr<platform::FakeFileDialogs> dialogs = std::make_shared<platform::FakeFileDialogs>();
     std::shared_ptr<platform::FakeShell> shell = std::make_shared<platform::FakeShell>();
-    std::unique_ptr<app::TfrmMain> window;
+    std::unique_ptr<app::MainWindow> window;
     ReportRecorder recorder;
     const std::vector<ErrorReport>& reports = recorder.reports();
 
     // Creates the window with the file commands installed and runs
     // FormCreate with `arguments`; the page layouts are the fixtures unless
     // `psf` names another folder.
-    app::TfrmMain& create(const QStringList& arguments = {}, const QString& psf = FixtureLayouts());
+    app::MainWindow& create(const QStringList& arguments = {}, const QString& psf = FixtureLayouts());
     // Creates (when needed) and shows the window, active, with page 1 on screen.
-    app::TfrmMain& show(const QStringList& arguments = {});
+    app::MainWindow& show(const QStringList& arguments = {});
 
     std::vector<int> reportCodes() const;
 

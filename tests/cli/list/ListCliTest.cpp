@@ -141,6 +141,12 @@ TEST_F(Folder, UsageMistakes) {
     EXPECT_EQ(RunProgram(TESSEL_CLI, {"list", dir.str("missing")}).status, 1);
 }
 
+TEST_F(Folder, JobsAreCappedAsForCheck) {
+    const test::RunResult run = list({"--jobs", "9999"});
+    EXPECT_EQ(run.status, 1) << run.err;  // the damaged file
+    EXPECT_NE(run.err.find("--jobs 9999 is more than 4 per processor; reading "), std::string::npos) << run.err;
+}
+
 // check with both returns of a couple finds a changed split gift in each.
 TEST_F(Folder, CheckWithBothReturnsReportsTheChangedGiftInBothFiles) {
     setLine(dir.str("z-spouse.rf9"), 2, 49, "60,000");
