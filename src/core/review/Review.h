@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
 #include "answers/PageCatalogue.h"
 #include "print/PrtSend.h"
 
