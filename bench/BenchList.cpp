@@ -24,7 +24,7 @@ constexpr int kReturns = 1000;
 struct Folder {
     tessel::test::TempDir dir{"tessel-bench-list-"};
     Folder() {
-        tessel::test::WriteReturnsFolder(dir.str(), kReturns, TESSEL_SAMPLE_RETURN, TESSEL_RANDOM_RETURNS);
+        tessel::test::WriteReturnsFolder(dir.str(), kReturns, TESSEL_SAMPLE_RETURN);
     }
 };
 

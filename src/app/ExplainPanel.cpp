@@ -28,8 +28,9 @@ QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString shownValue(const std::string& value) {
-    return value.empty() ? QStringLiteral("(empty)") : q(value).toHtmlEscaped();
+// A line's text as its field shows it (amounts grouped in thousands).
+QString shownValue(const LineAddress& at, const std::string& value) {
+    return value.empty() ? QStringLiteral("(empty)") : q(ShownText(at, value)).toHtmlEscaped();
 }
 
 QLabel* wrapped(QWidget* parent, const char* name) {
@@ -118,7 +119,7 @@ void ExplainPanel::render() {
     explanation_ = ExplainLine(window_.document().store(), at);
     if (!explanation_) {
         name_->setText(QStringLiteral("<b>%1</b>").arg(q(LineName(at)).toHtmlEscaped()));
-        value_->setText(QStringLiteral("Value: %1").arg(shownValue(window_.document().store().Text(at.page, at.copy, at.line))));
+        value_->setText(QStringLiteral("Value: %1").arg(shownValue(at, window_.document().store().Text(at.page, at.copy, at.line))));
         rule_->setText(QStringLiteral("Entered by the preparer, not computed."));
         result_->clear();
         why_->clear();
@@ -128,9 +129,9 @@ void ExplainPanel::render() {
     name_->setText(QStringLiteral("<b>%1</b>").arg(q(e.name).toHtmlEscaped()));
     if (e.overridden && e.value != e.result)
         value_->setText(QStringLiteral("Typed (overridden): <b>%1</b> &nbsp; Computed: <b>%2</b>")
-                            .arg(shownValue(e.value), shownValue(e.result)));
+                            .arg(shownValue(e.at, e.value), shownValue(e.at, e.result)));
     else
-        value_->setText(QStringLiteral("Value: <b>%1</b>").arg(shownValue(e.value)));
+        value_->setText(QStringLiteral("Value: <b>%1</b>").arg(shownValue(e.at, e.value)));
     rule_->setText(QStringLiteral("Rule: %1%2")
                        .arg(q(e.rule).toHtmlEscaped(), e.inputs.empty() ? QString() : QStringLiteral(", from:")));
     for (size_t i = 0; i < ShownInputCount(e); ++i) {
@@ -138,13 +139,13 @@ void ExplainPanel::render() {
         // The whole name is the link; the label wraps in a narrow panel.
         auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>: %3")
                                     .arg(i)
-                                    .arg(q(in.name).toHtmlEscaped(), shownValue(in.text)),
+                                    .arg(q(in.name).toHtmlEscaped(), shownValue(in.at, in.text)),
                                 inputs_->parentWidget());
         link->setObjectName(QStringLiteral("lnkExplainInput%1").arg(i));
         link->setWordWrap(true);
         link->setTextFormat(Qt::RichText);
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-        link->setToolTip(QStringLiteral("Go to %1 (%2)").arg(q(in.name), q(AddressText(in.at))));
+        link->setToolTip(QStringLiteral("Go to %1").arg(q(LinePlace(in.at))));
         connect(link, &QLabel::linkActivated, this, [this](const QString& href) { follow(href.toULong()); });
         inputs_->addWidget(link);
     }
@@ -158,7 +159,7 @@ void ExplainPanel::render() {
         rows->setObjectName(QStringLiteral("lblExplainMoreRows"));
         inputs_->addWidget(rows);
     }
-    result_->setText(QStringLiteral("Result of the rule: <b>%1</b>").arg(shownValue(e.result)));
+    result_->setText(QStringLiteral("Result of the rule: <b>%1</b>").arg(shownValue(e.at, e.result)));
     QString why;
     for (const ExplainReason& r : e.reasons) why += QStringLiteral("<p>%1</p>").arg(q(r.text).toHtmlEscaped());
     why_->setText(why);

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <utility>
 
+#include "answers/LineNames.h"
 #include "app/AttachmentsPane.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
@@ -229,10 +230,8 @@ bool ReviewPane::applyFix(const Finding& finding) {
                            : QStringLiteral(" for ") +
                                  QString::fromStdString(AttachmentItemsText(fix.attachment->items)),
                        QString::fromStdString(text))
-            :
-        QStringLiteral("%1, line %2:\n%3 \u2192 %4%5\n\n%6")
-            .arg(QString::fromStdString(PlaceName(fix.page, fix.copy)))
-            .arg(fix.line)
+            : QStringLiteral("%1:\n%2 \u2192 %3%4\n\n%5")
+            .arg(QString::fromStdString(LinePlace({fix.page, fix.copy, fix.line})))
             .arg(shown(before), shown(fix.value),
                  fix.override ? QStringLiteral(" (override; Cancel Override undoes it)") : QString(),
                  QString::fromStdString(text));
@@ -301,9 +300,8 @@ void ReviewPane::refresh() {
         QString severity = QString::fromLatin1(SeverityName(f.severity));
         if (!severity.isEmpty()) severity[0] = severity[0].toUpper();
         item->setData(Qt::AccessibleTextRole, severity + QStringLiteral(": ") + text);
-        const std::string line = f.line >= 0 ? ", line " + std::to_string(f.line) : std::string();
         item->setToolTip(severity + QStringLiteral(": ") + text + QStringLiteral("\n") +
-                         QString::fromStdString(PlaceName(f.page, f.copy) + line + " [" + f.id + "]"));
+                         QString::fromStdString(LinePlace({f.page, f.copy, f.line}) + " [" + f.id + "]"));
         if (kept && where(*kept) == where(f) && !select) select = item;
         const bool isNew = std::none_of(previous.begin(), previous.end(),
                                         [&](const Finding& p) { return where(p) == where(f); });

@@ -12,6 +12,7 @@
 #include "Commands.h"
 #include "TerminalSafe.h"
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Settle.h"
@@ -138,7 +139,7 @@ int SpouseCommand(const Args& args) {
 namespace {
 
 std::string answerName(const SummaryLine& l) {
-    return "P" + std::to_string(l.at.page) + ":" + std::to_string(l.at.line);
+    return AddressText(AddressOf(l.at));
 }
 
 // UTF-8 aware width, for aligning captions that are not all ASCII.
@@ -228,7 +229,8 @@ void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySectio
         const std::string& text = SummaryText(store, l.at);
         out << (i ? "," : "") << "\n"
             << indent << "{\"line\": " << JsonString(l.label) << ", \"caption\": " << JsonString(l.caption)
-            << ", \"answer\": " << JsonString(answerName(l)) << ", \"text\": " << JsonString(SummaryAmountText(text))
+            << ", \"answer\": " << JsonString(answerName(l))
+            << ", \"text\": " << JsonString(GroupedAmount(text))
             << ", \"value\": " << jsonNumber(QuietValue(text)) << "}";
     }
     out << "\n" << std::string(std::string_view(indent).size() - 2, ' ') << "]";

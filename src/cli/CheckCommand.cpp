@@ -21,6 +21,7 @@
 
 #include "Commands.h"
 #include "TerminalSafe.h"
+#include "answers/LineNames.h"
 #include "calc/Settle.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
@@ -40,7 +41,7 @@ constexpr const char* kUsage =
     "             (default: the installed data)\n"
     "  --jobs N   returns checked at once (default: the number of processors;\n"
     "             at most 4 per processor, more are cut to that)\n"
-    "Prints FILE:PAGE:LINE: severity: text [identifier], PAGE as 8[2] for copy 2 of page 8.\n"
+    "Prints FILE:ADDRESS: severity: text [identifier]; ADDRESS is P1:27, or P8[2]:12 for copy 2 of page 8.\n"
     "A couple's two returns named together are also checked against each other (couple-*).\n"
     "Exit status: 0 no errors, 1 some return has an error (or cannot be read), 2 usage.\n";
 
@@ -49,10 +50,8 @@ int usageError(const std::string& message) {
 }
 
 std::string findingLine(const std::string& file, const Finding& f) {
-    std::string out = file + ":" + std::to_string(f.page);
-    if (f.copy != 0) out += "[" + std::to_string(f.copy) + "]";
-    return out + ":" + std::to_string(f.line) + ": " + SeverityName(f.severity) + ": " + f.text + " [" +
-           f.id + "]\n";
+    return file + ":" + AddressText({f.page, f.copy, f.line}) + ": " + SeverityName(f.severity) + ": " + f.text +
+           " [" + f.id + "]\n";
 }
 
 std::string findingsJson(const std::string& file, const std::vector<Finding>& findings) {
@@ -60,11 +59,13 @@ std::string findingsJson(const std::string& file, const std::vector<Finding>& fi
                       ", \"errors\": " + std::to_string(CountErrors(findings)) + ", \"findings\": [";
     for (size_t i = 0; i < findings.size(); ++i) {
         const Finding& f = findings[i];
+        const LineAddress at{f.page, f.copy, f.line};
         out += i == 0 ? "\n    " : ",\n    ";
         out += "{\"severity\": \"" + std::string(SeverityName(f.severity)) +
                "\", \"id\": " + JsonString(f.id) + ", \"page\": " + std::to_string(f.page) +
                ", \"copy\": " + std::to_string(f.copy) + ", \"line\": " + std::to_string(f.line) +
-               ", \"text\": " + JsonString(f.text);
+               ", \"text\": " + JsonString(f.text) + ", \"address\": " + JsonString(AddressText(at)) +
+               ", \"place\": " + JsonString(LinePlace(at));
         if (f.fix && f.fix->attachment) {
             // An attachment the fix adds, with the skeleton it writes.
             const Attachment& a = *f.fix->attachment;

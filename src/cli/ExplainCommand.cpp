@@ -24,7 +24,7 @@ std::string usageText() {
     std::string out =
         "usage: tessel19-cli explain FILE.rf9 LINE... [--depth N] [--json] [--recover]\n"
         "  LINE       a computed line, named as one of:\n";
-    for (const LineNameHelp& n : ExplainLineNames())
+    for (const LineNameHelp& n : LineArgumentNames())
         out += "               " + std::string(n.pattern) + "\n                 " + n.meaning + "\n";
     out +=
         "  --depth N  follow the inputs that are computed lines N levels deep, 1 to 99 (default 1: the\n"
@@ -95,13 +95,13 @@ private:
         bool complete = true;
         const std::string pad(static_cast<size_t>(indent) * 4, ' ');
         out_ << pad << AddressText(e.at) << "  " << e.name << "\n";
-        out_ << pad << "  value:  " << shown(e.value) << "\n";
+        out_ << pad << "  value:  " << shown(ShownText(e.at, e.value)) << "\n";
         out_ << pad << "  rule:   " << e.rule << "\n";
         if (!e.inputs.empty()) {
             out_ << pad << "  inputs:\n";
             for (size_t i = 0; i < ShownInputCount(e) && out_; ++i) {
                 const ExplainInput& in = e.inputs[i];
-                out_ << pad << "    " << AddressText(in.at) << "  " << in.name << ": " << shown(in.text);
+                out_ << pad << "    " << AddressText(in.at) << "  " << in.name << ": " << shown(ShownText(in.at, in.text));
                 const int next = follow(in.at, depth, complete);
                 out_ << (next == 1 ? "  (see above)\n" : "\n");
                 if (next == 2)
@@ -115,7 +115,7 @@ private:
                     out_ << pad << "    ... and " << more << " more rows, adding up to " << WholeAmountText(sum) << "\n";
             }
         }
-        out_ << pad << "  result: " << shown(e.result) << "\n";
+        out_ << pad << "  result: " << shown(ShownText(e.at, e.result)) << "\n";
         for (const ExplainReason& r : e.reasons) out_ << pad << "  why:    " << r.text << "\n";
         seen_[key(e.at)] = {depth, complete};
         return complete;

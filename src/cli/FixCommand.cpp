@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "TerminalSafe.h"
+#include "answers/LineNames.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "review/Disclosure.h"
@@ -126,10 +127,8 @@ int FixCommand(const Args& args) {
                 << a.finding.id << "]\n";
             continue;
         }
-        out << f.page;
-        if (f.copy != 0) out << "[" << f.copy << "]";
-        out << ":" << f.line << ": " << PlaceName(f.page, f.copy) << ", line " << f.line << ": "
-            << quoted(a.before) << " -> " << quoted(f.value) << (f.override ? " (override)" : "") << " ["
+        const LineAddress at{f.page, f.copy, f.line};
+        out << AddressText(at) << ": " << LinePlace(at) << ": " << quoted(a.before) << " -> " << quoted(f.value) << (f.override ? " (override)" : "") << " ["
             << a.finding.id << "]\n";
     }
     out << applied.size() << (applied.size() == 1 ? " change" : " changes") << " written to " << files[1] << "\n";

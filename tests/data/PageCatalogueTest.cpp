@@ -15,6 +15,7 @@
 #include "Pages.h"
 #include "answers/Answers.h"
 #include "answers/Dates.h"
+#include "answers/LineNames.h"
 #include "answers/PageCatalogue.h"
 #include "print/FileNoCase.h"
 #include "print/FormSelect.h"

@@ -1,6 +1,7 @@
-// The random returns of tests/fixtures/explain/random-returns.txt (made by
-// tools/calcmodel/explainreturns.py): entries, junk and overrides of every
-// kind, for tests and benchmarks that want many different returns.
+// Random returns made from a seed: amounts in the forms preparers type, junk,
+// huge values, split marks, donees that differ by letter case, worksheet
+// periods, and overrides on computed lines, for tests and benchmarks that
+// want many different returns. A seed always makes the same return.
 #pragma once
 
 #include <string>
@@ -11,7 +12,7 @@
 namespace tessel::test {
 
 struct RandomReturn {
-    int seed = 0;
+    unsigned seed = 0;
     struct Entry {
         int page, copy, line;
         bool ov;
@@ -23,13 +24,12 @@ struct RandomReturn {
     void fill(TAnswer& store) const;
 };
 
-std::vector<RandomReturn> ReadRandomReturns(const std::string& path);
+RandomReturn MakeRandomReturn(unsigned seed);
 
 // Writes `count` client files into `folder`: copies of the sample return,
-// each with an SSN of its own (another client with the same gifts), and the
+// each with an SSN of its own (another client with the same gifts), and
 // random returns, in turn. Gives their paths.
 std::vector<std::string> WriteReturnsFolder(const std::string& folder, int count,
-                                            const std::string& samplePath,
-                                            const std::string& randomReturnsPath);
+                                            const std::string& samplePath);
 
 }  // namespace tessel::test

@@ -462,11 +462,26 @@ def _prior_place(line, first_a, items, first_row):
 
 PAGE2_GIFTS = {(1, False): (3, 7), (1, True): (38, 7), (2, False): (75, 8), (2, True): (115, 8),
                (3, False): (157, 8), (3, True): (197, 8)}
-PAGE_NAMES = {2: "Schedule A", 3: "Schedule A, Part 4, and Schedule B", 4: "Schedule C and Schedule D, Part 1",
-              5: "Schedule D, Parts 2 and 3", 12: "Schedule B continuation",
-              13: "Schedule D, Part 1 continuation", 14: "Schedule D, Part 1 continuation (spouse)",
-              15: "Schedule D, Part 3 continuation", 16: "Schedule D, Part 3 continuation (spouse)",
-              19: "Worksheet for Schedule B, column C"}
+# The page copies' places as the program names them everywhere: the spouse's
+# pages say so, and a page with several copies on screen names the copy.
+PAGE_PLACES = {2: "Schedule A", 3: "Schedule A, Part 4 and Schedule B", 4: "Schedule C and Schedule D, Part 1",
+               5: "Schedule D, Parts 2 and 3", 6: "Schedule A, Part 1 continuation",
+               7: "Schedule A, Part 1 continuation", 8: "Schedule A, Part 2 continuation",
+               9: "Schedule A, Part 2 continuation", 10: "Schedule A, Part 3 continuation",
+               11: "Schedule A, Part 3 continuation", 12: "Schedule B continuation",
+               13: "Schedule D, Part 1 continuation", 14: "Schedule D, Part 1 continuation",
+               15: "Schedule D, Part 3 continuation", 16: "Schedule D, Part 3 continuation",
+               19: "Worksheet for Schedule B"}
+SPOUSE_PAGES = {7, 9, 11, 14, 16}
+
+
+def page_place(page, copy):
+    place = PAGE_PLACES.get(page, "Form 709 page %d" % page)
+    if page in SPOUSE_PAGES:
+        place += " (spouse\u2019s gifts)"
+    if 6 <= page <= 11:
+        place += ", page %d" % (copy + 1)
+    return place
 ITEM_LINES = {(3, 81): "Schedule A, Part 4, line 4 (item numbers of Schedule A)",
               (3, 85): "Schedule A, Part 4, line 7 (item numbers of Schedule A)",
               (3, 92): "Schedule A, Part 4, line 12 (item numbers of Schedule A)",
@@ -505,11 +520,7 @@ def statement_place(store, page, copy, line):
         return where + ", line %d" % line
     if (page, line) in ITEM_LINES:
         return ITEM_LINES[(page, line)]
-    if 6 <= page <= 11:
-        name = "Schedule A, Part %d continuation%s" % ((page - 4) // 2, " (spouse)" if page % 2 == 1 else "")
-    else:
-        name = PAGE_NAMES.get(page, "Form 709, page %d" % page)
-    return name + ", entry %d" % line
+    return page_place(page, copy) + ", entry %d" % line
 
 
 class Statement:

@@ -369,3 +369,22 @@ constexpr int kOpeningLast = Line(K, kOpening);
 }  // namespace Worksheet
 
 }  // namespace tessel::lines
+
+namespace tessel {
+
+// One answer's place: page, copy and line as the store numbers them. The one
+// address of a line with its copy, for the calculation's walks, the
+// explanation, the review and the command line.
+struct LineAddress {
+    int page = 0;
+    int copy = 0;
+    int line = 0;
+    friend bool operator==(const LineAddress&, const LineAddress&) = default;
+};
+
+// A named line on a copy.
+constexpr LineAddress AddressOf(lines::At at, int copy = 0) {
+    return {at.page, copy, at.line};
+}
+
+}  // namespace tessel

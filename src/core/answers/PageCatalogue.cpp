@@ -55,12 +55,4 @@ std::string MenuItemName(int page, int copy) {
     return itemText(page, copy, &PageEntry::menuName, "_");
 }
 
-std::string PlaceName(int page, int copy) {
-    const PageEntry& e = PageEntryOf(page);
-    std::string place = e.place;
-    if (e.owner == PageOwner::Spouse) place += " (spouse\xE2\x80\x99s gifts)";
-    if (e.screenCopies > 1) place += ", page " + std::to_string(copy + 1);
-    return place;
-}
-
 }  // namespace tessel

@@ -158,8 +158,4 @@ std::string TreeItemName(int page, int copy);
 std::string MenuCaption(int page, int copy);
 std::string MenuItemName(int page, int copy);
 
-// The page copy as the preparer knows it, e.g. "Schedule A, Part 2
-// continuation (spouse’s gifts), page 3" or "Form 709 page 1".
-std::string PlaceName(int page, int copy);
-
 }  // namespace tessel

@@ -22,6 +22,13 @@ std::string WholeAmountText(double value);
 // A rate with three decimals, minimum width five, not trimmed ('0.500').
 std::string RateText(double value);
 
+// The year's figures as the words around a line name them: an amount in
+// dollars ("$30,000"), a share as a percentage ("20%") and as a decimal
+// ("0.20").
+std::string DollarText(double value);
+std::string PercentText(double share);
+std::string DecimalShareText(double share);
+
 // The steps, in the order the pass runs them: see TAnswer::Calculate.
 void CalcTtls(TAnswer& store);
 void Calc1(TAnswer& store);

@@ -4,6 +4,7 @@
 
 #include "answers/CaseFold.h"
 #include "calc/CalcSupport.h"
+#include "calc/ComputedLines.h"
 #include "calc/TaxYear.h"
 #include "errors/Codes.h"
 #include "errors/ErrorReport.h"
@@ -45,85 +46,41 @@ int countDonees(const TAnswer& s) {
     return list.count();
 }
 
-// The larger of zero and a balance.
-double notBelowZero(double value) {
-    return value < 0 ? 0 : value;
-}
-
 void taxComputation(TAnswer& s) {
     using namespace lines::Page1;
-    Copy(s, Part2Line1, lines::Page3::Part4Line11);
-    Copy(s, Part2Line2, lines::Page3::ScheduleBLine3);
-    {
-        const double line1 = W(s, Part2Line1);
-        const double line2 = W(s, Part2Line2);
-        Put(s, Part2Line3, WholeAmountText(line1 + line2));
-    }
+    EvaluateLine(s, Part2Line1);
+    EvaluateLine(s, Part2Line2);
+    EvaluateLine(s, Part2Line3);
     // Lines 4 and 5 hold the tax in plain digits.
     Put(s, Part2Line4, PlainDigits(GetTax(W(s, Part2Line3))));
     Put(s, Part2Line5, PlainDigits(GetTax(W(s, Part2Line2))));
-    {
-        const double line4 = W(s, Part2Line4);
-        const double line5 = W(s, Part2Line5);
-        Put(s, Part2Line6, WholeAmountText(line4 - line5));
-    }
+    EvaluateLine(s, Part2Line6);
     PutGuardedRule(s, Part2Line7, [&] {
         // Schedule C's applicable credit, or that of the basic exclusion alone.
         if (W(s, lines::Page4::ScheduleCLine5) <= 0) return WholeAmountText(taxyear::kBasicCredit);
         return TextOf(s, lines::Page4::ScheduleCLine5);
     });
-    Copy(s, Part2Line8, lines::Page3::ScheduleBLine1C);
-    {
-        const double line7 = W(s, Part2Line7);
-        const double line8 = W(s, Part2Line8);
-        Put(s, Part2Line9, WholeAmountText(notBelowZero(line7 - line8)));
-    }
-    PutGuarded(s, Part2Line10, WholeAmountText(taxyear::kSpecificExemptionCreditShare * s.WorkTotals.SpecificExemption));
-    {
-        const double line9 = W(s, Part2Line9);
-        const double line10 = W(s, Part2Line10);
-        Put(s, Part2Line11, WholeAmountText(notBelowZero(line9 - line10)));
-    }
-    {
-        // Line 12 is kept in the general float format: digits only, no separators.
-        const double line6 = W(s, Part2Line6);
-        const double line11 = W(s, Part2Line11);
-        Put(s, Part2Line12, FloatToGeneral(Smaller(line6, line11)));
-    }
-    {
-        const double line12 = W(s, Part2Line12);
-        const double line13 = W(s, Part2Line13);
-        Put(s, Part2Line14, WholeAmountText(line12 + line13));
-    }
-    {
-        const double line6 = W(s, Part2Line6);
-        const double line14 = W(s, Part2Line14);
-        Put(s, Part2Line15, WholeAmountText(notBelowZero(line6 - line14)));
-    }
-    Copy(s, Part2Line16, lines::Page5::Part3TotalH);
-    {
-        const double line15 = W(s, Part2Line15);
-        const double line16 = W(s, Part2Line16);
-        Put(s, Part2Line17, WholeAmountText(line15 + line16));
-    }
-    // Balance due or refund; each is read afresh for the comparison and for
-    // the difference.
-    const double prepaid = W(s, Part2Line18);
-    const double totalTax = W(s, Part2Line17);
-    if (prepaid >= totalTax) {
-        const double p = W(s, Part2Line18);
-        const double t = W(s, Part2Line17);
-        Put(s, Part2Line20, WholeAmountText(p - t));
-        Put(s, Part2Line19, "");
-    } else {
-        const double t = W(s, Part2Line17);
-        const double p = W(s, Part2Line18);
-        Put(s, Part2Line19, WholeAmountText(t - p));
-        Put(s, Part2Line20, "");
-    }
+    EvaluateLine(s, Part2Line8);
+    EvaluateLine(s, Part2Line9);
+    PutGuarded(s, Part2Line10, WholeAmountText(taxyear::kSpecificExemptionShare * s.WorkTotals.SpecificExemption));
+    for (const At line : {Part2Line11, Part2Line12, Part2Line14, Part2Line15, Part2Line16, Part2Line17,
+                          Part2Line19, Part2Line20})
+        EvaluateLine(s, line);
 }
 
 }  // namespace
+
+namespace calc::words {
+const char* const kTaxOnLine3 = "tax on the amount on line 3 (Table for Computing Gift Tax)";
+const char* const kTaxOnLine2 = "tax on the amount on line 2 (Table for Computing Gift Tax)";
+const char* const kCreditDefault =
+    "the applicable credit on the %s basic exclusion of %s, as Schedule C, line 5 is not more than zero";
+const char* const kCreditFromScheduleC = "the amount from Schedule C, line 5";
+const char* const kSpecificExemption =
+    "%s of the specific exemption of prior periods (Schedule B, column D, and its continuation pages 1 and 2)";
+const char* const kDonees =
+    "the number of different donees on Schedule A (items with an item number and a donee, letter case aside)";
+}  // namespace calc::words
 
 void Calc1(TAnswer& s) {
     try {

@@ -4,6 +4,7 @@
 // It runs before Calc19 and Calc1, so the worksheet results and the number
 // of donees it uses are those of the previous pass.
 #include "calc/CalcSupport.h"
+#include "calc/ComputedLines.h"
 #include "calc/TaxYear.h"
 
 namespace tessel {
@@ -26,30 +27,8 @@ void scheduleAPart4(TAnswer& s) {
         if (exclusions > W(s, Part4Line1)) exclusions = W(s, Part4Line1);
         return WholeAmountText(exclusions);
     });
-    {
-        const double line1 = W(s, Part4Line1);
-        const double line2 = W(s, Part4Line2);
-        Put(s, Part4Line3, WholeAmountText(line1 - line2));
-    }
-    {
-        const double line4 = W(s, Part4Line4);
-        const double line5 = W(s, Part4Line5);
-        Put(s, Part4Line6, WholeAmountText(line4 - line5));
-    }
-    {
-        const double line6 = W(s, Part4Line6);
-        const double line7 = W(s, Part4Line7);
-        Put(s, Part4Line8, WholeAmountText(line6 + line7));
-    }
-    {
-        const double line3 = W(s, Part4Line3);
-        const double line8 = W(s, Part4Line8);
-        Put(s, Part4Line9, WholeAmountText(line3 - line8));
-    }
-    Copy(s, Part4Line10, lines::Page5::Part3TotalH);
-    const double line9 = W(s, Part4Line9);
-    const double line10 = W(s, Part4Line10);
-    Put(s, Part4Line11, WholeAmountText(line9 + line10));
+    for (const At line : {Part4Line3, Part4Line6, Part4Line8, Part4Line9, Part4Line10, Part4Line11})
+        EvaluateLine(s, line);
 }
 
 void scheduleB(TAnswer& s) {
@@ -79,6 +58,13 @@ void scheduleB(TAnswer& s) {
 }
 
 }  // namespace
+
+namespace calc::words {
+const char* const kPart4Line1 = "the totals of column H of Parts 1, 2 and 3 added";
+const char* const kExclusions = "%s for each donee (page 1, line 10), but not more than line 1";
+const char* const kScheduleBLine2 = "line 1, column D minus %s, when it is more than %s";
+const char* const kScheduleBLine3 = "line 1, column E plus line 2";
+}  // namespace calc::words
 
 void Calc3(TAnswer& s) {
     scheduleAPart4(s);

@@ -1,6 +1,7 @@
 // Calc4: Schedule D, Part 1 on page 4 (the first six direct skips of each
 // person) and Schedule C.
 #include "calc/CalcSupport.h"
+#include "calc/ComputedLines.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"
 
@@ -14,13 +15,18 @@ void fillPage4Rows(TAnswer& s, bool spouse) {
     const int rows = lines::ScheduleDPart1Rows(spouse).items;
     for (int k = 0; k < rows; ++k) ClearPart1Row(s, Page4Row(spouse, k));
     int placed = 0;
-    ForEachDirectSkip(s, spouse, [&](const Cell& a, const Cell& h) {
+    ForEachDirectSkip(s, spouse, [&](const LineAddress& a, const LineAddress& h) {
         PlacePart1Row(s, Page4Row(spouse, placed), a, h);
         return ++placed < rows;
     });
 }
 
 }  // namespace
+
+namespace calc::words {
+const char* const kScheduleCLine1 = "the %s basic exclusion amount";
+const char* const kScheduleCLine5 = "applicable credit on the amount in line 4 (Table for Computing Gift Tax)";
+}  // namespace calc::words
 
 void Calc4(TAnswer& s) {
     fillPage4Rows(s, false);
@@ -32,13 +38,10 @@ void Calc4(TAnswer& s) {
     double columnE = 0;
     for (int r = 0; r < dsue.items; ++r) columnE += W(s, dsue.page, 0, dsue.E(r));
     Put(s, ScheduleCTotalE, WholeAmountText(columnE));
-    Copy(s, ScheduleCLine2, ScheduleCTotalE);
+    EvaluateLine(s, ScheduleCLine2);
     // Line 4 of the 2019 form adds lines 1, 2 and 3; line 3 is the Restored
     // Exclusion Amount the user enters. Empty, it changes nothing.
-    const double line1 = W(s, ScheduleCLine1);
-    const double line2 = W(s, ScheduleCLine2);
-    const double line3 = W(s, ScheduleCLine3);
-    Put(s, ScheduleCLine4, WholeAmountText(line1 + line2 + line3));
+    EvaluateLine(s, ScheduleCLine4);
     PutGuardedRule(s, ScheduleCLine5, [&] { return PlainDigits(GetTax(W(s, ScheduleCLine4))); });
 }
 

@@ -1,6 +1,7 @@
 // Calc5: Schedule D on page 5 — the first six Part 3 rows of each person,
 // the Part 3 totals and the Part 2 exemption reconciliation.
 #include "calc/CalcSupport.h"
+#include "calc/ComputedLines.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"
 
@@ -20,13 +21,18 @@ constexpr int kRows = lines::ScheduleDPart3Rows(false).items;
 
 void fillPage5Rows(TAnswer& s, bool spouse) {
     int placed = 0;
-    ForEachPart1Row(s, spouse, [&](const Cell& a, const Cell& d) {
+    ForEachPart1Row(s, spouse, [&](const LineAddress& a, const LineAddress& d) {
         FillPart3Row(s, lines::Page5::kPage, rowA(spouse, placed), a, d);
         return ++placed < kRows;
     });
 }
 
 }  // namespace
+
+namespace calc::words {
+const char* const kGstLine1 = "the %s GST exemption";
+const char* const kGstLine4 = "the total of Part 3, column C, but not more than line 3";
+}  // namespace calc::words
 
 void Calc5(TAnswer& s) {
     using namespace lines::Page5;
@@ -59,19 +65,11 @@ void Calc5(TAnswer& s) {
     // Part 2: the exemption claimed is what Part 3 allocates, capped at what
     // is available; nothing is floored at zero.
     PutGuarded(s, Part2Line1, WholeAmountText(taxyear::kGstExemption));
-    const double maximum = W(s, Part2Line1);
-    const double usedBefore = W(s, Part2Line2);
-    const double available = maximum - usedBefore;
-    Put(s, Part2Line3, WholeAmountText(available));
+    const double available = *EvaluateLine(s, Part2Line3);
     Copy(s, Part2Line4, Part3TotalC);
     if (available < columnC) Put(s, Part2Line4, WholeAmountText(available));
-    const double line4 = W(s, Part2Line4);
-    const double line5 = W(s, Part2Line5);
-    const double line6 = W(s, Part2Line6);
-    Put(s, Part2Line7, WholeAmountText(line4 + line5 + line6));
-    const double line3 = W(s, Part2Line3);
-    const double line7 = W(s, Part2Line7);
-    Put(s, Part2Line8, WholeAmountText(line3 - line7));
+    EvaluateLine(s, Part2Line7);
+    EvaluateLine(s, Part2Line8);
 }
 
 }  // namespace tessel

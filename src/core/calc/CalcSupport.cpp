@@ -1,6 +1,7 @@
 #include "calc/CalcSupport.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace tessel {
 
@@ -10,6 +11,20 @@ std::string WholeAmountText(double value) {
 
 std::string RateText(double value) {
     return FormatNumber("%5.3n", value);
+}
+
+std::string DollarText(double value) {
+    return "$" + WholeAmountText(value);
+}
+
+std::string PercentText(double share) {
+    return FloatToGeneral(share * 100) + "%";
+}
+
+std::string DecimalShareText(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", share);
+    return text;
 }
 
 namespace calc {

@@ -5,7 +5,9 @@
 
 namespace tessel::calc {
 
+namespace {
 using taxyear::kMaxEstateTaxRate;
+}
 
 void ClearPart1Row(TAnswer& s, const Part1Row& row) {
     Put(s, row.page, 0, row.a, "");
@@ -13,7 +15,7 @@ void ClearPart1Row(TAnswer& s, const Part1Row& row) {
     Put(s, row.page, 0, row.d, "");
 }
 
-void PlacePart1Row(TAnswer& s, const Part1Row& row, const Cell& skipA, const Cell& skipH) {
+void PlacePart1Row(TAnswer& s, const Part1Row& row, const LineAddress& skipA, const LineAddress& skipH) {
     Copy(s, row.page, 0, row.a, skipA.page, skipA.copy, skipA.line);
     Copy(s, row.page, 0, row.b, skipH.page, skipH.copy, skipH.line);
     const double b = W(s, row.page, 0, row.b);
@@ -25,7 +27,7 @@ void ClearPart3Row(TAnswer& s, int page, int aLine) {
     for (int offset : {kP3A, kP3B, kP3D, kP3E, kP3G, kP3H}) Put(s, page, 0, aLine + offset, "");
 }
 
-void FillPart3Row(TAnswer& s, int page, int aLine, const Cell& part1A, const Cell& part1D) {
+void FillPart3Row(TAnswer& s, int page, int aLine, const LineAddress& part1A, const LineAddress& part1D) {
     Copy(s, page, 0, aLine + kP3A, part1A.page, part1A.copy, part1A.line);
     Copy(s, page, 0, aLine + kP3B, part1D.page, part1D.copy, part1D.line);
     double ratio = 0;
@@ -51,7 +53,7 @@ void FillPart1Continuation(TAnswer& s, bool spouse) {
     // the forty-sixth have no row and are left out.
     const int onPage4 = lines::ScheduleDPart1Rows(spouse).items;
     int seen = 0;
-    ForEachDirectSkip(s, spouse, [&](const Cell& a, const Cell& h) {
+    ForEachDirectSkip(s, spouse, [&](const LineAddress& a, const LineAddress& h) {
         ++seen;
         if (seen <= onPage4) return true;
         PlacePart1Row(s, Part1ContinuationRow(spouse, seen - onPage4 - 1), a, h);
@@ -67,7 +69,7 @@ void FillPart3Continuation(TAnswer& s, bool spouse) {
     // most forty rows here, which is what the page holds.
     const int onPage5 = lines::ScheduleDPart3Rows(spouse).items;
     int seen = 0;
-    ForEachPart1Row(s, spouse, [&](const Cell& a, const Cell& d) {
+    ForEachPart1Row(s, spouse, [&](const LineAddress& a, const LineAddress& d) {
         ++seen;
         if (seen <= onPage5) return true;
         FillPart3Row(s, page, rows.a(seen - onPage5 - 1), a, d);

@@ -7,13 +7,6 @@
 
 namespace tessel::calc {
 
-// An answer's place on copy `copy` of page `page`.
-struct Cell {
-    int page;
-    int copy;
-    int line;
-};
-
 // Walks a person's direct skips in their fixed order — the four page 2 items,
 // then copies 0 and 1 of the person's continuation page (8 for the donor, 9
 // for the spouse) — and calls visit(columnA, columnH) for each that has both
@@ -26,7 +19,7 @@ void ForEachDirectSkip(const TAnswer& s, bool spouse, Visit&& visit) {
         for (int i = 0; i < list.items; ++i) {
             const int a = list.a(i);
             if (!s.Text(list.page, copy, a).empty() && !s.Text(list.page, copy, list.B(i)).empty())
-                if (!visit(Cell{list.page, copy, a}, Cell{list.page, copy, list.H(i)})) return false;
+                if (!visit(LineAddress{list.page, copy, a}, LineAddress{list.page, copy, list.H(i)})) return false;
         }
         return true;
     };
@@ -55,7 +48,7 @@ inline Part1Row Part1ContinuationRow(bool spouse, int r) {
 void ClearPart1Row(TAnswer& s, const Part1Row& row);
 // Places a direct skip in a Part 1 row: A and B from the skip's columns A
 // and H, D the row's net transfer.
-void PlacePart1Row(TAnswer& s, const Part1Row& row, const Cell& skipA, const Cell& skipH);
+void PlacePart1Row(TAnswer& s, const Part1Row& row, const LineAddress& skipA, const LineAddress& skipH);
 
 // Walks a person's Part 1 rows that take part (column A not empty) — the six
 // page 4 rows, then the forty rows of the continuation page (13 donor, 14
@@ -65,12 +58,12 @@ void ForEachPart1Row(const TAnswer& s, bool spouse, Visit&& visit) {
     for (int k = 0; k < lines::ScheduleDPart1Rows(spouse).items; ++k) {
         const Part1Row row = Page4Row(spouse, k);
         if (!s.Text(row.page, 0, row.a).empty())
-            if (!visit(Cell{row.page, 0, row.a}, Cell{row.page, 0, row.d})) return;
+            if (!visit(LineAddress{row.page, 0, row.a}, LineAddress{row.page, 0, row.d})) return;
     }
     for (int r = 0; r < lines::ScheduleDPart1ContinuationRows(spouse).items; ++r) {
         const Part1Row row = Part1ContinuationRow(spouse, r);
         if (!s.Text(row.page, 0, row.a).empty())
-            if (!visit(Cell{row.page, 0, row.a}, Cell{row.page, 0, row.d})) return;
+            if (!visit(LineAddress{row.page, 0, row.a}, LineAddress{row.page, 0, row.d})) return;
     }
 }
 
@@ -89,7 +82,7 @@ enum Part3Offset {
 void ClearPart3Row(TAnswer& s, int page, int aLine);
 // Fills a Part 3 row from a Part 1 row: item number, net transfer, ratios
 // and the tax.
-void FillPart3Row(TAnswer& s, int page, int aLine, const Cell& part1A, const Cell& part1D);
+void FillPart3Row(TAnswer& s, int page, int aLine, const LineAddress& part1A, const LineAddress& part1D);
 
 // The Schedule D, Part 1 continuation page of a person (13 donor, 14
 // spouse): every direct skip after the sixth, as far as its forty rows go.

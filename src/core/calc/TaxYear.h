@@ -32,7 +32,7 @@ inline constexpr double kSpecificExemptionThreshold = 30000;
 inline constexpr double kWorksheetThreshold = 500000;
 // Page 1, Part 2, line 10: the share of the specific exemption allowed for
 // gifts after September 8, 1976 and before 1977 that reduces the credit.
-inline constexpr double kSpecificExemptionCreditShare = 0.2;
+inline constexpr double kSpecificExemptionShare = 0.2;
 
 // Schedule D, Part 3, column F: the maximum estate tax rate, the inclusion
 // ratio's multiplier.

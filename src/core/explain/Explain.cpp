@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 #include <functional>
 #include <limits>
 #include <map>
@@ -18,6 +20,7 @@
 #include "answers/Misc.h"
 #include "calc/Calc.h"
 #include "calc/CalcSupport.h"
+#include "calc/ComputedLines.h"
 #include "calc/Persons.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"
@@ -40,12 +43,29 @@ using taxyear::kAnnualExclusion;
 using taxyear::kBasicExclusion;
 using taxyear::kSpecificExemptionThreshold;
 using taxyear::kWorksheetThreshold;
+using taxyear::kMaxEstateTaxRate;
+using taxyear::kSpecificExemptionShare;
 constexpr double kDefaultApplicableCredit = taxyear::kBasicCredit;
-constexpr double kMaxEstateTaxRate = 0.40;
-constexpr double kSpecificExemptionShare = 0.2;
 
-std::string dollars(double value) {
-    return "$" + WholeAmountText(value);
+// A share as the form writes it beside the percentage: 0.25 gives ".25".
+std::string decimalShare(double share) {
+    const std::string out = DecimalShareText(share);
+    return out.rfind("0.", 0) == 0 ? out.substr(1) : out;
+}
+
+// The words of a rule with its figures filled in for each "%s", in order.
+std::string filled(std::string_view words, std::initializer_list<std::string> figures) {
+    std::string out;
+    auto next = figures.begin();
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == '%' && i + 1 < words.size() && words[i + 1] == 's' && next != figures.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out.push_back(words[i]);
+        }
+    }
+    return out;
 }
 
 // What the explanation of one line is made from.
@@ -87,7 +107,7 @@ public:
     // A person's direct skips (columns A and H) in the order Schedule D,
     // Part 1 takes them, and the Part 1 rows (columns A and D) in the order
     // Part 3 takes them; gathered once for all the lines explained.
-    using Cells = std::vector<std::pair<calc::Cell, calc::Cell>>;
+    using Cells = std::vector<std::pair<LineAddress, LineAddress>>;
     const Cells& directSkips(bool spouse) {
         return gathered(skips_[spouse ? 1 : 0],
                         [&](const auto& visit) { calc::ForEachDirectSkip(s_, spouse, visit); });
@@ -103,7 +123,7 @@ private:
     static const Cells& gathered(std::optional<Cells>& cells, const Walk& walk) {
         if (!cells) {
             cells.emplace();
-            walk([&](const calc::Cell& first, const calc::Cell& second) {
+            walk([&](const LineAddress& first, const LineAddress& second) {
                 cells->emplace_back(first, second);
                 return true;
             });
@@ -118,91 +138,15 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// The rules as data where a line is a plain sum, difference or copy of named
-// lines on copy 0.
-
-struct Term {
-    At at;
-    double weight;
-};
-
-struct PlainRule {
-    At line;
-    RuleForm form;
-    const char* rule;
-    std::vector<Term> terms;
-    double constant = 0;
-};
-
-const std::vector<PlainRule>& plainRules() {
-    static const std::vector<PlainRule> rules = {
-        {P1::Part2Line1, RuleForm::Copy, "the amount from Schedule A, Part 4, line 11", {{P3::Part4Line11, 1}}},
-        {P1::Part2Line2, RuleForm::Copy, "the amount from Schedule B, line 3", {{P3::ScheduleBLine3, 1}}},
-        {P1::Part2Line3, RuleForm::Sum, "line 1 plus line 2", {{P1::Part2Line1, 1}, {P1::Part2Line2, 1}}},
-        {P1::Part2Line6, RuleForm::Sum, "line 4 minus line 5", {{P1::Part2Line4, 1}, {P1::Part2Line5, -1}}},
-        {P1::Part2Line8, RuleForm::Copy, "the amount from Schedule B, line 1, column C", {{P3::ScheduleBLine1C, 1}}},
-        {P1::Part2Line9,
-         RuleForm::NotBelowZero,
-         "line 7 minus line 8, not less than zero",
-         {{P1::Part2Line7, 1}, {P1::Part2Line8, -1}}},
-        {P1::Part2Line11,
-         RuleForm::NotBelowZero,
-         "line 9 minus line 10, not less than zero",
-         {{P1::Part2Line9, 1}, {P1::Part2Line10, -1}}},
-        {P1::Part2Line14, RuleForm::Sum, "line 12 plus line 13", {{P1::Part2Line12, 1}, {P1::Part2Line13, 1}}},
-        {P1::Part2Line15,
-         RuleForm::NotBelowZero,
-         "line 6 minus line 14, not less than zero",
-         {{P1::Part2Line6, 1}, {P1::Part2Line14, -1}}},
-        {P1::Part2Line16,
-         RuleForm::Copy,
-         "the amount from Schedule D, Part 3, column H, total",
-         {{P5::Part3TotalH, 1}}},
-        {P1::Part2Line17, RuleForm::Sum, "line 15 plus line 16", {{P1::Part2Line15, 1}, {P1::Part2Line16, 1}}},
-        {P1::Part2Line19,
-         RuleForm::IfMore,
-         "line 17 minus line 18, when line 18 is less than line 17",
-         {{P1::Part2Line17, 1}, {P1::Part2Line18, 1}}},
-        {P3::Part4Line3, RuleForm::Sum, "line 1 minus line 2", {{P3::Part4Line1, 1}, {P3::Part4Line2, -1}}},
-        {P3::Part4Line6, RuleForm::Sum, "line 4 minus line 5", {{P3::Part4Line4, 1}, {P3::Part4Line5, -1}}},
-        {P3::Part4Line8, RuleForm::Sum, "line 6 plus line 7", {{P3::Part4Line6, 1}, {P3::Part4Line7, 1}}},
-        {P3::Part4Line9, RuleForm::Sum, "line 3 minus line 8", {{P3::Part4Line3, 1}, {P3::Part4Line8, -1}}},
-        {P3::Part4Line10,
-         RuleForm::Copy,
-         "the amount from Schedule D, Part 3, column H, total",
-         {{P5::Part3TotalH, 1}}},
-        {P3::Part4Line11, RuleForm::Sum, "line 9 plus line 10", {{P3::Part4Line9, 1}, {P3::Part4Line10, 1}}},
-        {P4::ScheduleCLine2, RuleForm::Copy, "the total of column E, Parts 1 and 2", {{P4::ScheduleCTotalE, 1}}},
-        {P4::ScheduleCLine4,
-         RuleForm::Sum,
-         "lines 1, 2 and 3 added",
-         {{P4::ScheduleCLine1, 1}, {P4::ScheduleCLine2, 1}, {P4::ScheduleCLine3, 1}}},
-        {P5::Part2Line3, RuleForm::Sum, "line 1 minus line 2", {{P5::Part2Line1, 1}, {P5::Part2Line2, -1}}},
-        {P5::Part2Line7,
-         RuleForm::Sum,
-         "lines 4, 5 and 6 added",
-         {{P5::Part2Line4, 1}, {P5::Part2Line5, 1}, {P5::Part2Line6, 1}}},
-        {P5::Part2Line8, RuleForm::Sum, "line 3 minus line 7", {{P5::Part2Line3, 1}, {P5::Part2Line7, -1}}},
-    };
-    return rules;
-}
-
-LineAddress addressOf(At at, int copy = 0) {
-    return {at.page, copy, at.line};
-}
-
-// ---------------------------------------------------------------------------
 // What a line is, found from its address without reading the return.
 
 enum class Kind {
-    Plain,           // index into plainRules()
+    Plain,           // index into calc::PlainComputedLines()
     Donees,
     TaxOnLine3,      // page 1, line 4
     TaxOnLine2,      // page 1, line 5
     CreditLine7,
     SpecificExemption,  // page 1, line 10
-    CreditLine12,
-    Refund,          // page 1, line 20
     FirstItemNumber,  // page 2, the donor's first item of a Part (n = part)
     SplitG,          // a gift's column G (list, item)
     SplitH,          // a gift's column H
@@ -257,18 +201,17 @@ int keyOf(const LineAddress& at) {
 class Catalogue {
 public:
     Catalogue() {
-        for (size_t i = 0; i < plainRules().size(); ++i) add(addressOf(plainRules()[i].line), {Kind::Plain, int(i)});
-        add(addressOf(P1::TotalDonees), {Kind::Donees});
-        add(addressOf(P1::Part2Line4), {Kind::TaxOnLine3});
-        add(addressOf(P1::Part2Line5), {Kind::TaxOnLine2});
-        add(addressOf(P1::Part2Line7), {Kind::CreditLine7});
-        add(addressOf(P1::Part2Line10), {Kind::SpecificExemption});
-        add(addressOf(P1::Part2Line12), {Kind::CreditLine12});
-        add(addressOf(P1::Part2Line20), {Kind::Refund});
+        const auto plain = calc::PlainComputedLines();
+        for (size_t i = 0; i < plain.size(); ++i) add(AddressOf(plain[i].line), {Kind::Plain, int(i)});
+        add(AddressOf(P1::TotalDonees), {Kind::Donees});
+        add(AddressOf(P1::Part2Line4), {Kind::TaxOnLine3});
+        add(AddressOf(P1::Part2Line5), {Kind::TaxOnLine2});
+        add(AddressOf(P1::Part2Line7), {Kind::CreditLine7});
+        add(AddressOf(P1::Part2Line10), {Kind::SpecificExemption});
         for (int part = 1; part <= 3; ++part) {
             const lines::GiftList first = lines::Page2Gifts(part, false);
             add({first.page, 0, first.a(0)}, {Kind::FirstItemNumber, part});
-            add(addressOf(lines::Page2::PartTotal[part]), {Kind::PartTotal, part});
+            add(AddressOf(lines::Page2::PartTotal[part]), {Kind::PartTotal, part});
             for (const bool spouse : {false, true}) {
                 gifts(lines::Page2Gifts(part, spouse), 0, part, spouse);
                 for (int copy = 0; copy < cont::kScheduleACopies; ++copy) {
@@ -280,13 +223,13 @@ public:
                 }
             }
         }
-        add(addressOf(P3::Part4Line2), {Kind::Exclusions});
-        add(addressOf(P3::Part4Line1), {Kind::Part4Line1});
-        add(addressOf(P3::ScheduleBLine2), {Kind::ScheduleB2});
-        add(addressOf(P3::ScheduleBLine3), {Kind::ScheduleB3});
-        add(addressOf(P3::ScheduleBLine1C), {Kind::ScheduleB1C});
-        add(addressOf(P3::ScheduleBLine1D), {Kind::ScheduleB1D});
-        add(addressOf(P3::ScheduleBLine1E), {Kind::ScheduleB1E});
+        add(AddressOf(P3::Part4Line2), {Kind::Exclusions});
+        add(AddressOf(P3::Part4Line1), {Kind::Part4Line1});
+        add(AddressOf(P3::ScheduleBLine2), {Kind::ScheduleB2});
+        add(AddressOf(P3::ScheduleBLine3), {Kind::ScheduleB3});
+        add(AddressOf(P3::ScheduleBLine1C), {Kind::ScheduleB1C});
+        add(AddressOf(P3::ScheduleBLine1D), {Kind::ScheduleB1D});
+        add(AddressOf(P3::ScheduleBLine1E), {Kind::ScheduleB1E});
         for (const int c : {lines::PriorPeriodList::c, lines::PriorPeriodList::d, lines::PriorPeriodList::e})
             add({cont::kScheduleBPage, 0, cont::ScheduleBTotalC + c - lines::PriorPeriodList::c},
                 {Kind::ScheduleBContTotal, c});
@@ -317,15 +260,15 @@ public:
             add({gstMore.page, 0, cont::ScheduleDPart3TotalC}, {Kind::Part3ContTotalC, 0, 0, spouse});
             add({gstMore.page, 0, cont::ScheduleDPart3TotalH}, {Kind::Part3ContTotalH, 0, 0, spouse});
         }
-        add(addressOf(P4::ScheduleCTotalE), {Kind::ScheduleCTotalE});
-        add(addressOf(P4::ScheduleCLine1), {Kind::ScheduleC1});
-        add(addressOf(P4::ScheduleCLine5), {Kind::ScheduleC5});
-        add(addressOf(P5::Part3TotalC), {Kind::Part3TotalC});
-        add(addressOf(P5::Part3TotalH), {Kind::Part3TotalH});
-        add(addressOf(P5::Part2Line1), {Kind::GstLine1});
-        add(addressOf(P5::Part2Line4), {Kind::GstLine4});
-        add(addressOf(lines::Page19::DonorName), {Kind::WorksheetName});
-        add(addressOf(lines::Page19::TotalN), {Kind::WorksheetTotal});
+        add(AddressOf(P4::ScheduleCTotalE), {Kind::ScheduleCTotalE});
+        add(AddressOf(P4::ScheduleCLine1), {Kind::ScheduleC1});
+        add(AddressOf(P4::ScheduleCLine5), {Kind::ScheduleC5});
+        add(AddressOf(P5::Part3TotalC), {Kind::Part3TotalC});
+        add(AddressOf(P5::Part3TotalH), {Kind::Part3TotalH});
+        add(AddressOf(P5::Part2Line1), {Kind::GstLine1});
+        add(AddressOf(P5::Part2Line4), {Kind::GstLine4});
+        add(AddressOf(lines::Page19::DonorName), {Kind::WorksheetName});
+        add(AddressOf(lines::Page19::TotalN), {Kind::WorksheetTotal});
         for (int col = ws::C; col <= ws::K; ++col)
             add({lines::Page19::kPage, 0, ws::Line(ws::Column(col), ws::kOpening)}, {Kind::WorksheetOpening, col});
         for (const ws::Column col : {ws::L, ws::M, ws::N})
@@ -408,6 +351,7 @@ public:
 
     Explanation explain(const LineAddress& at, const LineKind& kind) {
         e_ = Explanation{};
+        plain_ = nullptr;
         e_.at = at;
         e_.name = LineNameOf(at);
         e_.value = ex_.text(at);
@@ -422,7 +366,7 @@ private:
         e_.inputs.push_back(ex_.input(at, weight, read));
         return e_.inputs.back();
     }
-    ExplainInput& in(At at, double weight = 1) { return in(addressOf(at), weight); }
+    ExplainInput& in(At at, double weight = 1) { return in(AddressOf(at), weight); }
     // A row of a list: only rows that add something are listed, and entries
     // that are no amount (they count as zero, and say so).
     void row(const LineAddress& at, double weight = 1) {
@@ -447,41 +391,32 @@ private:
     // --- the lines
     void build(const LineAddress& at, const LineKind& k) {
         switch (k.kind) {
-            case Kind::Plain: {
-                const PlainRule& p = plainRules()[static_cast<size_t>(k.n)];
-                rule(p.form, p.rule, p.form == RuleForm::Copy ? ValueFormat::Text : ValueFormat::Whole);
-                e_.constant = p.constant;
-                for (const Term& t : p.terms) in(t.at, t.weight);
-                return;
-            }
+            case Kind::Plain:
+                return plain(calc::PlainComputedLines()[static_cast<size_t>(k.n)]);
             case Kind::Donees:
                 return donees();
             case Kind::TaxOnLine3:
-                return tax(addressOf(P1::Part2Line3), "tax on the amount on line 3 (Table for Computing Gift Tax)",
-                           ValueFormat::Digits);
+                return tax(AddressOf(P1::Part2Line3), calc::words::kTaxOnLine3, ValueFormat::Digits);
             case Kind::TaxOnLine2:
-                return tax(addressOf(P1::Part2Line2), "tax on the amount on line 2 (Table for Computing Gift Tax)",
-                           ValueFormat::Digits);
+                return tax(AddressOf(P1::Part2Line2), calc::words::kTaxOnLine2, ValueFormat::Digits);
             case Kind::CreditLine7:
                 guarded();
                 if (calc::W(s_, P4::ScheduleCLine5) <= 0) {
                     rule(RuleForm::Fixed,
-                         "the applicable credit on the 2019 basic exclusion of $11,400,000, as Schedule C, line 5 "
-                         "is not more than zero",
+                         filled(calc::words::kCreditDefault,
+                                {std::to_string(taxyear::kYear), DollarText(taxyear::kBasicExclusion)}),
                          ValueFormat::Text);
                     e_.fixed = WholeAmountText(kDefaultApplicableCredit);
                     in(P4::ScheduleCLine5);
                     e_.inputs.back().weight = 0;
                 } else {
-                    rule(RuleForm::Copy, "the amount from Schedule C, line 5", ValueFormat::Text);
+                    rule(RuleForm::Copy, calc::words::kCreditFromScheduleC, ValueFormat::Text);
                     in(P4::ScheduleCLine5);
                 }
                 return;
             case Kind::SpecificExemption:
                 guarded();
-                rule(RuleForm::Sum,
-                     "20% of the specific exemption of prior periods (Schedule B, column D, and its continuation "
-                     "pages 1 and 2)");
+                rule(RuleForm::Sum, filled(calc::words::kSpecificExemption, {PercentText(kSpecificExemptionShare)}));
                 e_.list = true;
                 for (int r = 0; r < lines::ScheduleBRows.items; ++r)
                     row({P3::kPage, 0, lines::ScheduleBRows.D(r)}, kSpecificExemptionShare);
@@ -489,17 +424,6 @@ private:
                     for (int copy = 0; copy < lines::kScheduleBContinuationCopies; ++copy)
                         row({cont::kScheduleBPage, copy, lines::ScheduleBContinuationRows.D(r)},
                             kSpecificExemptionShare);
-                return;
-            case Kind::CreditLine12:
-                rule(RuleForm::Smaller, "the smaller of line 6 or line 11", ValueFormat::General);
-                in(P1::Part2Line6);
-                in(P1::Part2Line11);
-                return;
-            case Kind::Refund:
-                rule(RuleForm::IfMore, "line 18 minus line 17, when line 18 is not less than line 17");
-                e_.orEqual = true;
-                in(P1::Part2Line18);
-                in(P1::Part2Line17);
                 return;
             case Kind::FirstItemNumber:
                 rule(RuleForm::Fixed, "the first item of the donor\xE2\x80\x99s list is numbered 1", ValueFormat::Text);
@@ -523,13 +447,15 @@ private:
             case Kind::Exclusions:
                 return exclusions();
             case Kind::Part4Line1: {
-                rule(RuleForm::Sum, "the totals of column H of Parts 1, 2 and 3 added");
+                rule(RuleForm::Sum, calc::words::kPart4Line1);
                 for (int part = 1; part <= 3; ++part) in(lines::Page2::PartTotal[part]);
                 e_.unrounded = columnHOfPart(1) + columnHOfPart(2) + columnHOfPart(3);
                 return;
             }
             case Kind::ScheduleB2: {
-                rule(RuleForm::IfMore, "line 1, column D minus $30,000, when it is more than $30,000");
+                rule(RuleForm::IfMore, filled(calc::words::kScheduleBLine2,
+                                              {DollarText(kSpecificExemptionThreshold),
+                                               DollarText(kSpecificExemptionThreshold)}));
                 e_.constant = kSpecificExemptionThreshold;
                 in(P3::ScheduleBLine1D);
                 const double d = priorPeriodColumn(lines::PriorPeriodList::d);
@@ -537,7 +463,7 @@ private:
                 return;
             }
             case Kind::ScheduleB3:
-                rule(RuleForm::Sum, "line 1, column E plus line 2");
+                rule(RuleForm::Sum, calc::words::kScheduleBLine3);
                 in(P3::ScheduleBLine1E);
                 in(P3::ScheduleBLine2);
                 e_.unrounded = priorPeriodColumn(lines::PriorPeriodList::e) + v(1);
@@ -576,13 +502,14 @@ private:
             }
             case Kind::ScheduleC1:
                 guarded();
-                rule(RuleForm::Fixed, "the 2019 basic exclusion amount", ValueFormat::Whole);
+                rule(RuleForm::Fixed, filled(calc::words::kScheduleCLine1, {std::to_string(taxyear::kYear)}),
+                     ValueFormat::Whole);
                 e_.fixed = WholeAmountText(kBasicExclusion);
                 return;
             case Kind::ScheduleC5:
                 guarded();
-                return tax(addressOf(P4::ScheduleCLine4),
-                           "applicable credit on the amount in line 4 (Table for Computing Gift Tax)",
+                return tax(AddressOf(P4::ScheduleCLine4),
+                           calc::words::kScheduleCLine5,
                            ValueFormat::Digits);
             case Kind::Part3A:
             case Kind::Part3B:
@@ -605,11 +532,12 @@ private:
             }
             case Kind::GstLine1:
                 guarded();
-                rule(RuleForm::Fixed, "the 2019 GST exemption", ValueFormat::Whole);
+                rule(RuleForm::Fixed, filled(calc::words::kGstLine1, {std::to_string(taxyear::kYear)}),
+                     ValueFormat::Whole);
                 e_.fixed = WholeAmountText(taxyear::kGstExemption);
                 return;
             case Kind::GstLine4:
-                rule(RuleForm::AtMost, "the total of Part 3, column C, but not more than line 3", ValueFormat::Text);
+                rule(RuleForm::AtMost, calc::words::kGstLine4, ValueFormat::Text);
                 in(P5::Part3TotalC);
                 in(P5::Part2Line3);
                 {
@@ -625,8 +553,8 @@ private:
                 return;
             case Kind::WorksheetName:
                 rule(RuleForm::Join, "the donor\xE2\x80\x99s first and last names from page 1", ValueFormat::Text);
-                in(addressOf(P1::DonorFirstName), 1, Explainer::Read::Text);
-                in(addressOf(P1::DonorLastName), 1, Explainer::Read::Text);
+                in(AddressOf(P1::DonorFirstName), 1, Explainer::Read::Text);
+                in(AddressOf(P1::DonorLastName), 1, Explainer::Read::Text);
                 return;
             case Kind::WorksheetOpening:
                 return worksheetOpening(static_cast<ws::Column>(k.n));
@@ -641,12 +569,27 @@ private:
         }
     }
 
+    // A line of the table of plain computed lines: its words and inputs as
+    // the pass reads them; finish() takes its result from the table too.
+    void plain(const calc::ComputedLine& line) {
+        static constexpr RuleForm kForms[] = {RuleForm::Copy, RuleForm::Sum, RuleForm::NotBelowZero,
+                                              RuleForm::Smaller, RuleForm::IfMore};
+        const RuleForm form = kForms[static_cast<size_t>(line.op)];
+        rule(form, line.words,
+             form == RuleForm::Copy                       ? ValueFormat::Text
+             : line.format == calc::LineFormat::General ? ValueFormat::General
+                                                        : ValueFormat::Whole);
+        e_.orEqual = line.orEqual;
+        for (int i = 0; i < line.inputCount; ++i) {
+            const calc::LineInput& input = line.inputs[static_cast<size_t>(i)];
+            in(input.at, input.weight);
+        }
+        plain_ = &line;
+    }
+
     void donees() {
         guarded();
-        rule(RuleForm::CountDistinct,
-             "the number of different donees on Schedule A (items with an item number and a donee, letter case "
-             "aside)",
-             ValueFormat::Digits);
+        rule(RuleForm::CountDistinct, calc::words::kDonees, ValueFormat::Digits);
         e_.list = true;
         std::unordered_set<std::string> seen;
         auto list = [&](const lines::GiftList& l, int copies) {
@@ -743,11 +686,10 @@ private:
 
     void exclusions() {
         guarded();
-        rule(RuleForm::AtMost,
-             "$15,000 for each donee (page 1, line 10), but not more than line 1");
-        in(addressOf(P1::TotalDonees), kAnnualExclusion, Explainer::Read::Integer);
+        rule(RuleForm::AtMost, filled(calc::words::kExclusions, {DollarText(kAnnualExclusion)}));
+        in(AddressOf(P1::TotalDonees), kAnnualExclusion, Explainer::Read::Integer);
         in(P3::Part4Line1);
-        // The review's reading: each donee's own gifts, up to $15,000 each.
+        // The review's reading: each donee's own gifts, up to the annual exclusion each.
         std::map<std::string, double> byDonee;
         for (int part = 1; part <= 3; ++part)
             for (const bool spouse : {false, true}) {
@@ -772,11 +714,11 @@ private:
         // texts cannot tell.
         if (!calc::Overridden(s_, P1::TotalDonees) && !byDonee.empty() && std::isfinite(perDonee) &&
             perDonee != ruleAmount)
-            reason({ReasonKind::Review, "Counted donee by donee (each donee\xE2\x80\x99s gifts up to $15,000), the "
-                                        "exclusions would come to " +
-                                            dollars(perDonee) +
-                                            ": a donee who received less than $15,000 has an exclusion of what "
-                                            "the donee received only."});
+            reason({ReasonKind::Review,
+                    filled("Counted donee by donee (each donee\xE2\x80\x99s gifts up to %s), the exclusions would "
+                           "come to %s: a donee who received less than %s has an exclusion of what the donee "
+                           "received only.",
+                           {DollarText(kAnnualExclusion), DollarText(perDonee), DollarText(kAnnualExclusion)})});
     }
 
     void scheduleB1C() {
@@ -784,9 +726,9 @@ private:
         for (int r = 0; r < ws::kRows; ++r) priorGifts += calc::W(s_, lines::Page19::kPage, 0, ws::Line(ws::B, r));
         if (priorGifts > kWorksheetThreshold) {
             rule(RuleForm::Copy,
-                 "the total of column N of the Worksheet for Schedule B, as the worksheet\xE2\x80\x99s gifts (column "
-                 "B) are more than $500,000 (they come to " +
-                     dollars(priorGifts) + ")",
+                 filled("the total of column N of the Worksheet for Schedule B, as the worksheet\xE2\x80\x99s gifts "
+                        "(column B) are more than %s (they come to %s)",
+                        {DollarText(kWorksheetThreshold), DollarText(priorGifts)}),
                  ValueFormat::Text);
             in(lines::Page19::TotalN);
             return;
@@ -827,16 +769,14 @@ private:
 
     // Which direct skip (page, copy, columns A and H) is row k of a person's
     // Schedule D, Part 1 (page 4 rows, then the continuation page's).
-    const std::pair<calc::Cell, calc::Cell>* skip(bool spouse, int k) const {
+    const std::pair<LineAddress, LineAddress>* skip(bool spouse, int k) const {
         const Explainer::Cells& all = ex_.directSkips(spouse);
         return static_cast<size_t>(k) < all.size() ? &all[static_cast<size_t>(k)] : nullptr;
     }
-    const std::pair<calc::Cell, calc::Cell>* part1Source(bool spouse, int k) const {
+    const std::pair<LineAddress, LineAddress>* part1Source(bool spouse, int k) const {
         const Explainer::Cells& all = ex_.part1Rows(spouse);
         return static_cast<size_t>(k) < all.size() ? &all[static_cast<size_t>(k)] : nullptr;
     }
-
-    static LineAddress cell(const calc::Cell& c) { return {c.page, c.copy, c.line}; }
 
     void part1Row(const LineAddress& at, const LineKind& k) {
         const lines::TransferList page4 = lines::ScheduleDPart1Rows(k.spouse);
@@ -854,12 +794,12 @@ private:
             case Kind::Part1A:
                 rule(RuleForm::Copy, "the item number of the direct skip from Schedule A, Part 2, column A",
                      ValueFormat::Text);
-                in(cell(source->first), 1, Explainer::Read::Text);
+                in(source->first, 1, Explainer::Read::Text);
                 return;
             case Kind::Part1B:
                 rule(RuleForm::Copy, "the value of the direct skip from Schedule A, Part 2, column H",
                      ValueFormat::Text);
-                in(cell(source->second));
+                in(source->second);
                 return;
             default:
                 rule(RuleForm::Sum, "column B minus column C");
@@ -898,11 +838,11 @@ private:
         switch (k.kind) {
             case Kind::Part3A:
                 rule(RuleForm::Copy, "the item number from Schedule D, Part 1, column A", ValueFormat::Text);
-                in(cell(source->first), 1, Explainer::Read::Text);
+                in(source->first, 1, Explainer::Read::Text);
                 return;
             case Kind::Part3B:
                 rule(RuleForm::Copy, "the net transfer from Schedule D, Part 1, column D", ValueFormat::Text);
-                in(cell(source->second));
+                in(source->second);
                 return;
             case Kind::Part3D:
                 rule(RuleForm::Ratio, "column C divided by column B, to three decimals (0 when column B is zero)",
@@ -931,8 +871,9 @@ private:
         if (e_.constant != 0) e_.inputs[0].weight = -1;
         if (k.kind == Kind::Part3G) {
             ExplainReason r{ReasonKind::TopRate,
-                            "Column F, the maximum estate tax rate, is 40% (.40) on every row; the rate is the "
-                            "inclusion ratio (column E) times it."};
+                            filled("Column F, the maximum estate tax rate, is %s (%s) on every row; the rate is "
+                                   "the inclusion ratio (column E) times it.",
+                                   {PercentText(kMaxEstateTaxRate), decimalShare(kMaxEstateTaxRate)})};
             r.limit = kMaxEstateTaxRate;
             reason(r);
         }
@@ -1067,7 +1008,11 @@ private:
             }
             return total + e_.constant;
         };
-        switch (e_.form) {
+        if (plain_ != nullptr && e_.form != RuleForm::Copy) {
+            double values[3] = {};
+            for (size_t i = 0; i < e_.inputs.size() && i < 3; ++i) values[i] = v(i);
+            text = calc::PlainLineText(*plain_, calc::PlainLineAmount(*plain_, values));
+        } else switch (e_.form) {
             case RuleForm::Copy:
                 text = e_.inputs.empty() ? std::string() : e_.inputs[0].text;
                 break;
@@ -1085,9 +1030,9 @@ private:
                 const double amount = e_.inputs[0].weight * v(0) + e_.constant;
                 result = amount > v(1) ? v(1) : amount;
                 if (amount > v(1)) {
-                    ExplainReason r{ReasonKind::Cap, "The amount, " + dollars(amount) + ", is more than " +
+                    ExplainReason r{ReasonKind::Cap, "The amount, " + DollarText(amount) + ", is more than " +
                                                          std::string(e_.inputs[1].name.substr(0, e_.inputs[1].name.find(':'))) +
-                                                         " (" + dollars(v(1)) + "), so it is cut to that."};
+                                                         " (" + DollarText(v(1)) + "), so it is cut to that."};
                     r.amount = amount;
                     r.limit = v(1);
                     reason(r);
@@ -1112,11 +1057,11 @@ private:
             case RuleForm::Tax: {
                 const TableTax t = tableTax(v(0));
                 ExplainReason r{ReasonKind::TableRow,
-                                "Table row: over " + dollars(t.row[0]) +
+                                "Table row: over " + DollarText(t.row[0]) +
                                     (t.row[0] == taxyear::kGiftTaxTable.back()[0] ? std::string()
-                                                                        : " but not over " + dollars(t.row[1])) +
-                                    ", the tax is " + dollars(t.row[2]) + " plus " + FloatToGeneral(t.row[3] * 100) +
-                                    "% of the excess over " + dollars(t.row[0]) + "."};
+                                                                        : " but not over " + DollarText(t.row[1])) +
+                                    ", the tax is " + DollarText(t.row[2]) + " plus " + PercentText(t.row[3]) +
+                                    " of the excess over " + DollarText(t.row[0]) + "."};
                 r.amount = v(0);
                 r.row = t.row;
                 reason(r);
@@ -1125,7 +1070,7 @@ private:
                     if (e_.format == ValueFormat::Whole) text = WholeAmountText(*t.tax), result = nan;
                 } else {
                     reason({ReasonKind::BeyondRange,
-                            "The tax on " + dollars(v(0)) +
+                            "The tax on " + DollarText(v(0)) +
                                 " is beyond what the table computes, so the line reads -1. Check the amounts it "
                                 "comes from."});
                     text = "-1";
@@ -1171,7 +1116,7 @@ private:
             ExplainReason r{ReasonKind::Rounding,
                             "The lines the rule reads hold 15 significant digits; the computation adds the "
                             "amounts before they are rounded, which gives " +
-                                dollars(*e_.unrounded) + "."};
+                                DollarText(*e_.unrounded) + "."};
             r.amount = *e_.unrounded;
             reason(r);
         }
@@ -1195,6 +1140,7 @@ private:
     const TAnswer& s_;
     Explainer& ex_;
     Explanation e_;
+    const calc::ComputedLine* plain_ = nullptr;
 };
 
 }  // namespace

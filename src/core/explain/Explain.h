@@ -18,31 +18,10 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
+#include "answers/Lines.h"
 
 namespace tessel {
-
-// An answer's place: page, copy and line as the store numbers them.
-struct LineAddress {
-    int page = 0;
-    int copy = 0;
-    int line = 0;
-    friend bool operator==(const LineAddress&, const LineAddress&) = default;
-};
-
-// "1:27", or "8[2]:12" for copy 2: the places the review prints.
-std::string AddressText(const LineAddress& at);
-
-// Reads a line as the command line names it: PAGE:LINE, PAGE[COPY]:LINE, or
-// one of the form's names (ExplainLineNames). False when it names no line.
-bool ParseLineName(std::string_view text, LineAddress& at);
-
-// The form's names the command line accepts, with what each names, for the
-// usage text and the help.
-struct LineNameHelp {
-    const char* pattern;
-    const char* meaning;
-};
-const std::vector<LineNameHelp>& ExplainLineNames();
 
 // How the result follows from the inputs.
 enum class RuleForm {
@@ -143,11 +122,5 @@ const std::vector<LineAddress>& ComputedLines();
 
 // The explanations of every computed line of a return.
 std::vector<Explanation> ExplainAll(const TAnswer& store);
-
-// The name of any line in the form's words (computed or entered).
-std::string LineName(const LineAddress& at);
-// The same, made once for each line of the store and kept for the rest of the
-// run (explanations refer to it); empty for an address outside the store.
-std::string_view LineNameOf(const LineAddress& at);
 
 }  // namespace tessel

@@ -6,6 +6,7 @@
 
 #include "answers/Ansi.h"
 #include "answers/Attachments.h"
+#include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
@@ -64,33 +65,6 @@ std::string priorPeriodPlace(const L::PriorPeriodList& list, int line, int first
     if (offset == 0) return where + "column A (calendar year or calendar quarter)";
     if (offset == list.b) return where + "column B (Internal Revenue office where prior return was filed)";
     return where + "column " + std::string(1, static_cast<char>('A' + offset));
-}
-
-std::string pageName(int page) {
-    switch (page) {
-        case 2:
-            return "Schedule A";
-        case 3:
-            return "Schedule A, Part 4, and Schedule B";
-        case 4:
-            return "Schedule C and Schedule D, Part 1";
-        case 5:
-            return "Schedule D, Parts 2 and 3";
-        case 12:
-            return "Schedule B continuation";
-        case 13:
-        case 14:
-            return std::string("Schedule D, Part 1 continuation") + (page == 14 ? " (spouse)" : "");
-        case 15:
-        case 16:
-            return std::string("Schedule D, Part 3 continuation") + (page == 16 ? " (spouse)" : "");
-        case 19:
-            return "Worksheet for Schedule B, column C";
-        default:
-            if (page >= 6 && page <= 11)
-                return partName((page - 4) / 2) + " continuation" + (page % 2 == 1 ? " (spouse)" : "");
-            return "Form 709, page " + std::to_string(page);
-    }
 }
 
 }  // namespace
@@ -152,7 +126,8 @@ std::string StatementPlace(const TAnswer& store, int page, int copy, int line) {
         return "Schedule A, Part 4, line 12 (item numbers of Schedule A)";
     if (page == L::Page5::SpecialQtipItems.page && line == L::Page5::SpecialQtipItems.line)
         return "Schedule D, Part 2, special QTIP election (item numbers of Schedule A)";
-    return pageName(page) + ", entry " + std::to_string(line);
+    // Any other entry: its page copy's place, as the review and the window name it.
+    return PlaceName(page, copy) + ", entry " + std::to_string(line);
 }
 
 bool SelectionRefersToStatement(const Statements& statements, const PrintSelection& selection) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "answers/Dates.h"
+#include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Persons.h"
@@ -37,10 +38,6 @@ std::string page1Text(const TAnswer& s, lines::At at) {
 
 bool page1Marked(const TAnswer& s, lines::At at) {
     return page1Text(s, at) == "X";
-}
-
-LineAddress addressOf(lines::At at) {
-    return {at.page, 0, at.line};
 }
 
 // The donee as a person (the text up to its first ";"), and a date as
@@ -158,11 +155,11 @@ private:
 
 // ----- Comparing ------------------------------------------------------------------
 
-// A place in a file as a finding names it: "spouse.rf9, Schedule A, Part 1
-// (spouse's gifts), item 2 (2:38)". Every place a couple finding names is
-// worded here.
-std::string placeIn(const std::string& file, const std::string& what, const LineAddress& at) {
-    return file + ", " + what + " (" + AddressText(at) + ")";
+// A place in the other file as a finding names it, in the form's words:
+// "spouse.rf9, Schedule A, Part 1 (spouse’s gifts), item 2, column F". Every
+// place in the other file a couple finding names is worded here.
+std::string placeIn(const std::string& file, const LineAddress& at) {
+    return file + ", " + LinePlace(at);
 }
 
 std::string giftWords(const CoupleGift& g) {
@@ -202,45 +199,49 @@ private:
     void consent() {
         for (const auto& [x, y] : {std::pair{&a_, &b_}, std::pair{&b_, &a_}}) {
             if (x->f.consents) continue;
-            const LineAddress xAt = addressOf(Page1::Line12ConsentYes);
+            const LineAddress xAt = AddressOf(Page1::Line12ConsentYes);
             add(*x, warning("couple-consent",
-                            "Line 12 (consent to split gifts) is not answered Yes, but the spouse's return " +
-                                placeIn(y->name, "line 12", xAt) + " splits gifts with this donor.",
+                            LinePlace(xAt) +
+                                " (consent to split gifts) is not answered Yes, but the spouse's "
+                                "return splits gifts with this donor: " +
+                                placeIn(y->name, xAt) + ".",
                             xAt));
             add(*y, warning("couple-consent",
-                            "The spouse's return does not answer line 12 (consent to split gifts) Yes: " +
-                                placeIn(x->name, "line 12", xAt) + ". Both spouses must consent.",
+                            "The spouse's return does not answer " + LinePlace(xAt) +
+                                " (consent to split gifts) Yes: " + placeIn(x->name, xAt) +
+                                ". Both spouses must consent.",
                             xAt));
         }
     }
 
     void spouseFiles(const Side& x, const Side& y) {
         if (x.f.line17 == "Yes") return;
-        const LineAddress xAt = addressOf(Page1::Line17Yes);
-        add(x, warning("couple-spouse-files",
-                       "Line 17 (will the spouse file a return for " + std::to_string(taxyear::kYear) +
-                           ") is " + (x.f.line17.empty() ? "not answered" : "answered No") +
-                           ", but the spouse's return " + y.name + " is in the same folder.",
-                       xAt));
+        const LineAddress xAt = AddressOf(Page1::Line17Yes);
+        add(x,
+            warning("couple-spouse-files",
+                    LinePlace(xAt) + " (will the spouse file a return for " + std::to_string(taxyear::kYear) +
+                        ") is " + (x.f.line17.empty() ? "not answered" : "answered No") +
+                        ", but the spouse's return " + y.name + " is in the same folder.",
+                    xAt));
         add(y, warning("couple-spouse-files",
-                       "The spouse's return says the spouse files no return (" +
-                           placeIn(x.name, "line 17", xAt) + "), though this is that return.",
-                       addressOf(Page1::SpouseSsn)));
+                       "The spouse's return says the spouse files no return: " + placeIn(x.name, xAt) +
+                           ", though this is that return.",
+                       AddressOf(Page1::SpouseSsn)));
     }
 
     void consentDate() {
         const std::string& da = a_.f.consentDate;
         const std::string& db = b_.f.consentDate;
         if (dateKey(da) == dateKey(db)) return;
-        const LineAddress at = addressOf(Page1::Line18ConsentDate);
+        const LineAddress at = AddressOf(Page1::Line18ConsentDate);
         const auto tell = [&](const Side& x, const std::string& mine, const Side& y,
                               const std::string& theirs) {
             Finding f = warning("couple-consent-date",
-                                "The date of consent (line 18) is " +
+                                "The date of consent (" + LinePlace(at) + ") is " +
                                     (mine.empty() ? std::string("empty") : review::inQuotes(mine)) +
                                     ", but the spouse's return gives " +
                                     (theirs.empty() ? std::string("none") : review::inQuotes(theirs)) + ": " +
-                                    placeIn(y.name, "line 18", at) + ".",
+                                    placeIn(y.name, at) + ".",
                                 at);
             if (x.f.madeFromSpouse && !theirs.empty()) f.fix = Fix{at.page, at.copy, at.line, theirs};
             add(x, std::move(f));
@@ -290,15 +291,11 @@ private:
                 if (!x) continue;
                 add(d, warning("couple-gift-missing",
                                "Split gift " + x->item + " (" + giftWords(*x) +
-                                   ") is not among the gifts made by spouse on the spouse's return " +
-                                   placeIn(s.name,
-                                           "Schedule A, Part " + std::to_string(part) +
-                                               " (spouse\xE2\x80\x99s gifts)",
-                                           free) +
-                                   ".",
+                                   ") is not among the gifts made by spouse on the spouse's return: " +
+                                   placeIn(s.name, free) + ".",
                                x->at));
                 add(s, warning("couple-gift-missing",
-                               "The spouse's return splits " + placeIn(d.name, x->item, x->at) + " (" +
+                               "The spouse's return splits a gift at " + placeIn(d.name, x->at) + " (" +
                                    giftWords(*x) + "), but the gifts made by spouse of Schedule A, Part " +
                                    std::to_string(part) + " do not list it.",
                                free));
@@ -306,16 +303,16 @@ private:
             const LineAddress firstItem{2, 0, lines::Page2Gifts(part, false).a(0)};
             for (const CoupleGift* y : listed) {
                 if (!y) continue;
-                add(s,
-                    warning("couple-gift-unknown",
-                            "Gift made by spouse " + y->item + " (" + giftWords(*y) +
-                                ") is not a split gift on the spouse's return " +
-                                placeIn(d.name, "Schedule A, Part " + std::to_string(part), firstItem) + ".",
-                            y->at));
+                add(s, warning("couple-gift-unknown",
+                               "Gift made by spouse " + y->item + " (" + giftWords(*y) +
+                                   ") is not among the split gifts of Schedule A, Part " +
+                                   std::to_string(part) + " on the spouse's return, whose list begins at " +
+                                   placeIn(d.name, firstItem) + ".",
+                               y->at));
                 add(d, warning("couple-gift-unknown",
-                               "The spouse's return lists " + placeIn(s.name, y->item, y->at) + " (" +
-                                   giftWords(*y) +
-                                   ") as a gift made by spouse, but this return has no such split gift in "
+                               "The spouse's return lists a gift made by spouse at " +
+                                   placeIn(s.name, y->at) + " (" + giftWords(*y) +
+                                   "), but this return has no such split gift in "
                                    "Schedule A, Part " +
                                    std::to_string(part) + ".",
                                firstItem));
@@ -334,12 +331,12 @@ private:
             add(d, warning(id,
                            "Split gift " + x.item + ": " + what + " is " + shown(xText) +
                                ", but the spouse's return lists it with " + shown(yText) + ": " +
-                               placeIn(s.name, y.item, yAt) + ".",
+                               placeIn(s.name, yAt) + ".",
                            xAt));
             Finding f = warning(id,
                                 "Gift made by spouse " + y.item + ": " + what + " is " + shown(yText) +
                                     ", but the spouse's return splits it with " + shown(xText) + ": " +
-                                    placeIn(d.name, x.item, xAt) + ".",
+                                    placeIn(d.name, xAt) + ".",
                                 yAt);
             if (s.f.madeFromSpouse) f.fix = Fix{yAt.page, yAt.copy, yAt.line, xText};
             add(s, std::move(f));
@@ -364,11 +361,11 @@ private:
                                      ", not half the value " + review::dollars(mine->valueAmount) +
                                      (mine->split ? "" : " (it is not marked as split)") +
                                      "; the spouse's return reports the other half at " +
-                                     placeIn(theirSide->name, theirs->item, theirs->net) + ".",
+                                     placeIn(theirSide->name, theirs->net) + ".",
                                  mine->net));
             add(*theirSide, warning("couple-gift-half",
                                     theirs->item + ": the spouse's return does not report the other half: " +
-                                        placeIn(mySide->name, mine->item, mine->net) + " holds " +
+                                        placeIn(mySide->name, mine->net) + " holds " +
                                         review::dollars(mine->netAmount) + ".",
                                     theirs->net));
         }
@@ -381,30 +378,28 @@ private:
                                  "Split direct skip " + mine->item +
                                      " is not listed on Schedule D, Part 1 of this return, but the spouse's "
                                      "return lists it: " +
-                                     placeIn(theirSide->name, theirs->item, theirs->at) + ".",
+                                     placeIn(theirSide->name, theirs->at) + ".",
                                  mine->at));
             add(*theirSide, warning("couple-skip-not-on-schedule-d",
                                     "Split direct skip " + theirs->item +
                                         " is on Schedule D, Part 1 here, but not on the spouse's return: " +
-                                        placeIn(mySide->name, mine->item, mine->at) + ".",
+                                        placeIn(mySide->name, mine->at) + ".",
                                     theirs->at));
         }
         if (x.onScheduleD && y.onScheduleD && x.allocated != y.allocated) {
             const auto& [made, madeSide, absent, absentSide] =
                 x.allocated ? std::tuple{&x, &d, &y, &s} : std::tuple{&y, &s, &x, &d};
-            add(*madeSide,
-                warning("couple-gst-allocation",
-                        "GST exemption is allocated to split direct skip " + made->item +
-                            ", but not on the spouse's return: " +
-                            placeIn(absentSide->name, "Schedule D, Part 3, column C", absent->allocation) +
-                            ". Each spouse allocates to their half, or neither does.",
-                        made->allocation));
-            add(*absentSide,
-                warning("couple-gst-allocation",
-                        "No GST exemption is allocated to split direct skip " + absent->item +
-                            ", but the spouse's return allocates some: " +
-                            placeIn(madeSide->name, "Schedule D, Part 3, column C", made->allocation) + ".",
-                        absent->allocation));
+            add(*madeSide, warning("couple-gst-allocation",
+                                   "GST exemption is allocated to split direct skip " + made->item +
+                                       ", but not on the spouse's return: " +
+                                       placeIn(absentSide->name, absent->allocation) +
+                                       ". Each spouse allocates to their half, or neither does.",
+                                   made->allocation));
+            add(*absentSide, warning("couple-gst-allocation",
+                                     "No GST exemption is allocated to split direct skip " + absent->item +
+                                         ", but the spouse's return allocates some: " +
+                                         placeIn(madeSide->name, made->allocation) + ".",
+                                     absent->allocation));
         }
     }
 

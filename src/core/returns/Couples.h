@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "answers/Answers.h"
-#include "explain/Explain.h"
+#include "answers/Lines.h"
 #include "review/Review.h"
 
 namespace tessel {

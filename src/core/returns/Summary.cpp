@@ -1,25 +1,11 @@
 #include "returns/Summary.h"
 
+#include "answers/LineNames.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
 #include "calc/TaxYear.h"
 
 namespace tessel {
-
-namespace {
-
-// The form's captions quote the year's figures; they are written from the
-// figures the calculation uses, so a change of year changes them too.
-std::string dollarsText(double value) {
-    return "$" + WholeAmountText(value);
-}
-
-// A share as the form words it: "20% (0.20)".
-std::string shareText(double share) {
-    return FormatNumber(share * 100, 0, 0, false) + "% (" + FormatNumber(share, 0, 2, false) + ")";
-}
-
-}  // namespace
 
 std::string SummaryText(const TAnswer& store, lines::At at) {
     return store.Text(at.page, 0, at.line);
@@ -48,8 +34,10 @@ const SummarySection& TaxComputationSection() {
              Part2Line(8)},
             {"9", "Balance. Subtract line 8 from line 7. Do not enter less than zero", Part2Line(9)},
             {"10",
-             "Enter " + shareText(taxyear::kSpecificExemptionCreditShare) +
-                 " of the amount allowed as a specific exemption for gifts made after September 8, 1976, and "
+             "Enter " + PercentText(taxyear::kSpecificExemptionShare) + " (" +
+                 DecimalShareText(taxyear::kSpecificExemptionShare) +
+                 ") of the amount allowed as a specific exemption for gifts made after September 8, 1976, "
+                 "and "
                  "before January 1, 1977 (see instructions)",
              Part2Line(10)},
             {"11", "Balance. Subtract line 10 from line 9. Do not enter less than zero", Part2Line(11)},
@@ -88,7 +76,7 @@ const std::vector<SummarySection>& ScheduleTotalSections() {
              {"1, col. C", "Applicable credit for prior periods", Page3::ScheduleBLine1C},
              {"1, col. D", "Specific exemption for prior periods", Page3::ScheduleBLine1D},
              {"1, col. E", "Taxable gifts for prior periods", Page3::ScheduleBLine1E},
-             {"2", "Specific exemption over " + dollarsText(taxyear::kSpecificExemptionThreshold),
+             {"2", "Specific exemption over " + DollarText(taxyear::kSpecificExemptionThreshold),
               Page3::ScheduleBLine2},
              {"3", "Total taxable gifts for prior periods", Page3::ScheduleBLine3},
              {"Worksheet", "Credit allowable for all prior periods (worksheet)", Page19::TotalN},
@@ -122,24 +110,8 @@ std::optional<double> QuietValue(const std::string& text) {
     return v;
 }
 
-std::string SummaryAmountText(const std::string& text) {
-    size_t digits = text.size();
-    const size_t point = text.find('.');
-    if (point != std::string::npos) digits = point;
-    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (digits <= first) return text;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (i >= first && i != point && (text[i] < '0' || text[i] > '9')) return text;
-    std::string out = text.substr(0, first);
-    for (size_t i = first; i < digits; ++i) {
-        if (i > first && (digits - i) % 3 == 0) out.push_back(',');
-        out.push_back(text[i]);
-    }
-    return out + text.substr(digits);
-}
-
 std::string SummaryAmount(const TAnswer& store, lines::At at) {
-    return SummaryAmountText(SummaryText(store, at));
+    return GroupedAmount(SummaryText(store, at));
 }
 
 std::string SummaryDonorName(const TAnswer& store) {

@@ -35,11 +35,9 @@ std::string SummaryText(const TAnswer& store, lines::At at);
 // nothing when it is no number: a summary only shows what the return holds.
 std::optional<double> QuietValue(const std::string& text);
 
-// An amount as a summary shows it. Some computed lines hold bare digits
-// ("2912200") where the others hold "2,912,200"; both show the same way.
-// Texts that are not a plain number (empty, already grouped, words) are
-// shown as they stand.
-std::string SummaryAmountText(const std::string& text);
+// A line's amount as a summary shows it: some computed lines hold bare
+// digits ("2912200") where the others hold "2,912,200"; both show grouped
+// (GroupedAmount), and a text that is no plain number as it stands.
 std::string SummaryAmount(const TAnswer& store, lines::At at);
 
 // Lines 1 and 2 of page 1 joined by a blank.

@@ -8,6 +8,7 @@
 
 #include "answers/CaseFold.h"
 #include "answers/Dates.h"
+#include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Calc.h"
@@ -29,43 +30,6 @@ namespace P1 = lines::Page1;
 using lines::At;
 
 constexpr double kLargestPrintedAmount = 999'999'999'999.0;
-
-// The computed lines a preparer overrides, named as the form numbers them;
-// empty for the others.
-std::string formLineName(int page, int line) {
-    namespace P3 = lines::Page3;
-    namespace P4 = lines::Page4;
-    namespace P5 = lines::Page5;
-    const auto numbered = [&](At first, int count, const std::string& where) {
-        for (int n = 0; n < count; ++n)
-            if (first.page == page && first.line + n == line) return where + std::to_string(n + 1);
-        return std::string();
-    };
-    const std::pair<At, const char*> named[] = {
-        {P1::TotalDonees, "Part 1, line 10"},
-        {P3::ScheduleBLine1C, "Schedule B, line 1, column C"},
-        {P3::ScheduleBLine1D, "Schedule B, line 1, column D"},
-        {P3::ScheduleBLine1E, "Schedule B, line 1, column E"},
-        {P3::ScheduleBLine2, "Schedule B, line 2"},
-        {P3::ScheduleBLine3, "Schedule B, line 3"},
-    };
-    for (const auto& [at, name] : named)
-        if (at.page == page && at.line == line) return name;
-    const At part4[] = {P3::Part4Line1, P3::Part4Line2,  P3::Part4Line3, P3::Part4Line4,
-                        P3::Part4Line5, P3::Part4Line6,  P3::Part4Line7, P3::Part4Line8,
-                        P3::Part4Line9, P3::Part4Line10, P3::Part4Line11};
-    for (int n = 0; n < 11; ++n)
-        if (part4[n].page == page && part4[n].line == line)
-            return "Schedule A, Part 4, line " + std::to_string(n + 1);
-    for (int part = 1; part <= 3; ++part)
-        if (lines::Page2::PartTotal[part].page == page && lines::Page2::PartTotal[part].line == line)
-            return "Schedule A, Part " + std::to_string(part) + ", total";
-    for (const std::string& name : {numbered(P1::Part2Line(1), 20, "Part 2, line "),
-                                    numbered(P4::ScheduleCLine1, 5, "Schedule C, line "),
-                                    numbered(P5::Part2Line(1), 8, "Schedule D, Part 2, line ")})
-        if (!name.empty()) return name;
-    return {};
-}
 
 constexpr int kTaxYear = taxyear::kYear;
 
@@ -402,29 +366,26 @@ private:
     void carries() {
         struct Carry {
             At line;
-            const char* form;
             At from;
-            const char* schedule;
         };
         static constexpr Carry kCarries[] = {
-            {P1::Part2Line1, "Page 1, Part 2, line 1", lines::Page3::Part4Line11,
-             "Schedule A, Part 4, line 11"},
-            {P1::Part2Line2, "Page 1, Part 2, line 2", lines::Page3::ScheduleBLine3, "Schedule B, line 3"},
-            {P1::Part2Line16, "Page 1, Part 2, line 16", lines::Page5::Part3TotalH,
-             "Schedule D, Part 3, column H total"},
+            {P1::Part2Line1, lines::Page3::Part4Line11},
+            {P1::Part2Line2, lines::Page3::ScheduleBLine3},
+            {P1::Part2Line16, lines::Page5::Part3TotalH},
         };
         for (const Carry& k : kCarries) {
             if (amount(k.line) == amount(k.from)) continue;
             add(Severity::Error, "does-not-carry",
-                std::string(k.form) + " (" + dollars(amount(k.line)) + ") does not equal " + k.schedule +
-                    " (" + dollars(amount(k.from)) + ").",
+                LinePlace(AddressOf(k.line)) + " (" + dollars(amount(k.line)) + ") does not equal " +
+                    LinePlace(AddressOf(k.from)) + " (" + dollars(amount(k.from)) + ").",
                 k.line);
         }
         const double credit = amount(lines::Page4::ScheduleCLine5);
         if (overridden(P1::Part2Line7) && credit > 0 && amount(P1::Part2Line7) != credit)
             add(Severity::Error, "does-not-carry",
-                "Page 1, Part 2, line 7 is overridden as " + dollars(amount(P1::Part2Line7)) +
-                    ", but Schedule C, line 5 gives " + dollars(credit) + ".",
+                LinePlace(AddressOf(P1::Part2Line7)) + " is overridden as " + dollars(amount(P1::Part2Line7)) +
+                    ", but " + LinePlace(AddressOf(lines::Page4::ScheduleCLine5)) + " gives " + dollars(credit) +
+                    ".",
                 P1::Part2Line7);
     }
 
@@ -439,10 +400,9 @@ private:
             if (!s_.OvRide(under.page, under.copy, under.line)) continue;
             const AnswerText mine = s_.Text(under.page, under.copy, under.line);
             if (mine == under.text) continue;
-            const std::string line = under.copy == 0 ? formLineName(under.page, under.line) : std::string();
             add(Severity::Note, "overridden",
-                PlaceName(under.page, under.copy) + (line.empty() ? std::string() : ", " + line) +
-                    ": overridden as " + inQuotes(mine) + "; the computation gives " +
+                LinePlace({under.page, under.copy, under.line}) + ": overridden as " + inQuotes(mine) +
+                    "; the computation gives " +
                     (under.text.empty() ? std::string("nothing") : inQuotes(under.text)) + ".",
                 under.page, under.copy, under.line);
         }
@@ -458,9 +418,10 @@ private:
                     "computed from.",
                 at);
         };
-        beyond(P1::Part2Line4, "The tax on line 3 (page 1, Part 2, line 4)");
-        beyond(P1::Part2Line5, "The tax on line 2 (page 1, Part 2, line 5)");
-        beyond(lines::Page4::ScheduleCLine5, "The applicable credit on Schedule C, line 5");
+        beyond(P1::Part2Line4, "The tax on line 3 (" + LinePlace(AddressOf(P1::Part2Line4)) + ")");
+        beyond(P1::Part2Line5, "The tax on line 2 (" + LinePlace(AddressOf(P1::Part2Line5)) + ")");
+        beyond(lines::Page4::ScheduleCLine5,
+               "The applicable credit on " + LinePlace(AddressOf(lines::Page4::ScheduleCLine5)));
         namespace ws = lines::Worksheet;
         const int wsPage = lines::Page19::kPage;
         beyond({wsPage, ws::Line(ws::F, ws::kOpening)}, "The worksheet\xE2\x80\x99s tax in the opening row");
@@ -468,24 +429,15 @@ private:
             for (const ws::Column col : {ws::E, ws::F, ws::K})
                 beyond({wsPage, ws::Line(col, k)}, "A tax of the worksheet, row " + std::to_string(k + 1));
 
-        struct NonNegative {
-            At at;
-            const char* name;
-        };
-        static constexpr NonNegative kNonNegative[] = {
-            {P1::Part2Line3, "Page 1, Part 2, line 3 (total taxable gifts)"},
-            {P1::Part2Line4, "Page 1, Part 2, line 4"},
-            {P1::Part2Line5, "Page 1, Part 2, line 5"},
-            {P1::Part2Line6, "Page 1, Part 2, line 6"},
-            {lines::Page3::Part4Line3, "Schedule A, Part 4, line 3"},
-            {lines::Page3::Part4Line9, "Schedule A, Part 4, line 9"},
-        };
-        for (const NonNegative& n : kNonNegative) {
-            if (amount(n.at) >= 0 || text(n.at) == "-1") continue;
+        static constexpr At kNonNegative[] = {P1::Part2Line3,           P1::Part2Line4,
+                                               P1::Part2Line5,           P1::Part2Line6,
+                                               lines::Page3::Part4Line3, lines::Page3::Part4Line9};
+        for (const At at : kNonNegative) {
+            if (amount(at) >= 0 || text(at) == "-1") continue;
             add(Severity::Error, "negative-amount",
-                std::string(n.name) + " is negative (" + inQuotes(text(n.at)) +
+                LinePlace(AddressOf(at)) + " is negative (" + inQuotes(text(at)) +
                     "); the form expects no negative amount there. Check the entries it comes from.",
-                n.at);
+                at);
         }
     }
 

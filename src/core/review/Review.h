@@ -10,6 +10,7 @@
 
 #include "answers/Answers.h"
 #include "answers/Attachments.h"
+#include "answers/LineNames.h"
 #include "answers/PageCatalogue.h"
 #include "print/PrtSend.h"
 

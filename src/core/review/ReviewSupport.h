@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
 #include "answers/Lines.h"
 
 namespace tessel::review {

@@ -117,7 +117,7 @@ private slots:
         whyThisNumber(line1);
 
         QVERIFY(panel->isVisible());
-        QCOMPARE(addressOf(*panel), QStringLiteral("1:27"));
+        QCOMPARE(addressOf(*panel), QStringLiteral("P1:27"));
         QVERIFY(labelText(*panel, "lblExplainName").contains(QStringLiteral("Part 2, line 1: taxable gifts")));
         QVERIFY(labelText(*panel, "lblExplainRule").contains(QStringLiteral("Schedule A, Part 4, line 11")));
         QVERIFY(labelText(*panel, "lblExplainResult").contains(QStringLiteral("50,000")));
@@ -128,7 +128,7 @@ private slots:
         QTRY_VERIFY(link->height() > 0);
         clickLink(link);
         QCOMPARE(w.document().page(), 3);
-        QCOMPARE(addressOf(*panel), QStringLiteral("3:90"));
+        QCOMPARE(addressOf(*panel), QStringLiteral("P3:90"));
         QVERIFY(labelText(*panel, "lblExplainRule").contains(QStringLiteral("line 9 plus line 10")));
         QVERIFY(fieldOfLine(w, 90) && fieldOfLine(w, 90)->text() == QStringLiteral("50,000"));
         QVERIFY(linkTo(*panel, QStringLiteral("Schedule A, Part 4, line 9")));
@@ -137,7 +137,7 @@ private slots:
         QTRY_VERIFY(back->isEnabled() && back->height() > 0);
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(w.document().page(), 1);
-        QCOMPARE(addressOf(*panel), QStringLiteral("1:27"));
+        QCOMPARE(addressOf(*panel), QStringLiteral("P1:27"));
         QVERIFY(!back->isEnabled());
     }
 
@@ -148,7 +148,7 @@ private slots:
         h.focus(donees);
         QTest::keyClick(donees, Qt::Key_F1, Qt::ShiftModifier);
         QVERIFY(panel->isVisible());
-        QCOMPARE(addressOf(*panel), QStringLiteral("1:10"));
+        QCOMPARE(addressOf(*panel), QStringLiteral("P1:10"));
         QVERIFY(linkTo(*panel, QStringLiteral("Jane Doe, daughter, cash")));
 
         // Another computed field that takes the focus is explained; an
@@ -156,11 +156,11 @@ private slots:
         QLineEdit* credit = fieldOfLine(w, 33);  // line 7, overrideable
         QVERIFY(credit);
         h.focus(credit);
-        QCOMPARE(addressOf(*panel), QStringLiteral("1:33"));
+        QCOMPARE(addressOf(*panel), QStringLiteral("P1:33"));
         QLineEdit* name = fieldOfLine(w, 0);
         QVERIFY(name);
         h.focus(name);
-        QCOMPARE(addressOf(*panel), QStringLiteral("1:33"));
+        QCOMPARE(addressOf(*panel), QStringLiteral("P1:33"));
     }
 
     void anOverriddenFieldShowsTheComputedValue() {
@@ -177,6 +177,28 @@ private slots:
                      value.contains(QStringLiteral("Computed: <b>1</b>")),
                  qPrintable(value));
         QVERIFY(labelText(*panel, "lblExplainWhy").contains(QStringLiteral("Overridden")));
+    }
+
+    // Page 1, line 4 holds the tax as bare digits; the panel shows it, and the
+    // input it is computed from, as the fields show them.
+    void amountsAreShownAsTheFieldsShowThem() {
+        MainWindow& w = *h.window;
+        QVERIFY(w.document().change(QStringLiteral("Entry"), [](tessel::TAnswer& s) {
+            s.SetText(2, 0, 7, "1,015,000");
+            return true;
+        }));
+        QCOMPARE(w.document().store().Text(1, 0, 30), std::string("345800"));
+        QLineEdit* tax = fieldOfLine(w, 30);  // Part 2, line 4
+        QVERIFY(tax);
+        QCOMPARE(tax->text(), QStringLiteral("345,800"));
+        whyThisNumber(tax);
+        QCOMPARE(addressOf(*panel), QStringLiteral("P1:30"));
+        QVERIFY2(labelText(*panel, "lblExplainValue").contains(QStringLiteral("<b>345,800</b>")),
+                 qPrintable(labelText(*panel, "lblExplainValue")));
+        QVERIFY(labelText(*panel, "lblExplainResult").contains(QStringLiteral("<b>345,800</b>")));
+        QLabel* link = linkTo(*panel, QStringLiteral("Form 709 page 1, Part 2, line 3: total taxable gifts: 1,000,000"));
+        QVERIFY(link);
+        QCOMPARE(link->toolTip(), QStringLiteral("Go to Form 709 page 1, Part 2, line 3"));
     }
 
     void theReviewPaneExplainsAFindingsLine() {

@@ -38,7 +38,7 @@ constexpr int kGenerated = 8;
 // The folder: return0000 … return0007 (sample copies and random returns),
 // sample.rf9 and its spouse's return spouse.rf9, and damaged.rf9.
 void writeFolder(const std::string& folder) {
-    tessel::test::WriteReturnsFolder(folder, kGenerated, TESSEL_SAMPLE_RETURN, TESSEL_RANDOM_RETURNS);
+    tessel::test::WriteReturnsFolder(folder, kGenerated, TESSEL_SAMPLE_RETURN);
     const tessel::ScopedErrorReporter quiet([](const tessel::ErrorReport&) {});
     tessel::TAnswer sample;
     QVERIFY(tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, sample, "sample"));
@@ -249,7 +249,7 @@ void ReturnsViewTest::theWindowShowsTheClientFolderAndOpensAReturnByDoubleClick(
 
     // File > Open Folder… asks for a folder and shows it.
     tessel::test::TempDir other{"tessel-returns-"};
-    tessel::test::WriteReturnsFolder(other.str(), 2, TESSEL_SAMPLE_RETURN, TESSEL_RANDOM_RETURNS);
+    tessel::test::WriteReturnsFolder(other.str(), 2, TESSEL_SAMPLE_RETURN);
     h.dialogs->fileAnswers.push_back(other.str());
     QAction* openFolder = h.window->action(QStringLiteral("mnuOpenFolder"));
     QVERIFY(openFolder && openFolder->isEnabled());

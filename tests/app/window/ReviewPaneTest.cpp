@@ -18,6 +18,7 @@
 
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
 #include "app/FormSelect.h"
 #include "app/PageRules.h"
 #include "app/ReviewPane.h"
@@ -224,6 +225,10 @@ private slots:
 
         QListWidgetItem* invalid = itemOf(*pane, "donor-ssn-invalid");
         QVERIFY(invalid);
+        // The tool tip names the place in the form's words.
+        QVERIFY2(invalid->toolTip().contains(
+                     QStringLiteral("Form 709 page 1, Part 1, line 3 [donor-ssn-invalid]")),
+                 qPrintable(invalid->toolTip()));
         QVERIFY(pane->list()->row(invalid) <= row);  // page 1 comes before page 2
         QListWidgetItem* current = pane->list()->currentItem();
         QVERIFY(current);
@@ -283,6 +288,8 @@ private slots:
         QTest::mouseClick(fix, Qt::LeftButton);
         QVERIFY(!h.fakes.messages->questions.isEmpty());
         const QString shown = h.fakes.messages->questions.last();
+        QVERIFY2(shown.startsWith(QString::fromStdString(tessel::LinePlace({1, 0, 10}) + ":\n")),
+                 qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("\u201C2\u201D \u2192 \u201C1\u201D (override")), qPrintable(shown));
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));
         QVERIFY(!h.window->document().store().OvRide(1, 0, 10));

@@ -43,7 +43,7 @@ struct Fixture {
 const std::vector<Fixture>& fixtures() {
     static const std::vector<Fixture> list = {
         {"split.rf9", [](TAnswer& s) { s.SetText(2, 0, 31, "X"); },
-         ":2:31: error: ", "[split-without-consent]"},
+         ":P2:31: error: ", "[split-without-consent]"},
         // Page 1's identification never goes to a statement: too long, it must be shortened.
         {"long-address.rf9",
          [](TAnswer& s) {
@@ -51,7 +51,7 @@ const std::vector<Fixture>& fixtures() {
                        "Apartment 12B, The Residences at Commonwealth Park, 1400 Commonwealth Avenue, "
                        "Building C, entrance from Harbor Street, care of the Whitfield Family Office");
          },
-         ":1:3: error: ", "[text-too-long]"},
+         ":P1:3: error: ", "[text-too-long]"},
         {"skip.rf9",
          [](TAnswer& s) {
              s.SetText(8, 2, 2, "5");
@@ -59,7 +59,7 @@ const std::vector<Fixture>& fixtures() {
              s.SetText(8, 2, 6, "6/1/2019");
              s.SetText(8, 2, 7, "10,000");
          },
-         ":8[2]:2: error: ", "[skip-not-on-schedule-d]"},
+         ":P8[2]:2: error: ", "[skip-not-on-schedule-d]"},
         {"unsplit.rf9",
          [](TAnswer& s) {
              // Line 12 Yes and a gift made by the spouse without its split mark.
@@ -76,7 +76,7 @@ const std::vector<Fixture>& fixtures() {
              s.SetText(2, 0, 41, "5/1/2019");
              s.SetText(2, 0, 42, "4,000");
          },
-         ":2:66: error: ", "[spouse-gift-not-split]"},
+         ":P2:66: error: ", "[spouse-gift-not-split]"},
     };
     return list;
 }
@@ -195,7 +195,7 @@ TEST_F(CheckCli, LongDoneeIsANoteNamingItsStatement) {
               "transferred on the books of the company on March 1, 2019");
     SaveClientFileAtomically(dir / "long-donee.rf9", s);
     EXPECT_EQ(Run(Arg("long-donee.rf9") + Data()), 0) << output << errors;
-    const size_t at = output.find(File("long-donee.rf9") + ":2:4: note: ");
+    const size_t at = output.find(File("long-donee.rf9") + ":P2:4: note: ");
     ASSERT_NE(at, std::string::npos) << output;
     const std::string line = output.substr(at, output.find('\n', at) - at);
     EXPECT_NE(line.find("See Statement 1"), std::string::npos) << line;
@@ -238,6 +238,10 @@ TEST_F(CheckCli, JsonForMachines) {
         output.find("{\"severity\": \"error\", \"id\": \"split-without-consent\", \"page\": 2, \"copy\": 0, "
                     "\"line\": 31, \"text\": \""),
         std::string::npos)
+        << output;
+    // The same place in the command line's notation and in the form's words.
+    EXPECT_NE(output.find("\", \"address\": \"P2:31\", \"place\": \"Schedule A, Part 1, item 1, split gift mark\"}"),
+              std::string::npos)
         << output;
     EXPECT_EQ(output.front(), '[');
     EXPECT_EQ(output.substr(output.size() - 2), "]\n");
@@ -286,7 +290,7 @@ TEST_F(CheckCli, FixAppliesTheFixesAndASecondRunChangesNothing) {
     // Only the fix named.
     ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("only.rf9") + " --only donee-count-persons"), 0)
         << errors;
-    EXPECT_NE(output.find("1:10: Form 709 page 1, line 10: \"2\" -> \"1\" (override) [donee-count-persons]"),
+    EXPECT_NE(output.find("P1:10: Form 709 page 1, Part 1, line 10: \"2\" -> \"1\" (override) [donee-count-persons]"),
               std::string::npos)
         << output;
     EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;

@@ -39,21 +39,21 @@ TEST(ExplainCli, TheSampleLinesShowRuleInputsAndResult) {
     const auto r = explain({"explain", TESSEL_SAMPLE_FILE, "page1:1", "page1:4", "page1:7", "3:79"});
     ASSERT_EQ(r.status, 0) << r.err;
     expectInOrder(r.out, {
-                             "1:27  Form 709 page 1, Part 2, line 1: taxable gifts",
+                             "P1:27  Form 709 page 1, Part 2, line 1: taxable gifts",
                              "  rule:   the amount from Schedule A, Part 4, line 11",
-                             "    3:90  Schedule A, Part 4, line 11: taxable gifts: 693,000",
+                             "    P3:90  Schedule A, Part 4, line 11: taxable gifts: 693,000",
                              "  result: 693,000",
-                             "1:30  Form 709 page 1, Part 2, line 4",
-                             "  value:  2991000",
-                             "    1:29  Form 709 page 1, Part 2, line 3: total taxable gifts: 7,613,000",
-                             "  result: 2991000",
+                             "P1:30  Form 709 page 1, Part 2, line 4",
+                             "  value:  2,991,000",
+                             "    P1:29  Form 709 page 1, Part 2, line 3: total taxable gifts: 7,613,000",
+                             "  result: 2,991,000",
                              "  why:    Table row: over $1,000,000, the tax is $345,800 plus 40% of the excess",
-                             "1:33  Form 709 page 1, Part 2, line 7: applicable credit amount",
-                             "    4:113  Schedule C, line 5",
-                             "3:79  Schedule A, Part 4, line 2",
+                             "P1:33  Form 709 page 1, Part 2, line 7: applicable credit amount",
+                             "    P4:113  Schedule C, line 5",
+                             "P3:79  Schedule A, Part 4, line 2",
                              "  value:  283,000",
-                             "    1:10  Form 709 page 1, Part 1, line 10: total number of donees: 20",
-                             "    3:78  Schedule A, Part 4, line 1: total value of gifts of donor: 1,371,000",
+                             "    P1:10  Form 709 page 1, Part 1, line 10: total number of donees: 20",
+                             "    P3:78  Schedule A, Part 4, line 1: total value of gifts of donor: 1,371,000",
                              "  result: 300,000",
                              "  why:    Overridden: the preparer typed \"283,000\"; the computation would give "
                              "\"300,000\".",
@@ -78,15 +78,15 @@ TEST(ExplainCli, JsonHasOneObjectPerLineWithTheOverrideAsReason) {
     const auto r = explain({"explain", file.string(), "parta4:2", "2:16", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     expectInOrder(r.out, {
-                             "[\n  {\"line\": \"3:79\", \"name\": \"Schedule A, Part 4, line 2: total annual exclusions "
+                             "[\n  {\"line\": \"P3:79\", \"name\": \"Schedule A, Part 4, line 2: total annual exclusions "
                              "for gifts listed on line 1\", \"value\": \"20,000\", \"rule\": ",
-                             "\"inputs\": [\n      {\"line\": \"1:10\", \"name\": \"Form 709 page 1, Part 1, line 10: "
-                             "total number of donees\", \"value\": \"2\"},\n      {\"line\": \"3:78\"",
+                             "\"inputs\": [\n      {\"line\": \"P1:10\", \"name\": \"Form 709 page 1, Part 1, line 10: "
+                             "total number of donees\", \"value\": \"2\"},\n      {\"line\": \"P3:78\"",
                              "\"value\": \"40,000\"}\n    ], \"result\": \"30,000\", \"reason\": \"",
                              "Overridden: the preparer typed \\\"20,000\\\"; the computation would give "
                              "\\\"30,000\\\".\"}",
-                             "{\"line\": \"2:16\"",
-                             "\"result\": \"0\", \"reason\": \"Schedule A, Part 1, item line 2: column F, value at "
+                             "{\"line\": \"P2:16\"",
+                             "\"result\": \"0\", \"reason\": \"Schedule A, Part 1, item 2, column F: value at "
                              "date of gift: \\\"abc\\\" is not an amount, so it counts as zero.\"}\n]\n",
                          });
 }
@@ -94,12 +94,12 @@ TEST(ExplainCli, JsonHasOneObjectPerLineWithTheOverrideAsReason) {
 TEST(ExplainCli, DepthFollowsComputedInputsIndented) {
     const auto r = explain({"explain", TESSEL_SAMPLE_FILE, "page1:3", "--depth", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
-    expectInOrder(r.out, {"1:29  Form 709 page 1, Part 2, line 3", "    1:27  Form 709 page 1, Part 2, line 1",
-                          "        1:27  Form 709 page 1, Part 2, line 1", "          rule:   the amount from",
-                          "            3:90  Schedule A, Part 4, line 11"});
+    expectInOrder(r.out, {"P1:29  Form 709 page 1, Part 2, line 3", "    P1:27  Form 709 page 1, Part 2, line 1",
+                          "        P1:27  Form 709 page 1, Part 2, line 1", "          rule:   the amount from",
+                          "            P3:90  Schedule A, Part 4, line 11"});
     // Depth 1 stops at the inputs.
     const auto shallow = explain({"explain", TESSEL_SAMPLE_FILE, "page1:3"});
-    EXPECT_EQ(shallow.out.find("        1:27"), std::string::npos) << shallow.out;
+    EXPECT_EQ(shallow.out.find("        P1:27"), std::string::npos) << shallow.out;
 }
 
 TEST(ExplainCli, MistakesAreSaid) {
@@ -159,9 +159,9 @@ TEST(ExplainCli, AnInputExplainedOnceIsSeenAboveAfterwards) {
 TEST(ExplainCli, ALineNamedAgainIsExplainedAgainButItsInputsAreSeenAbove) {
     const auto r = explain({"explain", TESSEL_SAMPLE_FILE, "page1:3", "page1:3", "--depth", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
-    // Line 3 (1:29) twice; its input line 1 (1:27) explained once, then seen above.
-    expectInOrder(r.out, {"1:29  Form 709 page 1, Part 2, line 3", "        1:27  Form 709 page 1, Part 2, line 1",
-                          "\n1:29  Form 709 page 1, Part 2, line 3", "    1:27  Form 709 page 1, Part 2, line 1: ",
+    // Line 3 (P1:29) twice; its input line 1 (P1:27) explained once, then seen above.
+    expectInOrder(r.out, {"P1:29  Form 709 page 1, Part 2, line 3", "        P1:27  Form 709 page 1, Part 2, line 1",
+                          "\nP1:29  Form 709 page 1, Part 2, line 3", "    P1:27  Form 709 page 1, Part 2, line 1: ",
                           "  (see above)\n"});
     EXPECT_EQ(explained(r.out).size(), 4u) << r.out;
 }

@@ -153,13 +153,14 @@ TEST_F(Folder, CheckWithBothReturnsReportsTheChangedGiftInBothFiles) {
     const test::RunResult run = RunProgram(
         TESSEL_CLI, {"check", dir.str("a-sample.rf9"), dir.str("z-spouse.rf9"), "--data", TESSEL_DATA_DIR});
     EXPECT_NE(run.out.find(dir.str("a-sample.rf9") +
-                           ":2:14: warning: Split gift Schedule A, Part 1, item 2: the value "
+                           ":P2:14: warning: Split gift Schedule A, Part 1, item 2: the value "
                            "(column F) is \"64,000\", but the spouse's return lists it "
                            "with \"60,000\": " +
-                           dir.str("z-spouse.rf9")),
+                           dir.str("z-spouse.rf9") +
+                           ", Schedule A, Part 1 (spouse\xE2\x80\x99s gifts), item 2, column F."),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find(dir.str("z-spouse.rf9") + ":2:49: warning: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(dir.str("z-spouse.rf9") + ":P2:49: warning: "), std::string::npos) << run.out;
     // Named alone, or beside a return that is not the spouse's, nothing is compared.
     for (const std::vector<std::string>& files : {std::vector<std::string>{dir.str("z-spouse.rf9")},
                                                   {dir.str("b-other.rf9"), dir.str("z-spouse.rf9")}}) {

@@ -94,6 +94,18 @@ INSTANTIATE_TEST_SUITE_P(Table, RateTextTest,
                                            TextCase{-0.2, "-0.200"}, TextCase{-0.0001, "0.000"},
                                            TextCase{1234.5, "1,234.500"}));
 
+// The year's figures as prose names them, whatever the figure: the summary's
+// captions and the explanation's rules print them this way.
+TEST(FigureText, DollarsPercentAndDecimalShare) {
+    EXPECT_EQ(DollarText(30000), "$30,000");
+    EXPECT_EQ(DollarText(11400000), "$11,400,000");
+    EXPECT_EQ(PercentText(0.2), "20%");
+    EXPECT_EQ(PercentText(0.4), "40%");
+    EXPECT_EQ(PercentText(0.125), "12.5%");
+    EXPECT_EQ(DecimalShareText(0.2), "0.20");
+    EXPECT_EQ(DecimalShareText(0.4), "0.40");
+}
+
 struct PeriodCase {
     const char* period;
     const char* amount;

@@ -101,6 +101,27 @@ const std::string kOffice =
 constexpr auto kGiftB = lines::Page2Gifts(1, false).B(0);
 constexpr auto kTrustB = lines::ContinuationGifts(1, false).B(0);
 
+// A statement names the entry it continues: by its item and column where the
+// form has them, otherwise by the page copy the program shows it on.
+TEST(StatementPlaces, NameTheItemOrThePageCopy) {
+    TAnswer store;
+    store.SetText(2, 0, 10, "7");  // Schedule A, Part 1, second item's number
+    struct Case {
+        int page, copy, line;
+        const char* place;
+    };
+    for (const Case& c : {
+             Case{2, 0, 11, "Schedule A, Part 1, item 7, column B (donee's name and address; relationship; "
+                            "description of gift)"},
+             Case{2, 0, 4, "Schedule A, Part 1, item 1, column B (donee's name and address; relationship; "
+                           "description of gift)"},
+             Case{7, 1, 0, "Schedule A, Part 1 continuation (spouse\xE2\x80\x99s gifts), page 2, entry 0"},
+             Case{3, 0, 72, "Schedule A, Part 4 and Schedule B, entry 72"},
+             Case{14, 0, 1, "Schedule D, Part 1 continuation (spouse\xE2\x80\x99s gifts), entry 1"},
+         })
+        EXPECT_EQ(StatementPlace(store, c.page, c.copy, c.line), c.place) << c.page << "[" << c.copy << "]:" << c.line;
+}
+
 TEST_F(StatementJob, LongEntryPrintsItsBeginningAndGoesWholeToAStatement) {
     store.SetText(2, 0, kGiftB, kGift);
     const std::string doc = Print(Select({{2, 0}}));

@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
 #include "calc/Settle.h"
 #include "explain/Explain.h"
 #include "files/ClientFile.h"
@@ -147,10 +148,10 @@ TEST(Couples, EachDisagreementIsFoundAtItsPlaceInBothFiles) {
         EXPECT_EQ(inSpouse.id, d.id);
         EXPECT_EQ((LineAddress{inDonor.page, inDonor.copy, inDonor.line}), d.inDonor) << inDonor.text;
         EXPECT_EQ((LineAddress{inSpouse.page, inSpouse.copy, inSpouse.line}), d.inSpouse) << inSpouse.text;
-        // Each names the other file and the other place.
+        // Each names the other file and the other place, in the form's words.
         EXPECT_NE(inDonor.text.find("spouse.rf9"), std::string::npos) << inDonor.text;
         EXPECT_NE(inSpouse.text.find("sample.rf9"), std::string::npos) << inSpouse.text;
-        const std::string spousePlace = AddressText(d.inSpouse), donorPlace = AddressText(d.inDonor);
+        const std::string spousePlace = LinePlace(d.inSpouse), donorPlace = LinePlace(d.inDonor);
         if (d.inSpouse.page != 1 || d.inDonor.page != 1 || d.inSpouse.line == d.inDonor.line) {
             EXPECT_NE(inDonor.text.find(spousePlace), std::string::npos) << inDonor.text;
             EXPECT_NE(inSpouse.text.find(donorPlace), std::string::npos) << inSpouse.text;

@@ -1,14 +1,13 @@
 // The names of the lines in the form's words, and the places the command line
 // accepts.
-#include <cstdlib>
+#include "answers/LineNames.h"
+
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
-#include "answers/Lines.h"
-#include "answers/Misc.h"
+#include "answers/Answers.h"
 #include "answers/PageCatalogue.h"
-#include "explain/Explain.h"
 
 namespace tessel {
 
@@ -31,7 +30,7 @@ const char* const kPage1Part2[21] = {
     "applicable credit amount",
     "applicable credit allowable for all prior periods (from Schedule B, line 1, column C)",
     "balance (line 7 minus line 8, not less than zero)",
-    "20% of the specific exemption allowed for gifts after September 8, 1976, and before 1977",
+    "part of the specific exemption allowed for gifts after September 8, 1976, and before 1977",
     "balance (line 9 minus line 10, not less than zero)",
     "applicable credit (the smaller of line 6 or line 11)",
     "credit for foreign gift taxes",
@@ -81,20 +80,20 @@ const char* const kGstPart2[9] = {
 };
 
 const char* const kWorksheetColumn[14] = {
-    "A, period",
-    "B, taxable gifts for the period",
-    "C, taxable gifts for prior periods",
-    "D, cumulative taxable gifts",
-    "E, tax on gifts for prior periods",
-    "F, tax on cumulative gifts",
-    "G, tax on gifts for the period",
-    "H, DSUE and restored exclusion",
-    "I, basic exclusion amount for the year of gift",
-    "J, applicable exclusion amount",
-    "K, applicable credit amount",
-    "L, applicable credit used in prior periods",
-    "M, credit available in the period",
-    "N, credit allowable",
+    "A: period",
+    "B: taxable gifts for the period",
+    "C: taxable gifts for prior periods",
+    "D: cumulative taxable gifts",
+    "E: tax on gifts for prior periods",
+    "F: tax on cumulative gifts",
+    "G: tax on gifts for the period",
+    "H: DSUE and restored exclusion",
+    "I: basic exclusion amount for the year of gift",
+    "J: applicable exclusion amount",
+    "K: applicable credit amount",
+    "L: applicable credit used in prior periods",
+    "M: credit available in the period",
+    "N: credit allowable",
 };
 
 std::string person(bool spouse) {
@@ -102,14 +101,14 @@ std::string person(bool spouse) {
 }
 
 std::string giftColumn(int offset, const lines::GiftList& list) {
-    if (offset == 0) return "column A, item number";
-    if (offset == list.b) return "column B, donee and description";
-    if (offset == list.c) return "column C, election";
-    if (offset == list.d) return "column D, donor\xE2\x80\x99s adjusted basis";
-    if (offset == list.e) return "column E, date of gift";
-    if (offset == list.f) return "column F, value at date of gift";
-    if (offset == list.g) return "column G, one-half of column F for a split gift";
-    if (offset == list.h) return "column H, net transfer";
+    if (offset == 0) return "column A: item number";
+    if (offset == list.b) return "column B: donee and description";
+    if (offset == list.c) return "column C: election";
+    if (offset == list.d) return "column D: donor\xE2\x80\x99s adjusted basis";
+    if (offset == list.e) return "column E: date of gift";
+    if (offset == list.f) return "column F: value at date of gift";
+    if (offset == list.g) return "column G: one-half of column F for a split gift";
+    if (offset == list.h) return "column H: net transfer";
     return "";
 }
 
@@ -121,12 +120,12 @@ std::string giftLineName(const lines::GiftList& list, int part, bool spouse, int
     else
         where += person(spouse);
     if (line >= list.firstMark && line < list.firstMark + list.items)
-        return where + ", item line " + std::to_string(line - list.firstMark + 1) + ": split gift mark";
+        return where + ", item " + std::to_string(line - list.firstMark + 1) + ", split gift mark";
     if (line < list.firstA || line >= list.a(list.items)) return "";
     const int item = (line - list.firstA) / list.stride;
     const std::string column = giftColumn((line - list.firstA) % list.stride, list);
     if (column.empty()) return "";
-    return where + ", item line " + std::to_string(item + 1) + ": " + column;
+    return where + ", item " + std::to_string(item + 1) + ", " + column;
 }
 
 std::string rowColumn(const lines::ListLayout& list, int line, const char* const* columns, int count,
@@ -138,34 +137,80 @@ std::string rowColumn(const lines::ListLayout& list, int line, const char* const
            columns[offset];
 }
 
-const char* const kPart1Columns[4] = {"A, item number", "B, value", "C, nontaxable portion",
-                                      "D, net transfer"};
-const char* const kPart1ContColumns[5] = {"A, item number", nullptr, "B, value", "C, nontaxable portion",
-                                          "D, net transfer"};
-const char* const kPart3Columns[7] = {"A, item number",       "B, net transfer", "C, GST exemption allocated",
-                                      "D, column C divided by column B", "E, inclusion ratio",
-                                      "G, applicable rate",  "H, generation-skipping transfer tax"};
-const char* const kScheduleBColumns[5] = {"A, period", "B, Internal Revenue office",
-                                          "C, credit allowable for the period",
-                                          "D, specific exemption for prior periods",
-                                          "E, taxable gifts for the period"};
+const char* const kPart1Columns[4] = {"A: item number", "B: value", "C: nontaxable portion",
+                                      "D: net transfer"};
+const char* const kPart1ContColumns[5] = {"A: item number", nullptr, "B: value", "C: nontaxable portion",
+                                          "D: net transfer"};
+const char* const kPart3Columns[7] = {"A: item number",       "B: net transfer", "C: GST exemption allocated",
+                                      "D: column C divided by column B", "E: inclusion ratio",
+                                      "G: applicable rate",  "H: generation-skipping transfer tax"};
+const char* const kScheduleBColumns[5] = {"A: period", "B: Internal Revenue office",
+                                          "C: credit allowable for the period",
+                                          "D: specific exemption for prior periods",
+                                          "E: taxable gifts for the period"};
+
+// Page 1's entries in the form's words.
+struct Page1Entry {
+    lines::At at;
+    const char* name;
+};
+constexpr Page1Entry kPage1Entries[] = {
+    {P1::DonorFirstName, "Part 1, line 1: donor\xE2\x80\x99s first name and middle initial"},
+    {P1::DonorLastName, "Part 1, line 2: donor\xE2\x80\x99s last name"},
+    {P1::DonorSsn, "Part 1, line 3: donor\xE2\x80\x99s social security number"},
+    {P1::DonorAddress, "Part 1, line 4: address"},
+    {P1::LegalResidence, "Part 1, line 5: legal residence (domicile)"},
+    {P1::CityStateZip, "Part 1, line 6: city or town, state or province, country, and ZIP or foreign postal code"},
+    {P1::Citizenship, "Part 1, line 7: citizenship"},
+    {P1::DonorDiedBox, "Part 1, line 8: the donor died during the year"},
+    {P1::DateOfDeath, "Part 1, line 8: date of death"},
+    {P1::ExtensionBox, "Part 1, line 9: extension of time to file"},
+    {P1::TotalDonees, "Part 1, line 10: total number of donees"},
+    {P1::Line11aYes, "Part 1, line 11a: Yes"},
+    {P1::Line11aNo, "Part 1, line 11a: No"},
+    {P1::Line11bYes, "Part 1, line 11b: Yes"},
+    {P1::Line11bNo, "Part 1, line 11b: No"},
+    {P1::Line12ConsentYes, "Part 1, line 12: Yes"},
+    {P1::Line12ConsentNo, "Part 1, line 12: No"},
+    {P1::SpouseName, "Part 1, line 13: name of consenting spouse"},
+    {P1::SpouseSsn, "Part 1, line 14: consenting spouse\xE2\x80\x99s social security number"},
+    {P1::Line15Yes, "Part 1, line 15: Yes"},
+    {P1::Line15No, "Part 1, line 15: No"},
+    {P1::Line16Married, "Part 1, line 16: married"},
+    {P1::Line16Divorced, "Part 1, line 16: divorced"},
+    {P1::Line16Widowed, "Part 1, line 16: widowed or deceased"},
+    {P1::Line16Date, "Part 1, line 16: date"},
+    {P1::Line17Yes, "Part 1, line 17: Yes"},
+    {P1::Line17No, "Part 1, line 17: No"},
+    {P1::Line18ConsentDate, "Part 1, line 18: consenting spouse\xE2\x80\x99s date of signature"},
+    {P1::Line19Yes, "Part 1, line 19: Yes"},
+    {P1::Line19No, "Part 1, line 19: No"},
+    {P1::SignatureDate, "signature of donor: date"},
+    {P1::PreparerName, "paid preparer: name"},
+    {P1::PreparerDate, "paid preparer: date"},
+    {P1::SelfEmployedBox, "paid preparer: self-employed"},
+    {P1::Ptin, "paid preparer: PTIN"},
+    {P1::FirmName, "paid preparer: firm\xE2\x80\x99s name"},
+    {P1::FirmEin, "paid preparer: firm\xE2\x80\x99s EIN"},
+    {P1::FirmAddress, "paid preparer: firm\xE2\x80\x99s address"},
+    {P1::FirmPhone, "paid preparer: phone number"},
+};
 
 std::string knownName(const LineAddress& at) {
     const int page = at.page, copy = at.copy, line = at.line;
     switch (page) {
         case P1::kPage:
-            if (line == P1::TotalDonees.line) return "Form 709 page 1, Part 1, line 10: total number of donees";
             if (line >= P1::Part2Line(1).line && line <= P1::Part2Line(20).line) {
                 const int n = line - P1::Part2Line(1).line + 1;
                 return "Form 709 page 1, Part 2, line " + std::to_string(n) + ": " + kPage1Part2[n];
             }
-            if (line == P1::DonorFirstName.line) return "Form 709 page 1, line 1: donor\xE2\x80\x99s first name";
-            if (line == P1::DonorLastName.line) return "Form 709 page 1, line 2: donor\xE2\x80\x99s last name";
+            for (const Page1Entry& e : kPage1Entries)
+                if (e.at.line == line) return std::string("Form 709 page 1, ") + e.name;
             return "";
         case lines::Page2::kPage:
             for (int part = 1; part <= 3; ++part) {
                 if (line == lines::Page2::PartTotal[part].line)
-                    return "Schedule A, Part " + std::to_string(part) + ": total of column H";
+                    return "Schedule A, Part " + std::to_string(part) + ", column H, total";
                 for (const bool spouse : {false, true}) {
                     std::string n = giftLineName(lines::Page2Gifts(part, spouse), part, spouse, copy, line);
                     if (!n.empty()) return n;
@@ -191,11 +236,11 @@ std::string knownName(const LineAddress& at) {
             if (line == P3::ScheduleBLine1E.line)
                 return "Schedule B, line 1, column E: total taxable gifts of prior periods";
             if (line == P3::ScheduleBLine2.line)
-                return "Schedule B, line 2: specific exemption of line 1, column D over $30,000";
+                return "Schedule B, line 2: the part of line 1, column D over the specific exemption limit";
             if (line == P3::ScheduleBLine3.line) return "Schedule B, line 3: total taxable gifts of prior periods";
             return rowColumn(lines::ScheduleBRows, line, kScheduleBColumns, 5, "Schedule B");
         case P4::kPage: {
-            if (line == P4::ScheduleCTotalE.line) return "Schedule C, column E: total";
+            if (line == P4::ScheduleCTotalE.line) return "Schedule C, column E, total";
             for (int n = 1; n <= 5; ++n)
                 if (line == P4::ScheduleCLine1.line + n - 1)
                     return "Schedule C, line " + std::to_string(n) + ": " + kScheduleC[n];
@@ -216,9 +261,9 @@ std::string knownName(const LineAddress& at) {
                 const int n = line - P5::Part2Line(1).line + 1;
                 return "Schedule D, Part 2, line " + std::to_string(n) + ": " + kGstPart2[n];
             }
-            if (line == P5::Part3TotalC.line) return "Schedule D, Part 3, column C: total exemption claimed";
+            if (line == P5::Part3TotalC.line) return "Schedule D, Part 3, column C, total: exemption claimed";
             if (line == P5::Part3TotalH.line)
-                return "Schedule D, Part 3, column H: total generation-skipping transfer tax";
+                return "Schedule D, Part 3, column H, total: generation-skipping transfer tax";
             for (const bool spouse : {false, true}) {
                 std::string n = rowColumn(lines::ScheduleDPart3Rows(spouse), line, kPart3Columns, 7,
                                           "Schedule D, Part 3" + person(spouse));
@@ -235,16 +280,16 @@ std::string knownName(const LineAddress& at) {
             const bool spouse = page % 2 == 1;
             const std::string where = "Schedule A, Part " + std::to_string(part) + " continuation" + person(spouse) +
                                       ", page " + std::to_string(copy + 1);
-            if (line == cont::PageNumber) return where + ": page number";
-            if (line == cont::PageCount) return where + ": number of pages";
-            if (line == cont::ScheduleATotal(part)) return where + ": total of column H";
+            if (line == cont::PageNumber) return where + ", page number";
+            if (line == cont::PageCount) return where + ", number of pages";
+            if (line == cont::ScheduleATotal(part)) return where + ", column H, total";
             return giftLineName(lines::ContinuationGifts(part, spouse), part, spouse, copy, line);
         }
         case cont::kScheduleBPage: {
             const std::string where = "Schedule B continuation, page " + std::to_string(copy + 1);
-            if (line == cont::ScheduleBTotalC) return where + ": total of column C";
-            if (line == cont::ScheduleBTotalD) return where + ": total of column D";
-            if (line == cont::ScheduleBTotalE) return where + ": total of column E";
+            if (line == cont::ScheduleBTotalC) return where + ", column C, total";
+            if (line == cont::ScheduleBTotalD) return where + ", column D, total";
+            if (line == cont::ScheduleBTotalE) return where + ", column E, total";
             return rowColumn(lines::ScheduleBContinuationRows, line, kScheduleBColumns, 5, where);
         }
         case 13:
@@ -257,15 +302,15 @@ std::string knownName(const LineAddress& at) {
         case 16: {
             const bool spouse = page == 16;
             const std::string where = "Schedule D, Part 3 continuation" + person(spouse);
-            if (line == cont::ScheduleDPart3TotalC) return where + ": total of column C";
-            if (line == cont::ScheduleDPart3TotalH) return where + ": total of column H";
+            if (line == cont::ScheduleDPart3TotalC) return where + ", column C, total";
+            if (line == cont::ScheduleDPart3TotalH) return where + ", column H, total";
             return rowColumn(lines::ScheduleDPart3ContinuationRows(spouse), line, kPart3Columns, 7, where);
         }
         case lines::Page19::kPage: {
             namespace ws = lines::Worksheet;
-            if (line == lines::Page19::DonorName.line) return "Worksheet for Schedule B: donor\xE2\x80\x99s name";
+            if (line == lines::Page19::DonorName.line) return "Worksheet for Schedule B, donor\xE2\x80\x99s name";
             if (line == lines::Page19::TotalN.line)
-                return "Worksheet for Schedule B: total of column N, credit used in prior periods";
+                return "Worksheet for Schedule B, column N, total: credit used in prior periods";
             int k = 0, col = 0;
             const int firstL = ws::Line(ws::L, ws::kOpening);
             if (line >= firstL && line < firstL + 3 * (ws::kRows + 1)) {
@@ -368,8 +413,40 @@ bool formName(const std::string& words, const std::string& rest, LineAddress& at
 
 }  // namespace
 
+std::string PlaceName(int page, int copy) {
+    const PageEntry& e = PageEntryOf(page);
+    std::string place = e.place;
+    if (e.owner == PageOwner::Spouse) place += " (spouse\xE2\x80\x99s gifts)";
+    if (e.screenCopies > 1) place += ", page " + std::to_string(copy + 1);
+    return place;
+}
+
+std::string GroupedAmount(std::string_view text) {
+    size_t digits = text.size();
+    const size_t point = text.find('.');
+    if (point != std::string_view::npos) digits = point;
+    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (digits <= first) return std::string(text);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i >= first && i != point && (text[i] < '0' || text[i] > '9')) return std::string(text);
+    std::string out(text.substr(0, first));
+    for (size_t i = first; i < digits; ++i) {
+        if (i > first && (digits - i) % 3 == 0) out.push_back(',');
+        out.push_back(text[i]);
+    }
+    return out.append(text.substr(digits));
+}
+
+std::string ShownText(const LineAddress& at, std::string_view text) {
+    static constexpr lines::At kBareAmounts[] = {P1::Part2Line4, P1::Part2Line5, P1::Part2Line12,
+                                                 P4::ScheduleCLine5};
+    for (const lines::At bare : kBareAmounts)
+        if (at.copy == 0 && bare == lines::At{at.page, at.line}) return GroupedAmount(text);
+    return std::string(text);
+}
+
 std::string AddressText(const LineAddress& at) {
-    std::string out = std::to_string(at.page);
+    std::string out = "P" + std::to_string(at.page);
     if (at.copy != 0) out += "[" + std::to_string(at.copy) + "]";
     return out + ":" + std::to_string(at.line);
 }
@@ -377,10 +454,16 @@ std::string AddressText(const LineAddress& at) {
 std::string LineName(const LineAddress& at) {
     std::string name = knownName(at);
     if (!name.empty()) return name;
-    if (at.page < 1 || at.page >= kPageCount) return "line " + std::to_string(at.line);
-    return PlaceName(at.page, at.copy) + ", line " + std::to_string(at.line);
+    if (at.page < 0 || at.page >= kPageCount) return {};
+    return PlaceName(at.page, at.copy);
 }
 
+std::string LinePlace(const LineAddress& at) {
+    std::string name = LineName(at);
+    const size_t words = name.find(": ");
+    if (words != std::string::npos) name.resize(words);
+    return name;
+}
 std::string_view LineNameOf(const LineAddress& at) {
     if (!TAnswer::ValidAddress(at.page, at.copy, at.line)) return {};
     static std::mutex guard;
@@ -396,7 +479,9 @@ std::string_view LineNameOf(const LineAddress& at) {
 bool ParseLineName(std::string_view text, LineAddress& at) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos) return false;
-    const std::string head = lower(text.substr(0, colon));
+    std::string head = lower(text.substr(0, colon));
+    // The address notation's P is optional: earlier versions printed 1:27.
+    if (head.size() > 1 && head[0] == 'p' && head[1] >= '0' && head[1] <= '9') head.erase(0, 1);
     const std::string rest = lower(text.substr(colon + 1));
     if (formName(head, rest, at)) return true;
     int page = 0, copy = 0, line = 0;
@@ -414,9 +499,10 @@ bool ParseLineName(std::string_view text, LineAddress& at) {
     return true;
 }
 
-const std::vector<LineNameHelp>& ExplainLineNames() {
+const std::vector<LineNameHelp>& LineArgumentNames() {
     static const std::vector<LineNameHelp> names = {
-        {"PAGE:LINE, PAGE[COPY]:LINE", "a line as the review prints its place (1:27, 3:78, 8[2]:12)"},
+        {"P<page>:<line>, P<page>[<copy>]:<line>",
+         "a line by its address, as check and summary print it (P1:27, P3:78, P8[2]:12)"},
         {"page1:N", "Form 709 page 1, Part 2 (Tax Computation), line N (1 to 20)"},
         {"page1:donees", "Form 709 page 1, Part 1, line 10 (number of donees)"},
         {"parta1:total, parta2:total, parta3:total", "Schedule A, total of column H of Part 1, 2 or 3"},
