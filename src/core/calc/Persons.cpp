@@ -7,17 +7,21 @@ namespace tessel {
 
 namespace {
 
-bool isBreak(char c) {
+std::string trimmed(std::string_view text) {
+    return TrimTrailing(TrimLeading(text));
+}
+
+}  // namespace
+
+bool IsDoneePartBreak(char c) {
     return c == ';' || c == '|' || c == '\n' || c == '\r';
 }
 
-// Folded, each run of blanks as one blank, trimmed.
-std::string normalized(std::string_view text) {
-    const std::string folded = FoldCase(text);
+std::string CollapseBlanks(std::string_view text) {
     std::string out;
-    out.reserve(folded.size());
+    out.reserve(text.size());
     bool gap = false;
-    for (const char c : folded) {
+    for (const char c : text) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             gap = !out.empty();
             continue;
@@ -29,20 +33,18 @@ std::string normalized(std::string_view text) {
     return out;
 }
 
-std::string trimmed(std::string_view text) {
-    return TrimTrailing(TrimLeading(text));
+std::string NormalizedText(std::string_view text) {
+    return CollapseBlanks(FoldCase(text));
 }
-
-}  // namespace
 
 std::string PersonKey(std::string_view donee) {
     size_t end = 0;
-    while (end < donee.size() && !isBreak(donee[end])) ++end;
-    return normalized(donee.substr(0, end));
+    while (end < donee.size() && !IsDoneePartBreak(donee[end])) ++end;
+    return NormalizedText(donee.substr(0, end));
 }
 
 std::string PersonName(std::string_view key) {
-    const std::string k = normalized(key);
+    const std::string k = NormalizedText(key);
     const size_t comma = k.find(',');
     if (comma == std::string::npos) return k;
     std::string name = trimmed(std::string_view(k).substr(0, comma));

@@ -10,6 +10,15 @@
 
 namespace tessel {
 
+// Whether `c` ends a part of a donee text: ";", "|" or a line break.
+bool IsDoneePartBreak(char c);
+
+// Each run of blanks (and line breaks) as one blank, trimmed.
+std::string CollapseBlanks(std::string_view text);
+
+// Letter case folded, then CollapseBlanks: how donee texts are compared.
+std::string NormalizedText(std::string_view text);
+
 // The person a donee text names: the text up to the first ";", "|" or line
 // break, letter case and runs of blanks aside.
 std::string PersonKey(std::string_view donee);

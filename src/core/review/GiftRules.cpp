@@ -31,39 +31,13 @@ using taxyear::kNonCitizenSpouseExclusion;
 using taxyear::kSplitGiftReturnThreshold;
 constexpr double kCent = 0.005;
 
-bool isBreak(char c) {
-    return c == ';' || c == '|' || c == '\n' || c == '\r';
-}
-
-// Each run of blanks as one blank, trimmed.
-std::string collapsed(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    bool gap = false;
-    for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            gap = !out.empty();
-            continue;
-        }
-        if (gap) out.push_back(' ');
-        gap = false;
-        out.push_back(c);
-    }
-    return out;
-}
-
-// Folded, each run of blanks as one blank, trimmed.
-std::string normalized(std::string_view text) {
-    return collapsed(FoldCase(text));
-}
-
 // The parts of a donee text between ";", "|" and line breaks; blank parts
 // are left out after the first (the person).
 std::vector<std::string_view> parts(std::string_view text) {
     std::vector<std::string_view> out;
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isBreak(text[i])) continue;
+        if (i < text.size() && !IsDoneePartBreak(text[i])) continue;
         const std::string_view part = text.substr(start, i - start);
         if (out.empty() || !isBlank(part)) out.push_back(part);
         start = i + 1;
@@ -242,7 +216,7 @@ private:
     // ----- The counted gifts and their persons ---------------------------------
 
     void collect() {
-        const std::string spouseName = normalized(text(P1::SpouseName));
+        const std::string spouseName = NormalizedText(text(P1::SpouseName));
         std::unordered_map<std::string, size_t> byKey;
         for (const GiftList& list : giftLists())
             for (int row = 0; row < list.rows; ++row) {
@@ -272,11 +246,11 @@ private:
                 bool readsSpouse = false;
                 if (ps.size() > 1) {
                     g.relationship = words(ps[1]);
-                    const std::string relation = collapsed(ps[1]);
+                    const std::string relation = CollapseBlanks(ps[1]);
                     readsSpouse = relation == "spouse" || relation == "wife" || relation == "husband";
                 }
                 g.toSpouse = readsSpouse ||
-                             (!spouseName.empty() && collapsed(folded).find(spouseName) != std::string::npos);
+                             (!spouseName.empty() && CollapseBlanks(folded).find(spouseName) != std::string::npos);
                 person.total += g.net;
                 if (g.excludable()) person.excludable += g.net;
                 person.trust = person.trust || g.terms.trust;
@@ -788,12 +762,12 @@ private:
     // ----- Continuation pages ---------------------------------------------------
 
     void continuationDonors() {
-        const std::string first = normalized(text(P1::DonorFirstName));
-        const std::string last = normalized(text(P1::DonorLastName));
+        const std::string first = NormalizedText(text(P1::DonorFirstName));
+        const std::string last = NormalizedText(text(P1::DonorLastName));
         const auto nameForm = [](std::string_view t) {
             std::string noCommas;
             for (const char c : t) noCommas.push_back(c == ',' ? ' ' : c);
-            return normalized(noCommas);
+            return NormalizedText(noCommas);
         };
         const std::string firstLast = nameForm(first + " " + last);
         const std::string lastFirst = nameForm(last + " " + first);
