@@ -176,14 +176,14 @@ std::unique_ptr<TAnswer> FileCommands::startingStore(NewResult& result) {
     return store;
 }
 
-FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& bytes, TAnswer& store,
+FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& bytes, std::unique_ptr<TAnswer>& store,
                                                            const std::string& path) {
     // The reader's report is held back and shown with the offer.
     std::vector<ErrorReport> held;
     bool read = false;
     {
         const ScopedErrorReporter hold([&held](const ErrorReport& r) { held.push_back(r); });
-        read = ReadClientFile(bytes, store, path);
+        read = ReadClientFile(bytes, *store, path);
     }
     bool recover = false;
     for (const ErrorReport& r : held) {
@@ -195,7 +195,9 @@ FileCommands::ReadResult FileCommands::readOrOfferRecovery(const std::string& by
         }
     }
     if (read) return ReadResult::Read;
-    return recover ? ReadResult::Recovered : ReadResult::Refused;
+    if (!recover) return ReadResult::Refused;
+    installRecovered(std::move(store));
+    return ReadResult::Recovered;
 }
 
 bool FileCommands::lockForOpening(const std::string& path, FileLocking& locking) {
@@ -260,16 +262,9 @@ void FileCommands::OutsideChange() {
         return;
     }
     auto store = std::make_unique<TAnswer>();
-    switch (readOrOfferRecovery(bytes, *store, path)) {
-        case ReadResult::Refused:
-            doc().keepOwnVersion();
-            return;
-        case ReadResult::Recovered:
-            installRecovered(std::move(store));
-            return;
-        case ReadResult::Read:
-            break;
-    }
+    const ReadResult read = readOrOfferRecovery(bytes, store, path);
+    if (read == ReadResult::Refused) doc().keepOwnVersion();
+    if (read != ReadResult::Read) return;
     doc().replaceReturn(std::move(store), {.fileName = doc().fileName(),
                                            .unsaved = false,
                                            .recovered = {},
@@ -345,15 +340,7 @@ void FileCommands::openChosen(const std::string& path) {
     NewResult started = NewResult::Done;
     std::unique_ptr<TAnswer> store = startingStore(started);
     if (!store) return;
-    switch (readOrOfferRecovery(bytes, *store, path)) {
-        case ReadResult::Refused:
-            return;
-        case ReadResult::Recovered:
-            installRecovered(std::move(store));
-            return;
-        case ReadResult::Read:
-            break;
-    }
+    if (readOrOfferRecovery(bytes, store, path) != ReadResult::Read) return;
     if (!installOpened(std::move(store), path)) return;
     if (!IsRecentFile(path)) {
         std::vector<std::string>& files = host_.settings().RecentFiles;
@@ -490,16 +477,9 @@ void FileCommands::ReOpenClick(int tag) {
     wait.restore();
     // A damaged file leaves the return as it was, unless the user recovers
     // what could be read as a new return.
-    switch (readOrOfferRecovery(bytes, *fresh, path)) {
-        case ReadResult::Refused:
-            ReportError(codes::kOpenFailed);
-            return;
-        case ReadResult::Recovered:
-            installRecovered(std::move(fresh));
-            return;
-        case ReadResult::Read:
-            break;
-    }
+    const ReadResult read = readOrOfferRecovery(bytes, fresh, path);
+    if (read == ReadResult::Refused) ReportError(codes::kOpenFailed);
+    if (read != ReadResult::Read) return;
     installOpened(std::move(fresh), path);
 }
 
@@ -600,7 +580,7 @@ void FileCommands::LoadStartFile(const std::string& argument) {
         try {
             const std::string bytes = readWholeFile(argument);
             auto store = std::make_unique<TAnswer>();
-            switch (readOrOfferRecovery(bytes, *store, argument)) {
+            switch (readOrOfferRecovery(bytes, store, argument)) {
                 case ReadResult::Read: {
                     // Opened from the desktop or the command line, it is
                     // reopened from the File menu like a file chosen in Open.
@@ -613,7 +593,6 @@ void FileCommands::LoadStartFile(const std::string& argument) {
                 }
                 case ReadResult::Recovered:
                     // A new untitled return with unsaved changes.
-                    installRecovered(std::move(store));
                     break;
                 case ReadResult::Refused:
                     // The window opens with an empty return and no file name.

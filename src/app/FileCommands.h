@@ -132,7 +132,8 @@ public:
 private:
     enum class NewResult { Done, Cancelled, ReadFailed, NotOpened };
     // How a client file was read: whole, only in part because the user chose
-    // to recover what could be read of a damaged file, or not at all.
+    // to recover what could be read of a damaged file (which is then the
+    // return), or not at all.
     enum class ReadResult { Read, Recovered, Refused };
 
     // The save question (asked only with unsaved changes; the caller has
@@ -144,11 +145,13 @@ private:
     // holding the default file's answers. Null (and `result` says why) when
     // the default file cannot be opened or read.
     std::unique_ptr<TAnswer> startingStore(NewResult& result);
-    // Reads a client file into `store`. A damaged file is reported (33020)
-    // in a message box that also offers "Recover": what could be read then
-    // becomes a new untitled return, so that no later Save writes it over
-    // the damaged file.
-    ReadResult readOrOfferRecovery(const std::string& bytes, TAnswer& store, const std::string& path);
+    // Reads a client file into `store`, which the caller makes the return
+    // when the file was read whole. A damaged file is reported (33020) in a
+    // message box that also offers "Recover": what could be read then
+    // becomes the return at once, new and untitled, so that no later Save
+    // writes it over the damaged file.
+    ReadResult readOrOfferRecovery(const std::string& bytes, std::unique_ptr<TAnswer>& store,
+                                   const std::string& path);
     // Makes the store read from `path` the return, with the file's lock (or
     // read-only); false when the user chose not to open it after all.
     bool installOpened(std::unique_ptr<TAnswer> store, const std::string& path);
