@@ -19,6 +19,7 @@
 #include "app/WindowScale.h"
 #include "files/ClientFile.h"
 #include "files/Layout.h"
+#include "files/SafeFile.h"
 #include "files/Settings.h"
 #include "platform/FileDialogs.h"
 #include "platform/Services.h"
@@ -60,12 +61,23 @@ std::string WindowFiles::settingsPath() const {
 
 void WindowFiles::ReadSettings() {
     const SettingsReadResult r = ReadSettingsFile(platform::ToPath(qs(settingsPath())), window_.settings());
+    read_ = window_.settings();
     if (!r.message.empty()) window_.services().messages->warning(&window_, qs(r.message));
 }
 
 void WindowFiles::WriteSettings() {
+    const std::filesystem::path path = platform::ToPath(qs(settingsPath()));
+    // What the file holds now, which another window may have written; a file
+    // that is gone or cannot be read counts as it was read here.
+    SettingsValues onDisk = read_;
     try {
-        WriteSettingsFile(platform::ToPath(qs(settingsPath())), window_.settings());
+        onDisk.RecentFiles.clear();
+        ParseSettings(ReadFileBytes(path, kSettingsFileMaxBytes), onDisk, path.string());
+    } catch (const FileError&) {
+        onDisk = read_;
+    }
+    try {
+        WriteSettingsFile(path, SettingsToWrite(read_, window_.settings(), onDisk));
     } catch (const FileError& e) {
         window_.services().messages->warning(&window_, qs(e.what()));
     }

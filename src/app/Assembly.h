@@ -48,7 +48,8 @@ public:
     // (creating it when it is missing); a file that could not be read is
     // reported once.
     void ReadSettings();
-    // Closing: writes the values held by the window; a failure is reported.
+    // Closing: writes the values held by the window over what other windows
+    // wrote since it read them (SettingsToWrite); a failure is reported.
     void WriteSettings();
 
     // The Options menu.
@@ -67,6 +68,7 @@ private:
     MainWindow& window_;
     FileCommandServices services_;
     FileCommands files_;
+    SettingsValues read_;  // the settings as read at start-up
 };
 
 // Registers every File, Options and Help command that is not printing, and

@@ -111,6 +111,30 @@ bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string
     return false;
 }
 
+SettingsValues SettingsToWrite(const SettingsValues& read, const SettingsValues& held, const SettingsValues& onDisk) {
+    SettingsValues out = onDisk;
+    const auto changed = [](auto& into, const auto& was, const auto& now) {
+        if (now != was) into = now;
+    };
+    changed(out.ClientFolder, read.ClientFolder, held.ClientFolder);
+    changed(out.LastYearFolder, read.LastYearFolder, held.LastYearFolder);
+    changed(out.TempFolder, read.TempFolder, held.TempFolder);
+    changed(out.WindowMagnification, read.WindowMagnification, held.WindowMagnification);
+    changed(out.ForceWord, read.ForceWord, held.ForceWord);
+    changed(out.ForceWordPad, read.ForceWordPad, held.ForceWordPad);
+    changed(out.WordProgramPath, read.WordProgramPath, held.WordProgramPath);
+    changed(out.FontShrink, read.FontShrink, held.FontShrink);
+    // A file is only ever added to the list, at its top.
+    out.RecentFiles.clear();
+    for (const std::string& path : held.RecentFiles)
+        if (!IsRecentFile(read.RecentFiles, path) && !IsRecentFile(out.RecentFiles, path))
+            out.RecentFiles.push_back(path);
+    for (const std::string& path : onDisk.RecentFiles)
+        if (!IsRecentFile(out.RecentFiles, path)) out.RecentFiles.push_back(path);
+    if (out.RecentFiles.size() > kRecentFileItems) out.RecentFiles.resize(kRecentFileItems);
+    return out;
+}
+
 FileCommands::FileCommands(FileCommandHost& host, FileDialogs& dialogs) : host_(host), dialogs_(dialogs) {}
 
 std::string FileCommands::DefaultFilePath() const {

@@ -59,6 +59,13 @@ RecentFilesMenu ShowRecentFiles(std::vector<std::string>& recentFiles);
 // to case.
 bool IsRecentFile(const std::vector<std::string>& recentFiles, const std::string& path);
 
+// The settings a window writes when it closes. Another window may have
+// written the file since this one read it (`read`): what this window changed
+// (where `held` differs from `read`) goes over what the file holds now
+// (`onDisk`), and the recent files this window added go before the file's,
+// so that the last window to close keeps what the others wrote.
+SettingsValues SettingsToWrite(const SettingsValues& read, const SettingsValues& held, const SettingsValues& onDisk);
+
 // What a recovery lost, for the user, from the reader's report of a damaged
 // file ("<file>: line <n>: <what>").
 std::string LostEntriesText(const std::string& report);

@@ -382,6 +382,60 @@ void FileCommandsTest::recentListOrderAndTrimming() {
     QCOMPARE(RecentFilesMenu::caption("/data/Smith & Jones.rf9"), std::string("/data/Smith && Jones.rf9"));
 }
 
+void FileCommandsTest::settingsWrittenAfterAnotherWindow_data() {
+    // The recent files as the closing window read them at its start, as it
+    // holds them now and as another window left them in the file.
+    QTest::addColumn<QStringList>("read");
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<QStringList>("written");
+
+    QTest::newRow("no other window") << QStringList{"a", "b"} << QStringList{"x", "a", "b"} << QStringList{"a", "b"}
+                                     << QStringList{"x", "a", "b"};
+    QTest::newRow("the other added one") << QStringList{"a", "b"} << QStringList{"x", "a", "b"}
+                                         << QStringList{"y", "a", "b"} << QStringList{"x", "y", "a", "b"};
+    QTest::newRow("both opened the same file")
+        << QStringList{"a"} << QStringList{"x", "a"} << QStringList{"X", "a"} << QStringList{"x", "a"};
+    QTest::newRow("five at most, the newest first")
+        << QStringList{"a", "b", "c", "d", "e"} << QStringList{"x", "y", "a", "b", "c"}
+        << QStringList{"z", "a", "b", "c", "d", "e"} << QStringList{"x", "y", "z", "a", "b"};
+}
+
+// Two windows write the settings file, each when it closes: the one that
+// closes last keeps what the other wrote, unless it changed that itself.
+void FileCommandsTest::settingsWrittenAfterAnotherWindow() {
+    QFETCH(QStringList, read);
+    QFETCH(QStringList, held);
+    QFETCH(QStringList, onDisk);
+    QFETCH(QStringList, written);
+    const auto list = [](const QStringList& names) {
+        std::vector<std::string> out;
+        for (const QString& n : names) out.push_back("/files/" + n.toStdString() + ".rf9");
+        return out;
+    };
+    SettingsValues wasRead;
+    wasRead.ClientFolder = "/read";
+    wasRead.LastYearFolder = "/last";
+    wasRead.RecentFiles = list(read);
+    SettingsValues nowHeld = wasRead;
+    nowHeld.RecentFiles = list(held);
+    SettingsValues inFile = wasRead;
+    inFile.RecentFiles = list(onDisk);
+    // Both changed the folder: this window's; only the other changed the
+    // magnification, only this one Force Word.
+    nowHeld.ClientFolder = "/mine";
+    inFile.ClientFolder = "/theirs";
+    inFile.WindowMagnification = 1.25;
+    nowHeld.ForceWord = true;
+
+    const SettingsValues out = SettingsToWrite(wasRead, nowHeld, inFile);
+    QCOMPARE(out.RecentFiles, list(written));
+    QCOMPARE(out.ClientFolder, std::string("/mine"));
+    QCOMPARE(out.WindowMagnification, 1.25);
+    QVERIFY(out.ForceWord);
+    QCOMPARE(out.LastYearFolder, std::string("/last"));
+}
+
 void FileCommandsTest::saveOnAnUntitledReturnAsksForAName_data() {
     QTest::addColumn<QString>("currentFile");
     QTest::addColumn<QString>("proposedName");  // page 1, line 11

@@ -29,6 +29,8 @@ private slots:
     void openOfADamagedFileKeepsTheReturnOrRecovers();
     void openOfAFileThatCannotBeOpenedChangesNothing();
     void recentListOrderAndTrimming();
+    void settingsWrittenAfterAnotherWindow_data();
+    void settingsWrittenAfterAnotherWindow();
     void saveOnAnUntitledReturnAsksForAName_data();
     void saveOnAnUntitledReturnAsksForAName();
     void saveAsMakesTheExtensionRf9_data();
