@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "answers/Misc.h"
 #include "app/AboutBx.h"
@@ -122,6 +123,18 @@ void WindowFiles::leaveField() {
     window_.leaveField();
 }
 
+void WindowFiles::showInNewWindow(std::unique_ptr<TAnswer> store) {
+    if (!newWindow_) throw std::logic_error("This window cannot open another one.");
+    newWindow_(std::move(store));
+}
+
+void WindowFiles::LoadStartReturn(const std::string& argument) {
+    if (startReturn_)
+        files_.LoadNewReturn(std::move(startReturn_));
+    else
+        files_.LoadStartFile(argument);
+}
+
 void WindowFiles::applyRecentFilesMenu(const RecentFilesMenu& menu) {
     if (QAction* line = window_.action(QStringLiteral("HX_Line"))) line->setVisible(menu.separatorVisible);
     for (int i = 0; i < kRecentFileItems; ++i) {
@@ -141,9 +154,9 @@ WindowFiles* InstallFileCommands(MainWindow& window, FileCommandServices service
 
     // Start-up: the settings over the defaults, then the start file (with
     // the offer to recover a damaged one, as Open makes it).
-    QObject::connect(&window, &MainWindow::starting, w, [w, &files](const QStringList& arguments) {
+    QObject::connect(&window, &MainWindow::starting, w, [w](const QStringList& arguments) {
         w->ReadSettings();
-        files.LoadStartFile(arguments.isEmpty() ? std::string() : ss(arguments.first()));
+        w->LoadStartReturn(arguments.isEmpty() ? std::string() : ss(arguments.first()));
     });
     QObject::connect(&window, &MainWindow::firstShown, w, [&files] { files.ShowRecentFiles(); });
     QObject::connect(&window, &MainWindow::fileDropped, w, [&files](const QString& path) { files.OpenPath(ss(path)); });
@@ -220,8 +233,9 @@ ReturnsView* InstallReturnsView(MainWindow& window, WindowFiles& files) {
     });
     // With no file named, the preparer starts from the season's folder.
     auto noFileNamed = std::make_shared<bool>(false);
-    QObject::connect(&window, &MainWindow::starting, view, [noFileNamed](const QStringList& arguments) {
-        *noFileNamed = arguments.isEmpty() || IsUntitled(ss(arguments.first()));
+    // A window opened for a return made in another one is no start at all.
+    QObject::connect(&window, &MainWindow::starting, view, [noFileNamed, &files](const QStringList& arguments) {
+        *noFileNamed = !files.startsWithReturn() && (arguments.isEmpty() || IsUntitled(ss(arguments.first())));
     });
     // It stands beside the window, which keeps the focus.
     QObject::connect(&window, &MainWindow::firstShown, view, [view, noFileNamed, clientFolder] {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ class Shell;
 namespace tessel::app {
 
 class MainWindow;
+
+// Opens a new main window of the program showing `store` as a new return
+// with unsaved changes (Create Spouse's Return).
+using NewWindowOpener = std::function<void(std::unique_ptr<TAnswer> store)>;
 
 // What the commands take from the platform.
 struct FileCommandServices {
@@ -52,6 +57,19 @@ public:
     // wrote since it read them (SettingsToWrite); a failure is reported.
     void WriteSettings();
 
+    // How the window opens another (the program's OpenMainWindow); without
+    // it, Create Spouse's Return fails with a message.
+    void setNewWindowOpener(NewWindowOpener opener) { newWindow_ = std::move(opener); }
+
+    // The return the window starts with instead of the start file, set
+    // before FormCreate (a window opened for a spouse's return).
+    void setStartReturn(std::unique_ptr<TAnswer> store) {
+        startReturn_ = std::move(store);
+        startsWithReturn_ = true;
+    }
+    // The window started, or starts, with such a return.
+    bool startsWithReturn() const { return startsWithReturn_; }
+
     // The Options menu.
     void DefaultFileLocation(QObject* sender);
     void SetWindowMagnificationClick();
@@ -63,12 +81,20 @@ public:
     SettingsValues& settings() override;
     void leaveField() override;
     void applyRecentFilesMenu(const RecentFilesMenu& menu) override;
+    void showInNewWindow(std::unique_ptr<TAnswer> store) override;
+
+    // Start-up: the start return, or else the client file named by
+    // `argument` or the default file.
+    void LoadStartReturn(const std::string& argument);
 
 private:
     MainWindow& window_;
     FileCommandServices services_;
     FileCommands files_;
+    NewWindowOpener newWindow_;
     SettingsValues read_;  // the settings as read at start-up
+    std::unique_ptr<TAnswer> startReturn_;
+    bool startsWithReturn_ = false;
 };
 
 // Registers every File, Options and Help command that is not printing, and

@@ -527,10 +527,12 @@ void FileCommands::SpouseReturnClick(const ConfirmSpouseNames& confirm) {
         refuse(e.missing());
         return;
     }
-    if (!askSave(kSaveQuestion)) return;
+    host_.showInNewWindow(std::move(spouse));
+}
 
+void FileCommands::LoadNewReturn(std::unique_ptr<TAnswer> store) {
     // Nothing of it is on disk yet: closing or New must ask.
-    doc().replaceReturn(std::move(spouse), {.fileName = {}, .unsaved = true, .recovered = {}, .lock = {}, .readOnly = false});
+    doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = true, .recovered = {}, .lock = {}, .readOnly = false});
 }
 
 void FileCommands::ImportLastYear() {

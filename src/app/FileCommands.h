@@ -94,6 +94,9 @@ public:
     virtual void leaveField() = 0;
     // Applies the recent-file items to HX_Line and HX0 to HX4.
     virtual void applyRecentFilesMenu(const RecentFilesMenu& menu) = 0;
+    // Shows `store` in a new main window, as a new return with unsaved
+    // changes; the return of this window stays as it is.
+    virtual void showInNewWindow(std::unique_ptr<TAnswer> store) = 0;
 };
 
 class FileCommands {
@@ -111,9 +114,9 @@ public:
     void ReOpenClick(int tag);
     void ImportLastYear();
     // Create Spouse's Return: makes the consenting spouse's return from the
-    // return on screen and shows it, new and unsaved, in its place. Refused,
-    // saying what is missing, when the return does not split gifts with a
-    // named spouse.
+    // return on screen and shows it, new and unsaved, in a new window; this
+    // window keeps its return as it was. Refused, saying what is missing,
+    // when the return does not split gifts with a named spouse.
     void SpouseReturnClick(const ConfirmSpouseNames& confirm);
 
     void ShowRecentFiles();
@@ -123,6 +126,10 @@ public:
     // default file, and makes it the return (untitled after the default file
     // or when the file cannot be read).
     void LoadStartFile(const std::string& argument);
+    // Start-up of a window made for a return made in another window (the
+    // spouse's): it is the return, untitled and with unsaved changes, as
+    // nothing of it is on disk yet; no start file is read.
+    void LoadNewReturn(std::unique_ptr<TAnswer> store);
 
     // The first steps of closing the window: leave the field and, with
     // unsaved changes, ask the save question. False when the window must stay

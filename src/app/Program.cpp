@@ -3,12 +3,11 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "app/Assembly.h"
+#include "answers/Answers.h"
 #include "app/AttachmentsPane.h"
 #include "app/ErrorDlg.h"
 #include "app/ExplainPanel.h"
 #include "app/Main.h"
-#include "app/Printing.h"
 #include "app/ReviewPane.h"
 
 namespace tessel::app {
@@ -22,19 +21,33 @@ void SetUpApplication() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
 }
 
-std::unique_ptr<MainWindow> StartMainWindow(const QStringList& arguments) {
-    const platform::Services services = platform::DesktopServices();
-    InstallErrorDialog(services.sound, services.messages);
-    auto window = std::make_unique<MainWindow>(services);
-    InstallPrinting(*window, DesktopPrintingServices(window.get()));
-    WindowFiles* files = InstallFileCommands(*window, DesktopFileCommandServices(window.get()));
+WindowKit DesktopWindowKit() {
+    return {platform::DesktopServices(), DesktopPrintingServices, DesktopFileCommandServices, {}};
+}
+
+std::unique_ptr<MainWindow> OpenMainWindow(const std::shared_ptr<const WindowKit>& kit, WindowStart start) {
+    auto window = std::make_unique<MainWindow>(kit->services);
+    InstallPrinting(*window, kit->printing(window.get()));
+    WindowFiles* files = InstallFileCommands(*window, kit->files(window.get()));
+    files->setNewWindowOpener([kit](std::unique_ptr<TAnswer> store) {
+        MainWindow* extra = OpenMainWindow(kit, {.arguments = {}, .newReturn = std::move(store)}).release();
+        extra->setAttribute(Qt::WA_DeleteOnClose);
+    });
+    if (start.newReturn) files->setStartReturn(std::move(start.newReturn));
     InstallReturnsView(*window, *files);
     InstallReviewPane(*window);
     InstallAttachmentsPane(*window);
     InstallExplainPanel(*window);
-    window->FormCreate(arguments);
+    window->FormCreate(start.arguments);
+    if (kit->started) kit->started(*window);
     window->show();
     return window;
+}
+
+std::unique_ptr<MainWindow> StartMainWindow(const QStringList& arguments) {
+    const auto kit = std::make_shared<const WindowKit>(DesktopWindowKit());
+    InstallErrorDialog(kit->services.sound, kit->services.messages);
+    return OpenMainWindow(kit, {.arguments = arguments, .newReturn = nullptr});
 }
 
 }  // namespace tessel::app

@@ -1,4 +1,5 @@
-// Tessel_19: start the application, create the main window, run until it closes.
+// Tessel_19: start the application, create the main window, run until the last
+// window (the spouse's returns open in windows of their own) closes.
 #include "app/Main.h"
 
 #include <QApplication>

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +42,8 @@
 #include "app/ExplainPanel.h"
 #include "app/Main.h"
 #include "app/Printing.h"
+#include "app/Program.h"
+#include "app/ReturnsView.h"
 #include "app/ReviewPane.h"
 #include "app/SmallDialogs.h"
 #include "errors/ErrorReport.h"
@@ -114,19 +118,33 @@ public:
         return v;
     }
 
+    // What the program makes its windows with, here: the fakes, and the
+    // test's page layouts.
+    std::shared_ptr<const tessel::app::WindowKit> kit() const {
+        auto kit = std::make_shared<tessel::app::WindowKit>();
+        kit->services = fakes.services();
+        kit->printing = [word = word, dialogs = dialogs, shell = shell](QWidget*) -> tessel::app::PrintingServices {
+            return {word, dialogs, shell};
+        };
+        kit->files = [dialogs = dialogs, shell = shell](QWidget*) -> tessel::app::FileCommandServices {
+            return {dialogs, shell};
+        };
+        kit->started = [](MainWindow& w) { tessel::test::UsePageLayouts(w, tessel::test::FixtureLayouts()); };
+        return kit;
+    }
+
     MainWindow& show(const QStringList& arguments = {}) {
-        window = std::make_unique<MainWindow>(fakes.services());
-        tessel::app::InstallPrinting(*window, {word, dialogs, shell});
-        tessel::app::WindowFiles* files = tessel::app::InstallFileCommands(*window, {dialogs, shell});
-        tessel::app::InstallReturnsView(*window, *files);
-        tessel::app::InstallReviewPane(*window);
-        tessel::app::InstallExplainPanel(*window);
-        window->FormCreate(arguments);
-        tessel::test::UsePageLayouts(*window, tessel::test::FixtureLayouts());
-        window->show();
+        window = tessel::app::OpenMainWindow(kit(), {.arguments = arguments, .newReturn = nullptr});
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get())) qWarning("the window did not become active");
         return *window;
+    }
+
+    // The other main window of the program (the spouse's), or null.
+    MainWindow* otherWindow() const {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<MainWindow*>(top); m && m != window.get() && m->isVisible()) return m;
+        return nullptr;
     }
 
     QLineEdit* edit(const char* name) const {
@@ -141,8 +159,23 @@ public:
         QTest::keyClicks(e, text);
     }
     QString shown(const char* field) const { return edit(field)->text(); }
+    static QString shownIn(const MainWindow& w, const char* field) {
+        return w.pagePanel()->findChild<QLineEdit*>(QString::fromLatin1(field))->text();
+    }
     QAction* item(const char* name) const { return window->action(QString::fromLatin1(name)); }
 };
+
+// A client file of a donor who splits gifts with a named spouse, under the
+// name "Margaret" (line 61).
+void writeSplittingReturn(const QString& path) {
+    tessel::test::WindowHarness::writeClientFile(path, {{0, "Margaret A."},
+                                                        {1, "Whitfield"},
+                                                        {2, "987-65-4321"},
+                                                        {16, "X"},
+                                                        {18, "Robert J. Whitfield"},
+                                                        {19, "987-65-4322"},
+                                                        {61, "Margaret"}});
+}
 
 // Runs `act` on the modal dialog that `open` shows, once it is up.
 void withModal(const std::function<void()>& open, const std::function<void(QWidget*)>& act) {
@@ -339,25 +372,22 @@ private slots:
         QCOMPARE(p.dialogs->unexpected, 0);
     }
 
-    // File > Create Spouse's Return: the dialog in the window, then the save
-    // question, then the new return on screen.
+    // File > Create Spouse's Return: the dialog in the window, then the
+    // spouse's return in a window of its own, new and unsaved, while the
+    // donor's return stays in its window as it was.
     void spouseReturnFromTheFileMenu() {
         Program p;
         const QString given = p.path("margaret.rf9");
-        tessel::test::WindowHarness::writeClientFile(given, {{0, "Margaret A."},
-                                                             {1, "Whitfield"},
-                                                             {2, "987-65-4321"},
-                                                             {16, "X"},
-                                                             {18, "Robert J. Whitfield"},
-                                                             {19, "987-65-4322"},
-                                                             {61, "Margaret"}});
+        writeSplittingReturn(given);
+        // A default file is not for the spouse's window.
+        QDir().mkpath(p.clientFolder());
+        tessel::test::WindowHarness::writeClientFile(p.clientFolder() + "/default.rf9", {{61, "Default Donor"}});
         MainWindow& w = p.show({given});
         p.type("edtName", "Margaret, changed");
         QAction* item = p.item("mnuSpouseReturn");
         QVERIFY(item);
         QCOMPARE(item->text(), QString::fromUtf8("Create Spouse's &Return\u2026"));
         QVERIFY(item->isEnabled());
-        p.dialogs->questionAnswers.push_back(Answer::No);
         QString offered;
         withModal([&] { item->trigger(); },
                   [&](QWidget* dialog) {
@@ -369,15 +399,66 @@ private slots:
                                         Qt::LeftButton);
                   });
         QCOMPARE(offered, QString("Robert J."));
+        QCOMPARE(p.dialogs->callsOf("question").size(), size_t(0));  // nothing of the donor's return goes
+
+        const QPointer<MainWindow> spouse = p.otherWindow();
+        QVERIFY(spouse);
+        QCOMPARE(spouse->document().page(), 1);
+        QCOMPARE(Program::shownIn(*spouse, "edtName"),
+                 QString("Whitfield, Bob (consenting spouse of Margaret A. Whitfield)"));
+        QCOMPARE(QString::fromStdString(spouse->document().store().Text(1, 0, 18)), QString("Margaret A. Whitfield"));
+        QVERIFY(spouse->document().fileName().isEmpty());
+        QVERIFY(spouse->isWindowModified());
+        QCOMPARE(spouse->settings().ClientFolder, w.settings().ClientFolder);  // read from the settings file
+        for (QWidget* top : QApplication::topLevelWidgets())  // no start of the program: no Returns view
+            QVERIFY2(!qobject_cast<tessel::app::ReturnsView*>(top) || !top->isVisible(), "Returns view shown");
+
+        // The donor's return, as it was: its file, its entry, still unsaved.
+        QCOMPARE(p.shown("edtName"), QString("Margaret, changed"));
+        QCOMPARE(w.document().fileName(), given);
+        QVERIFY(w.isWindowModified());
+        QVERIFY(w.document().undoStack()->canUndo());
+        QCOMPARE(nameInFile(given), QString("Margaret"));
+
+        // Closing the spouse's window asks the save question; No closes it
+        // and it is gone, the donor's window stays.
+        p.dialogs->questionAnswers.push_back(Answer::No);
+        QVERIFY(spouse->close());
         QCOMPARE(p.dialogs->callsOf("question").size(), size_t(1));
-        QCOMPARE(nameInFile(given), QString("Margaret"));  // No: the original stays as saved
-        QCOMPARE(w.document().page(), 1);
-        QCOMPARE(p.shown("edtName"), QString("Whitfield, Bob (consenting spouse of Margaret A. Whitfield)"));
-        QCOMPARE(QString::fromStdString(w.document().store().Text(1, 0, 18)), QString("Margaret A. Whitfield"));
-        QVERIFY(w.document().fileName().isEmpty());
-        QVERIFY(w.document().isModified());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(spouse.isNull());
+        QVERIFY(w.isVisible());
+        QCOMPARE(p.shown("edtName"), QString("Margaret, changed"));
         QCOMPARE(p.dialogs->unexpected, 0);
         QCOMPARE(p.recorder.codes(), std::vector<int>{});
+    }
+
+    // Each window writes the settings file when it closes: the window that
+    // closes last keeps the recent file the other one added.
+    void twoWindowsKeepEachOthersRecentFiles() {
+        Program p;
+        const QString given = p.path("margaret.rf9");
+        writeSplittingReturn(given);
+        MainWindow& w = p.show({given});
+        withModal([&] { p.item("mnuSpouseReturn")->trigger(); },
+                  [&](QWidget* dialog) {
+                      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")),
+                                        Qt::LeftButton);
+                  });
+        const QPointer<MainWindow> spouse = p.otherWindow();
+        QVERIFY(spouse);
+        const QString saved = p.clientFolder() + "/robert.rf9";
+        p.dialogs->fileAnswers.push_back(saved.toStdString());
+        spouse->action(QStringLiteral("mnuSave"))->trigger();
+        QCOMPARE(spouse->document().fileName(), saved);
+        QVERIFY(!spouse->isWindowModified());
+        QVERIFY(spouse->close());
+        QCOMPARE(p.readSettings().RecentFiles, std::vector<std::string>{saved.toStdString()});
+
+        QVERIFY(w.close());
+        QCOMPARE(p.readSettings().RecentFiles, (std::vector<std::string>{given.toStdString(), saved.toStdString()}));
+        QCOMPARE(p.dialogs->callsOf("question").size(), size_t(0));
+        QCOMPARE(p.dialogs->unexpected, 0);
     }
 
     void openingADamagedFile_data() {

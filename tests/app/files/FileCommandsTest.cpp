@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUndoStack>
 #include <filesystem>
 #include <fstream>
 
@@ -39,6 +40,7 @@ public:
     std::vector<std::string> log;
     RecentFilesMenu menu;
     SettingsValues values;  // the folders and the recent files
+    std::vector<std::unique_ptr<TAnswer>> newWindows;  // the returns shown in new windows
 
     RecordingHost() {
         QObject::connect(&doc, &ReturnDocument::replaced, [this] { log.push_back("replaced"); });
@@ -52,6 +54,10 @@ public:
     void applyRecentFilesMenu(const RecentFilesMenu& m) override {
         log.push_back("applyRecentFilesMenu");
         menu = m;
+    }
+    void showInNewWindow(std::unique_ptr<TAnswer> store) override {
+        log.push_back("newWindow");
+        newWindows.push_back(std::move(store));
     }
 
     bool logged(const std::string& call) const {
@@ -890,27 +896,25 @@ void consentingReturn(TAnswer& s) {
 
 void FileCommandsTest::spouseReturn_data() {
     QTest::addColumn<bool>("modified");
-    QTest::addColumn<int>("question");  // the answer to the save question, -1 for none asked
     QTest::addColumn<bool>("dialogCancelled");
-    QTest::addColumn<bool>("made");
 
-    QTest::newRow("saved return") << false << -1 << false << true;
-    QTest::newRow("unsaved, No") << true << int(Answer::No) << false << true;
-    QTest::newRow("unsaved, Cancel") << true << int(Answer::Cancel) << false << false;
-    QTest::newRow("names cancelled") << true << -1 << true << false;
+    QTest::newRow("saved return") << false << false;
+    QTest::newRow("unsaved return") << true << false;
+    QTest::newRow("names cancelled") << true << true;
 }
 
+// The spouse's return opens in a new window: the donor's return stays in
+// this one exactly as it was, with no save question, as nothing of it is
+// thrown away.
 void FileCommandsTest::spouseReturn() {
     QFETCH(bool, modified);
-    QFETCH(int, question);
     QFETCH(bool, dialogCancelled);
-    QFETCH(bool, made);
     f->showReturn(consentingReturn);
     const TAnswer* before = f->shown();
     f->setFile(f->client("whitfield.rf9"));
-    f->doc.setModified(modified);
+    if (modified) f->put(1, 0, 61, "Margaret");  // an entry not saved yet
     f->doc.setPage(2, 0);
-    if (question >= 0) f->dialogs.questionAnswers = {Answer(question)};
+    const int undoSteps = f->doc.undoStack()->count();
 
     f->host.log.clear();
     std::vector<SpouseReturnNames> offered;
@@ -926,22 +930,42 @@ void FileCommandsTest::spouseReturn() {
     QCOMPARE(offered.size(), size_t(1));
     QCOMPARE(offered[0].firstName, std::string("Robert J."));
     QCOMPARE(offered[0].spouseSsn, std::string("987-65-4321"));
-    QCOMPARE(f->dialogs.callsOf("question").size(), size_t(question >= 0 ? 1 : 0));
-    if (!made) {
-        QCOMPARE(f->shown(), before);
-        QCOMPARE(f->file(), f->client("whitfield.rf9"));
-        QCOMPARE(f->doc.isModified(), modified);
-        QCOMPARE(f->doc.page(), 2);
+    QCOMPARE(f->dialogs.callsOf("question").size(), size_t(0));
+    // The donor's return, untouched.
+    QVERIFY(!f->host.logged("replaced"));
+    QCOMPARE(f->shown(), before);
+    QCOMPARE(f->doc.store().Text(1, 0, 0), std::string("Margaret A."));
+    QCOMPARE(f->doc.store().Text(1, 0, 18), std::string("Robert J. Whitfield"));
+    QCOMPARE(f->doc.store().Text(1, 0, 61), std::string(modified ? "Margaret" : ""));
+    QCOMPARE(f->file(), f->client("whitfield.rf9"));
+    QCOMPARE(f->doc.isModified(), modified);
+    QCOMPARE(f->doc.undoStack()->count(), undoSteps);
+    QCOMPARE(f->doc.page(), 2);
+
+    if (dialogCancelled) {
+        QVERIFY(f->host.newWindows.empty());
         return;
     }
-    QCOMPARE(f->doc.store().Text(1, 0, 0), std::string("Robert James"));
-    QCOMPARE(f->doc.store().Text(1, 0, 18), std::string("Margaret A. Whitfield"));
-    QCOMPARE(f->doc.store().Text(2, 0, 39), std::string("Emily, daughter; cash"));
-    QCOMPARE(f->doc.store().Text(2, 0, 44), std::string("15,000"));  // settled
-    QCOMPARE(f->file(), std::string());                  // untitled
-    QVERIFY(f->doc.isModified());
-    QCOMPARE(f->host.log.back(), std::string("replaced"));
+    QCOMPARE(f->host.newWindows.size(), size_t(1));
+    QCOMPARE(f->host.log.back(), std::string("newWindow"));
+    const TAnswer& spouse = *f->host.newWindows[0];
+    QCOMPARE(spouse.Text(1, 0, 0), std::string("Robert James"));
+    QCOMPARE(spouse.Text(1, 0, 18), std::string("Margaret A. Whitfield"));
+    QCOMPARE(spouse.Text(2, 0, 39), std::string("Emily, daughter; cash"));
+    QCOMPARE(spouse.Text(2, 0, 44), std::string("15,000"));  // settled
     QVERIFY(f->reports.codes().empty());
+
+    // The new window's start-up: the spouse's return, untitled and unsaved;
+    // Save asks for its name and proposes the spouse's.
+    Fixture window;
+    window.commands.LoadNewReturn(std::move(f->host.newWindows[0]));
+    QCOMPARE(window.doc.store().Text(1, 0, 0), std::string("Robert James"));
+    QCOMPARE(window.file(), std::string());
+    QVERIFY(window.doc.isModified());
+    window.dialogs.fileAnswers = {std::nullopt};
+    window.commands.SaveFile();
+    QCOMPARE(QString::fromStdString(window.dialogs.callsOf("save").at(0).options.fileName), QString("Whitfield-Robert-James-709-2019.rf9"));
+    QVERIFY(window.doc.isModified());
 }
 
 void FileCommandsTest::spouseReturnRefusedWithoutConsent() {
