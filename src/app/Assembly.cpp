@@ -42,6 +42,13 @@ int senderTag(QObject* sender) {
     return sender ? sender->property("tag").toInt() : 0;
 }
 
+// Another main window of the program is still open (a spouse's return).
+bool anotherWindowOpen(const MainWindow& window) {
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top != &window && qobject_cast<const MainWindow*>(top) && top->isVisible()) return true;
+    return false;
+}
+
 }  // namespace
 
 FileCommandServices DesktopFileCommandServices(QWidget* dialogParent) {
@@ -168,7 +175,9 @@ WindowFiles* InstallFileCommands(MainWindow& window, FileCommandServices service
     });
     QObject::connect(&window, &MainWindow::closed, w, [w, &window] {
         w->WriteSettings();
-        DeleteTemps(window.settings().TempFolder, "send_temp*.rtf", w->dialogs());
+        // The windows share the folder, and a document another window sent
+        // may still be open in the word processor: the last one clears it.
+        if (!anotherWindowOpen(window)) DeleteTemps(window.settings().TempFolder, "send_temp*.rtf", w->dialogs());
     });
 
     window.setCommandHandler(Command::New, [&files](QObject*) { files.NewClick(); });

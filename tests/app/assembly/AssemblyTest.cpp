@@ -434,12 +434,18 @@ private slots:
     }
 
     // Each window writes the settings file when it closes: the window that
-    // closes last keeps the recent file the other one added.
-    void twoWindowsKeepEachOthersRecentFiles() {
+    // closes last keeps the recent file the other one added, and deletes the
+    // temporary documents, which the other window's may be among.
+    void twoWindowsClosedOneAfterTheOther() {
         Program p;
         const QString given = p.path("margaret.rf9");
         writeSplittingReturn(given);
         MainWindow& w = p.show({given});
+        const QString temp = QString::fromStdString(w.settings().TempFolder);
+        QDir().mkpath(temp);
+        QFile sent(temp + "/send_temp1.rtf");
+        QVERIFY(sent.open(QIODevice::WriteOnly));
+        sent.close();
         withModal([&] { p.item("mnuSpouseReturn")->trigger(); },
                   [&](QWidget* dialog) {
                       QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")),
@@ -454,9 +460,11 @@ private slots:
         QVERIFY(!spouse->isWindowModified());
         QVERIFY(spouse->close());
         QCOMPARE(p.readSettings().RecentFiles, std::vector<std::string>{saved.toStdString()});
+        QVERIFY(sent.exists());
 
         QVERIFY(w.close());
         QCOMPARE(p.readSettings().RecentFiles, (std::vector<std::string>{given.toStdString(), saved.toStdString()}));
+        QVERIFY(!sent.exists());
         QCOMPARE(p.dialogs->callsOf("question").size(), size_t(0));
         QCOMPARE(p.dialogs->unexpected, 0);
     }
