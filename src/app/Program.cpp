@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QStyleFactory>
 
 #include "answers/Answers.h"
@@ -38,6 +39,12 @@ std::unique_ptr<MainWindow> OpenMainWindow(const std::shared_ptr<const WindowKit
     InstallReviewPane(*window);
     InstallAttachmentsPane(*window);
     InstallExplainPanel(*window);
+    // Its own windows (the Returns view, help) go with it: another main
+    // window may outlive it.
+    QObject::connect(window.get(), &MainWindow::closed, window.get(), [w = window.get()] {
+        for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && !qobject_cast<QDockWidget*>(child)) child->close();
+    });
     window->FormCreate(start.arguments);
     if (kit->started) kit->started(*window);
     window->show();

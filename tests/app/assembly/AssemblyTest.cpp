@@ -435,7 +435,8 @@ private slots:
 
     // Each window writes the settings file when it closes: the window that
     // closes last keeps the recent file the other one added, and deletes the
-    // temporary documents, which the other window's may be among.
+    // temporary documents, which the other window's may be among. The Returns
+    // view of the window closed first goes with it.
     void twoWindowsClosedOneAfterTheOther() {
         Program p;
         const QString given = p.path("margaret.rf9");
@@ -446,6 +447,9 @@ private slots:
         QFile sent(temp + "/send_temp1.rtf");
         QVERIFY(sent.open(QIODevice::WriteOnly));
         sent.close();
+        QTest::mouseClick(w.button(QStringLiteral("cbtnReturns")), Qt::LeftButton);
+        auto* returns = w.findChild<tessel::app::ReturnsView*>();
+        QVERIFY(returns && returns->isVisible());
         withModal([&] { p.item("mnuSpouseReturn")->trigger(); },
                   [&](QWidget* dialog) {
                       QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")),
@@ -458,12 +462,15 @@ private slots:
         spouse->action(QStringLiteral("mnuSave"))->trigger();
         QCOMPARE(spouse->document().fileName(), saved);
         QVERIFY(!spouse->isWindowModified());
-        QVERIFY(spouse->close());
-        QCOMPARE(p.readSettings().RecentFiles, std::vector<std::string>{saved.toStdString()});
-        QVERIFY(sent.exists());
 
         QVERIFY(w.close());
-        QCOMPARE(p.readSettings().RecentFiles, (std::vector<std::string>{given.toStdString(), saved.toStdString()}));
+        QCOMPARE(p.readSettings().RecentFiles, std::vector<std::string>{given.toStdString()});
+        QVERIFY(sent.exists());
+        QVERIFY(!returns->isVisible());
+        QVERIFY(spouse->isVisible());
+
+        QVERIFY(spouse->close());
+        QCOMPARE(p.readSettings().RecentFiles, (std::vector<std::string>{saved.toStdString(), given.toStdString()}));
         QVERIFY(!sent.exists());
         QCOMPARE(p.dialogs->callsOf("question").size(), size_t(0));
         QCOMPARE(p.dialogs->unexpected, 0);
