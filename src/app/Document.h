@@ -87,9 +87,6 @@ public:
     // return's warning first).
     void setReviewer(Reviewer reviewer);
     const std::vector<Finding>& findings() const { return findings_; }
-    // How many times the return was settled (for the tests of start-up and
-    // opening, which must settle once).
-    int settleCount() const { return settleCount_; }
 
     QUndoStack* undoStack() const { return undo_; }
     // The wait cursor shown while the return settles.
@@ -166,7 +163,7 @@ private:
 
     TAnswer& answers() { return *store_; }
     void setRecovered(const QString& lost);
-    // SettleReturn over the store, counted.
+    // SettleReturn over the store.
     void settleStore();
     // Reviews the settled return and tells the views.
     void afterSettle();
@@ -182,7 +179,6 @@ private:
     Reviewer reviewer_;
     std::vector<Finding> reviewed_;
     std::vector<Finding> findings_;
-    int settleCount_ = 0;
     QString fileName_;
     std::shared_ptr<QLockFile> lock_;
     bool readOnly_ = false;

@@ -234,7 +234,7 @@ void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     f->dialogs.questionAnswers = {Answer::No};
     f->dialogs.fileAnswers = {path};
     f->host.log.clear();
-    const int settles = f->doc.settleCount();
+    QSignalSpy settles(&f->doc, &ReturnDocument::settled);
 
     f->commands.OpenClick();
 
@@ -259,7 +259,7 @@ void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     // settled once, and no page is on screen until the window shows one.
     QCOMPARE(f->host.log,
              (std::vector<std::string>{"leaveField", "saved", "replaced", "applyRecentFilesMenu"}));
-    QCOMPARE(f->doc.settleCount(), settles + 1);
+    QCOMPARE(settles.count(), 1);
     QCOMPARE(f->doc.page(), -1);
 }
 

@@ -22,7 +22,10 @@
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "platform/LayoutBuilder.h"
+#include "../WindowLookup.h"
 
+using tessel::test::ButtonOf;
+using tessel::test::TreeOf;
 using tessel::app::MainWindow;
 using tessel::platform::ControlClass;
 using tessel::test::WindowHarness;
@@ -33,8 +36,8 @@ class RealPagesTest : public QObject {
     // The controls of the page on screen that Tab can reach.
     static QList<QWidget*> reachable(MainWindow& w) {
         QList<QWidget*> list;
-        for (const auto& c : w.page().controls)
-            if ((c.widget->focusPolicy() & Qt::TabFocus) && c.widget->isVisibleTo(w.pagePanel()) &&
+        for (const auto& c : w.pageView().page().controls)
+            if ((c.widget->focusPolicy() & Qt::TabFocus) && c.widget->isVisibleTo(w.pageView().panel()) &&
                 c.widget->isEnabled())
                 list << c.widget;
         return list;
@@ -59,12 +62,12 @@ private slots:
         QVERIFY2(h.fakes.messages->warnings.isEmpty(), qPrintable(h.fakes.messages->warnings.join('\n')));
         QVERIFY(h.reports.empty());
         QCOMPARE(w.document().page(), page);
-        QVERIFY(!w.page().controls.empty());
-        QVERIFY(w.pageLayoutSize().width() > 0 && w.pageLayoutSize().height() > 0);
+        QVERIFY(!w.pageView().page().controls.empty());
+        QVERIFY(w.pageView().page().layoutSize.width() > 0 && w.pageView().page().layoutSize.height() > 0);
 
         const int last = tessel::PageLastLine[page];
         int fields = 0;
-        for (const auto& c : w.page().controls) {
+        for (const auto& c : w.pageView().page().controls) {
             int line = -1;
             switch (c.cls) {
                 case ControlClass::Edit:
@@ -89,10 +92,10 @@ private slots:
         QVERIFY(fields > 0);
 
         // The generated table agrees with the layout it was written beside.
-        QCOMPARE(w.pageFacts().height(page, 0), w.pageLayoutSize().height());
-        const int first = w.pageFacts().firstFocusTag(page);
+        QCOMPARE(w.pageView().pageFacts(w.folders().psf).height(page, 0), w.pageView().page().layoutSize.height());
+        const int first = w.pageView().pageFacts(w.folders().psf).firstFocusTag(page);
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(focus && w.pagePanel()->isAncestorOf(focus), "no field of the page has the focus");
+        QVERIFY2(focus && w.pageView().panel()->isAncestorOf(focus), "no field of the page has the focus");
         QCOMPARE(tessel::platform::TagOf(focus), first);
 
         // Leaving the first field runs the whole cycle without a complaint.
@@ -138,11 +141,11 @@ private slots:
                      QStringLiteral(
                          "Line 10, Enter the total number of donees listed on Schedule A. Count each person "
                          "only once"));
-        QCOMPARE(w.treeView()->accessibleName(), QStringLiteral("Pages of the return"));
-        QCOMPARE(w.button("cbtnSave")->accessibleName(), QStringLiteral("Save"));
+        QCOMPARE(TreeOf(w)->accessibleName(), QStringLiteral("Pages of the return"));
+        QCOMPARE(ButtonOf(w, "cbtnSave")->accessibleName(), QStringLiteral("Save"));
         if (page == 1) {
             const auto nameOf = [&](tessel::lines::At at) {
-                for (const auto& c : w.page().controls)
+                for (const auto& c : w.pageView().page().controls)
                     if (c.widget && c.cls == tessel::platform::ControlClass::Edit &&
                         tessel::app::FieldLine(c.tag) == at.line)
                         return c.widget->accessibleName();
@@ -200,7 +203,7 @@ private slots:
             at = at->nextInFocusChain();
         } while (at && at != fields.first());
         QCOMPARE(chain.size(), fields.size());
-        auto rect = [&w](QWidget* c) { return QRect(c->mapTo(w.pagePanel(), QPoint(0, 0)), c->size()); };
+        auto rect = [&w](QWidget* c) { return QRect(c->mapTo(w.pageView().panel(), QPoint(0, 0)), c->size()); };
         for (qsizetype i = 1; i < chain.size(); ++i) {
             const QRect a = rect(chain[i - 1]), b = rect(chain[i]);
             // Controls side by side share some of their height (a check box
@@ -230,8 +233,8 @@ private slots:
         QApplication::processEvents();
         QVERIFY(pane->isVisible());
         QVERIFY(w.width() <= 1920);
-        QVERIFY2(w.scrollBox()->viewport()->width() >= w.pagePanel()->width(),
-                 qPrintable(QStringLiteral("%1 of %2").arg(w.scrollBox()->viewport()->width()).arg(w.pagePanel()->width())));
+        QVERIFY2(w.pageView().viewport()->width() >= w.pageView().panel()->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(w.pageView().viewport()->width()).arg(w.pageView().panel()->width())));
     }
 
     // The preparer block runs left to right: the date of the signature, the
@@ -243,7 +246,7 @@ private slots:
         h.create({}, psf);
         MainWindow& w = h.show();
         w.ShowPageTag(100);
-        auto* date = w.pagePanel()->findChild<QLineEdit*>(QStringLiteral("edtL55"));
+        auto* date = w.pageView().panel()->findChild<QLineEdit*>(QStringLiteral("edtL55"));
         QVERIFY(date);
         h.focus(date);
         QTest::keyClick(date, Qt::Key_Tab);
@@ -370,7 +373,7 @@ private slots:
         QVERIFY(tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, settled, "sample.rf9"));
         tessel::SettleReturn(settled, 10);
         int amounts = 0;
-        for (const auto& c : w.page().controls) {
+        for (const auto& c : w.pageView().page().controls) {
             if (c.cls != ControlClass::Edit || c.tag / 1000 != 4) continue;  // amount fields
             const int line = c.tag % 1000;
             const std::string shown = static_cast<QLineEdit*>(c.widget)->text().toStdString();
@@ -401,7 +404,7 @@ private slots:
         MainWindow& w = h.show();
         w.ShowPageTag(page * 100);
         const QString largest = QStringLiteral("999,999,999,999");
-        for (const auto& c : w.page().controls) {
+        for (const auto& c : w.pageView().page().controls) {
             if (c.cls != ControlClass::Edit || c.tag / 1000 != 4) continue;
             auto* e = static_cast<QLineEdit*>(c.widget);
             // The frame and the field's inner margins take 8 units in all.
