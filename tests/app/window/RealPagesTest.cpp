@@ -43,7 +43,20 @@ class RealPagesTest : public QObject {
         return list;
     }
 
+    // The page layouts generated into the build tree.
+    static QString realPages() { return QStringLiteral(TESSEL_BUILD_PSF); }
+
+    // Creates the window over the real pages and shows it.
+    static MainWindow& showRealPages(WindowHarness& h, const QStringList& arguments = {}) {
+        h.create(arguments, realPages());
+        return h.show();
+    }
+
 private slots:
+    void initTestCase() {
+        if (!QDir(realPages()).exists()) QSKIP("the page data has not been generated into the build tree");
+    }
+
     void everyPageLoads_data() {
         QTest::addColumn<int>("page");
         for (int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19})
@@ -52,12 +65,8 @@ private slots:
 
     void everyPageLoads() {
         QFETCH(int, page);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         QVERIFY2(h.fakes.messages->warnings.isEmpty(), qPrintable(h.fakes.messages->warnings.join('\n')));
         QVERIFY(h.reports.empty());
@@ -110,12 +119,8 @@ private slots:
 
     void accessibleNamesOnEveryPage() {
         QFETCH(int, page);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         QHash<QString, QString> seen;  // name -> control
         for (QWidget* c : reachable(w)) {
@@ -186,12 +191,8 @@ private slots:
 
     void tabOrderFollowsReadingOrder() {
         QFETCH(int, page);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         const QList<QWidget*> fields = reachable(w);
         QVERIFY(!fields.isEmpty());
@@ -223,11 +224,9 @@ private slots:
     // Yes/No boxes at its right edge) beside the Review pane, which opens by
     // itself for a return with errors, on the screen it opens on.
     void theFirstWindowShowsTheWholeFormWidth() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
         WindowHarness h;
         h.fakes.screen->value = QSizeF(1920, 1200);
-        h.create({}, psf);
+        h.create({}, realPages());
         tessel::app::ReviewPane* pane = tessel::app::InstallReviewPane(*h.window);
         MainWindow& w = h.show();
         QApplication::processEvents();
@@ -240,11 +239,8 @@ private slots:
     // The preparer block runs left to right: the date of the signature, the
     // self-employed box, then the PTIN.
     void preparerBlockTabsLeftToRight() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(100);
         auto* date = w.pageView().panel()->findChild<QLineEdit*>(QStringLiteral("edtL55"));
         QVERIFY(date);
@@ -271,12 +267,8 @@ private slots:
     void longColumnBShowsItsStart() {
         QFETCH(int, tag);
         QFETCH(QString, field);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         const QString donee = QStringLiteral(
             "Margaret Ellen Whitfield-Ramirez, 1428 Oak St., Evanston, IL 60201; daughter; cash for the "
             "purchase of a house");
@@ -305,12 +297,8 @@ private slots:
     // Leaving a field settles the return: a gift reaches its Part's total
     // and page 1 at once, although the totals step runs before the items it sums.
     void aGiftReachesEveryTotalAtItsFieldExit() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(200);
         QLineEdit* f = h.edit("edtL7");  // column F of the first donor gift of Part 1
         QVERIFY(f);
@@ -344,12 +332,8 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         QLineEdit* f = h.edit(qPrintable(field));
         QVERIFY(f);
@@ -361,12 +345,8 @@ private slots:
     // A return opened from the command line shows page 1 as the settled
     // computation has it, not one pass into it.
     void theStartFileShowsItsSettledPageOne() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({QStringLiteral(TESSEL_SAMPLE_RETURN)}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h, {QStringLiteral(TESSEL_SAMPLE_RETURN)});
         QCOMPARE(w.document().page(), 1);
 
         tessel::TAnswer settled;
@@ -396,12 +376,8 @@ private slots:
 
     void amountFieldsShowTheLargestAmount() {
         QFETCH(int, page);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         const QString largest = QStringLiteral("999,999,999,999");
         for (const auto& c : w.pageView().page().controls) {
@@ -418,12 +394,8 @@ private slots:
     // greyed (as the field's hint), which is what it prints; a typed one wins,
     // and the hint follows page 1.
     void continuationPagesHintPageOnesDonor() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(100);
         h.typeAndTab(h.edit("edtL0"), QStringLiteral("Margaret A."));
         h.typeAndTab(h.edit("edtL1"), QStringLiteral("Whitfield"));
