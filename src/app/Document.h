@@ -107,7 +107,6 @@ public:
     // unsaved mark.
     void saveTo(const std::string& path);
     const QString& fileName() const { return fileName_; }
-    void setFileName(const QString& name);
     // No file name yet: Save asks for one.
     bool isUntitled() const { return IsUntitled(fileName_.toStdString()); }
     // Save As wrote the return to `name`, whose lock is now the return's (the
@@ -162,6 +161,8 @@ private:
     friend class Change;
 
     TAnswer& answers() { return *store_; }
+    // One spelling of "no file": an untitled name is kept empty.
+    void setFileName(const QString& name);
     void setRecovered(const QString& lost);
     // SettleReturn over the store.
     void settleStore();

@@ -117,7 +117,7 @@ struct Fixture {
     }
     // The return's file name ("" untitled), and setting it as a command left it.
     std::string file() const { return doc.fileName().toStdString(); }
-    void setFile(const std::string& name) { doc.setFileName(QString::fromStdString(name)); }
+    void setFile(const std::string& name) { doc.setFile(QString::fromStdString(name), nullptr); }
     // Which return is shown (to tell whether it was replaced).
     const TAnswer* shown() const { return &doc.store(); }
     // An entry typed on a page.

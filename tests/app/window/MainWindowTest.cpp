@@ -702,7 +702,7 @@ private slots:
         WindowHarness h;
         MainWindow& w = h.show();
         const QString path = h.dir.filePath("return.rf9");
-        if (named) w.document().setFileName(path);
+        if (named) w.document().setFile(path, nullptr);
         const QString temps = QString::fromStdString(w.settings().TempFolder);
         QDir().mkpath(temps);
         for (const char* temp : {"send_temp.rtf", "send_temp417.RTF", "keep.rtf"}) {
@@ -834,7 +834,7 @@ private slots:
             calls << "starting:" + arguments.join(',') + ":" +
                          QString::fromStdString(w.settings().ClientFolder) + store();
             w.settings().WindowMagnification = 3;  // start-up keeps it within the bounds of the dialog
-            w.document().setFileName("given.rf9");
+            w.document().setFile("given.rf9", nullptr);
         });
         QObject::connect(&w, &MainWindow::firstShown, &w, [&] { calls << "firstShown"; });
         QObject::connect(&w, &MainWindow::closeRequested, &w, [&](tessel::app::CloseVote* vote) {
