@@ -48,7 +48,7 @@ int runChild(int argc, char** argv) {
     tessel::app::SetUpApplication();
     const auto window = tessel::app::StartMainWindow({});
     FirstPaint probe(app);
-    window->scrollBox()->viewport()->installEventFilter(&probe);
+    window->pageView().viewport()->installEventFilter(&probe);
     const int result = app.exec();
     // Leaves without the close question: nothing was changed.
     window->hide();

@@ -87,7 +87,7 @@ struct Window {
 
     // The first edit field that takes input.
     QLineEdit* inputField() const {
-        for (const auto& c : window.page().controls)
+        for (const auto& c : window.pageView().page().controls)
             if (c.cls == tessel::platform::ControlClass::Edit && c.tag / 1000 >= 1 && c.tag / 1000 <= 5) {
                 auto* e = static_cast<QLineEdit*>(c.widget);
                 if (!e->isReadOnly() && e->focusPolicy() != Qt::NoFocus) return e;

@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "app/Main.h"
-#include <QScrollArea>
 
 namespace tessel::app {
 
@@ -24,28 +23,6 @@ namespace {
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
-
-// The page keeps filling the view as the window is resized.
-class FollowsView : public QObject {
-public:
-    FollowsView(QWidget* pane, MainWindow& window) : QObject(pane), pane_(pane), window_(window) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize && pane_->isVisible() && pane_->parentWidget() == window_.pagePanel()) {
-            const QSize shown = window_.scrollBox()->viewport()->size();
-            QWidget* panel = window_.pagePanel();
-            panel->resize(std::max(shown.width(), panel->minimumWidth()),
-                          std::max(shown.height(), panel->minimumHeight()));
-            pane_->setGeometry(panel->rect());
-        }
-        return false;
-    }
-
-private:
-    QWidget* pane_;
-    MainWindow& window_;
-};
 
 }  // namespace
 
@@ -286,8 +263,7 @@ void AttachmentsPane::editorEdited() {
 
 AttachmentsPane* InstallAttachmentsPane(MainWindow& window) {
     auto* pane = new AttachmentsPane(window);
-    window.setOwnPageWidget(kAttachmentPage, pane);
-    window.scrollBox()->viewport()->installEventFilter(new FollowsView(pane, window));
+    window.pageView().setOwnPageWidget(kAttachmentPage, pane);
     ReturnDocument& document = window.document();
     // Another return, a fix of the review or a recovery: the list follows.
     QObject::connect(&document, &ReturnDocument::changed, pane, &AttachmentsPane::reload);

@@ -189,7 +189,6 @@ void ReturnDocument::settleStore() {
     std::optional<platform::BusyCursorScope> busy;
     if (cursor_) busy.emplace(*cursor_);
     SettleReturn(*store_);
-    ++settleCount_;
 }
 
 void ReturnDocument::afterSettle() {

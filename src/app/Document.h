@@ -87,9 +87,6 @@ public:
     // return's warning first).
     void setReviewer(Reviewer reviewer);
     const std::vector<Finding>& findings() const { return findings_; }
-    // How many times the return was settled (for the tests of start-up and
-    // opening, which must settle once).
-    int settleCount() const { return settleCount_; }
 
     QUndoStack* undoStack() const { return undo_; }
     // The wait cursor shown while the return settles.
@@ -110,7 +107,6 @@ public:
     // unsaved mark.
     void saveTo(const std::string& path);
     const QString& fileName() const { return fileName_; }
-    void setFileName(const QString& name);
     // No file name yet: Save asks for one.
     bool isUntitled() const { return IsUntitled(fileName_.toStdString()); }
     // Save As wrote the return to `name`, whose lock is now the return's (the
@@ -165,8 +161,10 @@ private:
     friend class Change;
 
     TAnswer& answers() { return *store_; }
+    // One spelling of "no file": an untitled name is kept empty.
+    void setFileName(const QString& name);
     void setRecovered(const QString& lost);
-    // SettleReturn over the store, counted.
+    // SettleReturn over the store.
     void settleStore();
     // Reviews the settled return and tells the views.
     void afterSettle();
@@ -182,7 +180,6 @@ private:
     Reviewer reviewer_;
     std::vector<Finding> reviewed_;
     std::vector<Finding> findings_;
-    int settleCount_ = 0;
     QString fileName_;
     std::shared_ptr<QLockFile> lock_;
     bool readOnly_ = false;

@@ -88,7 +88,7 @@ ExplainPanel::ExplainPanel(MainWindow& window)
 
 std::optional<LineAddress> ExplainPanel::lineOfField(const QWidget* field) const {
     if (!field || window_.document().page() < 0) return std::nullopt;
-    for (const platform::PageControl& c : window_.page().controls)
+    for (const platform::PageControl& c : window_.pageView().page().controls)
         if (c.widget == field && c.cls == platform::ControlClass::Edit)
             return LineAddress{window_.document().page(), window_.document().copy(), FieldLine(c.tag)};
     return std::nullopt;
@@ -218,7 +218,7 @@ void ExplainPanel::runCommand() {
 }
 
 void ExplainPanel::watchFields() {
-    for (const platform::PageControl& c : window_.page().controls) {
+    for (const platform::PageControl& c : window_.pageView().page().controls) {
         if (c.cls != platform::ControlClass::Edit || !c.widget || c.widget->property(kWatched).toBool()) continue;
         QWidget* w = c.widget;
         w->setProperty(kWatched, true);

@@ -57,7 +57,7 @@ namespace {
 
 constexpr char kTag[] = "tag";
 constexpr int kTagRole = Qt::UserRole;
-constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kNameRole = kTreeItemNameRole;
 constexpr int kKindRole = Qt::UserRole + 2;
 
 // What clicking a tree item does.
@@ -110,7 +110,7 @@ protected:
         if (type == QEvent::MouseButtonPress) {
             // A help bubble closes on a click anywhere but in it or on its button.
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == window_)
-                window_->closeCalloutsOutside(widget);
+                window_->pageView_->closeCalloutsOutside(widget);
             return false;
         }
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
@@ -124,14 +124,13 @@ protected:
         for (QWidget* p = widget; p && p != window_; p = p->parentWidget())
             if (qobject_cast<QDockWidget*>(p)) return false;
         // So does a page's own view (the attachments' text takes Enter as a line break).
-        for (const auto& own : window_->ownPageWidgets_)
-            if (own.second && own.second->isAncestorOf(widget)) return false;
+        if (window_->pageView_->inOwnPageWidget(widget)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (type == QEvent::KeyPress) return window_->KeyDown(widget, key);
         // The window's own shortcuts come before the editing keys of a field
         // (Ctrl+E and Ctrl+U move the cursor in a line edit on Linux).
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-        if (!window_->isPageControl(widget)) return false;
+        if (!window_->pageView_->isPageControl(widget)) return false;
         // Inside a field being edited, Undo and Redo are the field's own
         // until it has nothing left to undo; then they are the return's.
         if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
@@ -155,7 +154,6 @@ private:
 
 MainWindow::MainWindow(platform::Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)), document_(new ReturnDocument(this)) {
-    if (!services_.builder) services_.builder = platform::QtLayoutBuilder();
     setObjectName(QStringLiteral("frmMain"));
     // The title and the bar over the page follow the return.
     connect(document_, &ReturnDocument::modifiedChanged, this, &QWidget::setWindowModified);
@@ -163,9 +161,9 @@ MainWindow::MainWindow(platform::Services services, QWidget* parent)
     connect(document_, &ReturnDocument::readOnlyChanged, this, [this] { updateTitle(); });
     connect(document_, &ReturnDocument::pageChanged, this, [this] { updateTitle(); });
     connect(document_, &ReturnDocument::recoveredChanged, this, &MainWindow::showRecovered);
-    // Every change of the return ends in one settle; the page and the menus
-    // show it. Another return is shown from its first page.
-    connect(document_, &ReturnDocument::settled, this, [this] { guarded([&] { afterSettle(); }); });
+    // Every change of the return ends in one settle; the page view shows it,
+    // the menus follow. Another return is shown from its first page.
+    connect(document_, &ReturnDocument::settled, this, [this] { guarded([&] { UpdateMenuItems(); }); });
     connect(document_, &ReturnDocument::replaced, this, [this] {
         if (shown_) guarded([&] { LoadPage(PageCopyTag(1, 0)); UpdateMenuItems(); });
     });
@@ -184,7 +182,7 @@ MainWindow::MainWindow(platform::Services services, QWidget* parent)
     setCommandHandler(Command::Exit, [this](QObject*) { ExitClick(); });
     setCommandHandler(Command::Minimize, [this](QObject*) { MinimizeClick(); });
     setCommandHandler(Command::Refresh, [this](QObject* sender) { RefreshClick(sender); });
-    setCommandHandler(Command::Override, [this](QObject* sender) { OverrideClick(sender); });
+    setCommandHandler(Command::Override, [this](QObject*) { pageView_->toggleOverride(); });
     setCommandHandler(Command::Prior, [this](QObject*) { PriorClick(); });
     setCommandHandler(Command::Next, [this](QObject*) { NextClick(); });
     setCommandHandler(Command::Undo, [this](QObject*) { undoRedo(false); });
@@ -212,11 +210,13 @@ MainWindow::~MainWindow() {
     // The document outlives the window's members for a moment: it tells them nothing more.
     document_->undoStack()->disconnect(this);
     document_->disconnect(this);
-    // Controls destroyed with the window are not fields being left.
-    clearing_ = true;
     // The docked panes go while the window's commands still exist: closing
     // the window hides them, and a pane's visibility is shown in its command.
     for (QDockWidget* pane : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) delete pane;
+    // The page view goes while the document it shows still exists (the
+    // document, made first, would go first among the window's children).
+    delete pageView_;
+    pageView_ = nullptr;
 }
 
 // ----- Controls -------------------------------------------------------------
@@ -264,46 +264,19 @@ void MainWindow::buildWindow() {
     connect(TreeView1_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popMain_->popup(TreeView1_->viewport()->mapToGlobal(p)); });
 
-    VertScrollBox1_ = new QScrollArea(splitter_);
-    VertScrollBox1_->setObjectName(QStringLiteral("VertScrollBox1"));
-    VertScrollBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    VertScrollBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    VertScrollBox1_->setWidgetResizable(false);
-    VertScrollBox1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    VertScrollBox1_->setFocusPolicy(Qt::NoFocus);
-    VertScrollBox1_->setBackgroundRole(QPalette::Dark);
-
-    pnlMainForm_ = new QWidget;
-    pnlMainForm_->setObjectName(QStringLiteral("pnlMainForm"));
-    pnlMainForm_->setAutoFillBackground(true);
-    // Its own role: it would inherit the scroll box's dark one.
-    pnlMainForm_->setBackgroundRole(QPalette::Window);
-    QPalette sheet = pnlMainForm_->palette();
-    sheet.setColor(QPalette::Window, Qt::white);
-    pnlMainForm_->setPalette(sheet);
-    pnlMainForm_->resize(1000, 1400);
-    // A click on the paper takes the focus from the field left, so that no
-    // key typed next goes to a field out of sight.
-    pnlMainForm_->setFocusPolicy(Qt::ClickFocus);
-    pnlMainForm_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(pnlMainForm_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { popMain_->popup(pnlMainForm_->mapToGlobal(p)); });
-    VertScrollBox1_->setWidget(pnlMainForm_);
+    pageView_ = new PageView(*document_, services_, splitter_);
+    connect(pageView_, &PageView::pageShown, this, [this] { guarded([&] { pageShown(); }); });
+    connect(pageView_, &PageView::fieldEntered, this, [this](QWidget* field) { UpdateMenuItems(field); });
+    connect(pageView_, &PageView::overrideOffered, this, &MainWindow::offer);
+    connect(pageView_, &PageView::contextMenuRequested, this, [this](const QPoint& at) { popMain_->popup(at); });
 
     splitter_->addWidget(TreeView1_);
-    splitter_->addWidget(VertScrollBox1_);
+    splitter_->addWidget(pageView_);
     splitter_->setStretchFactor(1, 1);
     column->addWidget(splitter_, 1);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
 
-    FloatAnimation1_ = new QSequentialAnimationGroup(this);
-    FloatAnimation1_->setObjectName(QStringLiteral("FloatAnimation1"));
-    // Once shown, the page paints directly again: an effect on the panel
-    // would render the whole page for every blink of the cursor.
-    connect(FloatAnimation1_, &QAbstractAnimation::finished, this, [this] {
-        if (fadeEffect_) pnlMainForm_->setGraphicsEffect(nullptr);
-    });
 }
 
 void MainWindow::buildToolBars() {
@@ -399,7 +372,6 @@ void MainWindow::buildToolBars() {
 // controls bring their names from the layout.
 void MainWindow::nameForScreenReaders() {
     TreeView1_->setAccessibleName(QStringLiteral("Pages of the return"));
-    VertScrollBox1_->setAccessibleName(QStringLiteral("Form page"));
     pnlToolBar_->setAccessibleName(QStringLiteral("Toolbar"));
     pnlCaptionButtonBar_->setAccessibleName(QStringLiteral("Toolbar captions"));
 }
@@ -746,18 +718,7 @@ void MainWindow::runCommand(Command command, QObject* sender) {
 }
 
 void MainWindow::guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        showFailure(e);
-    }
-}
-
-void MainWindow::showFailure(const std::exception& e) {
-    QString text = QString::fromStdString(e.what());
-    if (dynamic_cast<const LayoutError*>(&e))
-        text = QStringLiteral("The page could not be shown: its layout file could not be read.\n\n") + text;
-    services_.messages->warning(this, text);
+    RunGuarded(this, *services_.messages, handler);
 }
 
 // ----- Start ------------------------------------------------------------------
@@ -819,19 +780,19 @@ void MainWindow::FormShow() {
         TreeView1_->setCurrentItem(treeItem(QStringLiteral("tvwForm709")));
         move(static_cast<int>(W - fit.windowWidth) / 2, static_cast<int>(H - height) / 2);
         emit firstShown();
-        try {
+        bool pageRead = false;
+        // Without its page the window still works; the message says which file failed.
+        guarded([&] {
             ShowPageTag(100);
-        } catch (const LayoutError& e) {
-            // Without its page the window still works; say which file failed.
-            showFailure(e);
-            return;
-        }
+            pageRead = true;
+        });
+        if (!pageRead) return;
         // Without a window manager nobody activates the window, and its
         // first field would not get the keys typed.
         activateWindow();
-        basePageWidth_ = page_.layoutSize.width() > 0
-                             ? page_.layoutSize.width()
-                             : static_cast<int>(pnlMainForm_->width() / settings_.WindowMagnification);
+        const int layoutWidth = pageView_->page().layoutSize.width();
+        basePageWidth_ = layoutWidth > 0 ? layoutWidth
+                                         : static_cast<int>(pageView_->panel()->width() / settings_.WindowMagnification);
         // The window is wide enough for the whole width of the page (at its
         // magnification), as far as the screen allows: the first size of the
         // screen's rule may be narrower than the form.
@@ -861,13 +822,12 @@ bool MainWindow::KeyDown(QWidget* receiver, QKeyEvent* event) {
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
-        if (restoreEnteredText(receiver)) return true;
-        if (closeCalloutsOutside(nullptr)) return true;
+        if (pageView_->restoreEnteredText(receiver)) return true;
+        if (pageView_->closeCalloutsOutside(nullptr)) return true;
     }
     if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !event->text().isEmpty() &&
         event->text().at(0).isPrint())
         explainComputedLine(receiver);
-    QScrollBar* vbar = VertScrollBox1_->verticalScrollBar();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Enter moves on to the next field, like Tab.
         QKeyEvent tab(QEvent::KeyPress, (mods & Qt::ShiftModifier) ? Qt::Key_Backtab : Qt::Key_Tab,
@@ -875,36 +835,15 @@ bool MainWindow::KeyDown(QWidget* receiver, QKeyEvent* event) {
         QApplication::sendEvent(receiver, &tab);
         return true;
     }
-    if (key == Qt::Key_Home && (mods & Qt::ControlModifier)) {
-        scrollTo(0, 0);
-        return true;
-    }
-    if (key == Qt::Key_End && (mods & Qt::ControlModifier)) {
-        scrollTo(0, pnlMainForm_->height());
-        return true;
-    }
-    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-        const int half = VertScrollBox1_->height() / 2;
-        vbar->setValue(vbar->value() + (key == Qt::Key_PageUp ? -half : half));
-        return true;
-    }
+    if (pageView_->scrollKey(event)) return true;
     // A key by itself is no change: an entry counts when its field is left
     // (or a box ticked), as a change of the return.
     return false;
 }
 
-bool MainWindow::restoreEnteredText(QWidget* field) {
-    auto* edit = qobject_cast<QLineEdit*>(field);
-    if (!edit || edit != enteredField_ || edit->isReadOnly() || !isPageControl(edit)) return false;
-    if (edit->text() == enteredText_) return false;
-    edit->setText(enteredText_);
-    edit->selectAll();
-    return true;
-}
-
 void MainWindow::explainComputedLine(QWidget* field) {
     auto* edit = qobject_cast<QLineEdit*>(field);
-    if (!edit || !edit->isReadOnly() || !isPageControl(edit)) return;
+    if (!edit || !edit->isReadOnly() || !pageView_->isPageControl(edit)) return;
     QString how;
     if (QAction* a = action(QStringLiteral("mnuOverride")); a && a->isVisible()) {
         const QString key = a->shortcut().toString(QKeySequence::NativeText);
@@ -915,11 +854,6 @@ void MainWindow::explainComputedLine(QWidget* field) {
     const QString name = edit->accessibleName();
     statusBar()->showMessage(
         (name.isEmpty() ? QStringLiteral("This line") : name) + QStringLiteral(" is computed.") + how, 10000);
-}
-
-void MainWindow::scrollTo(int x, int y) {
-    VertScrollBox1_->horizontalScrollBar()->setValue(x);
-    VertScrollBox1_->verticalScrollBar()->setValue(y);
 }
 
 // ----- Menus and navigation ------------------------------------------------
@@ -944,16 +878,6 @@ void MainWindow::setNavigationButtons(bool prior, bool next) {
     for (const char* name : {"cbtnPrior", "cbtnSmlPrior"})
         button(QString::fromLatin1(name))->setVisible(prior);
     for (const char* name : {"cbtnNext", "cbtnSmlNext"}) button(QString::fromLatin1(name))->setVisible(next);
-}
-
-void MainWindow::NextClick() {
-    const int tag = NextPageTag(document_->page(), document_->copy());
-    if (tag >= 0) ShowPageTag(tag);
-}
-
-void MainWindow::PriorClick() {
-    const int tag = PriorPageTag(document_->page(), document_->copy());
-    if (tag >= 0) ShowPageTag(tag);
 }
 
 void MainWindow::ExpandLevel(QTreeWidgetItem* sender) {

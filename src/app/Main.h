@@ -1,16 +1,17 @@
-// The main window: navigation tree, menus, toolbar and the page panel on
-// which one page copy of the return is shown, bound to the answer store.
+// The main window: navigation tree, menus, toolbar, and the page view on
+// which one page copy of the return is shown, bound to the document.
 //
 // Other parts of the program plug in through
 //  - setCommandHandler(): the File, Options, printing, Review and Help
 //    commands; the items of a command stay disabled until it has a handler;
 //  - the window's signals: start-up, first showing, the close question,
 //    closing and a dropped file;
-//  - the document (the return shown, with its own signals) and the page
-//    operations below.
+//  - the document (the return shown, with its own signals), the page view
+//    and the page operations below.
 // The menus and the toolbar are built from the tables of app/Commands.cpp.
-// Menu actions, toolbar buttons and tree items carry the names they have in
-// the menus of the program (findChild<QAction*>("mnuNew"), treeItem("tvwPage3")).
+// Menu actions and toolbar buttons carry the names they have in the menus of
+// the program (findChild<QAction*>("mnuNew")); the tree items carry theirs
+// under kTreeItemNameRole ("tvwPage3").
 #pragma once
 
 #include <QHash>
@@ -26,6 +27,7 @@
 #include "answers/Answers.h"
 #include "app/Commands.h"
 #include "app/Document.h"
+#include "app/PageView.h"
 #include "files/PageFacts.h"
 #include "files/Settings.h"
 #include "platform/LayoutBuilder.h"
@@ -35,17 +37,17 @@ class QAbstractButton;
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QMenu;
-class QScrollArea;
-class QSequentialAnimationGroup;
 class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tessel::app {
+
+// The role under which a tree item keeps its name.
+inline constexpr int kTreeItemNameRole = Qt::UserRole + 1;
 
 // The sender is the QAction, button or nullptr (tree items) that ran the command.
 using CommandHandler = std::function<void(QObject* sender)>;
@@ -91,10 +93,9 @@ public:
     };
     const ProgramFolders& folders() const { return folders_; }
     void setFolders(const ProgramFolders& folders) { folders_ = folders; }
-    // A recalculation is running (a field left during it is not another).
-    bool calculating() const { return calcBusy_; }
-    // The width of page 1's layout at magnification 1, known once it was shown.
-    int basePageWidth() const { return basePageWidth_; }
+    // The page on screen and its fields.
+    PageView& pageView() { return *pageView_; }
+    const PageView& pageView() const { return *pageView_; }
 
     // The window magnification (kept within the bounds the Options dialog
     // offers): the page is built anew at the new scale, and the window is
@@ -102,7 +103,6 @@ public:
     void setMagnification(double magnification);
 
     void setCommandHandler(Command command, CommandHandler handler);
-    bool hasCommandHandler(Command command) const;
     // Shows `on` in the checkable items of the command (Force Word, Review).
     void setCommandChecked(Command command, bool on);
 
@@ -114,40 +114,23 @@ public:
     void FormCreate(const QStringList& arguments);
 
     // ----- Pages --------------------------------------------------------------
-    // Shows the page copy of a Tag, as the tree and the page menu do: stores
-    // the page on screen first.
+    // Shows the page copy of a Tag, as the tree and the page menu do: the
+    // entry being typed on the page left is made first.
     void ShowPageTag(int tag);
-    void NextClick();
-    void PriorClick();
-    // A page without a layout of fields (the page catalogue's `laidOut`, the
-    // attachments) is shown as `view`: LoadPage puts it into the page panel,
-    // sized to the view, and takes it back when another page is shown.
-    void setOwnPageWidget(int page, QWidget* view);
 
     // ----- Fields -------------------------------------------------------------
     // Leaves the field being edited: its entry (reformatted) becomes a change
     // of the return, as when the field loses the focus.
-    void leaveField();
+    void leaveField() { pageView_->leaveField(); }
     // The menu items, buttons and title after a change.
     void UpdateMenuItems(QObject* sender = nullptr);
 
     // ----- Controls -----------------------------------------------------------
-    QWidget* pagePanel() const { return pnlMainForm_; }
-    QScrollArea* scrollBox() const { return VertScrollBox1_; }
-    QTreeWidget* treeView() const { return TreeView1_; }
+    // The page's context menu (panes add their items to it).
     QMenu* popupMenu() const { return popMain_; }
+    // The window's own menu items by name.
     QAction* action(const QString& name) const;
-    QAbstractButton* button(const QString& name) const;
-    QTreeWidgetItem* treeItem(const QString& name) const;
-    // The controls of the page on screen, in tab order.
-    const platform::BuiltPage& page() const { return page_; }
     const platform::Services& services() const { return services_; }
-    // The page's layout size in layout units (before magnification).
-    QSize pageLayoutSize() const { return page_.layoutSize; }
-    // The heights and first fields of the pages in the layouts' folder
-    // (pages.tab), read on first use and again when the folder changes.
-    // Throws LayoutError when the table is missing or damaged.
-    const PageFacts& pageFacts();
 
 signals:
     // Start-up (FormCreate), once the folders and the default settings are
@@ -175,43 +158,31 @@ protected:
 private:
     class KeyPreview;
 
-    // ----- Page and field steps ---------------------------------------------
-    // Shows page Tag / 100, copy Tag % 100 as it stands in the return.
-    // Throws when the layout cannot be read (after putting the window in order).
+    // ----- Page steps -----------------------------------------------------------
+    // Shows page Tag / 100, copy Tag % 100 as it stands in the return, built
+    // with the window's magnification and font shrink. Throws when the
+    // layout cannot be read (after putting the window in order).
     void LoadPage(int tag);
-    // Fills the fields of the page from the return.
-    void showAnswers();
-    // The exit of a field: reformats it and makes its entry a change of the
-    // return (which settles it).
-    void CalcOnExit(QWidget* sender);
-    // The entry of a field of the page as a change of the return.
-    // `cleared`: an edit field left empty (an overridden one goes back to
-    // the computation).
-    void commitField(QWidget* field, bool cleared = false);
-    // After every settle: the page shows the return, the menus follow it.
-    void afterSettle();
+    // After a page was shown (or could not be): title, toolbar, tree.
+    void pageShown();
+    // The heights of the pages in the layouts' folder (PageView::pageFacts).
+    const PageFacts& pageFacts();
     void RefreshClick(QObject* sender);
-    // Override and Cancel Override of the line with the focus.
-    void OverrideClick(QObject* sender);
     // Undo and Redo, after the field being edited is left.
     void undoRedo(bool redo);
     // The Edit menu's captions name the change they undo and redo.
     void updateUndoCaptions();
-    // Closes the open help bubbles of the page, unless `clicked` is in one of
-    // them or is its "?" button. True when one was open.
-    bool closeCalloutsOutside(const QWidget* clicked);
     // Shows the page copy named by the sender's Tag (a Display menu item or a
     // tree item).
     void DisplayAPage(QAction* sender);
     void DisplayAPage(QTreeWidgetItem* sender);
-    void ClearPage();
-    void DecorateControls(QWidget* container);
-    void FocusByTag(int tag, QWidget* container);
     void SelectTreeItem(int page);
-    void ScrollOnEnter(QWidget* sender);
-    void CalloutDispatch(QWidget* sender);
-    void SetOverride(QWidget* sender);
     void ExpandLevel(QTreeWidgetItem* sender);
+    void NextClick();
+    void PriorClick();
+    bool hasCommandHandler(Command command) const;
+    QAbstractButton* button(const QString& name) const;
+    QTreeWidgetItem* treeItem(const QString& name) const;
     void ExitClick();
     void MinimizeClick();
     // The key handling of the window, which sees every key of its controls
@@ -234,8 +205,6 @@ private:
     // The title: program, file, whether it was recovered, the page; "[*]"
     // stands where the desktop marks unsaved changes.
     void updateTitle();
-    // Escape in a field puts back the text it had when it was entered.
-    bool restoreEnteredText(QWidget* field);
     // Typing into a computed line: the status bar says how to override it.
     void explainComputedLine(QWidget* field);
 
@@ -248,37 +217,21 @@ private:
     void showRecovered(const QString& lost);
 
     void displayTag(int tag, QObject* sender);
-    void showOwnPage(int page);
-    void finishLoad();
-    void startFadeIn();
-    void scrollTo(int x, int y);
 
     // The override commands on offer.
-    enum class Offer { Nothing, Override, Cancel };
-    void offer(Offer what);
+    void offer(OverrideOffer what);
     void setOverrideButton(QToolButton* button, bool visible);
     void setNavigationButtons(bool prior, bool next);
-
-    // The controls of the page on screen inside `container` (none without
-    // a page or a store), and the filling and storing of one of them.
-    std::vector<const platform::PageControl*> controlsIn(QWidget* container) const;
-    void showAnswer(const platform::PageControl& control);
-    const platform::PageControl* controlOf(const QWidget* widget) const;
-
-    QWidget* activePageField() const;
-    bool isPageControl(const QObject* object) const;
 
     // Runs an event handler; a failure it does not handle itself is shown
     // the way the desktop shows a failed command, and the window goes on.
     void guarded(const std::function<void()>& handler);
-    void showFailure(const std::exception& e);
 
     platform::Services services_;
     ReturnDocument* document_ = nullptr;
     SettingsValues settings_;
     ProgramFolders folders_;
-    int basePageWidth_ = 0;
-    bool calcBusy_ = false;
+    int basePageWidth_ = 0;  // the width of page 1's layout at magnification 1, once shown
     std::map<Command, CommandHandler> handlers_;
     std::map<Command, std::vector<QPointer<QObject>>> commandItems_;
     std::map<Command, std::vector<QTreeWidgetItem*>> commandTreeItems_;
@@ -286,30 +239,20 @@ private:
     QWidget* pnlToolBar_ = nullptr;
     QWidget* pnlCaptionButtonBar_ = nullptr;
     QLabel* recoveredBar_ = nullptr;
-    QPointer<QWidget> enteredField_;  // the field being edited and its text on entry
-    QString enteredText_;
     QSplitter* splitter_ = nullptr;
     QTreeWidget* TreeView1_ = nullptr;
-    QScrollArea* VertScrollBox1_ = nullptr;
-    QWidget* pnlMainForm_ = nullptr;
+    PageView* pageView_ = nullptr;
     QMenu* popMain_ = nullptr;
     QToolButton* cbtnOverride_ = nullptr;
     QToolButton* cbtnCancelOverride_ = nullptr;
     QWidget* overrideSlot_ = nullptr;
-    QPointer<QGraphicsOpacityEffect> fadeEffect_;
-    QSequentialAnimationGroup* FloatAnimation1_ = nullptr;
 
     QHash<QString, QPointer<QObject>> named_;  // the window's own actions and buttons
-    platform::BuiltPage page_;
-    PageFacts pageFacts_;
-    QString pageFactsFolder_;  // the folder pageFacts_ was read from; empty: not read
-    bool clearing_ = false;    // focus events of controls being destroyed are not exits
     bool shown_ = false;
     bool closed_ = false;
     double treeScale_ = 1.0;
     KeyPreview* keyPreview_ = nullptr;
     std::vector<QTreeWidgetItem*> openedForPage_;  // tree headings opened by SelectTreeItem
-    std::map<int, QPointer<QWidget>> ownPageWidgets_;
 };
 
 }  // namespace tessel::app

@@ -360,16 +360,16 @@ void ReviewPane::goTo(const Finding& f) {
     // The field that takes the focus; a computed line that cannot is at least
     // scrolled into view.
     QWidget* shown = nullptr;
-    for (const platform::PageControl& c : window_.page().controls) {
+    for (const platform::PageControl& c : window_.pageView().page().controls) {
         if (!c.widget || lineOf(c) != finding.line) continue;
         QWidget* w = c.widget;
         if (!shown) shown = w;
         if (w->focusPolicy() == Qt::NoFocus || !w->isEnabled()) continue;
-        window_.scrollBox()->ensureWidgetVisible(w);
+        window_.pageView().ensureWidgetVisible(w);
         w->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (shown) window_.scrollBox()->ensureWidgetVisible(shown);
+    if (shown) window_.pageView().ensureWidgetVisible(shown);
 }
 
 ReviewPane* InstallReviewPane(MainWindow& window) {

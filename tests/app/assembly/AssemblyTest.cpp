@@ -53,7 +53,11 @@
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
 #include "platform/WordProcessor.h"
+#include "../WindowLookup.h"
 
+using tessel::test::ButtonOf;
+using tessel::test::TreeItemOf;
+using tessel::test::TreeOf;
 using tessel::SettingsValues;
 using tessel::app::MainWindow;
 using tessel::platform::FakeFileDialogs;
@@ -148,7 +152,7 @@ public:
     }
 
     QLineEdit* edit(const char* name) const {
-        return window->pagePanel()->findChild<QLineEdit*>(QString::fromLatin1(name));
+        return window->pageView().panel()->findChild<QLineEdit*>(QString::fromLatin1(name));
     }
     // Types into a field and stays in it.
     void type(const char* field, const QString& text) const {
@@ -204,8 +208,24 @@ private slots:
         Program p;
         MainWindow& w = p.show();
         using tessel::app::Command;
-        for (int c = int(tessel::app::kFirstCommand); c <= int(tessel::app::kLastCommand); ++c)
-            QVERIFY2(w.hasCommandHandler(Command(c)), qPrintable(QString::number(c)));
+        // Each command's menu items and buttons are enabled: it has a handler.
+        for (int c = int(tessel::app::kFirstCommand); c <= int(tessel::app::kLastCommand); ++c) {
+            if (Command(c) == Command::Undo || Command(c) == Command::Redo) continue;
+            bool offered = false;
+            for (const tessel::app::MenuItemDef& m : tessel::app::MenuItems())
+                if (m.kind == tessel::app::MenuItemDef::Item && m.command == Command(c)) {
+                    offered = true;
+                    // A hidden action counts as disabled.
+                    const QAction* a = w.action(QString::fromLatin1(m.name));
+                    QVERIFY2(!a->isVisible() || a->isEnabled(), m.name);
+                }
+            for (const tessel::app::ToolButtonDef& t : tessel::app::ToolButtons())
+                if (t.command == Command(c)) {
+                    offered = true;
+                    QVERIFY2(ButtonOf(w, QString::fromLatin1(t.name))->isEnabled(), t.name);
+                }
+            QVERIFY2(offered, qPrintable(QString::number(c)));
+        }
         // Hidden items (recent files not in use, the override commands, the
         // Mac menu) count as disabled while hidden; Undo and Redo are on
         // offer once there is a change to take back or make again.
@@ -218,7 +238,7 @@ private slots:
             if (b->objectName().startsWith(QLatin1String("cbtn")))
                 QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
         for (const char* name : {"tvwNameAndSave", "tvwPrinting"})
-            QVERIFY2(w.treeItem(QString::fromLatin1(name))->flags() & Qt::ItemIsEnabled, name);
+            QVERIFY2(TreeItemOf(w, QString::fromLatin1(name))->flags() & Qt::ItemIsEnabled, name);
     }
 
     // Settings first, then the command-line file or the default file.
@@ -315,7 +335,7 @@ private slots:
         p.type("edtName", "Smith");
         p.dialogs->fileAnswers.push_back(p.path(file).toStdString());
         if (from.startsWith("tvw"))
-            clickTreeItem(w.treeView(), w.treeItem(from));
+            clickTreeItem(TreeOf(w), TreeItemOf(w, from));
         else
             p.item(from.toLatin1().constData())->trigger();
 
@@ -674,8 +694,8 @@ private slots:
         Program p;
         p.fakes.screen->value = QSizeF(1600, 1000);
         MainWindow& w = p.show();
-        QCOMPARE(w.basePageWidth(), 1000);
-        const int tree = w.treeView()->width();
+        QCOMPARE(w.pageView().page().layoutSize.width(), 1000);
+        const int tree = TreeOf(w)->width();
         const QRect screen(0, 0, 1600, 1000);
 
         // 150 %: the page is wider than the screen leaves room for; the
@@ -695,9 +715,9 @@ private slots:
                                                                     .arg(w.frameGeometry().height())));
         QVERIFY(screen.contains(w.menuBar()->mapTo(&w, QPoint(0, 0)) + w.pos()));
         // Page 1 is 2350 high; the panel gets a tenth more.
-        QCOMPARE(w.pagePanel()->height(), 3877);
-        QCOMPARE(w.pagePanel()->width(), 1500);
-        QVERIFY(w.scrollBox()->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(w.pageView().panel()->height(), 3877);
+        QCOMPARE(w.pageView().panel()->width(), 1500);
+        QVERIFY(w.pageView().horizontalScrollBar()->maximum() > 0);
         QCOMPARE(w.document().page(), 1);
         QVERIFY(p.edit("edtName"));
 
@@ -717,7 +737,7 @@ private slots:
         // A stored scale out of range does not blank the page.
         w.setMagnification(0.01);
         QCOMPARE(w.settings().WindowMagnification, 0.5);
-        QCOMPARE(w.pagePanel()->width(), 500);
+        QCOMPARE(w.pageView().panel()->width(), 500);
         w.setMagnification(1.5);
 
         // Cancel changes nothing.
@@ -800,7 +820,7 @@ private slots:
         QCOMPARE(back.FontShrink, 1.5);
         QCOMPARE(back.RecentFiles, std::vector<std::string>{saved.toStdString()});
         // The page comes up at 150 %, and the dialog says so.
-        QCOMPARE(again.pagePanel()->width(), 1500);
+        QCOMPARE(again.pageView().panel()->width(), 1500);
         withModal([&] { p.item("mnuWinMag")->trigger(); },
                   [](QWidget* dialog) {
                       QCOMPARE(dialog->findChild<QLabel*>("lblValue")->text(), QStringLiteral("150%"));
@@ -900,7 +920,7 @@ private slots:
 
         Program p;
         MainWindow& w = p.show();
-        QWidget* c = w.pagePanel()->findChild<QWidget*>(control);
+        QWidget* c = w.pageView().panel()->findChild<QWidget*>(control);
         c->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         if (byKey)

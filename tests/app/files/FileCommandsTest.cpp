@@ -123,7 +123,7 @@ struct Fixture {
     }
     // The return's file name ("" untitled), and setting it as a command left it.
     std::string file() const { return doc.fileName().toStdString(); }
-    void setFile(const std::string& name) { doc.setFileName(QString::fromStdString(name)); }
+    void setFile(const std::string& name) { doc.setFile(QString::fromStdString(name), nullptr); }
     // Which return is shown (to tell whether it was replaced).
     const TAnswer* shown() const { return &doc.store(); }
     // An entry typed on a page.
@@ -240,7 +240,7 @@ void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     f->dialogs.questionAnswers = {Answer::No};
     f->dialogs.fileAnswers = {path};
     f->host.log.clear();
-    const int settles = f->doc.settleCount();
+    QSignalSpy settles(&f->doc, &ReturnDocument::settled);
 
     f->commands.OpenClick();
 
@@ -265,7 +265,7 @@ void FileCommandsTest::openReadsTheFileAndPutsItOnTop() {
     // settled once, and no page is on screen until the window shows one.
     QCOMPARE(f->host.log,
              (std::vector<std::string>{"leaveField", "saved", "replaced", "applyRecentFilesMenu"}));
-    QCOMPARE(f->doc.settleCount(), settles + 1);
+    QCOMPARE(settles.count(), 1);
     QCOMPARE(f->doc.page(), -1);
 }
 

@@ -24,7 +24,11 @@
 #include "PrintingTestSupport.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "../WindowLookup.h"
 
+using tessel::test::ButtonOf;
+using tessel::test::TreeItemOf;
+using tessel::test::TreeOf;
 using tessel::app::MainWindow;
 using tessel::app::TfrmSelectedForms;
 using tessel::test::Enter;
@@ -37,13 +41,13 @@ namespace {
 // Runs the command the way its item is used.
 void start(MainWindow& window, const QString& how) {
     if (how == "tvwPrinting") {
-        QTreeWidget* tree = window.treeView();
-        QTreeWidgetItem* item = window.treeItem(how);
+        QTreeWidget* tree = TreeOf(window);
+        QTreeWidgetItem* item = TreeItemOf(window, how);
         tree->scrollToItem(item);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     } else if (how == "Ctrl+P") {
         QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
-    } else if (QAbstractButton* b = window.button(how)) {
+    } else if (QAbstractButton* b = ButtonOf(window, how)) {
         QTest::mouseClick(b, Qt::LeftButton);
     } else {
         QAction* a = window.action(how);
@@ -218,7 +222,7 @@ private slots:
     void printsTheFieldBeingEdited() {
         PrintingHarness h;
         MainWindow& w = h.show();
-        auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
+        auto* name = w.pageView().panel()->findChild<QLineEdit*>("edtName");
         QVERIFY(name);
         name->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(name, "Typed Name");
@@ -244,15 +248,15 @@ private slots:
         });
         h.show();
         w.ShowPageTag(200);
-        auto* donee = w.pagePanel()->findChild<QLineEdit*>("edtL4");  // column B, first gift
-        auto* f = w.pagePanel()->findChild<QLineEdit*>("edtL7");      // its column F
+        auto* donee = w.pageView().panel()->findChild<QLineEdit*>("edtL4");  // column B, first gift
+        auto* f = w.pageView().panel()->findChild<QLineEdit*>("edtL7");      // its column F
         QVERIFY(donee && f);
         for (auto [field, text] : {std::pair{donee, "Jane Doe, daughter"}, std::pair{f, "50000"}}) {
             field->setFocus(Qt::MouseFocusReason);
             QTest::keyClicks(field, text);
             QTest::keyClick(field, Qt::Key_Tab);
         }
-        QCOMPARE(w.pagePanel()->findChild<QLineEdit*>("edtL74")->text(), QStringLiteral("50,000"));
+        QCOMPARE(w.pageView().panel()->findChild<QLineEdit*>("edtL74")->text(), QStringLiteral("50,000"));
 
         f->setFocus(Qt::MouseFocusReason);
         f->selectAll();
@@ -275,7 +279,7 @@ private slots:
         QFETCH(QString, how);
         PrintingHarness h;
         MainWindow& w = h.show();
-        auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
+        auto* name = w.pageView().panel()->findChild<QLineEdit*>("edtName");
         name->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(name, "Not yet stored");
         h.whenSelectionOpens([how](TfrmSelectedForms& d) {
@@ -467,7 +471,7 @@ private slots:
         PrintingHarness h;
         h.word->converter = converter;
         MainWindow& w = h.show();
-        auto* name = w.pagePanel()->findChild<QLineEdit*>("edtName");
+        auto* name = w.pageView().panel()->findChild<QLineEdit*>("edtName");
         name->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(name, "Typed");
         h.fileDialogs->fileAnswers.push_back(std::nullopt);

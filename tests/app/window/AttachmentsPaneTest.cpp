@@ -20,7 +20,10 @@
 #include "answers/Lines.h"
 #include "app/AttachmentsPane.h"
 #include "app/ReviewPane.h"
+#include "../WindowLookup.h"
 
+using tessel::test::TreeItemOf;
+using tessel::test::TreeOf;
 using tessel::Attachment;
 using tessel::AttachmentKind;
 using tessel::app::AttachmentsPane;
@@ -75,15 +78,15 @@ private slots:
 
     void treeAndDisplayMenuShowThePage() {
         MainWindow& w = *h.window;
-        QTreeWidgetItem* item = w.treeItem(QStringLiteral("tvwAttachments"));
+        QTreeWidgetItem* item = TreeItemOf(w, QStringLiteral("tvwAttachments"));
         QVERIFY(item);
         QCOMPARE(item->text(0), QStringLiteral("Attachments"));
-        w.treeView()->scrollToItem(item);
-        QTest::mouseClick(w.treeView()->viewport(), Qt::LeftButton, {},
-                          w.treeView()->visualItemRect(item).center());
+        TreeOf(w)->scrollToItem(item);
+        QTest::mouseClick(TreeOf(w)->viewport(), Qt::LeftButton, {},
+                          TreeOf(w)->visualItemRect(item).center());
         QCOMPARE(w.document().page(), tessel::kAttachmentPage);
         QVERIFY(pane->isVisible());
-        QCOMPARE(pane->parentWidget(), w.pagePanel());
+        QCOMPARE(pane->parentWidget(), w.pageView().panel());
         QVERIFY(w.windowTitle().contains(QStringLiteral("Attachments")));
         // Another page takes its place; the page itself lives on for the next time.
         w.ShowPageTag(100);

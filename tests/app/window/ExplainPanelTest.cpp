@@ -30,7 +30,7 @@ using tessel::test::WindowHarness;
 namespace {
 
 QLineEdit* fieldOfLine(const MainWindow& w, int line) {
-    for (const auto& c : w.page().controls)
+    for (const auto& c : w.pageView().page().controls)
         if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == line)
             return qobject_cast<QLineEdit*>(c.widget);
     return nullptr;

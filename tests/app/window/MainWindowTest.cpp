@@ -23,7 +23,11 @@
 #include "answers/Answers.h"
 #include "app/PageRules.h"
 #include "files/ClientFile.h"
+#include "../WindowLookup.h"
 
+using tessel::test::ButtonOf;
+using tessel::test::TreeItemOf;
+using tessel::test::TreeOf;
 using tessel::app::MainWindow;
 using tessel::platform::MessageBoxes;
 using tessel::test::WindowHarness;
@@ -33,7 +37,7 @@ class MainWindowTest : public QObject {
 
 private:
     static QString selectedTreeItem(MainWindow& w) {
-        const auto items = w.treeView()->selectedItems();
+        const auto items = TreeOf(w)->selectedItems();
         return items.isEmpty() ? QString() : items.first()->data(0, Qt::UserRole + 1).toString();
     }
 
@@ -181,15 +185,15 @@ private slots:
         QCOMPARE(h.reportCodes(), narrow ? std::vector<int>{11080} : std::vector<int>{});
         QCOMPARE(w.document().page(), 1);
         // The page panel is built at the magnification.
-        QCOMPARE(w.pagePanel()->width(), static_cast<int>(1000 * magnification));
-        QCOMPARE(w.basePageWidth(), 1000);
+        QCOMPARE(w.pageView().panel()->width(), static_cast<int>(1000 * magnification));
+        QCOMPARE(w.pageView().page().layoutSize.width(), 1000);
     }
 
     // Every page item of the tree shows its page copy and stays selected.
     void treeNavigation() {
         WindowHarness h;
         MainWindow& w = h.show();
-        QTreeWidget* tree = w.treeView();
+        QTreeWidget* tree = TreeOf(w);
         int pages = 0;
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             QTreeWidgetItem* item = *it;
@@ -209,7 +213,7 @@ private slots:
         // Captions show "&" as it is (the menus' "&&" escape is not theirs).
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             QVERIFY2(!(*it)->text(0).contains(QStringLiteral("&&")), qPrintable((*it)->text(0)));
-        QCOMPARE(w.treeItem("tvwPrinting")->text(0), QStringLiteral("4 Previewing & Printing"));
+        QCOMPARE(TreeItemOf(w, "tvwPrinting")->text(0), QStringLiteral("4 Previewing & Printing"));
         QVERIFY(h.fakes.messages->warnings.isEmpty());
         QVERIFY(!w.document().isModified());
     }
@@ -255,7 +259,7 @@ private slots:
     void nextAndPrior() {
         WindowHarness h;
         MainWindow& w = h.show();
-        auto visible = [&w](const char* name) { return w.button(QString::fromLatin1(name))->isVisible(); };
+        auto visible = [&w](const char* name) { return ButtonOf(w, QString::fromLatin1(name))->isVisible(); };
         const std::vector<int>& order = tessel::app::PageOrder();
         for (size_t i = 0; i < order.size(); ++i) {
             QCOMPARE(w.document().page() * 100 + w.document().copy(), order[i]);
@@ -264,18 +268,18 @@ private slots:
             QCOMPARE(visible("cbtnNext"), i + 1 < order.size());
             QCOMPARE(visible("cbtnSmlNext"), i + 1 < order.size());
             QVERIFY(visible("cbtnRefresh"));
-            if (i + 1 < order.size()) QTest::mouseClick(w.button("cbtnNext"), Qt::LeftButton);
+            if (i + 1 < order.size()) QTest::mouseClick(ButtonOf(w, "cbtnNext"), Qt::LeftButton);
         }
         for (size_t i = order.size() - 1; i > 0; --i) {
-            QTest::mouseClick(w.button("cbtnSmlPrior"), Qt::LeftButton);
+            QTest::mouseClick(ButtonOf(w, "cbtnSmlPrior"), Qt::LeftButton);
             QCOMPARE(w.document().page() * 100 + w.document().copy(), order[i - 1]);
         }
         // Any copy of pages 12 to 16 stands at its page's place.
         w.ShowPageTag(1205);
-        w.NextClick();
+        ButtonOf(w, "cbtnNext")->click();
         QCOMPARE(w.document().page() * 100 + w.document().copy(), 1300);
         w.ShowPageTag(1205);
-        w.PriorClick();
+        ButtonOf(w, "cbtnPrior")->click();
         QCOMPARE(w.document().page() * 100 + w.document().copy(), 1103);
         // The worksheet is reached only from the tree and the menu.
         w.ShowPageTag(1900);
@@ -290,39 +294,39 @@ private slots:
         h.fakes.screen->value = QSizeF(1366, 768);
         MainWindow& w = h.show();
         QCOMPARE(w.settings().WindowMagnification, 1.0);
-        QTreeWidget* tree = w.treeView();
+        QTreeWidget* tree = TreeOf(w);
         for (int tag : {100, 600, 703, 902, 1103, 1300, 1600, 1900, 100}) {
             w.ShowPageTag(tag);
             QApplication::processEvents();
             for (const char* top : {"tvwForm709", "tvwNameAndSave", "tvwReview", "tvwPrinting"}) {
-                const QRect r = tree->visualItemRect(w.treeItem(top));
+                const QRect r = tree->visualItemRect(TreeItemOf(w, top));
                 QVERIFY2(!r.isEmpty() && tree->viewport()->rect().contains(r),
                          qPrintable(QStringLiteral("%1 out of view on page %2").arg(top).arg(tag)));
             }
         }
-        QVERIFY(!w.treeItem("tvwScheduleA_1_Donor")->isExpanded());
+        QVERIFY(!TreeItemOf(w, "tvwScheduleA_1_Donor")->isExpanded());
     }
 
     void treeHeadingsExpandAndCollapse() {
         WindowHarness h;
         MainWindow& w = h.show();
-        QTreeWidgetItem* review = w.treeItem("tvwReview");
+        QTreeWidgetItem* review = TreeItemOf(w, "tvwReview");
         QVERIFY(review->isExpanded());
-        QVERIFY(w.treeItem("tvwScheduleD")->isExpanded());
-        QTreeWidgetItem* cont = w.treeItem("tvwPage2_Continuation");
+        QVERIFY(TreeItemOf(w, "tvwScheduleD")->isExpanded());
+        QTreeWidgetItem* cont = TreeItemOf(w, "tvwPage2_Continuation");
         QVERIFY(!cont->isExpanded());
-        QTreeWidget* tree = w.treeView();
+        QTreeWidget* tree = TreeOf(w);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(cont).center());
         QVERIFY(cont->isExpanded());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(cont).center());
         QVERIFY(!cont->isExpanded());
         QCOMPARE(w.document().page(), 1);
         // "&&" in the captions shows a single "&" in the tree.
-        QCOMPARE(w.treeItem("tvwScheduleB")->text(0), QStringLiteral("Sch A, Pt 4 & Sch B"));
-        QCOMPARE(w.treeItem("tvwNameAndSave")->text(0), QStringLiteral("2 Name & Save File"));
+        QCOMPARE(TreeItemOf(w, "tvwScheduleB")->text(0), QStringLiteral("Sch A, Pt 4 & Sch B"));
+        QCOMPARE(TreeItemOf(w, "tvwNameAndSave")->text(0), QStringLiteral("2 Name & Save File"));
         // The groups and pages say what the form calls them.
-        QCOMPARE(w.treeItem("tvwScheduleA")->text(0), QStringLiteral("Schedule A, Parts 1\u20133"));
-        QCOMPARE(w.treeItem("tvwSchedB_Continuation")->text(0), QStringLiteral("Schedule B Continuation Page"));
+        QCOMPARE(TreeItemOf(w, "tvwScheduleA")->text(0), QStringLiteral("Schedule A, Parts 1\u20133"));
+        QCOMPARE(TreeItemOf(w, "tvwSchedB_Continuation")->text(0), QStringLiteral("Schedule B Continuation Page"));
         QCOMPARE(w.action("mnuDspScheduleA")->text(), QStringLiteral("Schedule &A, Parts 1\u20133"));
         QCOMPARE(w.action("mnuDspSchedB_Continuation")->text(), QStringLiteral("Schedule B &Continuation Page"));
         w.action("mnuDspPage5")->trigger();
@@ -340,7 +344,7 @@ private slots:
              {"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuImport", "mnuPrint", "mnuWinMag",
               "mnuShrinkFont", "mnuInsertToday", "mnuTableOfContents", "popNew", "popSendSelected"})
             QVERIFY2(!w.action(name)->isEnabled(), name);
-        QVERIFY(!w.button("cbtnNew")->isEnabled());
+        QVERIFY(!ButtonOf(w, "cbtnNew")->isEnabled());
         QCOMPARE(w.action("mnuNew")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         QCOMPARE(w.action("mnuSaveAs")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
         QCOMPARE(w.action("mnuOverride")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
@@ -349,7 +353,7 @@ private slots:
         QCOMPARE(w.action("popSendSelected")->property("tag").toInt(), 1);
         QCOMPARE(w.action("mnuExit")->text(), QStringLiteral("E&xit"));
         QVERIFY(!w.action("mnuApplication")->isVisible());
-        QVERIFY(!(w.treeItem("tvwNameAndSave")->flags() & Qt::ItemIsEnabled));
+        QVERIFY(!(TreeItemOf(w, "tvwNameAndSave")->flags() & Qt::ItemIsEnabled));
 
         QObject* seen = nullptr;
         int runs = 0;
@@ -357,30 +361,30 @@ private slots:
             seen = sender;
             ++runs;
         });
-        QVERIFY(w.action("mnuNew")->isEnabled() && w.button("cbtnSmlNew")->isEnabled());
+        QVERIFY(w.action("mnuNew")->isEnabled() && ButtonOf(w, "cbtnSmlNew")->isEnabled());
         w.action("mnuNew")->trigger();
         QCOMPARE(seen, w.action("mnuNew"));
-        QTest::mouseClick(w.button("cbtnNew"), Qt::LeftButton);
-        QCOMPARE(seen, static_cast<QObject*>(w.button("cbtnNew")));
+        QTest::mouseClick(ButtonOf(w, "cbtnNew"), Qt::LeftButton);
+        QCOMPARE(seen, static_cast<QObject*>(ButtonOf(w, "cbtnNew")));
         QCOMPARE(runs, 2);
 
         bool saveAs = false;
         w.setCommandHandler(tessel::app::Command::SaveAs, [&](QObject*) { saveAs = true; });
-        QTreeWidget* tree = w.treeView();
+        QTreeWidget* tree = TreeOf(w);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(w.treeItem("tvwNameAndSave")).center());
+                          tree->visualItemRect(TreeItemOf(w, "tvwNameAndSave")).center());
         QVERIFY(saveAs);
     }
 
     void keys() {
         WindowHarness h;
         MainWindow& w = h.show();
-        QScrollBar* bar = w.scrollBox()->verticalScrollBar();
+        QScrollBar* bar = w.pageView().verticalScrollBar();
         QLineEdit* name = h.edit("edtName");
         QCOMPARE(QApplication::focusWidget(), name);
 
         // Page Down / Up scroll by half the box and are no change.
-        const int half = w.scrollBox()->height() / 2;
+        const int half = w.pageView().height() / 2;
         QVERIFY(bar->maximum() > half);
         QTest::keyClick(name, Qt::Key_PageDown);
         QCOMPARE(bar->value(), half);
@@ -403,7 +407,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnHelpName"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), h.edit("edtAmount"));
-        QVERIFY(!w.pagePanel()->findChild<QWidget*>("cpnHelpName1")->isVisible());
+        QVERIFY(!w.pageView().panel()->findChild<QWidget*>("cpnHelpName1")->isVisible());
         QCOMPARE(h.edit("edtAmount")->text(), QStringLiteral("0.00"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), h.edit("edtPercent"));
@@ -427,7 +431,7 @@ private slots:
         QVERIFY(!w.document().isModified());
 
         // The window sees the keys of the tree first as well.
-        QTreeWidget* tree = w.treeView();
+        QTreeWidget* tree = TreeOf(w);
         h.focus(tree);
         QTreeWidgetItem* current = tree->currentItem();
         QTest::keyClick(tree, Qt::Key_PageDown);
@@ -495,7 +499,7 @@ private slots:
         h.typeAndTab(name, QStringLiteral("Smith"));
         w.document().setModified(false);  // as after a save
 
-        QWidget* target = w.pagePanel()->findChild<QWidget*>(field);
+        QWidget* target = w.pageView().panel()->findChild<QWidget*>(field);
         QVERIFY(target);
         h.focus(target);
         if (auto* e = qobject_cast<QLineEdit*>(target)) {
@@ -614,9 +618,9 @@ private slots:
         WindowHarness h;
         MainWindow& w = h.show();
         h.focus(h.edit("edtDonees"));
-        QAbstractButton* button = w.button("cbtnOverride");
-        QAbstractButton* caption = w.button("cbtnSmlOverride");
-        QAbstractButton* save = w.button("cbtnSave");
+        QAbstractButton* button = ButtonOf(w, "cbtnOverride");
+        QAbstractButton* caption = ButtonOf(w, "cbtnSmlOverride");
+        QAbstractButton* save = ButtonOf(w, "cbtnSave");
         QVERIFY(button->isVisible() && caption->isVisible());
         const auto left = [&w](QWidget* b) { return b->mapTo(&w, QPoint(0, 0)).x(); };
         QTRY_COMPARE_WITH_TIMEOUT(left(button), left(caption), 5000);
@@ -650,11 +654,11 @@ private slots:
     void firstFieldBeforeActivation() {
         WindowHarness h;
         MainWindow& w = h.create();
-        QVERIFY(w.button("cbtnSmlOverride")->isVisibleTo(&w));  // offered until a field is entered
+        QVERIFY(ButtonOf(w, "cbtnSmlOverride")->isVisibleTo(&w));  // offered until a field is entered
         w.show();                                               // no event handled yet: not active
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(h.edit("edtName")));
-        QVERIFY(!w.button("cbtnSmlOverride")->isVisibleTo(&w));
-        QVERIFY(!w.button("cbtnSmlCancelOverride")->isVisibleTo(&w));
+        QVERIFY(!ButtonOf(w, "cbtnSmlOverride")->isVisibleTo(&w));
+        QVERIFY(!ButtonOf(w, "cbtnSmlCancelOverride")->isVisibleTo(&w));
         QVERIFY(!w.action("popOverride")->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(h.edit("edtName")));
@@ -666,9 +670,9 @@ private slots:
         MainWindow& w = h.show();
         QLineEdit* far = h.edit("edtFar");
         h.focus(far);
-        QScrollBar* bar = w.scrollBox()->verticalScrollBar();
-        const int top = far->mapTo(w.pagePanel(), QPoint(0, 0)).y();
-        QVERIFY(top >= bar->value() && top <= bar->value() + w.scrollBox()->viewport()->height());
+        QScrollBar* bar = w.pageView().verticalScrollBar();
+        const int top = far->mapTo(w.pageView().panel(), QPoint(0, 0)).y();
+        QVERIFY(top >= bar->value() && top <= bar->value() + w.pageView().viewport()->height());
         h.focus(h.edit("edtName"));
         QCOMPARE(bar->value(), 0);
     }
@@ -698,7 +702,7 @@ private slots:
         WindowHarness h;
         MainWindow& w = h.show();
         const QString path = h.dir.filePath("return.rf9");
-        if (named) w.document().setFileName(path);
+        if (named) w.document().setFile(path, nullptr);
         const QString temps = QString::fromStdString(w.settings().TempFolder);
         QDir().mkpath(temps);
         for (const char* temp : {"send_temp.rtf", "send_temp417.RTF", "keep.rtf"}) {
@@ -751,9 +755,9 @@ private slots:
         const std::string read = tessel::test::ReadBytes(std::filesystem::path(path.toStdString()));
 
         h.dialogs->fileAnswers = {path.toStdString()};
-        const int settles = w.document().settleCount();
+        QSignalSpy settles(&w.document(), &tessel::app::ReturnDocument::settled);
         w.action("mnuOpen")->trigger();
-        QCOMPARE(w.document().settleCount(), settles + 1);
+        QCOMPARE(settles.count(), 1);
         QCOMPARE(w.document().page(), 1);
 
         QLineEdit* name = h.edit("edtName");
@@ -802,7 +806,7 @@ private slots:
         QVERIFY2(h.fakes.messages->warnings.first().contains("page7.psf(3)"),
                  qPrintable(h.fakes.messages->warnings.first()));
         QCOMPARE(w.document().page(), 7);
-        QVERIFY(w.page().controls.empty());
+        QVERIFY(w.pageView().page().controls.empty());
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("Tessel_19: Untitled.rf9[*] - Sched A, Part 1 Cont - Split"));
         QVERIFY(w.document().isModified());
@@ -830,7 +834,7 @@ private slots:
             calls << "starting:" + arguments.join(',') + ":" +
                          QString::fromStdString(w.settings().ClientFolder) + store();
             w.settings().WindowMagnification = 3;  // start-up keeps it within the bounds of the dialog
-            w.document().setFileName("given.rf9");
+            w.document().setFile("given.rf9", nullptr);
         });
         QObject::connect(&w, &MainWindow::firstShown, &w, [&] { calls << "firstShown"; });
         QObject::connect(&w, &MainWindow::closeRequested, &w, [&](tessel::app::CloseVote* vote) {
@@ -965,7 +969,7 @@ private slots:
         WindowHarness h;
         MainWindow& w = h.show();
         QVERIFY(!w.document().isModified());
-        w.NextClick();
+        ButtonOf(w, "cbtnNext")->click();
         w.action("mnuRefresh")->trigger();
         QVERIFY(!w.document().isModified());
         QVERIFY(h.fakes.cursor->pushes > 0);

@@ -22,7 +22,10 @@
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "platform/LayoutBuilder.h"
+#include "../WindowLookup.h"
 
+using tessel::test::ButtonOf;
+using tessel::test::TreeOf;
 using tessel::app::MainWindow;
 using tessel::platform::ControlClass;
 using tessel::test::WindowHarness;
@@ -33,14 +36,27 @@ class RealPagesTest : public QObject {
     // The controls of the page on screen that Tab can reach.
     static QList<QWidget*> reachable(MainWindow& w) {
         QList<QWidget*> list;
-        for (const auto& c : w.page().controls)
-            if ((c.widget->focusPolicy() & Qt::TabFocus) && c.widget->isVisibleTo(w.pagePanel()) &&
+        for (const auto& c : w.pageView().page().controls)
+            if ((c.widget->focusPolicy() & Qt::TabFocus) && c.widget->isVisibleTo(w.pageView().panel()) &&
                 c.widget->isEnabled())
                 list << c.widget;
         return list;
     }
 
+    // The page layouts generated into the build tree.
+    static QString realPages() { return QStringLiteral(TESSEL_BUILD_PSF); }
+
+    // Creates the window over the real pages and shows it.
+    static MainWindow& showRealPages(WindowHarness& h, const QStringList& arguments = {}) {
+        h.create(arguments, realPages());
+        return h.show();
+    }
+
 private slots:
+    void initTestCase() {
+        if (!QDir(realPages()).exists()) QSKIP("the page data has not been generated into the build tree");
+    }
+
     void everyPageLoads_data() {
         QTest::addColumn<int>("page");
         for (int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19})
@@ -49,22 +65,18 @@ private slots:
 
     void everyPageLoads() {
         QFETCH(int, page);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         QVERIFY2(h.fakes.messages->warnings.isEmpty(), qPrintable(h.fakes.messages->warnings.join('\n')));
         QVERIFY(h.reports.empty());
         QCOMPARE(w.document().page(), page);
-        QVERIFY(!w.page().controls.empty());
-        QVERIFY(w.pageLayoutSize().width() > 0 && w.pageLayoutSize().height() > 0);
+        QVERIFY(!w.pageView().page().controls.empty());
+        QVERIFY(w.pageView().page().layoutSize.width() > 0 && w.pageView().page().layoutSize.height() > 0);
 
         const int last = tessel::PageLastLine[page];
         int fields = 0;
-        for (const auto& c : w.page().controls) {
+        for (const auto& c : w.pageView().page().controls) {
             int line = -1;
             switch (c.cls) {
                 case ControlClass::Edit:
@@ -89,10 +101,10 @@ private slots:
         QVERIFY(fields > 0);
 
         // The generated table agrees with the layout it was written beside.
-        QCOMPARE(w.pageFacts().height(page, 0), w.pageLayoutSize().height());
-        const int first = w.pageFacts().firstFocusTag(page);
+        QCOMPARE(w.pageView().pageFacts(w.folders().psf).height(page, 0), w.pageView().page().layoutSize.height());
+        const int first = w.pageView().pageFacts(w.folders().psf).firstFocusTag(page);
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(focus && w.pagePanel()->isAncestorOf(focus), "no field of the page has the focus");
+        QVERIFY2(focus && w.pageView().panel()->isAncestorOf(focus), "no field of the page has the focus");
         QCOMPARE(tessel::platform::TagOf(focus), first);
 
         // Leaving the first field runs the whole cycle without a complaint.
@@ -107,12 +119,8 @@ private slots:
 
     void accessibleNamesOnEveryPage() {
         QFETCH(int, page);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         QHash<QString, QString> seen;  // name -> control
         for (QWidget* c : reachable(w)) {
@@ -138,11 +146,11 @@ private slots:
                      QStringLiteral(
                          "Line 10, Enter the total number of donees listed on Schedule A. Count each person "
                          "only once"));
-        QCOMPARE(w.treeView()->accessibleName(), QStringLiteral("Pages of the return"));
-        QCOMPARE(w.button("cbtnSave")->accessibleName(), QStringLiteral("Save"));
+        QCOMPARE(TreeOf(w)->accessibleName(), QStringLiteral("Pages of the return"));
+        QCOMPARE(ButtonOf(w, "cbtnSave")->accessibleName(), QStringLiteral("Save"));
         if (page == 1) {
             const auto nameOf = [&](tessel::lines::At at) {
-                for (const auto& c : w.page().controls)
+                for (const auto& c : w.pageView().page().controls)
                     if (c.widget && c.cls == tessel::platform::ControlClass::Edit &&
                         tessel::app::FieldLine(c.tag) == at.line)
                         return c.widget->accessibleName();
@@ -183,12 +191,8 @@ private slots:
 
     void tabOrderFollowsReadingOrder() {
         QFETCH(int, page);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         const QList<QWidget*> fields = reachable(w);
         QVERIFY(!fields.isEmpty());
@@ -200,7 +204,7 @@ private slots:
             at = at->nextInFocusChain();
         } while (at && at != fields.first());
         QCOMPARE(chain.size(), fields.size());
-        auto rect = [&w](QWidget* c) { return QRect(c->mapTo(w.pagePanel(), QPoint(0, 0)), c->size()); };
+        auto rect = [&w](QWidget* c) { return QRect(c->mapTo(w.pageView().panel(), QPoint(0, 0)), c->size()); };
         for (qsizetype i = 1; i < chain.size(); ++i) {
             const QRect a = rect(chain[i - 1]), b = rect(chain[i]);
             // Controls side by side share some of their height (a check box
@@ -220,30 +224,25 @@ private slots:
     // Yes/No boxes at its right edge) beside the Review pane, which opens by
     // itself for a return with errors, on the screen it opens on.
     void theFirstWindowShowsTheWholeFormWidth() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
         WindowHarness h;
         h.fakes.screen->value = QSizeF(1920, 1200);
-        h.create({}, psf);
+        h.create({}, realPages());
         tessel::app::ReviewPane* pane = tessel::app::InstallReviewPane(*h.window);
         MainWindow& w = h.show();
         QApplication::processEvents();
         QVERIFY(pane->isVisible());
         QVERIFY(w.width() <= 1920);
-        QVERIFY2(w.scrollBox()->viewport()->width() >= w.pagePanel()->width(),
-                 qPrintable(QStringLiteral("%1 of %2").arg(w.scrollBox()->viewport()->width()).arg(w.pagePanel()->width())));
+        QVERIFY2(w.pageView().viewport()->width() >= w.pageView().panel()->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(w.pageView().viewport()->width()).arg(w.pageView().panel()->width())));
     }
 
     // The preparer block runs left to right: the date of the signature, the
     // self-employed box, then the PTIN.
     void preparerBlockTabsLeftToRight() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(100);
-        auto* date = w.pagePanel()->findChild<QLineEdit*>(QStringLiteral("edtL55"));
+        auto* date = w.pageView().panel()->findChild<QLineEdit*>(QStringLiteral("edtL55"));
         QVERIFY(date);
         h.focus(date);
         QTest::keyClick(date, Qt::Key_Tab);
@@ -268,12 +267,8 @@ private slots:
     void longColumnBShowsItsStart() {
         QFETCH(int, tag);
         QFETCH(QString, field);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         const QString donee = QStringLiteral(
             "Margaret Ellen Whitfield-Ramirez, 1428 Oak St., Evanston, IL 60201; daughter; cash for the "
             "purchase of a house");
@@ -302,12 +297,8 @@ private slots:
     // Leaving a field settles the return: a gift reaches its Part's total
     // and page 1 at once, although the totals step runs before the items it sums.
     void aGiftReachesEveryTotalAtItsFieldExit() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(200);
         QLineEdit* f = h.edit("edtL7");  // column F of the first donor gift of Part 1
         QVERIFY(f);
@@ -341,12 +332,8 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         QLineEdit* f = h.edit(qPrintable(field));
         QVERIFY(f);
@@ -358,19 +345,15 @@ private slots:
     // A return opened from the command line shows page 1 as the settled
     // computation has it, not one pass into it.
     void theStartFileShowsItsSettledPageOne() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({QStringLiteral(TESSEL_SAMPLE_RETURN)}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h, {QStringLiteral(TESSEL_SAMPLE_RETURN)});
         QCOMPARE(w.document().page(), 1);
 
         tessel::TAnswer settled;
         QVERIFY(tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, settled, "sample.rf9"));
         tessel::SettleReturn(settled, 10);
         int amounts = 0;
-        for (const auto& c : w.page().controls) {
+        for (const auto& c : w.pageView().page().controls) {
             if (c.cls != ControlClass::Edit || c.tag / 1000 != 4) continue;  // amount fields
             const int line = c.tag % 1000;
             const std::string shown = static_cast<QLineEdit*>(c.widget)->text().toStdString();
@@ -393,15 +376,11 @@ private slots:
 
     void amountFieldsShowTheLargestAmount() {
         QFETCH(int, page);
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         const QString largest = QStringLiteral("999,999,999,999");
-        for (const auto& c : w.page().controls) {
+        for (const auto& c : w.pageView().page().controls) {
             if (c.cls != ControlClass::Edit || c.tag / 1000 != 4) continue;
             auto* e = static_cast<QLineEdit*>(c.widget);
             // The frame and the field's inner margins take 8 units in all.
@@ -415,12 +394,8 @@ private slots:
     // greyed (as the field's hint), which is what it prints; a typed one wins,
     // and the hint follows page 1.
     void continuationPagesHintPageOnesDonor() {
-        const QString psf = QStringLiteral(TESSEL_BUILD_PSF);
-        if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
-
         WindowHarness h;
-        h.create({}, psf);
-        MainWindow& w = h.show();
+        MainWindow& w = showRealPages(h);
         w.ShowPageTag(100);
         h.typeAndTab(h.edit("edtL0"), QStringLiteral("Margaret A."));
         h.typeAndTab(h.edit("edtL1"), QStringLiteral("Whitfield"));

@@ -24,7 +24,9 @@
 #include "app/ReviewPane.h"
 #include "platform/LayoutBuilder.h"
 #include "ui_FormSelect.h"
+#include "../WindowLookup.h"
 
+using tessel::test::ButtonOf;
 using tessel::app::ReviewPane;
 using tessel::app::MainWindow;
 using tessel::test::WindowHarness;
@@ -122,14 +124,14 @@ private slots:
         QVERIFY(pane->isVisible());
         QVERIFY(item->isChecked() && button->isChecked());
         // The caption under the button, and the pane's own close button.
-        QTest::mouseClick(w.button("cbtnSmlReview"), Qt::LeftButton);
+        QTest::mouseClick(ButtonOf(w, "cbtnSmlReview"), Qt::LeftButton);
         QVERIFY(!pane->isVisible() && !button->isChecked());
-        QTest::mouseClick(w.button("cbtnSmlReview"), Qt::LeftButton);
+        QTest::mouseClick(ButtonOf(w, "cbtnSmlReview"), Qt::LeftButton);
         QVERIFY(pane->isVisible());
         pane->close();
         QVERIFY(!item->isChecked() && !button->isChecked());
         // Ctrl+Shift+R from a field of the page.
-        QLineEdit* field = w.pagePanel()->findChild<QLineEdit*>();
+        QLineEdit* field = w.pageView().panel()->findChild<QLineEdit*>();
         QVERIFY(field);
         field->setFocus();
         QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
@@ -178,7 +180,7 @@ private slots:
         changeReturn(w, identifyDonor);
         // The user types an SSN with a group of zeros and goes on to page 3.
         QLineEdit* ssn = nullptr;
-        for (const auto& c : w.page().controls)
+        for (const auto& c : w.pageView().page().controls)
             if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == 2)
                 ssn = qobject_cast<QLineEdit*>(c.widget);
         QVERIFY(ssn);
@@ -214,7 +216,7 @@ private slots:
         QVERIFY(split->data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("Error: ")));
 
         QLineEdit* ssn = nullptr;
-        for (const auto& c : w.page().controls)
+        for (const auto& c : w.pageView().page().controls)
             if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == 2)
                 ssn = qobject_cast<QLineEdit*>(c.widget);
         QVERIFY(ssn);
@@ -303,7 +305,7 @@ private slots:
         // Line 2 of Part 4 now follows the one person.
         QCOMPARE(h.window->document().store().Text(3, 0, 79), std::string("15,000"));
         QLineEdit* line10 = nullptr;
-        for (const auto& c : w.page().controls)
+        for (const auto& c : w.pageView().page().controls)
             if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == 10)
                 line10 = qobject_cast<QLineEdit*>(c.widget);
         QVERIFY(line10);

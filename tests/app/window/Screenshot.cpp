@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     window.activateWindow();
     window.ShowPageTag(tag);
     if (args.size() > 4) {
-        if (QWidget* field = window.pagePanel()->findChild<QWidget*>(args[4])) {
+        if (QWidget* field = window.pageView().panel()->findChild<QWidget*>(args[4])) {
             field->setFocus(Qt::MouseFocusReason);
             if (args.size() > 5 && args[5] == QLatin1String("override")) window.action(QStringLiteral("mnuOverride"))->trigger();
         }

@@ -51,7 +51,7 @@ public:
     // A control of the page on screen by name.
     template <typename T>
     T* control(const char* name) const {
-        return window->pagePanel()->findChild<T*>(QString::fromLatin1(name));
+        return window->pageView().panel()->findChild<T*>(QString::fromLatin1(name));
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
 

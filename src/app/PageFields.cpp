@@ -1,25 +1,19 @@
-// The fields of the page on screen and the answer store: filling, storing,
-// the recalculation after every field exit, and overrides of computed lines.
-#include <QAbstractButton>
-#include <QAction>
+// The fields of the page on screen and the return: filling them from the
+// answers, making an entry a change of the return when its field is left,
+// and overrides of computed lines.
 #include <QCheckBox>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPropertyAnimation>
-#include <QScopeGuard>
-#include <QSequentialAnimationGroup>
 #include <QSignalBlocker>
-#include <QToolButton>
 
 #include "answers/Answers.h"
 #include "answers/Dates.h"
 #include "answers/Misc.h"
-#include "app/Main.h"
+#include "app/Document.h"
 #include "app/PageRules.h"
+#include "app/PageView.h"
 #include "app/ScopedRestore.h"
-#include "calc/Settle.h"
 #include "print/PrtSend.h"
 
 namespace tessel::app {
@@ -57,22 +51,15 @@ void setText(QLineEdit* e, const QString& text) {
 
 // ----- Filling and storing ----------------------------------------------------
 
-std::vector<const platform::PageControl*> MainWindow::controlsIn(QWidget* container) const {
-    std::vector<const platform::PageControl*> in;
-    if (!document_->hasStore() || document_->page() < 0) return in;
-    for (const platform::PageControl& c : page_.controls)
-        if (container == pnlMainForm_ || container->isAncestorOf(c.widget)) in.push_back(&c);
-    return in;
+void PageView::showAnswers() {
+    if (!document_.hasStore() || document_.page() < 0) return;
+    for (const platform::PageControl& c : page_.controls) showAnswer(c);
 }
 
-void MainWindow::showAnswers() {
-    for (const platform::PageControl* c : controlsIn(pnlMainForm_)) showAnswer(*c);
-}
-
-void MainWindow::showAnswer(const platform::PageControl& c) {
-    const TAnswer& store = document_->store();
-    const int page = document_->page();
-    const int copy = document_->copy();
+void PageView::showAnswer(const platform::PageControl& c) {
+    const TAnswer& store = document_.store();
+    const int page = document_.page();
+    const int copy = document_.copy();
     QWidget* w = c.widget;
     switch (c.cls) {
         case ControlClass::Label:
@@ -126,18 +113,18 @@ void MainWindow::showAnswer(const platform::PageControl& c) {
 
 // ----- Entries ------------------------------------------------------------------
 
-const platform::PageControl* MainWindow::controlOf(const QWidget* w) const {
-    if (!w || !document_->hasStore() || document_->page() < 0) return nullptr;
+const platform::PageControl* PageView::controlOf(const QWidget* w) const {
+    if (!w || !document_.hasStore() || document_.page() < 0) return nullptr;
     for (const platform::PageControl& c : page_.controls)
         if (c.widget == w) return &c;
     return nullptr;
 }
 
-void MainWindow::commitField(QWidget* w, bool cleared) {
+void PageView::commitField(QWidget* w, bool cleared) {
     const platform::PageControl* c = controlOf(w);
     if (!c) return;
-    const int page = document_->page();
-    const int copy = document_->copy();
+    const int page = document_.page();
+    const int copy = document_.copy();
     int line = 0;
     std::string text;
     bool cancelOverride = false;
@@ -175,13 +162,13 @@ void MainWindow::commitField(QWidget* w, bool cleared) {
     const QString place = QString::fromStdString(LineWords(page, copy, line));
     bool changed = false;
     if (cancelOverride) {
-        changed = document_->change(QStringLiteral("Cancel Override: ") + place, [=](TAnswer& s) {
+        changed = document_.change(QStringLiteral("Cancel Override: ") + place, [=](TAnswer& s) {
             s.SetOvRide(page, copy, line, false);
             s.SetText(page, copy, line, "");
             return true;
         });
     } else {
-        changed = document_->change(QStringLiteral("Entry: ") + place, [=](TAnswer& s) {
+        changed = document_.change(QStringLiteral("Entry: ") + place, [=](TAnswer& s) {
             if (s.Text(page, copy, line) == text) return false;
             s.SetText(page, copy, line, text);
             return true;
@@ -192,70 +179,62 @@ void MainWindow::commitField(QWidget* w, bool cleared) {
     if (!changed) {
         showAnswer(*c);
         if (c->cls == ControlClass::Edit)
-            if (const auto shown = ShowEditText(document_->store(), page, copy, c->tag); !shown)
-                setText(static_cast<QLineEdit*>(w), QString::fromStdString(std::string(document_->store().Text(page, copy, line))));
+            if (const auto shown = ShowEditText(document_.store(), page, copy, c->tag); !shown)
+                setText(static_cast<QLineEdit*>(w), QString::fromStdString(std::string(document_.store().Text(page, copy, line))));
     }
     if (c->cls == ControlClass::Edit) static_cast<QLineEdit*>(w)->setModified(false);
 }
 
-void MainWindow::afterSettle() {
-    if (document_->page() != -1) showAnswers();
+void PageView::afterSettle() {
+    if (document_.page() != -1) showAnswers();
     // The commands on offer follow the field's new state (overridden or not).
-    if (QWidget* f = activePageField()) SetOverride(f);
-    UpdateMenuItems(nullptr);
+    if (QWidget* f = activeField()) offerFor(f);
 }
 
-void MainWindow::CalcOnExit(QWidget* sender) {
-    if (calcBusy_) return;
-    const ScopedRestore<bool> busy(calcBusy_, true);
+void PageView::fieldLeft(QWidget* field) {
+    if (committing_) return;
+    const ScopedRestore<bool> busy(committing_, true);
     bool cleared = false;
-    if (platform::ClassOf(sender) == ControlClass::Edit) {
-        auto* e = static_cast<QLineEdit*>(sender);
+    if (platform::ClassOf(field) == ControlClass::Edit) {
+        auto* e = static_cast<QLineEdit*>(field);
         cleared = e->text().trimmed().isEmpty();
         const bool edited = e->isModified();
         if (!e->isReadOnly() && edited) {
             if (const auto text = ReformatOnExit(FieldKind(platform::TagOf(e)), e->text().toStdString()))
                 setText(e, QString::fromStdString(*text));
             // A date typed as "1-15-19" or "Jan 15, 2019" is written as 1/15/2019.
-            if (IsDateLine(document_->page(), FieldLine(platform::TagOf(e))))
+            if (IsDateLine(document_.page(), FieldLine(platform::TagOf(e))))
                 if (const auto date = ShortDateText(e->text().toStdString())) setText(e, QString::fromStdString(*date));
         }
         e->setModified(edited);
     }
-    commitField(sender, cleared);
+    commitField(field, cleared);
 }
 
-void MainWindow::RefreshClick(QObject*) {
-    leaveField();
-    document_->settle();
-    if (document_->page() == -1) return;
-    ShowPageTag(PageCopyTag(document_->page(), document_->copy()));
-}
-
-void MainWindow::leaveField() {
-    if (QWidget* f = activePageField()) {
+void PageView::leaveField() {
+    if (QWidget* f = activeField()) {
         const ControlClass cls = platform::ClassOf(f);
-        if (cls == ControlClass::Edit || cls == ControlClass::CheckBox || cls == ControlClass::Memo) CalcOnExit(f);
+        if (cls == ControlClass::Edit || cls == ControlClass::CheckBox || cls == ControlClass::Memo) fieldLeft(f);
     }
 }
 
 // ----- Overrides ------------------------------------------------------------------
 
-void MainWindow::SetOverride(QWidget* sender) {
-    switch (platform::ClassOf(sender)) {
+void PageView::offerFor(QWidget* field) {
+    switch (platform::ClassOf(field)) {
         case ControlClass::Edit: {
-            const auto* e = static_cast<QLineEdit*>(sender);
+            const auto* e = static_cast<QLineEdit*>(field);
             if (isEditOverride(platform::StyleOf(e)))
-                offer(e->isReadOnly() ? Offer::Override : Offer::Cancel);
+                emit overrideOffered(e->isReadOnly() ? OverrideOffer::Override : OverrideOffer::Cancel);
             else
-                offer(Offer::Nothing);
+                emit overrideOffered(OverrideOffer::Nothing);
             break;
         }
         case ControlClass::CheckBox: {
-            const QString style = platform::StyleOf(sender);
-            offer(style == kCheckOverrideable ? Offer::Override
-                  : style == kCheckOverridden ? Offer::Cancel
-                                              : Offer::Nothing);
+            const QString style = platform::StyleOf(field);
+            emit overrideOffered(style == kCheckOverrideable  ? OverrideOffer::Override
+                                 : style == kCheckOverridden ? OverrideOffer::Cancel
+                                                             : OverrideOffer::Nothing);
             break;
         }
         default:
@@ -263,67 +242,25 @@ void MainWindow::SetOverride(QWidget* sender) {
     }
 }
 
-void MainWindow::offer(Offer what) {
-    const bool ovr = what == Offer::Override;
-    const bool cancel = what == Offer::Cancel;
-    setOverrideButton(cbtnOverride_, ovr);
-    setOverrideButton(cbtnCancelOverride_, cancel);
-    button(QStringLiteral("cbtnSmlOverride"))->setVisible(ovr);
-    button(QStringLiteral("cbtnSmlCancelOverride"))->setVisible(cancel);
-    action(QStringLiteral("mnuOverride"))->setVisible(ovr);
-    action(QStringLiteral("mnuCancelOverride"))->setVisible(cancel);
-    action(QStringLiteral("popOverride"))->setVisible(ovr);
-    action(QStringLiteral("popCancelOverride"))->setVisible(cancel);
-    action(QStringLiteral("MenuItem6"))->setVisible(what != Offer::Nothing);
-}
-
-// A toolbar override button that appears slides in from the right edge and
-// then pulses; one that stays as it is does not move.
-void MainWindow::setOverrideButton(QToolButton* b, bool visible) {
-    auto* slide = b->findChild<QPropertyAnimation*>(QStringLiteral("slide"));
-    auto* pulse = b->findChild<QSequentialAnimationGroup*>(QStringLiteral("pulse"));
-    if (!visible) {
-        if (b->isVisibleTo(pnlToolBar_)) {
-            b->hide();
-            if (slide) slide->stop();
-            if (pulse) pulse->stop();
-            if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect()))
-                effect->setOpacity(1.0);
-        }
-        return;
-    }
-    if (b->isVisibleTo(pnlToolBar_)) return;
-    const QPoint target = overrideSlot_->pos();
-    b->move(pnlToolBar_->width(), target.y());
-    b->show();
-    b->raise();
-    if (slide) {
-        slide->setStartValue(QPoint(pnlToolBar_->width(), target.y()));
-        slide->setEndValue(target);
-        slide->start();
-    }
-    if (pulse) pulse->start();
-}
-
-void MainWindow::OverrideClick(QObject*) {
+void PageView::toggleOverride() {
     // Only a focused field of the page can be overridden; without one the
     // command does nothing (rather than flip line 0 of the page).
-    QWidget* active = activePageField();
+    QWidget* active = activeField();
     const ControlClass cls = platform::ClassOf(active);
     if (!active || (cls != ControlClass::Edit && cls != ControlClass::CheckBox)) return;
     const QString style = platform::StyleOf(active);
     if (!isEditOverride(style) && !isCheckOverride(style)) return;
-    if (!document_->hasStore()) return;
-    const int page = document_->page();
-    const int copy = document_->copy();
+    if (!document_.hasStore()) return;
+    const int page = document_.page();
+    const int copy = document_.copy();
     const int line = cls == ControlClass::Edit ? FieldLine(platform::TagOf(active)) : CheckBoxLine(platform::TagOf(active));
-    const bool on = !document_->store().OvRide(page, copy, line);
+    const bool on = !document_.store().OvRide(page, copy, line);
     const QString place = QString::fromStdString(LineWords(page, copy, line));
-    document_->change((on ? QStringLiteral("Override: ") : QStringLiteral("Cancel Override: ")) + place,
-                      [=](TAnswer& s) {
-                          s.SetOvRide(page, copy, line, on);
-                          return true;
-                      });
+    document_.change((on ? QStringLiteral("Override: ") : QStringLiteral("Cancel Override: ")) + place,
+                     [=](TAnswer& s) {
+                         s.SetOvRide(page, copy, line, on);
+                         return true;
+                     });
 }
 
 }  // namespace tessel::app
