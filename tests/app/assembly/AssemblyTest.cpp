@@ -151,9 +151,11 @@ public:
         return nullptr;
     }
 
-    QLineEdit* edit(const char* name) const {
-        return window->pageView().panel()->findChild<QLineEdit*>(QString::fromLatin1(name));
+    // A field of the page on screen, in this window or in `other`.
+    static QLineEdit* editIn(const MainWindow& other, const char* name) {
+        return other.pageView().panel()->findChild<QLineEdit*>(QString::fromLatin1(name));
     }
+    QLineEdit* edit(const char* name) const { return editIn(*window, name); }
     // Types into a field and stays in it.
     void type(const char* field, const QString& text) const {
         QLineEdit* e = edit(field);
@@ -163,9 +165,6 @@ public:
         QTest::keyClicks(e, text);
     }
     QString shown(const char* field) const { return edit(field)->text(); }
-    static QString shownIn(const MainWindow& w, const char* field) {
-        return w.pagePanel()->findChild<QLineEdit*>(QString::fromLatin1(field))->text();
-    }
     QAction* item(const char* name) const { return window->action(QString::fromLatin1(name)); }
 };
 
@@ -424,7 +423,7 @@ private slots:
         const QPointer<MainWindow> spouse = p.otherWindow();
         QVERIFY(spouse);
         QCOMPARE(spouse->document().page(), 1);
-        QCOMPARE(Program::shownIn(*spouse, "edtName"),
+        QCOMPARE(Program::editIn(*spouse, "edtName")->text(),
                  QString("Whitfield, Bob (consenting spouse of Margaret A. Whitfield)"));
         QCOMPARE(QString::fromStdString(spouse->document().store().Text(1, 0, 18)), QString("Margaret A. Whitfield"));
         QVERIFY(spouse->document().fileName().isEmpty());
@@ -467,7 +466,7 @@ private slots:
         QFile sent(temp + "/send_temp1.rtf");
         QVERIFY(sent.open(QIODevice::WriteOnly));
         sent.close();
-        QTest::mouseClick(w.button(QStringLiteral("cbtnReturns")), Qt::LeftButton);
+        QTest::mouseClick(tessel::test::ButtonOf(w, QStringLiteral("cbtnReturns")), Qt::LeftButton);
         auto* returns = w.findChild<tessel::app::ReturnsView*>();
         QVERIFY(returns && returns->isVisible());
         withModal([&] { p.item("mnuSpouseReturn")->trigger(); },
