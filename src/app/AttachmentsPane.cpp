@@ -182,11 +182,11 @@ void AttachmentsPane::updateButtons() {
     down_->setEnabled(i >= 0 && i < n - 1);
 }
 
-bool AttachmentsPane::commit(const std::vector<Attachment>& all, int index) {
+bool AttachmentsPane::commit(const std::vector<Attachment>& all, int index, const QString& mergeKey) {
     if (!window_.document().hasStore()) return false;
     try {
         committing_ = true;
-        window_.document().setAttachments(all);
+        window_.document().setAttachments(all, mergeKey);
         committing_ = false;
     } catch (const AttachmentRoomError& e) {
         committing_ = false;
@@ -258,7 +258,11 @@ void AttachmentsPane::editorEdited() {
     if (a == shown_[static_cast<size_t>(i)]) return;
     std::vector<Attachment> all = shown_;
     all[static_cast<size_t>(i)] = a;
-    if (commit(all, i) && !items) problem_->show();
+    // The keys typed into one field are one step; the kind, chosen at once, is one of its own.
+    const QObject* field = sender();
+    const QString mergeKey = field && field != kind_ ? QStringLiteral("attachment %1 %2").arg(i).arg(field->objectName())
+                                                     : QString();
+    if (commit(all, i, mergeKey) && !items) problem_->show();
 }
 
 AttachmentsPane* InstallAttachmentsPane(MainWindow& window) {

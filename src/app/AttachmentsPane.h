@@ -49,8 +49,9 @@ public:
 
 private:
     // Puts the list into the return; false (with the reason shown) when it
-    // does not fit.
-    bool commit(const std::vector<Attachment>& all, int select);
+    // does not fit. With `mergeKey`, what is typed into one field of one
+    // attachment is one step of the undo history while the typing goes on.
+    bool commit(const std::vector<Attachment>& all, int select, const QString& mergeKey = {});
     // The editor's fields into the selected attachment.
     void editorEdited();
     void showEditor();

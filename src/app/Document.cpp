@@ -6,6 +6,7 @@
 #include <QFileSystemWatcher>
 #include <QLockFile>
 #include <QUndoStack>
+#include <algorithm>
 #include <array>
 
 #include "calc/Settle.h"
@@ -72,8 +73,37 @@ StoreImage imageOf(TAnswer& store) {
 // calculation's state before and after.
 class ReturnDocument::Change : public QUndoCommand {
 public:
-    Change(ReturnDocument& document, const QString& text, Edit edit)
-        : QUndoCommand(text), document_(document), edit_(std::move(edit)) {}
+    // `applied` learns whether the edit changed the return (the command
+    // itself may be merged into the one before and gone by then).
+    Change(ReturnDocument& document, const QString& text, Edit edit, const QString& mergeKey, bool* applied)
+        : QUndoCommand(text), document_(document), edit_(std::move(edit)), mergeKey_(mergeKey), applied_(applied) {}
+
+    // Edits with one merge key are one step while they follow one another.
+    int id() const override { return mergeKey_.isEmpty() ? -1 : kMergingChange; }
+
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const Change*>(other);
+        if (next->mergeKey_ != mergeKey_) return false;
+        for (const Line& n : next->lines_) {
+            const auto same = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) {
+                return l.page == n.page && l.copy == n.copy && l.line == n.line;
+            });
+            if (same == lines_.end()) {
+                lines_.push_back(n);
+            } else {
+                same->textAfter = n.textAfter;
+                same->overrideAfter = n.overrideAfter;
+            }
+        }
+        after_ = next->after_;
+        // Lines typed back to what they were are no change any more; an edit
+        // that ends where it began is no step at all.
+        std::erase_if(lines_, [](const Line& l) {
+            return l.textBefore == l.textAfter && l.overrideBefore == l.overrideAfter;
+        });
+        if (lines_.empty() && before_ == after_) setObsolete(true);
+        return true;
+    }
 
     void redo() override {
         TAnswer& store = document_.answers();
@@ -81,6 +111,7 @@ public:
             // The first time: the edit itself, then the settle; what changed
             // is kept so that Undo and Redo need no settle of their own.
             const Edit edit = std::exchange(edit_, {});
+            bool* const applied = std::exchange(applied_, nullptr);
             StoreImage before = imageOf(store);
             if (!edit(store)) {
                 setObsolete(true);
@@ -99,12 +130,12 @@ public:
             after_ = {after.totals, after.errFlag, after.continued};
             // Settled, the return reads as before (an entry the computation
             // writes over): nothing to undo.
-            if (lines_.empty() && before.totals == after.totals && before.errFlag == after.errFlag &&
-                before.continued == after.continued) {
+            if (lines_.empty() && before_ == after_) {
                 setObsolete(true);
                 document_.afterSettle();
                 return;
             }
+            if (applied) *applied = true;
         } else {
             put(false);
         }
@@ -128,7 +159,9 @@ private:
         CalcWorkTotals totals;
         bool errFlag = false;
         std::array<bool, 6> continued{};
+        bool operator==(const State&) const = default;
     };
+    static constexpr int kMergingChange = 1;
 
     void put(bool undoing) {
         TAnswer& store = document_.answers();
@@ -145,6 +178,8 @@ private:
 
     ReturnDocument& document_;
     Edit edit_;
+    QString mergeKey_;
+    bool* applied_ = nullptr;  // only during the first redo
     std::vector<Line> lines_;
     State before_;
     State after_;
@@ -169,12 +204,12 @@ ReturnDocument::~ReturnDocument() {
     undo_ = nullptr;
 }
 
-bool ReturnDocument::change(const QString& text, const Edit& edit) {
+bool ReturnDocument::change(const QString& text, const Edit& edit, const QString& mergeKey) {
     if (!store_ || !edit) return false;
-    const int before = undo_->count();
-    const int index = undo_->index();
-    undo_->push(new Change(*this, text, edit));
-    return undo_->count() != before || undo_->index() != index;
+    bool applied = false;
+    auto* command = new Change(*this, text, edit, mergeKey, &applied);
+    undo_->push(command);
+    return applied;
 }
 
 void ReturnDocument::settle() {
@@ -198,7 +233,7 @@ void ReturnDocument::afterSettle() {
     emit settled();
 }
 
-bool ReturnDocument::setAttachments(const std::vector<Attachment>& attachments) {
+bool ReturnDocument::setAttachments(const std::vector<Attachment>& attachments, const QString& mergeKey) {
     if (!store_) return false;
     // Refused before it becomes a step of the undo history.
     if (const std::string problem = AttachmentRoomProblem(attachments); !problem.empty())
@@ -207,7 +242,7 @@ bool ReturnDocument::setAttachments(const std::vector<Attachment>& attachments) 
         if (ReadAttachments(store) == attachments) return false;
         WriteAttachments(store, attachments);
         return true;
-    });
+    }, mergeKey);
 }
 
 void ReturnDocument::rebuildFindings() {

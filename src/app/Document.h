@@ -62,7 +62,10 @@ public:
     // Schedule A, ..."): applies `edit`, settles the return and says so.
     // Undo and Redo put back every line, flag and work total exactly. An edit
     // that changes nothing leaves no command. False when nothing changed.
-    bool change(const QString& text, const Edit& edit);
+    // Edits with the same non-empty `mergeKey` that follow one another (the
+    // keys typed into one attachment's text) are one step, until the return
+    // is saved; one that ends where the step began leaves no step.
+    bool change(const QString& text, const Edit& edit, const QString& mergeKey = {});
     // Settles the return as it stands, without an undo step (Refresh).
     void settle();
 
@@ -99,7 +102,7 @@ public:
     // store like any fix). It is an edit like any other, a step of the undo
     // history. Throws AttachmentRoomError, the return unchanged, when they do
     // not fit. False when nothing changed.
-    bool setAttachments(const std::vector<Attachment>& attachments);
+    bool setAttachments(const std::vector<Attachment>& attachments, const QString& mergeKey = {});
 
     // ----- The file ---------------------------------------------------------------
     // Writes the return to the client file `path` (whole or not at all);

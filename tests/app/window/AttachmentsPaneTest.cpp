@@ -168,6 +168,49 @@ private slots:
         QVERIFY(!w.isWindowModified());
     }
 
+    // The keys typed into one field of an attachment are one step of the
+    // undo history, not one each; another field, or the same field after a
+    // save, starts a new step; typing back what was there leaves no step.
+    void typingIsOneStepOfTheUndoHistory() {
+        MainWindow& w = *h.window;
+        QUndoStack* undo = w.document().undoStack();
+        showAttachments();
+        click(pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentAdd")));
+        const int added = undo->index();
+        QTest::keyClicks(pane->title(), QStringLiteral("Piano"));
+        pane->text()->setFocus();
+        QTest::keyClicks(pane->text(), QStringLiteral("Appraised"));
+        QTest::keyClick(pane->text(), Qt::Key_Return);
+        QTest::keyClicks(pane->text(), QStringLiteral("by Jane Harmon"));
+        QCOMPARE(undo->index(), added + 2);
+        QCOMPARE(undo->undoText(), QStringLiteral("Attachments"));
+
+        undo->undo();
+        QCOMPARE(stored(w)[0].title, std::string("Piano"));
+        QCOMPARE(stored(w)[0].text, std::string());
+        QCOMPARE(pane->text()->toPlainText(), QString());
+        undo->redo();
+        QCOMPARE(stored(w)[0].text, std::string("Appraised\nby Jane Harmon"));
+        QCOMPARE(pane->text()->toPlainText(), QStringLiteral("Appraised\nby Jane Harmon"));
+
+        // Typed away and back again: the step is gone.
+        pane->title()->setFocus();
+        pane->title()->end(false);
+        QTest::keyClicks(pane->title(), QStringLiteral("s"));
+        QCOMPARE(undo->index(), added + 3);
+        QTest::keyClick(pane->title(), Qt::Key_Backspace);
+        QCOMPARE(undo->index(), added + 2);
+        QCOMPARE(stored(w)[0].title, std::string("Piano"));
+
+        // A save ends the step: what is typed after it is one of its own.
+        w.document().setModified(false);
+        QTest::keyClicks(pane->title(), QStringLiteral(" lid"));
+        QCOMPARE(undo->index(), added + 3);
+        undo->undo();
+        QCOMPARE(stored(w)[0].title, std::string("Piano"));
+        QVERIFY(!w.isWindowModified());
+    }
+
     void aFullPage17RefusesOneMore() {
         MainWindow& w = *h.window;
         QVERIFY(w.document().setAttachments(
