@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QStyleFactory>
+#include <algorithm>
 
 #include "answers/Answers.h"
 #include "app/AttachmentsPane.h"
@@ -30,9 +31,17 @@ std::unique_ptr<MainWindow> OpenMainWindow(const std::shared_ptr<const WindowKit
     auto window = std::make_unique<MainWindow>(kit->services);
     InstallPrinting(*window, kit->printing(window.get()));
     WindowFiles* files = InstallFileCommands(*window, kit->files(window.get()));
-    files->setNewWindowOpener([kit](std::unique_ptr<TAnswer> store) {
+    files->setNewWindowOpener([kit, opener = window.get()](std::unique_ptr<TAnswer> store) {
         MainWindow* extra = OpenMainWindow(kit, {.arguments = {}, .newReturn = std::move(store)}).release();
         extra->setAttribute(Qt::WA_DeleteOnClose);
+        // Set off below and to the right of the window it came from, so that
+        // it is seen to be another window and not the same one changed.
+        constexpr int kCascade = 32;
+        const QSizeF screen = kit->services.screen->size();
+        const QRect from = opener->frameGeometry();
+        const QSize size = extra->frameGeometry().size();
+        extra->move(std::clamp(from.x() + kCascade, 0, std::max(0, static_cast<int>(screen.width()) - size.width())),
+                    std::clamp(from.y() + kCascade, 0, std::max(0, static_cast<int>(screen.height()) - size.height())));
     });
     if (start.newReturn) files->setStartReturn(std::move(start.newReturn));
     InstallReturnsView(*window, *files);

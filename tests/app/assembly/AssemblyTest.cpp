@@ -428,6 +428,8 @@ private slots:
         QCOMPARE(QString::fromStdString(spouse->document().store().Text(1, 0, 18)), QString("Margaret A. Whitfield"));
         QVERIFY(spouse->document().fileName().isEmpty());
         QVERIFY(spouse->isWindowModified());
+        // It stands a little below and to the right of the donor's window.
+        QCOMPARE(spouse->frameGeometry().topLeft(), w.frameGeometry().topLeft() + QPoint(32, 32));
         QCOMPARE(spouse->settings().ClientFolder, w.settings().ClientFolder);  // read from the settings file
         for (QWidget* top : QApplication::topLevelWidgets())  // no start of the program: no Returns view
             QVERIFY2(!qobject_cast<tessel::app::ReturnsView*>(top) || !top->isVisible(), "Returns view shown");
