@@ -75,8 +75,6 @@ public:
     // Leaves the field being edited: its entry (reformatted) becomes a change
     // of the return, as when the field loses the focus.
     void leaveField();
-    // The field of the page with the focus, or null.
-    QWidget* activeField() const;
     bool isPageControl(const QObject* object) const;
     // Override, or Cancel Override, of the line with the focus.
     void toggleOverride();
@@ -119,6 +117,8 @@ private:
     void enterField(QWidget* field);
 
     // ----- Fields (PageFields.cpp) --------------------------------------------------
+    // The field of the page with the focus, or null.
+    QWidget* activeField() const;
     // Fills the fields of the page from the return.
     void showAnswers();
     void showAnswer(const platform::PageControl& control);
