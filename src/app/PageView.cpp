@@ -147,11 +147,16 @@ void PageView::showPage(int tag, const PageLook& look) {
     scrollTo(0, 0);
     platform::BusyCursorScope busy(*services_.cursor);
     fadeIn_->stop();
-    if (!fadeEffect_) {
+    // A form page fades in; a page's own view (an editor) is there at once:
+    // under the effect it was not painted until the fade had ended.
+    const bool laidOut = PageEntryOf(TagPage(tag)).laidOut;
+    if (laidOut && !fadeEffect_) {
         fadeEffect_ = new QGraphicsOpacityEffect(panel_);
         panel_->setGraphicsEffect(fadeEffect_);
+    } else if (!laidOut) {
+        panel_->setGraphicsEffect(nullptr);
     }
-    fadeEffect_->setOpacity(0.0);
+    if (fadeEffect_) fadeEffect_->setOpacity(0.0);
     document_.setPage(TagPage(tag), TagCopy(tag));
     // Whether the page could be shown or not, the view is put in order.
     const auto finish = qScopeGuard([this] {
@@ -161,16 +166,18 @@ void PageView::showPage(int tag, const PageLook& look) {
         emit pageShown();
     });
     clear();
+    // Built, decorated and filled out of sight; shown once. (A panel left on
+    // screen while its page changes keeps showing the old page until the
+    // fade has come far enough to paint over it.)
+    panel_->hide();
     const int page = document_.page();
-    if (!PageEntryOf(page).laidOut) {
+    if (!laidOut) {
         showOwnPage(page);
         return;
     }
     const QString file = platform::FindFileNoCase(look_.layouts, QStringLiteral("page%1.psf").arg(page));
     const std::vector<LayoutObject> roots = ReadLayoutFile(platform::ToPath(file));
     const int first = pageFacts(look_.layouts).firstFocusTag(page);
-    // Built, decorated and filled out of sight; shown once.
-    panel_->hide();
     page_ = services_.builder->build(roots, panel_, {look_.magnification});
     const QSize size = page_.layoutSize;
     panel_->resize(size.width() > 0 ? static_cast<int>(std::lround(size.width() * look_.magnification))
@@ -207,6 +214,8 @@ void PageView::showOwnPage(int page) {
     fitOwnPage();
     if (!view) return;
     view->show();
+    // The focus goes only to a widget on screen.
+    panel_->show();
     view->setFocus(Qt::OtherFocusReason);
 }
 

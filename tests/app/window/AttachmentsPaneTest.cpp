@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -87,11 +88,16 @@ private slots:
         QCOMPARE(w.document().page(), tessel::kAttachmentPage);
         QVERIFY(pane->isVisible());
         QCOMPARE(pane->parentWidget(), w.pageView().panel());
+        // It is there at once: the form pages' fade-in (an opacity effect on
+        // the panel) kept the page before it on screen until the fade ended.
+        QVERIFY(!w.pageView().panel()->graphicsEffect());
+        QVERIFY(pane->hasFocus() || pane->isAncestorOf(QApplication::focusWidget()));
         QVERIFY(w.windowTitle().contains(QStringLiteral("Attachments")));
         // Another page takes its place; the page itself lives on for the next time.
         w.ShowPageTag(100);
         QVERIFY(!pane->isVisible());
         QCOMPARE(w.document().page(), 1);
+        QVERIFY(w.pageView().panel()->graphicsEffect());  // a form page fades in
         showAttachments();
         QVERIFY2(!w.isWindowModified(), "showing the page is no edit");
     }
