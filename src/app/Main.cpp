@@ -17,6 +17,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -800,12 +801,29 @@ void MainWindow::FormShow() {
             const MagnifiedWindow m =
                 MagnifiedWindowFor(treeWidth, basePageWidth_, 0, settings_.WindowMagnification);
             // A pane docked beside the page (the Review pane, open when the
-            // return has errors) takes its width from the page's.
+            // return has errors) takes its width from the page's. Where the
+            // screen has no room for both, it goes below the page: the whole
+            // width of the form stays in view, and the page scrolls anyway.
+            // (A page wider than the screen by itself scrolls either way.)
+            // A pane opened as the window was first shown has its width once
+            // the window's layout has placed it.
+            if (layout()) layout()->activate();
+            QList<QDockWidget*> beside;
             int panes = 0;
-            for (const QDockWidget* pane : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-                if (pane->isVisibleTo(this) && !pane->isFloating())
-                    panes += std::max(pane->width(), pane->sizeHint().width()) +
-                             style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+            for (QDockWidget* pane : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+                const Qt::DockWidgetArea area = dockWidgetArea(pane);
+                if (!pane->isVisibleTo(this) || pane->isFloating() ||
+                    (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
+                    continue;
+                beside << pane;
+                panes += std::max(pane->width(), pane->sizeHint().width()) +
+                         style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+            }
+            if (!beside.isEmpty() && m.windowWidth <= W && m.windowWidth + panes > W) {
+                for (QDockWidget* pane : beside) addDockWidget(Qt::BottomDockWidgetArea, pane);
+                resizeDocks(beside, QList<int>(beside.size(), height / 4), Qt::Vertical);
+                panes = 0;
+            }
             const int width = WindowWidthOnScreen(std::max(m.windowWidth + panes, fit.windowWidth), W);
             resize(width, height);
             splitter_->setSizes({treeWidth, std::max(0, width - treeWidth)});

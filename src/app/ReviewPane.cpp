@@ -144,20 +144,32 @@ ReviewPane::ReviewPane(MainWindow& window) : QDockWidget(QStringLiteral("Review"
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
     setWidget(split);
+    // Docked below the page (a narrow screen), the text stands beside the list.
+    connect(this, &QDockWidget::dockLocationChanged, split, [split](Qt::DockWidgetArea where) {
+        split->setOrientation(where == Qt::TopDockWidgetArea || where == Qt::BottomDockWidgetArea ? Qt::Horizontal
+                                                                                              : Qt::Vertical);
+        // Three parts list, one part text, whichever way they stand.
+        split->setSizes({3000, 1000});
+    });
 }
 
 // Wide enough to read a finding without moving the divider; after that, as
 // wide as the user left it.
 void ReviewPane::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
-    if (isFloating()) return;
+    if (!besideThePage()) return;
     const int wanted = width_ > 0 ? width_ : std::max(360, fontMetrics().averageCharWidth() * 60);
     if (width() != wanted) window_.resizeDocks({this}, {wanted}, Qt::Horizontal);
 }
 
 void ReviewPane::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
-    if (isVisible() && !isFloating()) width_ = width();
+    if (isVisible() && besideThePage()) width_ = width();
+}
+
+bool ReviewPane::besideThePage() {
+    const Qt::DockWidgetArea area = window_.dockWidgetArea(this);
+    return !isFloating() && (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea);
 }
 
 void ReviewPane::showDetail() {
@@ -319,8 +331,11 @@ void ReviewPane::refresh() {
     setWindowTitle(errors > 0 ? QStringLiteral("Review (%1 error%2)").arg(errors).arg(errors == 1 ? "" : "s")
                               : QStringLiteral("Review"));
     // Errors that appear open the pane once; closed again, it stays closed
-    // until the errors are gone and come back.
-    if (errors > 0 && !hadErrors_) show();
+    // until the errors are gone and come back. Before the window is first
+    // shown, only the return it shows then counts (see firstShown): the
+    // empty return it holds while it starts would open the pane for a file
+    // without errors.
+    if (errors > 0 && !hadErrors_ && window_.isVisible()) show();
     hadErrors_ = errors > 0;
 }
 
@@ -398,6 +413,10 @@ ReviewPane* InstallReviewPane(MainWindow& window) {
     });
     // Installed over a return already shown, the pane lists its findings at once.
     if (document.hasStore()) pane->refresh();
+    // The return the window starts with opens the pane when it has errors.
+    QObject::connect(&window, &MainWindow::firstShown, pane, [pane] {
+        if (pane->errorCount() > 0) pane->show();
+    });
 
     const auto widthFile = [&window] {
         return QDir(window.folders().settings).filePath(QString::fromLatin1(kPaneWidthFile));

@@ -57,6 +57,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Docked left or right of the page, where the user sets its width (not
+    // floating, and not below the page on a narrow screen).
+    bool besideThePage();
+
+private:
     void activated(QListWidgetItem* item);
     // The finding of the selected item, or nullptr.
     const Finding* selected() const;

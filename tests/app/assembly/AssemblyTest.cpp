@@ -765,7 +765,8 @@ private slots:
     // in the values, and in what the window shows of them.
     void everySettingComesBackAfterARestart() {
         Program p;
-        p.fakes.screen->value = QSizeF(1600, 1000);
+        // Wide enough for the page and the Review pane side by side.
+        p.fakes.screen->value = QSizeF(1920, 1200);
         MainWindow& w = p.show();
         const std::pair<const char*, QString> folders[] = {{"mnuClientFolder", p.path("clients")},
                                                            {"mnuLastYearFolder", p.path("last year")},

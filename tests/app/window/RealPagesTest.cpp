@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -16,6 +17,7 @@
 #include "answers/Answers.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "app/Assembly.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "app/ReviewPane.h"
@@ -218,20 +220,41 @@ private slots:
         }
     }
 
-    // Column B of Schedule A holds the donee's name and address and more; a
-    // field the user is not in shows the beginning of it, also after typing.
-    // At its first size the window shows the whole width of the form (the
-    // Yes/No boxes at its right edge) beside the Review pane, which opens by
-    // itself for a return with errors, on the screen it opens on.
+    // The first window shows the whole width of the form beside the tree on
+    // the screen it opens on. The Review pane opens by itself only for a
+    // return with errors: beside the page where the screen has room for both,
+    // below it where it has not.
+    void theFirstWindowShowsTheWholeFormWidth_data() {
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<bool>("sample");  // the sample return (notes only), else a new one (errors)
+        QTest::addColumn<int>("paneArea");  // 0: closed
+        QTest::newRow("1920 x 1200, errors") << QSizeF(1920, 1200) << false << int(Qt::RightDockWidgetArea);
+        QTest::newRow("1366 x 768, errors") << QSizeF(1366, 768) << false << int(Qt::BottomDockWidgetArea);
+        QTest::newRow("1280 x 800, errors") << QSizeF(1280, 800) << false << int(Qt::BottomDockWidgetArea);
+        QTest::newRow("1920 x 1200, no errors") << QSizeF(1920, 1200) << true << 0;
+        QTest::newRow("1366 x 768, no errors") << QSizeF(1366, 768) << true << 0;
+    }
+
     void theFirstWindowShowsTheWholeFormWidth() {
+        QFETCH(QSizeF, screen);
+        QFETCH(bool, sample);
+        QFETCH(int, paneArea);
         WindowHarness h;
-        h.fakes.screen->value = QSizeF(1920, 1200);
-        h.create({}, realPages());
+        h.fakes.screen->value = screen;
+        // Made as the program makes it: the pane is there before the start.
+        h.window = std::make_unique<MainWindow>(h.fakes.services());
+        tessel::app::InstallFileCommands(*h.window, {h.dialogs, h.shell});
         tessel::app::ReviewPane* pane = tessel::app::InstallReviewPane(*h.window);
+        h.window->FormCreate(sample ? QStringList{QStringLiteral(TESSEL_SAMPLE_RETURN)} : QStringList{});
+        tessel::test::UsePageLayouts(*h.window, realPages());
         MainWindow& w = h.show();
         QApplication::processEvents();
-        QVERIFY(pane->isVisible());
-        QVERIFY(w.width() <= 1920);
+        QCOMPARE(pane->isVisible(), paneArea != 0);
+        if (paneArea != 0) QCOMPARE(int(w.dockWidgetArea(pane)), paneArea);
+        // Below the page, the text of a finding stands beside the list.
+        if (paneArea == Qt::BottomDockWidgetArea)
+            QCOMPARE(pane->findChild<QSplitter*>()->orientation(), Qt::Horizontal);
+        QVERIFY(w.width() <= screen.width());
         QVERIFY2(w.pageView().viewport()->width() >= w.pageView().panel()->width(),
                  qPrintable(QStringLiteral("%1 of %2").arg(w.pageView().viewport()->width()).arg(w.pageView().panel()->width())));
     }
@@ -256,6 +279,8 @@ private slots:
         QVERIFY(!w.document().store().OvRide(1, 0, 56));
     }
 
+    // Column B of Schedule A holds the donee's name and address and more; a
+    // field the user is not in shows the beginning of it, also after typing.
     void longColumnBShowsItsStart_data() {
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("field");
