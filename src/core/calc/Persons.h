@@ -2,11 +2,13 @@
 // preparer writes one person's gifts under texts that differ after the name
 // and address ("...; daughter; cash", "...; daughter; bonds"). The review,
 // the explanation of lines 10 and 2 and the spouse's return read persons
-// through these two functions only.
+// through these functions only, and what a text says of a trust through
+// ReadTrustTerms.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessel {
 
@@ -26,5 +28,27 @@ std::string PersonKey(std::string_view donee);
 // The name part of a person key: the text before the first comma, with a
 // suffix after it (Jr., Sr., II, III, IV) kept.
 std::string PersonName(std::string_view key);
+
+// The words of a folded donee text: runs of letters ("step-grandson" is
+// "step" and "grandson"), and with `numbers` of digits too ("2503(c)" is
+// "2503" and "c").
+std::vector<std::string> DoneeWords(std::string_view folded, bool numbers);
+
+// The parts of a donee text between ";", "|" and line breaks; blank parts
+// are left out after the first (the person).
+std::vector<std::string_view> DoneeParts(std::string_view donee);
+
+// What a donee text says of a gift in trust, letter case aside. A word
+// preceded closely by "no", "not", "without" and the like counts as absent
+// ("no withdrawal powers").
+struct TrustTerms {
+    bool trust = false;            // the text names a trust
+    bool presentInterest = false;  // withdrawal (Crummey) powers, 2503(c), income payable, QTIP
+    bool nontaxable = false;       // says the terms of section 2642(c)(2) hold
+    // The annual exclusion can cover the gift: any gift but one in trust
+    // without a present interest.
+    bool excludable() const { return !trust || presentInterest; }
+};
+TrustTerms ReadTrustTerms(std::string_view donee);
 
 }  // namespace tessel

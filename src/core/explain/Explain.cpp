@@ -689,7 +689,8 @@ private:
         rule(RuleForm::AtMost, filled(calc::words::kExclusions, {DollarText(kAnnualExclusion)}));
         in(AddressOf(P1::TotalDonees), kAnnualExclusion, Explainer::Read::Integer);
         in(P3::Part4Line1);
-        // The review's reading: each donee's own gifts, up to the annual exclusion each.
+        // The review's reading: each person's own gifts, up to the annual
+        // exclusion each, and none for a gift in trust without a present interest.
         std::map<std::string, double> byDonee;
         for (int part = 1; part <= 3; ++part)
             for (const bool spouse : {false, true}) {
@@ -701,7 +702,8 @@ private:
                             if (b.empty()) continue;
                             double h = 0;
                             TryParseReal(RemoveCommasAndSigns(s_.Text(l.page, copy, l.H(i))), h);
-                            byDonee[PersonKey(b)] += h;
+                            double& excludable = byDonee[PersonKey(b)];
+                            if (ReadTrustTerms(b).excludable()) excludable += h;
                         }
                 };
                 list(lines::Page2Gifts(part, spouse), 1);
@@ -715,8 +717,9 @@ private:
         if (!calc::Overridden(s_, P1::TotalDonees) && !byDonee.empty() && std::isfinite(perDonee) &&
             perDonee != ruleAmount)
             reason({ReasonKind::Review,
-                    filled("Counted donee by donee (each donee\xE2\x80\x99s gifts up to %s), the exclusions would "
-                           "come to %s: a donee who received less than %s has an exclusion of what the donee "
+                    filled("Counted person by person as the review reads them (each person\xE2\x80\x99s gifts up to "
+                           "%s, and none for a gift in trust without a present interest), the exclusions would "
+                           "come to %s: a person who received less than %s has an exclusion of what the person "
                            "received only.",
                            {DollarText(kAnnualExclusion), DollarText(perDonee), DollarText(kAnnualExclusion)})});
     }

@@ -31,37 +31,6 @@ using taxyear::kNonCitizenSpouseExclusion;
 using taxyear::kSplitGiftReturnThreshold;
 constexpr double kCent = 0.005;
 
-// The parts of a donee text between ";", "|" and line breaks; blank parts
-// are left out after the first (the person).
-std::vector<std::string_view> parts(std::string_view text) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !IsDoneePartBreak(text[i])) continue;
-        const std::string_view part = text.substr(start, i - start);
-        if (out.empty() || !isBlank(part)) out.push_back(part);
-        start = i + 1;
-    }
-    return out;
-}
-
-// The words of a folded text: letters only ("step-grandson" is "step" and
-// "grandson").
-std::vector<std::string> words(std::string_view folded) {
-    std::vector<std::string> out;
-    std::string word;
-    for (const char c : folded) {
-        if ((c >= 'a' && c <= 'z') || (static_cast<unsigned char>(c) >= 0x80)) {
-            word.push_back(c);
-        } else if (!word.empty()) {
-            out.push_back(std::move(word));
-            word.clear();
-        }
-    }
-    if (!word.empty()) out.push_back(std::move(word));
-    return out;
-}
-
 bool hasWord(const std::vector<std::string>& ws, std::initializer_list<std::string_view> any) {
     return std::any_of(ws.begin(), ws.end(),
                        [&](const std::string& w) { return std::find(any.begin(), any.end(), w) != any.end(); });
@@ -92,27 +61,6 @@ int dateKey(std::string_view text) {
     return y * 10000 + m * 100 + d;
 }
 
-// Words and numbers of a folded text: "2503(c)" is "2503" and "c".
-std::vector<std::string> tokens(std::string_view folded) {
-    std::vector<std::string> out;
-    std::string token;
-    for (const char c : folded) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80) {
-            token.push_back(c);
-        } else if (!token.empty()) {
-            out.push_back(std::move(token));
-            token.clear();
-        }
-    }
-    if (!token.empty()) out.push_back(std::move(token));
-    return out;
-}
-
-bool isNegation(const std::string& w) {
-    return w == "no" || w == "not" || w == "without" || w == "nor" || w == "never" || w == "non" || w == "none" ||
-           w == "neither" || w == "cannot" || w == "lacks" || w == "lacking";
-}
-
 std::string trimmed(std::string_view text) {
     return TrimTrailing(TrimLeading(text));
 }
@@ -134,7 +82,7 @@ struct Gift {
     bool onLine4 = false;
     bool outsideMarriage = false;
     // A gift in trust has an annual exclusion only for a present interest.
-    bool excludable() const { return !terms.trust || terms.presentInterest; }
+    bool excludable() const { return terms.excludable(); }
     // A direct skip to a trust has a nontaxable portion only under the
     // terms of section 2642(c)(2), which the text must say.
     bool nontaxableSkip() const { return !terms.trust || (terms.presentInterest && terms.nontaxable); }
@@ -227,12 +175,12 @@ private:
                 // Folded once: the breaks between parts are ASCII, so the
                 // parts of the folded text are the folded parts.
                 const std::string folded = FoldCase(donee);
-                const std::vector<std::string_view> ps = parts(folded);
+                const std::vector<std::string_view> ps = DoneeParts(folded);
                 const auto [it, added] = byKey.try_emplace(PersonKey(donee), persons_.size());
                 if (added) {
                     Person person;
                     person.key = it->first;
-                    person.shown = trimmed(parts(donee)[0]);
+                    person.shown = trimmed(DoneeParts(donee)[0]);
                     persons_.push_back(std::move(person));
                 }
                 Person& person = persons_[it->second];
@@ -245,7 +193,7 @@ private:
                        marked(p, c, list.split(row)), ReadTrustTerms(donee)};
                 bool readsSpouse = false;
                 if (ps.size() > 1) {
-                    g.relationship = words(ps[1]);
+                    g.relationship = DoneeWords(ps[1], false);
                     const std::string relation = CollapseBlanks(ps[1]);
                     readsSpouse = relation == "spouse" || relation == "wife" || relation == "husband";
                 }
@@ -825,37 +773,6 @@ private:
 };
 
 }  // namespace
-
-TrustTerms ReadTrustTerms(std::string_view donee) {
-    std::string folded = FoldCase(donee);
-    // "can't withdraw" as "can not withdraw".
-    for (const std::string_view contraction : {"n't", "n\xE2\x80\x99t"})
-        for (size_t at = folded.find(contraction); at != std::string::npos; at = folded.find(contraction, at))
-            folded.replace(at, contraction.size(), " not");
-    TrustTerms terms;
-    // Clause by clause: a denial reaches no further than its part of the text.
-    for (const std::string_view part : parts(folded)) {
-        const std::vector<std::string> ws = tokens(part);
-        for (size_t i = 0; i < ws.size(); ++i) {
-            const std::string& w = ws[i];
-            const auto followedBy = [&](std::initializer_list<std::string_view> any) {
-                return i + 1 < ws.size() && std::find(any.begin(), any.end(), ws[i + 1]) != any.end();
-            };
-            if (w == "trust" || w == "trusts") terms.trust = true;
-            const bool interest = w.rfind("withdraw", 0) == 0 || w == "crummey" || w == "qtip" ||
-                                  (w == "present" && followedBy({"interest", "interests"})) ||
-                                  (w == "2503" && followedBy({"c"})) || (w == "income" && followedBy({"payable"}));
-            const bool nontaxable = w == "2642" && followedBy({"c"});
-            if (!interest && !nontaxable) continue;
-            bool denied = false;
-            for (size_t back = 1; back <= 3 && back <= i; ++back) denied = denied || isNegation(ws[i - back]);
-            if (denied) continue;
-            terms.presentInterest = terms.presentInterest || interest;
-            terms.nontaxable = terms.nontaxable || nontaxable;
-        }
-    }
-    return terms;
-}
 
 void ReviewGiftRules(const TAnswer& store, std::vector<Finding>& findings) {
     GiftRules(store, findings).run();

@@ -15,16 +15,6 @@
 
 namespace tessel::review {
 
-// What a donee text says of a gift in trust, letter case aside. A word
-// preceded closely by "no", "not", "without" and the like counts as absent
-// ("no withdrawal powers").
-struct TrustTerms {
-    bool trust = false;            // the text names a trust
-    bool presentInterest = false;  // withdrawal (Crummey) powers, 2503(c), income payable, QTIP
-    bool nontaxable = false;       // says the terms of section 2642(c)(2) hold
-};
-TrustTerms ReadTrustTerms(std::string_view donee);
-
 // Appends the findings of these rules to `findings`.
 void ReviewGiftRules(const TAnswer& store, std::vector<Finding>& findings);
 

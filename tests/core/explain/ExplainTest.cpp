@@ -352,6 +352,38 @@ TEST(ExplainLines, DoneesAreReadAsPersonsAsTheReviewReadsThem) {
     EXPECT_NE(one->text.find("$15,000"), std::string::npos) << one->text;
 }
 
+// Line 2 is explained as the review counts it: a gift in trust has an
+// annual exclusion only when its text says a present interest.
+TEST(ExplainLines, ExclusionsAreCountedAsTheReviewCountsThem) {
+    test::ReportRecorder quiet;
+    const struct {
+        const char* trust;
+        const char* note;  // the review's figure, or "" for none
+    } cases[] = {
+        {"Lee Family Trust, 9 Oak Rd.; trust for grandchildren", "$15,000"},
+        {"Lee Family Trust, 9 Oak Rd.; trust, no withdrawal powers", "$15,000"},
+        {"Lee Family Trust, 9 Oak Rd.; trust with Crummey withdrawal powers", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trust);
+        TAnswer s;
+        gift(s, 0, "Ann Lee, 1 Elm St.; daughter; cash", "20,000");
+        gift(s, 1, c.trust, "20,000");
+        SettleReturn(s);
+        const auto exclusions = ExplainLine(s, {3, 0, 79});
+        ASSERT_TRUE(exclusions);
+        EXPECT_EQ(exclusions->value, "30,000");
+        const ExplainReason* review = reasonOf(*exclusions, ReasonKind::Review);
+        if (*c.note == '\0') {
+            EXPECT_EQ(review, nullptr) << review->text;
+            continue;
+        }
+        ASSERT_NE(review, nullptr);
+        EXPECT_NE(review->text.find(std::string("would come to ") + c.note), std::string::npos) << review->text;
+        EXPECT_NE(review->text.find("present interest"), std::string::npos) << review->text;
+    }
+}
+
 TEST(ExplainLines, LinesThatAreNotComputedHaveNoExplanation) {
     TAnswer s;
     for (const LineAddress at : {LineAddress{1, 0, 0}, LineAddress{2, 0, 7}, LineAddress{3, 0, 82},
