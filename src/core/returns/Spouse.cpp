@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "answers/Attachments.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/Settle.h"
@@ -302,6 +303,36 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return out;
 }
 
+// ----- Attachments ------------------------------------------------------------------
+
+// The statements that describe gifts both spouses report (an appraisal, a
+// trust's instrument and terms) come along, naming the items as the gifts
+// now stand. Elections and the DSUE support are the donor's own, and a
+// statement about none of the gifts that moved stays behind.
+void carryAttachments(const TAnswer& from, const std::map<int, SlotMap>& moved, TAnswer& to) {
+    std::vector<Attachment> carried;
+    for (const Attachment& a : ReadAttachments(from)) {
+        if (a.kind != AttachmentKind::Valuation && a.kind != AttachmentKind::Trust) continue;
+        Attachment c = a;
+        c.items.clear();
+        for (const AttachmentItem& item : a.items) {
+            const auto part = moved.find(item.part);
+            if (part == moved.end()) continue;
+            const Person person = item.spouse ? Person::Spouse : Person::Donor;
+            for (const auto& [was, now] : part->second) {
+                if (was.first != person || columnA(from, item.part, person, was.second) != trimmed(item.number))
+                    continue;
+                const std::string number = columnA(to, item.part, now.first, now.second);
+                if (!number.empty()) c.items.push_back({item.part, now.first == Person::Spouse, number});
+                break;
+            }
+        }
+        if (!c.items.empty()) carried.push_back(std::move(c));
+    }
+    // Fewer than the return they came from holds: they fit.
+    if (!carried.empty()) WriteAttachments(to, carried);
+}
+
 }  // namespace
 
 SpouseReturnRefused::SpouseReturnRefused(std::vector<std::string> missing)
@@ -351,13 +382,13 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
 
     auto spouse = std::make_unique<TAnswer>();
     fillPage1(store, names, *spouse);
-    SlotMap directSkipsMoved;
+    std::map<int, SlotMap> moved;
     for (int part = 1; part <= kParts; ++part) {
-        SlotMap moved = swapGifts(store, part, *spouse);
+        moved[part] = swapGifts(store, part, *spouse);
         numberGifts(part, *spouse);
-        if (part == kDirectSkipPart) directSkipsMoved = std::move(moved);
     }
-    carryScheduleDColumnsC(store, directSkipsMoved, *spouse);
+    carryScheduleDColumnsC(store, moved[kDirectSkipPart], *spouse);
+    carryAttachments(store, moved, *spouse);
     nameContinuationPages(names, *spouse);
     SettleReturn(*spouse);
     // The persons and their exclusions are known from the gifts: line 10 and

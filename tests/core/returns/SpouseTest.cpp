@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "returns/Spouse.h"
@@ -244,6 +245,37 @@ TEST_F(SpouseReturnTest, GiftsChangeSidesWithTheirColumnsAndSplitMarks) {
             EXPECT_EQ(read(*spouse, where), expected(want)) << g.columns[1];
         }
     }
+}
+
+// The statements that describe gifts both spouses report come along, naming
+// the items as the gifts now stand; the donor's own elections and a
+// statement about gifts that stay behind do not.
+TEST_F(SpouseReturnTest, StatementsOfTheSplitGiftsComeAlong) {
+    using K = AttachmentKind;
+    TAnswer original;
+    consenting(original);
+    put(original, part1({2, 0, 3}, 31, "1", "Anna, daughter; cash", "20,000", false));
+    put(original, part1({2, 0, 10}, 32, "2", "Ben, son; painting", "30,000", true));
+    put(original, part1({2, 0, 45}, 67, "12", "Dan, stepson; bonds", "30,000", true));
+    put(original, part23({2, 0, 157}, 189, "1", "Lee Trust; Crummey withdrawal powers", "10,000", true));
+    WriteAttachments(original,
+                     {{K::Valuation, "Cash and painting", {{1, false, "1"}, {1, false, " 2 "}}, "Appraised by J."},
+                      {K::Valuation, "Bonds", {{1, true, "12"}}, "Valued at the mean"},
+                      {K::Trust, "Lee Trust", {{3, false, "1"}}, "Terms"},
+                      {K::Election2632c, "Election", {{3, false, "1"}}, "The donor elects"},
+                      {K::Valuation, "Cash", {{1, false, "1"}}, "Anna's gift alone"},
+                      {K::DsueSupport, "DSUE", {}, "Harold's estate"}});
+    const auto spouse = MakeSpouseReturn(original);
+    // Dan's gift is the new donor's item 1; Ben's follows among the gifts
+    // made by spouse as item 2; the trust is the spouse's list's item 1.
+    const std::vector<Attachment> carried = {
+        {K::Valuation, "Cash and painting", {{1, true, "2"}}, "Appraised by J."},
+        {K::Valuation, "Bonds", {{1, false, "1"}}, "Valued at the mean"},
+        {K::Trust, "Lee Trust", {{3, true, "1"}}, "Terms"},
+    };
+    EXPECT_TRUE(ReadAttachments(*spouse) == carried);
+    EXPECT_EQ(spouse->Text(2, 0, 38), "2");   // Ben, among the gifts made by spouse
+    EXPECT_TRUE(reports.codes().empty());
 }
 
 TEST_F(SpouseReturnTest, NontaxablePortionOnScheduleDFollowsItsTransfer) {
