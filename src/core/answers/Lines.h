@@ -9,6 +9,8 @@
 // numbers on purpose, so that they check these names.
 #pragma once
 
+#include <optional>
+
 namespace tessel::lines {
 
 // One line of a page; the copy is given where the line is used.
@@ -341,6 +343,27 @@ constexpr GstList ScheduleDPart3Rows(bool spouse) {
 }
 constexpr GstList ScheduleDPart3ContinuationRows(bool spouse) {
     return {{Continuation::ScheduleDPart3Page(spouse), 2, 7, 40}};
+}
+
+// A person's k-th row of Schedule D, Part 1 or Part 3, counted over the page
+// and then its continuation page: the list that holds it and the row on that
+// list; nothing past the last row.
+template <class List>
+struct ListRow {
+    List list;
+    int row;
+};
+template <class List>
+constexpr std::optional<ListRow<List>> RowOver(const List& page, const List& more, int k) {
+    if (k < page.items) return ListRow<List>{page, k};
+    if (k < page.items + more.items) return ListRow<List>{more, k - page.items};
+    return std::nullopt;
+}
+constexpr std::optional<ListRow<TransferList>> ScheduleDPart1Row(bool spouse, int k) {
+    return RowOver(ScheduleDPart1Rows(spouse), ScheduleDPart1ContinuationRows(spouse), k);
+}
+constexpr std::optional<ListRow<GstList>> ScheduleDPart3Row(bool spouse, int k) {
+    return RowOver(ScheduleDPart3Rows(spouse), ScheduleDPart3ContinuationRows(spouse), k);
 }
 
 // The worksheet on page 19: row k (0 to 23) has columns A to K at

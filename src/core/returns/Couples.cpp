@@ -62,20 +62,16 @@ constexpr int kDirectSkipPart = 2;
 
 // Schedule D, Part 3, column C of a person's k-th direct skip, if it has a row.
 std::optional<LineAddress> allocationOf(bool spouse, int k) {
-    const lines::GstList page5 = lines::ScheduleDPart3Rows(spouse);
-    const lines::GstList cont = lines::ScheduleDPart3ContinuationRows(spouse);
-    if (k < page5.items) return LineAddress{page5.page, 0, page5.C(k)};
-    if (k < page5.items + cont.items) return LineAddress{cont.page, 0, cont.C(k - page5.items)};
-    return std::nullopt;
+    const auto r = lines::ScheduleDPart3Row(spouse, k);
+    if (!r) return std::nullopt;
+    return LineAddress{r->list.page, 0, r->list.C(r->row)};
 }
 
 // Column A of a person's k-th row of Schedule D, Part 1, if it has one.
 std::optional<LineAddress> scheduleDItemOf(bool spouse, int k) {
-    const lines::TransferList page4 = lines::ScheduleDPart1Rows(spouse);
-    const lines::TransferList cont = lines::ScheduleDPart1ContinuationRows(spouse);
-    if (k < page4.items) return LineAddress{page4.page, 0, page4.a(k)};
-    if (k < page4.items + cont.items) return LineAddress{cont.page, 0, cont.a(k - page4.items)};
-    return std::nullopt;
+    const auto r = lines::ScheduleDPart1Row(spouse, k);
+    if (!r) return std::nullopt;
+    return LineAddress{r->list.page, 0, r->list.a(r->row)};
 }
 
 class FactReader {

@@ -152,17 +152,11 @@ std::optional<At> scheduleDColumnC(int part, Person person, size_t k) {
     const bool spouse = person == Person::Spouse;
     const int n = static_cast<int>(k);
     if (part == 1) {
-        const lines::TransferList page4 = lines::ScheduleDPart1Rows(spouse);
-        const lines::TransferList cont = lines::ScheduleDPart1ContinuationRows(spouse);
-        if (n < page4.items) return At{page4.page, page4.C(n)};
-        if (n < page4.items + cont.items) return At{cont.page, cont.C(n - page4.items)};
-        return std::nullopt;
+        const auto r = lines::ScheduleDPart1Row(spouse, n);
+        return r ? std::optional<At>(At{r->list.page, r->list.C(r->row)}) : std::nullopt;
     }
-    const lines::GstList page5 = lines::ScheduleDPart3Rows(spouse);
-    const lines::GstList cont = lines::ScheduleDPart3ContinuationRows(spouse);
-    if (n < page5.items) return At{page5.page, page5.C(n)};
-    if (n < page5.items + cont.items) return At{cont.page, cont.C(n - page5.items)};
-    return std::nullopt;
+    const auto r = lines::ScheduleDPart3Row(spouse, n);
+    return r ? std::optional<At>(At{r->list.page, r->list.C(r->row)}) : std::nullopt;
 }
 
 size_t scheduleDPage4Rows() {
