@@ -471,6 +471,7 @@ void MainWindow::buildDisplayMenu(QMenu* display) {
     };
 
     page(display, 1);
+    page(display, kLateReturnPage);
 
     QMenu* schedA = sub(display, QStringLiteral("mnuDspScheduleA"), "Schedule &A, Parts 1\u20133");
     page(schedA, 2);
@@ -494,6 +495,7 @@ void MainWindow::buildDisplayMenu(QMenu* display) {
     page(schedB, 3);
     page(schedB, 12);
     page(schedB, 19);
+    page(schedB, kDoneeWorksheetPage);
 
     QMenu* schedC = sub(display, QStringLiteral("mnuDspScheduleC"), "Schedule &C; Schedule D, Pt 1");
     page(schedC, 4);
@@ -533,7 +535,8 @@ void MainWindow::buildTree() {
         item(nullptr, treeText("2 Name && Save File"), QStringLiteral("tvwNameAndSave"), 0, TreeKind::SaveAs);
     commandTreeItems_[Command::SaveAs].push_back(save);
     QTreeWidgetItem* review = heading(nullptr, "3 Review Forms", "tvwReview");
-    page(review, 1);
+    QTreeWidgetItem* page1 = page(review, 1);
+    page(page1, kLateReturnPage);
 
     QTreeWidgetItem* schedA = heading(review, "Schedule A, Parts 1\u20133", "tvwScheduleA");
     page(schedA, 2);
@@ -556,6 +559,7 @@ void MainWindow::buildTree() {
     page(schedB, 3);
     page(schedB, 12);
     page(schedB, 19);
+    page(schedB, kDoneeWorksheetPage);
 
     QTreeWidgetItem* schedC = heading(review, "Sch C && Sch D, Pt 1", "tvwScheduleC");
     page(schedC, 4);

@@ -58,6 +58,25 @@ TEST(PageCatalogue, EntriesStandInPageOrderAndReachOnlyCopiesThatExist) {
     }
 }
 
+// The window's own views come after the store's pages: shown in the tree and
+// the menu like a page, but with no layout, no store list and no print row.
+TEST(PageCatalogue, ViewsAfterTheStorePagesAreShownButNeitherStoredNorPrinted) {
+    for (int page = kPageCount; page < kShownPageCount; ++page) {
+        SCOPED_TRACE(page);
+        const PageEntry& e = PageEntryOf(page);
+        EXPECT_EQ(e.page, page);
+        EXPECT_FALSE(IsStorePage(page));
+        EXPECT_FALSE(e.laidOut);
+        EXPECT_EQ(e.printOrder, 0);
+        EXPECT_EQ(e.screenCopies, 1);
+        EXPECT_NE(TreeItemName(page, 0), "");
+        EXPECT_NE(MenuCaption(page, 0), "");
+        EXPECT_NE(PageTitle(page), "");
+    }
+    EXPECT_THROW(PageEntryOf(kShownPageCount), std::out_of_range);
+    EXPECT_EQ(PageTitle(kShownPageCount), "");
+}
+
 TEST(PageCatalogue, EveryFieldTagOfAPageNamesALineOfThatPage) {
     for (const PageDef& def : AllPages()) {
         SCOPED_TRACE(def.page);

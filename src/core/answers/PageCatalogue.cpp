@@ -11,7 +11,7 @@ namespace {
 // only by the computation and printing); a page with several has one per copy
 // reached.
 const PageEntry* screenEntry(int page, int copy) {
-    if (page < 0 || page >= kPageCount || copy < 0) return nullptr;
+    if (page < 0 || page >= kShownPageCount || copy < 0) return nullptr;
     const PageEntry& e = kPageCatalogue[static_cast<size_t>(page)];
     return copy < e.screenCopies || e.screenCopies == 1 ? &e : nullptr;
 }
@@ -26,17 +26,17 @@ std::string itemText(int page, int copy, const char* PageEntry::*text, const cha
 
 }  // namespace
 
-const std::array<PageEntry, kPageCount>& PageCatalogue() {
+const std::array<PageEntry, kShownPageCount>& PageCatalogue() {
     return kPageCatalogue;
 }
 
 const PageEntry& PageEntryOf(int page) {
-    if (page < 0 || page >= kPageCount) throw std::out_of_range("no page " + std::to_string(page));
+    if (page < 0 || page >= kShownPageCount) throw std::out_of_range("no page " + std::to_string(page));
     return kPageCatalogue[static_cast<size_t>(page)];
 }
 
 std::string PageTitle(int page) {
-    return page >= 0 && page < kPageCount ? kPageCatalogue[static_cast<size_t>(page)].title : "";
+    return page >= 0 && page < kShownPageCount ? kPageCatalogue[static_cast<size_t>(page)].title : "";
 }
 
 std::string TreeCaption(int page, int copy) {

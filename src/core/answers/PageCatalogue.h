@@ -77,15 +77,23 @@ struct PageEntry {
     bool laidOut = true;
 };
 
-// Every page of the store, in page order. Pages 0 and 18 are kept in the
+// Pages the window shows beside the store's: views of the program's own over
+// answers kept in copies of page 19 that the form never uses (the donees and
+// their facts in copies 1 to 23, the late filing in copy 24). They have no
+// store lists of their own and are never printed as form pages.
+inline constexpr int kDoneeWorksheetPage = 20;
+inline constexpr int kLateReturnPage = 21;
+inline constexpr int kShownPageCount = 22;
+
+// Every page of the store, in page order, then the views above. Pages 0 and 18 are kept in the
 // store and the client file but never shown or printed; page 17 (with page
 // 18, which holds its texts) keeps the attachments, which the window shows
 // on a page of its own and which print as statements.
-inline constexpr std::array<PageEntry, kPageCount> kPageCatalogue = [] {
+inline constexpr std::array<PageEntry, kShownPageCount> kPageCatalogue = [] {
     constexpr PageOwner R = PageOwner::Return;
     constexpr PageOwner D = PageOwner::Donor;
     constexpr PageOwner S = PageOwner::Spouse;
-    return std::array<PageEntry, kPageCount>{{
+    return std::array<PageEntry, kShownPageCount>{{
         {0, "Unused Window", 0, false, R, "", "", "", "", "Unused Window"},
         {1, "Form 709 Page 1", 1, true, R, "Page 1", "tvwPage1", "Page &1", "mnuDspPage1", "Form 709 page 1",
          10, "cbxForm709_1"},
@@ -130,6 +138,10 @@ inline constexpr std::array<PageEntry, kPageCount> kPageCatalogue = [] {
         {19, "Prior Years UC Recalculation", 1, false, R, "Sch B - Prior Gifts Worksheet", "tvwScheduleB_Worksheet",
          "Schedule B Prior Gifts &Worksheet", "mnuDspScheduleB_Worksheet", "Worksheet for Schedule B", 110,
          "cbxScheduleB_Worksheet"},
+        {20, "Donee Worksheet", 1, false, R, "Donee Worksheet", "tvwDoneeWorksheet", "Do&nee Worksheet",
+         "mnuDspDoneeWorksheet", "Donee worksheet", 0, "", false},
+        {21, "Late Return", 1, false, R, "Late Return", "tvwLateReturn", "&Late Return", "mnuDspLateReturn",
+         "Late return", 0, "", false},
     }};
 }();
 
@@ -142,12 +154,16 @@ constexpr int PrintedCopyCount() {
     return count;
 }
 
-// Every page of the store, in page order (kPageCatalogue).
-const std::array<PageEntry, kPageCount>& PageCatalogue();
-// The entry of a page; throws std::out_of_range for a page outside the store.
+// Every page the window can show, in page order (kPageCatalogue).
+const std::array<PageEntry, kShownPageCount>& PageCatalogue();
+// Whether a page is one of the store's (0 to 19), not a view of the window's.
+constexpr bool IsStorePage(int page) {
+    return page >= 0 && page < kPageCount;
+}
+// The entry of a page; throws std::out_of_range for a page the window cannot show.
 const PageEntry& PageEntryOf(int page);
 
-// The window caption's title of a page ("" outside the store).
+// The window caption's title of a page ("" for no page).
 std::string PageTitle(int page);
 
 // The tree item's and the Display menu item's caption and object name of a
