@@ -23,6 +23,7 @@ int CheckCommand(const Args& args);    // check FILE... [--json] [--data DIR] [-
 int ListCommand(const Args& args);     // list DIR... [--json|--csv] [--jobs N]
 int FixCommand(const Args& args);      // fix IN.rf9 OUT.rf9 [--only ID,...]
 int ExplainCommand(const Args& args);  // explain FILE.rf9 LINE... [--depth N] [--json] [--recover]
+int DoneesCommand(const Args& args);   // donees FILE.rf9 [--json] [--recover]
 
 // Says on standard error what is wrong with a command's arguments
 // ("tessel19-cli COMMAND: MESSAGE"), then the command's usage; returns the

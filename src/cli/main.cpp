@@ -27,6 +27,7 @@ void usage(std::ostream& outStream) {
                  "  tessel19-cli list DIR... [--json|--csv] [--jobs N]\n"
                  "  tessel19-cli fix IN.rf9 OUT.rf9 [--only ID,...]\n"
                  "  tessel19-cli explain FILE.rf9 LINE... [--depth N] [--json] [--recover]\n"
+                 "  tessel19-cli donees FILE.rf9 [--json] [--recover]\n"
                  "A damaged return (one that ends early or holds lines that do not belong there) stops\n"
                  "the command with exit status 1; --recover goes on with what could be read.\n";
 }
@@ -84,6 +85,7 @@ int run(const std::string& command, const tessel::cli::Args& args) {
         if (command == "list") return tessel::cli::ListCommand(args);
         if (command == "fix") return tessel::cli::FixCommand(args);
         if (command == "explain") return tessel::cli::ExplainCommand(args);
+        if (command == "donees") return tessel::cli::DoneesCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {
             usage(std::cout);
             std::cout << kHelpFooter;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 
@@ -115,6 +116,14 @@ std::optional<std::string> ShortDateText(std::string_view typed) {
         return written(*year, month, std::stoi(a.text));
     }
     return std::nullopt;
+}
+
+int DateKey(std::string_view typed) {
+    const std::optional<std::string> text = ShortDateText(typed);
+    if (!text) return 0;
+    int month = 0, day = 0, year = 0;
+    if (std::sscanf(text->c_str(), "%d/%d/%d", &month, &day, &year) != 3) return 0;
+    return year * 10000 + month * 100 + day;
 }
 
 const std::vector<lines::At>& DateLines() {

@@ -21,6 +21,10 @@ namespace tessel {
 // calendar (2/30/2019), has no year, or is anything else.
 std::optional<std::string> ShortDateText(std::string_view typed);
 
+// The date a text names as yyyymmdd (20190115), for putting gifts in date
+// order; 0 when it names none.
+int DateKey(std::string_view typed);
+
 // The lines that hold a date (in every copy of their page): page 1's dates
 // of death, marriage or divorce, consent and signatures, column E of every
 // Schedule A list, and the dates of death of Schedule C; in page order.

@@ -5,6 +5,7 @@
 #include "answers/CaseFold.h"
 #include "calc/CalcSupport.h"
 #include "calc/ComputedLines.h"
+#include "calc/Donees.h"
 #include "calc/TaxYear.h"
 #include "errors/Codes.h"
 #include "errors/ErrorReport.h"
@@ -80,11 +81,15 @@ const char* const kSpecificExemption =
     "%s of the specific exemption of prior periods (Schedule B, column D, and its continuation pages 1 and 2)";
 const char* const kDonees =
     "the number of different donees on Schedule A (items with an item number and a donee, letter case aside)";
+const char* const kDoneesByPerson =
+    "the persons of the donee worksheet: the individual donees, the holders of withdrawal powers that are "
+    "claimed, and each trust whose beneficiaries take no exclusion";
 }  // namespace calc::words
 
 void Calc1(TAnswer& s) {
     try {
-        const int donees = countDonees(s);
+        // The donee worksheet counts persons; without it, distinct texts.
+        const int donees = DoneeWorksheetStarted(s) ? MakeDoneeWorksheet(s).line10 : countDonees(s);
         PutGuarded(s, lines::Page1::TotalDonees, PlainDigits(donees));
         taxComputation(s);
     } catch (...) {

@@ -5,6 +5,7 @@
 // of donees it uses are those of the previous pass.
 #include "calc/CalcSupport.h"
 #include "calc/ComputedLines.h"
+#include "calc/Donees.h"
 #include "calc/TaxYear.h"
 
 namespace tessel {
@@ -23,7 +24,10 @@ void scheduleAPart4(TAnswer& s) {
     // each spouse is the donor of half of every gift.
     Put(s, Part4Line1, WholeAmountText(s.WorkTotals.Part1 + s.WorkTotals.Part2 + s.WorkTotals.Part3));
     PutGuardedRule(s, Part4Line2, [&] {
-        double exclusions = I(s, lines::Page1::TotalDonees) * kAnnualExclusion;
+        // A return that uses the donee worksheet takes the exclusions it
+        // works out person by person; any other counts one per donee.
+        double exclusions = DoneeWorksheetStarted(s) ? MakeDoneeWorksheet(s).line2
+                                                     : I(s, lines::Page1::TotalDonees) * kAnnualExclusion;
         if (exclusions > W(s, Part4Line1)) exclusions = W(s, Part4Line1);
         return WholeAmountText(exclusions);
     });
@@ -62,6 +66,8 @@ void scheduleB(TAnswer& s) {
 namespace calc::words {
 const char* const kPart4Line1 = "the totals of column H of Parts 1, 2 and 3 added";
 const char* const kExclusions = "%s for each donee (page 1, line 10), but not more than line 1";
+const char* const kExclusionsByPerson =
+    "the annual exclusions of the donee worksheet, person by person, but not more than line 1";
 const char* const kScheduleBLine2 = "line 1, column D minus %s, when it is more than %s";
 const char* const kScheduleBLine3 = "line 1, column E plus line 2";
 }  // namespace calc::words

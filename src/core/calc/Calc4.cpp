@@ -11,12 +11,12 @@ namespace {
 
 using namespace calc;
 
-void fillPage4Rows(TAnswer& s, bool spouse) {
+void fillPage4Rows(TAnswer& s, bool spouse, const DoneeWorksheet* donees) {
     const int rows = lines::ScheduleDPart1Rows(spouse).items;
-    for (int k = 0; k < rows; ++k) ClearPart1Row(s, Page4Row(spouse, k));
+    for (int k = 0; k < rows; ++k) ClearPart1Row(s, Page4Row(spouse, k), donees);
     int placed = 0;
     ForEachDirectSkip(s, spouse, [&](const LineAddress& a, const LineAddress& h) {
-        PlacePart1Row(s, Page4Row(spouse, placed), a, h);
+        PlacePart1Row(s, Page4Row(spouse, placed), a, h, donees);
         return ++placed < rows;
     });
 }
@@ -29,8 +29,9 @@ const char* const kScheduleCLine5 = "applicable credit on the amount in line 4 (
 }  // namespace calc::words
 
 void Calc4(TAnswer& s) {
-    fillPage4Rows(s, false);
-    fillPage4Rows(s, true);
+    const std::optional<DoneeWorksheet> donees = WorksheetForColumnC(s);
+    fillPage4Rows(s, false, donees ? &*donees : nullptr);
+    fillPage4Rows(s, true, donees ? &*donees : nullptr);
 
     using namespace lines::Page4;
     PutGuarded(s, ScheduleCLine1, WholeAmountText(taxyear::kBasicExclusion));

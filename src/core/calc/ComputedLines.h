@@ -80,8 +80,10 @@ extern const char* const kCreditDefault;  // a format: the basic exclusion and c
 extern const char* const kCreditFromScheduleC;
 extern const char* const kSpecificExemption;
 extern const char* const kDonees;
+extern const char* const kDoneesByPerson;
 extern const char* const kPart4Line1;
 extern const char* const kExclusions;     // a format: the annual exclusion is filled in
+extern const char* const kExclusionsByPerson;
 extern const char* const kScheduleBLine2;  // a format: the threshold, twice
 extern const char* const kScheduleBLine3;
 extern const char* const kScheduleCLine1;  // a format: the year

@@ -9,15 +9,26 @@ namespace {
 using taxyear::kMaxEstateTaxRate;
 }
 
-void ClearPart1Row(TAnswer& s, const Part1Row& row) {
+std::optional<DoneeWorksheet> WorksheetForColumnC(const TAnswer& s) {
+    if (!DoneeWorksheetStarted(s)) return std::nullopt;
+    return MakeDoneeWorksheet(s);
+}
+
+void ClearPart1Row(TAnswer& s, const Part1Row& row, const DoneeWorksheet* donees) {
     Put(s, row.page, 0, row.a, "");
     Put(s, row.page, 0, row.b, "");
+    if (donees) PutGuarded(s, row.page, 0, row.c, "");
     Put(s, row.page, 0, row.d, "");
 }
 
-void PlacePart1Row(TAnswer& s, const Part1Row& row, const LineAddress& skipA, const LineAddress& skipH) {
+void PlacePart1Row(TAnswer& s, const Part1Row& row, const LineAddress& skipA, const LineAddress& skipH,
+                   const DoneeWorksheet* donees) {
     Copy(s, row.page, 0, row.a, skipA.page, skipA.copy, skipA.line);
     Copy(s, row.page, 0, row.b, skipH.page, skipH.copy, skipH.line);
+    if (donees) {
+        const DoneeGift* gift = donees->giftAt(skipA);
+        PutGuarded(s, row.page, 0, row.c, WholeAmountText(gift ? gift->nontaxable : 0));
+    }
     const double b = W(s, row.page, 0, row.b);
     const double c = W(s, row.page, 0, row.c);
     Put(s, row.page, 0, row.d, WholeAmountText(b - c));
@@ -47,8 +58,10 @@ void FillPart3Row(TAnswer& s, int page, int aLine, const LineAddress& part1A, co
 }
 
 void FillPart1Continuation(TAnswer& s, bool spouse) {
+    const std::optional<DoneeWorksheet> donees = WorksheetForColumnC(s);
+    const DoneeWorksheet* ws = donees ? &*donees : nullptr;
     const int rows = lines::ScheduleDPart1ContinuationRows(spouse).items;
-    for (int r = 0; r < rows; ++r) ClearPart1Row(s, Part1ContinuationRow(spouse, r));
+    for (int r = 0; r < rows; ++r) ClearPart1Row(s, Part1ContinuationRow(spouse, r), ws);
     // The first six are on page 4; the page holds forty more. Skips beyond
     // the forty-sixth have no row and are left out.
     const int onPage4 = lines::ScheduleDPart1Rows(spouse).items;
@@ -56,7 +69,7 @@ void FillPart1Continuation(TAnswer& s, bool spouse) {
     ForEachDirectSkip(s, spouse, [&](const LineAddress& a, const LineAddress& h) {
         ++seen;
         if (seen <= onPage4) return true;
-        PlacePart1Row(s, Part1ContinuationRow(spouse, seen - onPage4 - 1), a, h);
+        PlacePart1Row(s, Part1ContinuationRow(spouse, seen - onPage4 - 1), a, h, ws);
         return seen - onPage4 - 1 < rows - 1;
     });
 }

@@ -4,6 +4,7 @@
 
 #include "answers/Answers.h"
 #include "answers/Lines.h"
+#include "calc/Donees.h"
 
 namespace tessel::calc {
 
@@ -44,11 +45,18 @@ inline Part1Row Part1ContinuationRow(bool spouse, int r) {
     return RowOf(lines::ScheduleDPart1ContinuationRows(spouse), r);
 }
 
-// Empties the computed columns A, B and D of a Part 1 row.
-void ClearPart1Row(TAnswer& s, const Part1Row& row);
+// The donee worksheet of a return that uses it, for column C; none otherwise
+// (column C is then the preparer's entry).
+std::optional<DoneeWorksheet> WorksheetForColumnC(const TAnswer& s);
+
+// Empties the computed columns A, B and D of a Part 1 row (and C, where the
+// worksheet computes it).
+void ClearPart1Row(TAnswer& s, const Part1Row& row, const DoneeWorksheet* donees = nullptr);
 // Places a direct skip in a Part 1 row: A and B from the skip's columns A
-// and H, D the row's net transfer.
-void PlacePart1Row(TAnswer& s, const Part1Row& row, const LineAddress& skipA, const LineAddress& skipH);
+// and H, C the part the annual exclusions cover where the donee worksheet
+// gives it, D the row's net transfer.
+void PlacePart1Row(TAnswer& s, const Part1Row& row, const LineAddress& skipA, const LineAddress& skipH,
+                   const DoneeWorksheet* donees = nullptr);
 
 // Walks a person's Part 1 rows that take part (column A not empty) — the six
 // page 4 rows, then the forty rows of the continuation page (13 donor, 14

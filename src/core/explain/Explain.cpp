@@ -21,6 +21,7 @@
 #include "calc/Calc.h"
 #include "calc/CalcSupport.h"
 #include "calc/ComputedLines.h"
+#include "calc/Donees.h"
 #include "calc/Persons.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"
@@ -587,8 +588,47 @@ private:
         plain_ = &line;
     }
 
+    // A person of the donee worksheet in the form's words: each gift and
+    // power in date order and the exclusion it took.
+    std::string personSteps(const DoneeWorksheet& w, const DoneePerson& p) const {
+        std::string text = p.name.substr(0, p.name.find(',')) + " (annual exclusion up to " + DollarText(p.cap) + "):";
+        if (p.steps.empty()) text += " no gifts";
+        for (size_t i = 0; i < p.steps.size(); ++i) {
+            const ExclusionStep& st = p.steps[i];
+            const DoneeGift& g = w.gifts[st.gift];
+            text += (i == 0 ? " " : "; ") + std::string(st.power ? "withdrawal power over " : "") + g.where + " " +
+                    DollarText(st.offered) + ", " + DollarText(st.taken) + " excluded";
+            if (!st.why.empty()) text += " (" + st.why + ")";
+        }
+        return text + ".";
+    }
+
+    void worksheetDonees(const DoneeWorksheet& w) {
+        rule(RuleForm::Fixed, calc::words::kDoneesByPerson, ValueFormat::Digits);
+        e_.fixed = std::to_string(w.line10);
+        for (const DoneePerson& p : w.persons)
+            reason({ReasonKind::Worksheet, p.name.substr(0, p.name.find(',')) + (p.counted ? ": counted, " : ": not counted, ") +
+                                               p.countedWhy + "."});
+    }
+
+    void worksheetExclusions(const DoneeWorksheet& w) {
+        rule(RuleForm::Fixed, calc::words::kExclusionsByPerson);
+        const double line1 = calc::W(s_, P3::Part4Line1);
+        e_.fixed = WholeAmountText(std::min(w.line2, line1));
+        for (const DoneePerson& p : w.persons)
+            if (!p.steps.empty()) reason({ReasonKind::Worksheet, personSteps(w, p)});
+        if (w.line2 > line1) {
+            ExplainReason r{ReasonKind::Cap, "The exclusions, " + DollarText(w.line2) + ", are more than line 1 (" +
+                                                 DollarText(line1) + "), so they are cut to that."};
+            r.amount = w.line2;
+            r.limit = line1;
+            reason(r);
+        }
+    }
+
     void donees() {
         guarded();
+        if (DoneeWorksheetStarted(s_)) return worksheetDonees(MakeDoneeWorksheet(s_));
         rule(RuleForm::CountDistinct, calc::words::kDonees, ValueFormat::Digits);
         e_.list = true;
         std::unordered_set<std::string> seen;
@@ -686,6 +726,7 @@ private:
 
     void exclusions() {
         guarded();
+        if (DoneeWorksheetStarted(s_)) return worksheetExclusions(MakeDoneeWorksheet(s_));
         rule(RuleForm::AtMost, filled(calc::words::kExclusions, {DollarText(kAnnualExclusion)}));
         in(AddressOf(P1::TotalDonees), kAnnualExclusion, Explainer::Read::Integer);
         in(P3::Part4Line1);

@@ -73,6 +73,7 @@ enum class ReasonKind {
     Rounding,     // the computation adds unrounded amounts (`amount`) where the rule reads
                   // the written lines, which hold 15 significant digits
     Review,       // the return review counts the figure another way (a note, not a fault)
+    Worksheet,    // a person's row of the donee worksheet: the gifts and what each took
 };
 
 struct ExplainReason {

@@ -59,41 +59,4 @@ std::string amountText(double value) {
     return {digits.rbegin(), digits.rend()};
 }
 
-namespace {
-
-// Every Schedule A list: page 2's, then each continuation copy, by Part and
-// person; a person's lists of one Part come in the order Schedule D takes them.
-std::vector<GiftList> makeGiftLists() {
-    std::vector<GiftList> lists;
-    const auto add = [&lists](const lines::GiftList& layout, int copy, int part, bool spouse) {
-        lists.push_back({layout, copy, part, spouse, layout.page, layout.items});
-    };
-    for (int part = 1; part <= 3; ++part)
-        for (const bool spouse : {false, true}) add(lines::Page2Gifts(part, spouse), 0, part, spouse);
-    for (int part = 1; part <= 3; ++part)
-        for (const bool spouse : {false, true})
-            for (int copy = 0; copy < lines::Continuation::kScheduleACopies; ++copy)
-                add(lines::ContinuationGifts(part, spouse), copy, part, spouse);
-    return lists;
-}
-
-}  // namespace
-
-const std::vector<GiftList>& giftLists() {
-    static const std::vector<GiftList> lists = makeGiftLists();
-    return lists;
-}
-
-std::string itemName(const GiftList& list, int row, const TAnswer& s) {
-    std::string where = "Schedule A, Part " + std::to_string(list.part);
-    if (list.spouse) where += " (spouse\xE2\x80\x99s gifts)";
-    if (list.page != 2)
-        where +=
-            ", continuation page " + std::to_string(list.copy + 1) + ", row " + std::to_string(row + 1);
-    const AnswerText number = s.Text(list.page, list.copy, list.a(row));
-    if (!isBlank(number)) return where + ", item " + TrimTrailing(TrimLeading(number));
-    if (list.page == 2) where += ", item " + std::to_string(row + 1);
-    return where;
-}
-
 }  // namespace tessel::review

@@ -9,6 +9,7 @@
 #include "answers/Answers.h"
 #include "answers/LineNames.h"
 #include "answers/Lines.h"
+#include "calc/GiftLists.h"
 
 namespace tessel::review {
 
@@ -44,31 +45,13 @@ std::string amountText(double value);
 // The text in quotes, shortened to one line of 80 characters.
 std::string inQuotes(std::string_view text);
 
-// A Schedule A gift list: the four items of page 2 or the forty rows of one
-// continuation copy.
-struct GiftList {
-    lines::GiftList layout;
-    int copy;
-    int part;  // Schedule A Part 1, 2 or 3
-    bool spouse;
-    int page;
-    int rows;
-
-    int a(int row) const { return layout.a(row); }
-    int b(int row) const { return layout.B(row); }
-    int c(int row) const { return layout.a(row) + layout.c; }  // Parts 2 and 3 only
-    int date(int row) const { return layout.a(row) + layout.e; }
-    int value(int row) const { return layout.F(row); }
-    int net(int row) const { return layout.H(row); }
-    int split(int row) const { return layout.mark(row); }
-};
-
-// Every Schedule A list: page 2's, then each continuation copy, by Part and
-// person; a person's lists of one Part come in the order Schedule D takes them.
-const std::vector<GiftList>& giftLists();
-
-// The gift as the preparer finds it, e.g. "Schedule A, Part 2 (spouse's
-// gifts), continuation page 1, row 3, item 15".
-std::string itemName(const GiftList& list, int row, const TAnswer& s);
+// The Schedule A gift lists (calc/GiftLists.h), as the rules name them.
+using GiftList = ScheduleAList;
+inline const std::vector<GiftList>& giftLists() {
+    return ScheduleALists();
+}
+inline std::string itemName(const GiftList& list, int row, const TAnswer& s) {
+    return ScheduleAItemName(list, row, s);
+}
 
 }  // namespace tessel::review

@@ -1,0 +1,46 @@
+#include "calc/GiftLists.h"
+
+#include "answers/Misc.h"
+
+namespace tessel {
+
+namespace {
+
+std::vector<ScheduleAList> makeLists() {
+    std::vector<ScheduleAList> lists;
+    const auto add = [&lists](const lines::GiftList& layout, int copy, int part, bool spouse) {
+        lists.push_back({layout, copy, part, spouse, layout.page, layout.items});
+    };
+    for (int part = 1; part <= 3; ++part)
+        for (const bool spouse : {false, true}) add(lines::Page2Gifts(part, spouse), 0, part, spouse);
+    for (int part = 1; part <= 3; ++part)
+        for (const bool spouse : {false, true})
+            for (int copy = 0; copy < lines::Continuation::kScheduleACopies; ++copy)
+                add(lines::ContinuationGifts(part, spouse), copy, part, spouse);
+    return lists;
+}
+
+bool blank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+const std::vector<ScheduleAList>& ScheduleALists() {
+    static const std::vector<ScheduleAList> lists = makeLists();
+    return lists;
+}
+
+std::string ScheduleAItemName(const ScheduleAList& list, int row, const TAnswer& s) {
+    std::string where = "Schedule A, Part " + std::to_string(list.part);
+    if (list.spouse) where += " (spouse\xE2\x80\x99s gifts)";
+    if (list.page != 2)
+        where +=
+            ", continuation page " + std::to_string(list.copy + 1) + ", row " + std::to_string(row + 1);
+    const AnswerText number = s.Text(list.page, list.copy, list.a(row));
+    if (!blank(number)) return where + ", item " + TrimTrailing(TrimLeading(number));
+    if (list.page == 2) where += ", item " + std::to_string(row + 1);
+    return where;
+}
+
+}  // namespace tessel
