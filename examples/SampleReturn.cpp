@@ -169,24 +169,25 @@ void scheduleA(Filler& f) {
              {"16", "Henry A. Whitfield, 88 Oak St., Evanston, IL 60201; grandson; cash", false,
               "40,000", "8/1/2019", "40,000", true}});
 
-    // Part 3: indirect skips to family trusts. Each beneficiary may withdraw
-    // a share of every gift for 30 days (Crummey powers), so the gifts are of
-    // a present interest and have their annual exclusions.
+    // Part 3: indirect skips to family trusts. One beneficiary of each may
+    // withdraw up to 30,000 of every gift for 30 days (a Crummey power over
+    // both spouses' halves), so the gifts are of a present interest and the
+    // holder has the annual exclusion.
     f.gifts(2, 0, 157, 8, 189, false,
-            {{"", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants, Crummey powers; cash", false,
+            {{"", "Whitfield Family Dynasty Trust, EIN 36-1112223; Crummey power: Charlotte Whitfield, 30,000; cash", false,
               "500,000", "2/14/2019", "500,000", true},
-             {"2", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren, Crummey powers; cash", false,
+             {"2", "Whitfield Education Trust, EIN 36-2223334; Crummey power: Sophie Whitfield, 30,000; cash", false,
               "100,000", "2/14/2019", "100,000", true}});
     f.gifts(10, 0, 2, 8, 350, false,
-            {{"3", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants, Crummey powers; cash", false,
+            {{"3", "Whitfield Family Dynasty Trust, EIN 36-1112223; Crummey power: Charlotte Whitfield, 30,000; cash", false,
               "60,000", "12/2/2019", "60,000", true},
-             {"4", "Greene Family Trust, EIN 36-3334445; trust for nieces and nephews, Crummey powers; municipal bonds", true,
+             {"4", "Greene Family Trust, EIN 36-3334445; Crummey power: Nora Greene, 30,000; municipal bonds", true,
               "95,000", "12/2/2019", "100,000", true}});
     f.gifts(2, 0, 197, 8, 229, false,
-            {{"5", "Whitfield Family Dynasty Trust, EIN 36-1112223; trust for descendants, Crummey powers; cash", false,
+            {{"5", "Whitfield Family Dynasty Trust, EIN 36-1112223; Crummey power: Charlotte Whitfield, 30,000; cash", false,
               "200,000", "2/14/2019", "200,000", true}});
     f.gifts(11, 0, 2, 8, 350, false,
-            {{"6", "Whitfield Education Trust, EIN 36-2223334; trust for grandchildren, Crummey powers; cash", false,
+            {{"6", "Whitfield Education Trust, EIN 36-2223334; Crummey power: Sophie Whitfield, 30,000; cash", false,
               "40,000", "12/2/2019", "40,000", true}});
 }
 

@@ -485,6 +485,11 @@ struct Builder {
                 } else if (!hp.holders.empty()) {
                     for (HolderEntry& h : hp.holders) h.name = resolvedName(h.name, note);
                     proposal = HoldersText(hp.holders);
+                } else if (const std::string spouse = spouseBeneficiary(g.donee, terms); !spouse.empty()) {
+                    // The spouse's income for life in a marital (QTIP) trust is
+                    // a present interest; the spouse's exclusion bounds it.
+                    proposal = HoldersText({{spouse, std::max(0.0, g.net)}});
+                    note = "The spouse\xE2\x80\x99s income interest is a present interest.";
                 }
                 if (!hp.note.empty()) note = hp.note + (note.empty() ? "" : " " + note);
                 g.facts.push_back(fact(subject, DoneeFactKind::Holders, proposal, source, "none", note));
@@ -509,6 +514,30 @@ struct Builder {
                 g.facts.push_back(fact(subject, DoneeFactKind::Plan529, proposal, source, ""));
             }
         }
+    }
+
+    // The spouse of page 1, line 13 when a trust's text names the spouse as the
+    // one who has its income (a QTIP or income trust); "" otherwise.
+    // The text names the spouse as line 13 does, or as "for <name>, spouse"
+    // (line 13 is filled only when the spouses split their gifts).
+    std::string spouseBeneficiary(std::string_view donee, const TrustTerms& terms) const {
+        if (!terms.presentInterest) return {};
+        const std::string f = NormalizedText(donee);
+        if (!contains(f, "qtip") && !contains(f, "income")) return {};
+        const std::string spouse = trimmed(s.Text(1, 0, lines::Page1::SpouseName.line));
+        if (!spouse.empty() && contains(f, NormalizedText(spouse))) return spouse;
+        const std::string_view first = DoneeParts(donee)[0];
+        const size_t at = asciiLower(first).find(" for ");
+        if (at == std::string_view::npos) return {};
+        std::string name = trimmed(first.substr(at + 5));
+        const size_t comma = name.find(',');
+        const std::string after = comma == std::string::npos ? std::string() : NormalizedText(name.substr(comma + 1));
+        name = trimmed(std::string_view(name).substr(0, comma));
+        if (name.empty()) return {};
+        // "for Mary Doe, spouse" says so; "for Mary Doe" alone is the marital
+        // trust's beneficiary, whom line 4 lists as the spouse.
+        if (comma != std::string::npos && !readsAsSpouse(after)) return {};
+        return name;
     }
 
     // The powers each gift in trust gives, the holders as persons.
@@ -653,8 +682,10 @@ std::vector<std::string> namesOf(std::string_view list) {
         for (size_t at = text.find(sep); at != std::string::npos; at = text.find(sep, at)) text.replace(at, sep.size(), ",");
     std::vector<std::string> names;
     size_t start = 0;
+    const auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     for (size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == ',') {
+        // A comma between digits is a thousands separator, not a break.
+        if (i == text.size() || (text[i] == ',' && !(i > 0 && digit(i - 1) && digit(i + 1)))) {
             std::string name = trimmed(std::string_view(text).substr(start, i - start));
             // Leading articles go ("the son", "a daughter").
             for (;;) {
@@ -668,7 +699,8 @@ std::vector<std::string> namesOf(std::string_view list) {
         }
     // "Ann and Bo Lee": a first name alone takes the last name of the last.
     if (names.size() > 1) {
-        const std::string& last = names.back();
+        // The last name, without an amount after it.
+        const std::string last = trimmed(std::string_view(names.back()).substr(0, names.back().find_first_of("$0123456789")));
         const size_t sp = last.rfind(' ');
         if (sp != std::string::npos)
             for (std::string& n : names) {
@@ -703,7 +735,7 @@ Builder::HolderProposal Builder::ProposeHolderList(std::string_view donee) {
             std::string list = part.substr(at + lead.size());
             std::optional<double> each;
             size_t cut = std::string::npos;
-            for (const std::string_view stop : {" each ", " of ", " up to ", "(", "."}) {
+            for (const std::string_view stop : {" each ", " of ", " up to ", "("}) {
                 const size_t s = asciiLower(list).find(stop);
                 if (s != std::string::npos && s < cut) cut = s;
             }
@@ -711,7 +743,23 @@ Builder::HolderProposal Builder::ProposeHolderList(std::string_view donee) {
                 each = amountIn(std::string_view(list).substr(cut));
                 list = list.substr(0, cut);
             }
-            for (std::string& n : namesOf(list)) out.holders.push_back({n, each});
+            // "Ann Lee, 30,000" and "Ann Lee 15,000, Bo Lee 10,000": an amount
+            // after a name is that holder's; an amount alone is everyone's.
+            std::vector<HolderEntry> named;
+            for (std::string& n : namesOf(list)) {
+                size_t digits = n.find_first_of("$0123456789");
+                const std::optional<double> amount = digits == std::string::npos ? std::nullopt : amountIn(n.substr(digits));
+                const std::string name = digits == std::string::npos ? n : trimmed(std::string_view(n).substr(0, digits));
+                if (name.empty()) {
+                    if (amount) each = amount;
+                    continue;
+                }
+                named.push_back({name, amount});
+            }
+            for (HolderEntry& h : named) {
+                if (!h.amount) h.amount = each;
+                out.holders.push_back(std::move(h));
+            }
             if (!out.holders.empty()) return out;
         }
         // "Ann and Bo Lee each hold a withdrawal power of 15,000".
@@ -853,6 +901,11 @@ bool StartDoneeWorksheet(TAnswer& s) {
     if (DoneeWorksheetStarted(s)) return false;
     writeRecords(s, Records{});
     return true;
+}
+
+bool DoneeFactConfirmed(const TAnswer& s, const DoneeConfirmation& c) {
+    const Records r = readRecords(s);
+    return r.started && std::find(r.facts.begin(), r.facts.end(), c) != r.facts.end();
 }
 
 bool ConfirmDoneeFact(TAnswer& s, const DoneeConfirmation& c) {

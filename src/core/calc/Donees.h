@@ -183,6 +183,8 @@ public:
 
 // Starts the worksheet (writes its mark). False when it was started already.
 bool StartDoneeWorksheet(TAnswer& s);
+// Whether the store keeps exactly this confirmation.
+bool DoneeFactConfirmed(const TAnswer& s, const DoneeConfirmation& c);
 // Keeps a confirmation, in place of one of the same subject and fact. False
 // when the store already holds it.
 bool ConfirmDoneeFact(TAnswer& s, const DoneeConfirmation& c);

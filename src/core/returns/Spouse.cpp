@@ -9,6 +9,7 @@
 #include "answers/Attachments.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/Donees.h"
 #include "calc/Settle.h"
 #include "review/Review.h"
 
@@ -384,13 +385,18 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
     carryScheduleDColumnsC(store, moved[kDirectSkipPart], *spouse);
     carryAttachments(store, moved, *spouse);
     nameContinuationPages(names, *spouse);
+    // The spouse's return counts its donees and exclusions person by person
+    // on its donee worksheet. It is made with the worksheet's proposals
+    // confirmed, as Fix All would confirm them (the gifts are the donor's
+    // return's, read the same way); the preparer reviews them on its Donee
+    // Worksheet page. Where the worksheet puts a same-day exclusion on
+    // another row than the donor's return did, the GST exemption of the
+    // direct skips follows their net transfers; and the spouse's halves of
+    // the gifts to trusts take the automatic allocation, as the law does
+    // unless the spouse elects out (the 2632(c) boxes come with the gifts).
+    StartDoneeWorksheet(*spouse);
     SettleReturn(*spouse);
-    // The persons and their exclusions are known from the gifts: line 10 and
-    // line 2 are set to what the review gives, as overrides the preparer sees.
-    // The spouse's halves of the gifts to trusts take the automatic
-    // allocation of GST exemption, as the law does unless the spouse elects
-    // out (the 2632(c) boxes come with the gifts).
-    FixReturn(*spouse, {"donee-count-persons", "donee-count-overridden", "exclusions-over-persons",
+    FixReturn(*spouse, {"donee-fact-unconfirmed", "exemption-over-transfer", "exemption-not-allocated",
                         "automatic-allocation-missing"});
     return spouse;
 }

@@ -34,6 +34,7 @@ std::optional<std::vector<Attachment>> withAttachment(const TAnswer& store, cons
 // fixes, and applying one is the same test followed by the change.
 bool changesReturn(const TAnswer& store, const Fix& fix) {
     if (fix.attachment) return withAttachment(store, *fix.attachment).has_value();
+    if (fix.donee) return !DoneeFactConfirmed(store, *fix.donee);
     if (!TAnswer::ValidAddress(fix.page, fix.copy, fix.line)) return false;
     return store.Text(fix.page, fix.copy, fix.line) != fix.value ||
            store.OvRide(fix.page, fix.copy, fix.line) != fix.override;
@@ -58,9 +59,9 @@ int FixStage(std::string_view id) {
         {"spouse-gift-not-split", 0},
         {"split-gift-to-spouse", 0},
         {"continuation-donor-differs", 0},
-        {"donee-count-persons", 1},
-        {"donee-count-overridden", 1},
-        {"exclusions-over-persons", 2},
+        {"donee-worksheet-start", 1},
+        {"donee-fact-unconfirmed", 1},
+        {"529-listed-differs", 1},
         {"line-5-exclusions", 2},
         {"line-7-over-items", 2},
         {"nontaxable-over-exclusion", 2},
@@ -84,6 +85,13 @@ bool ApplyFix(TAnswer& store, const Fix& fix) {
     if (fix.attachment) {
         WriteAttachments(store, *withAttachment(store, *fix.attachment));
         return true;
+    }
+    if (fix.donee) {
+        try {
+            return ConfirmDoneeFact(store, *fix.donee);
+        } catch (const DoneeRoomError&) {
+            return false;
+        }
     }
     store.SetText(fix.page, fix.copy, fix.line, fix.value);
     store.SetOvRide(fix.page, fix.copy, fix.line, fix.override);

@@ -11,6 +11,7 @@
 #include "answers/Dates.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/Donees.h"
 #include "calc/Persons.h"
 #include "calc/TaxYear.h"
 #include "print/MarkerFormat.h"
@@ -137,9 +138,7 @@ public:
 
     void run() {
         collect();
-        line10();
         sameNames();
-        line2();
         deductions();
         scheduleD();
         splitting();
@@ -281,36 +280,6 @@ private:
         }
     }
 
-    // ----- Line 10 --------------------------------------------------------------------
-
-    void line10() {
-        const int count = static_cast<int>(persons_.size());
-        const Fix fix = fixOf(P1::TotalDonees, std::to_string(count), true);
-        const double line10 = amount(P1::TotalDonees);
-        if (line10 == count) return;
-        if (s_.OvRide(P1::TotalDonees.page, 0, P1::TotalDonees.line)) {
-            add(Severity::Warning, "donee-count-overridden",
-                "Line 10 (number of donees) is overridden as " + inQuotes(text(P1::TotalDonees)) +
-                    "; Schedule A names " + std::to_string(count) + (count == 1 ? " person." : " persons."),
-                P1::TotalDonees, fix);
-            return;
-        }
-        int texts = 0;
-        std::string merged;
-        for (const Person& p : persons_) {
-            texts += static_cast<int>(p.texts.size());
-            if (p.texts.size() < 2) continue;
-            merged += merged.empty() ? " " : "; ";
-            for (size_t i = 0; i < p.typed.size(); ++i) merged += (i == 0 ? "" : " and ") + inQuotes(p.typed[i]);
-        }
-        add(Severity::Warning, "donee-count-persons",
-            "Line 10 counts " + std::to_string(texts) + " donee texts; they name " + std::to_string(count) +
-                (count == 1 ? " person" : " persons") +
-                ". Count each person only once: texts that agree up to the first \";\" are one person." +
-                (merged.empty() ? std::string() : " One person each:" + merged + "."),
-            P1::TotalDonees, fix);
-    }
-
     // Texts of different persons whose names agree: one person at two
     // addresses, or two persons of one name. Told once per name.
     void sameNames() {
@@ -331,54 +300,6 @@ private:
     }
 
     // ----- Schedule A, Part 4 ----------------------------------------------------------
-
-    void line2() {
-        double most = 0;
-        std::string small, noInterest;
-        for (const Person& p : persons_) {
-            most += p.exclusion();
-            if (p.withoutInterest && p.excludable <= kCent)
-                noInterest += (noInterest.empty() ? "" : ", ") + personName(p);
-            else if (p.total < kAnnualExclusion)
-                small += (small.empty() ? "" : ", ") + personName(p) + " (" + dollars(std::max(0.0, p.total)) + ")";
-        }
-        const double line2 = amount(P3::Part4Line2);
-        if (line2 > most + kCent)
-            add(Severity::Warning, "exclusions-over-persons",
-                "Schedule A, Part 4, line 2 claims " + dollars(line2) + " of annual exclusions; the gifts "
-                    "listed allow at most " + dollars(most) + ": one exclusion of up to " +
-                    dollars(kAnnualExclusion) + " for each of the " + std::to_string(persons_.size()) +
-                    " persons, never more than the person received, and none for a gift in trust without a "
-                    "present interest." +
-                    (small.empty() ? std::string() : " Received less than " + dollars(kAnnualExclusion) + ": " +
-                                                         small + ".") +
-                    (noInterest.empty()
-                         ? std::string()
-                         : " No present interest, so no exclusion: " + noInterest +
-                               ". If a beneficiary has one (a power to withdraw the gift, as in a Crummey trust, "
-                               "income payable to the beneficiary, a 2503(c) or QTIP trust), say so in the donee "
-                               "text, such as \"Crummey withdrawal powers\", and the exclusion counts."),
-                P3::Part4Line2, fixOf(P3::Part4Line2, amountText(most), true));
-        for (const Person& p : persons_) {
-            const Gift& g = gifts_[p.gifts.front()];
-            if (p.presentInterest && !p.toSpouse)
-                add(Severity::Note, "exclusion-trust",
-                    giftName(g) + ": " + personName(p) +
-                        " is a trust whose text claims a present interest. A gift in trust has an annual "
-                        "exclusion only for a present interest, such as a beneficiary's power to withdraw it; a "
-                        "trust with several power holders may have one exclusion for each. Check that the "
-                        "powers are in the trust instrument and the beneficiaries were told of the gift.",
-                    g.list->page, g.list->copy, g.list->b(g.row));
-            if (p.limit == kNonCitizenSpouseExclusion)
-                add(Severity::Note, "exclusion-spouse-not-citizen",
-                    giftName(g) + ": the gift to the spouse takes no marital deduction (line 4 of Schedule "
-                                  "A, Part 4 does not list it). For a spouse who is not a U.S. citizen the "
-                                  "annual exclusion is up to " +
-                        dollars(kNonCitizenSpouseExclusion) +
-                        "; for a spouse who is, list the gift on line 4.",
-                    g.list->page, g.list->copy, g.list->b(g.row));
-        }
-    }
 
     double netOf(const std::vector<size_t>& gifts) const {
         double sum = 0;
@@ -503,7 +424,10 @@ private:
             afterC[i] = claimedC[i];
             byPerson[g.person].push_back(i);
         }
+        // A return that uses the donee worksheet computes column C from it.
+        const bool computedC = DoneeWorksheetStarted(s_);
         for (const auto& [p, rows] : byPerson) {
+            if (computedC) break;
             const Person& person = persons_[p];
             double claimed = 0, left = 0;
             for (const size_t i : rows) {

@@ -18,6 +18,7 @@
 #include "print/FormSelect.h"
 #include "print/MarkerFormat.h"
 #include "review/Disclosure.h"
+#include "review/DoneeRules.h"
 #include "review/GiftRules.h"
 #include "review/ReviewSupport.h"
 
@@ -68,6 +69,7 @@ public:
         overrides();
         ranges();
         ReviewGiftRules(s_, findings_);
+        ReviewDonees(s_, findings_);
         ReviewDisclosure(s_, findings_);
         scheduleC();
         priorPeriods();

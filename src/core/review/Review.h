@@ -12,6 +12,7 @@
 #include "answers/Attachments.h"
 #include "answers/LineNames.h"
 #include "answers/PageCatalogue.h"
+#include "calc/Donees.h"
 #include "print/PrtSend.h"
 
 namespace tessel {
@@ -28,7 +29,9 @@ const char* SeverityName(Severity severity);
 // A change that settles a finding: the new text of one answer, and whether
 // it is set as an override of a computed line (undone by Cancel Override);
 // or, with `attachment`, an attachment added to the return (page, copy and
-// line then say where it will stand among the attachments).
+// line then say where it will stand among the attachments); or, with
+// `donee`, a fact of the donee worksheet confirmed (`value` is then the line
+// the worksheet keeps for it).
 struct Fix {
     int page = 1;
     int copy = 0;
@@ -36,6 +39,7 @@ struct Fix {
     std::string value;
     bool override = false;
     std::optional<Attachment> attachment = std::nullopt;
+    std::optional<DoneeConfirmation> donee = std::nullopt;
 
     bool operator==(const Fix&) const = default;
 };

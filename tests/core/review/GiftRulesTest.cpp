@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "calc/Donees.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "returns/Spouse.h"
@@ -176,21 +177,22 @@ const FaultCase kFaults[] = {
          enter(s, {1, false, 0, "1", "Jane Doe, 1 Elm St.; daughter; cash", "3/1/2019", "20,000"});
          enter(s, {1, false, 1, "2", "JANE  DOE, 1 Elm St. ;daughter; bonds", "4/1/2019", "5,000"});
      },
-     Severity::Warning, "donee-count-persons", 1, 0, 10, "counts 2 donee texts; they name 1 person", "1",
-     true},
+     Severity::Warning, "donee-worksheet-start", 3, 0, 79, "line 10 reads \"2\", the worksheet 1", "Tessel donees 1",
+     false, true},
     {"an overridden line 10 that is not the persons",
      [](TAnswer& s) {
          enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
          s.SetText(1, 0, 10, "3");
          s.SetOvRide(1, 0, 10, true);
      },
-     Severity::Warning, "donee-count-overridden", 1, 0, 10, "names 1 person", "1", true},
+     Severity::Warning, "donee-worksheet-start", 3, 0, 79, "line 10 reads \"3\", the worksheet 1", "Tessel donees 1",
+     false, true},
     {"line 2 above one exclusion per person",
      [](TAnswer& s) {
          enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
          enter(s, {1, false, 1, "2", "Bob Roe; friend; cash", "4/1/2019", "8,000"});
      },
-     Severity::Warning, "exclusions-over-persons", 3, 0, 79, "$23,000", "23,000", true},
+     Severity::Warning, "donee-worksheet-start", 3, 0, 79, "the worksheet $23,000", "Tessel donees 1", false, true},
     {"line 5 empty for a QTIP trust on line 4",
      [](TAnswer& s) {
          enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
@@ -216,7 +218,7 @@ const FaultCase kFaults[] = {
      Severity::Error, "deduction-item-missing", 3, 0, 81, "item 7", std::nullopt},
     {"line 4 above its items",
      [](TAnswer& s) {
-         enter(s, {1, false, 0, "1", "Mary Doe; wife; cash", "3/1/2019", "20,000"});
+         enter(s, {1, false, 0, "1", "Mary Doe; wife, not a U.S. citizen; cash", "3/1/2019", "20,000"});
          s.SetText(3, 0, 81, "1");
          s.SetText(3, 0, 82, "30,000");
          s.SetText(3, 0, 83, "15,000");
@@ -285,7 +287,7 @@ const FaultCase kFaults[] = {
          consent(s);
          enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000", true});
          enter(s, {1, false, 1, "2", "Bob Roe; friend; cash", "4/1/2019", "20,000"});
-         enter(s, {1, false, 2, "3", "Mary Doe; wife; cash", "4/1/2019", "20,000"});
+         enter(s, {1, false, 2, "3", "Mary Doe; wife, not a U.S. citizen; cash", "4/1/2019", "20,000"});
      },
      Severity::Warning, "split-not-all", 2, 0, 32, "Part 1: item 2.", std::nullopt},
     {"a gift to the spouse marked as split",
@@ -344,15 +346,14 @@ const FaultCase kFaults[] = {
                    "3/1/2019", "40,000"});
          s.SetText(5, 0, 54, "40,000");
      },
-     Severity::Warning, "exclusions-over-persons", 3, 0, 79, "No present interest, so no exclusion", "0",
-     true, true},
+     Severity::Warning, "donee-worksheet-start", 3, 0, 79, "the worksheet $0", "Tessel donees 1", false, true},
     {"a trust whose beneficiaries cannot withdraw",
      [](TAnswer& s) {
          enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "3/1/2019", "20,000"});
          enter(s, {1, false, 1, "2", "Doe Trust for Jane; beneficiaries can't withdraw; bonds", "4/1/2019",
                    "20,000"});
      },
-     Severity::Warning, "exclusions-over-persons", 3, 0, 79, "Crummey withdrawal powers", "15,000", true, true},
+     Severity::Warning, "donee-worksheet-start", 3, 0, 79, "the worksheet $15,000", "Tessel donees 1", false, true},
     {"a direct skip's column C empty",
      [](TAnswer& s) { enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"}); }, Severity::Warning,
      "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false, true},
@@ -386,14 +387,14 @@ const FaultCase kFaults[] = {
      Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000 of this gift is covered", "15,000", false, true},
     {"a direct skip to a trust without the 2642(c)(2) terms",
      [](TAnswer& s) {
-         enter(s, {2, false, 0, "1", "Tim Doe Trust; for grandson Tim, Crummey powers; cash", "5/1/2019",
+         enter(s, {2, false, 0, "1", "Tim Doe Trust; for grandson Tim, Crummey power: Tim Doe, 15,000; cash", "5/1/2019",
                    "40,000"});
          s.SetText(4, 0, 2, "15,000");
      },
      Severity::Warning, "nontaxable-over-exclusion", 4, 0, 2, "2642(c)(2)", "0", false, true},
     {"a direct skip to a trust under section 2642(c)(2)",
      [](TAnswer& s) {
-         enter(s, {2, false, 0, "1", "Tim Doe Trust; for grandson Tim alone, Crummey powers, 2642(c)(2) terms; cash",
+         enter(s, {2, false, 0, "1", "Tim Doe Trust; for grandson Tim alone, 2642(c)(2) terms, Crummey power: Tim Doe, 15,000; cash",
                    "5/1/2019", "40,000"});
      },
      Severity::Warning, "nontaxable-under-exclusion", 4, 0, 2, "$15,000", "15,000", false, true},
@@ -402,13 +403,13 @@ const FaultCase kFaults[] = {
      "exemption-not-allocated", 5, 0, 60, "once column C of Schedule D, Part 1 is $15,000", std::nullopt, false, true},
     {"a trust without the 2632(c) box and no automatic allocation",
      [](TAnswer& s) {
-         enter(s, {3, false, 0, "1", "Doe Dynasty Trust; for descendants, Crummey powers; cash", "3/1/2019",
+         enter(s, {3, false, 0, "1", "Doe Dynasty Trust; for descendants, Crummey power: Ann Doe, 15,000; cash", "3/1/2019",
                    "100,000"});
      },
      Severity::Warning, "automatic-allocation-missing", 5, 0, 54, "\"Doe Dynasty Trust\"", "100,000", false, true},
     {"the automatic allocation within the exemption left",
      [](TAnswer& s) {
-         enter(s, {3, false, 0, "1", "Doe Dynasty Trust; for descendants, Crummey powers; cash", "3/1/2019",
+         enter(s, {3, false, 0, "1", "Doe Dynasty Trust; for descendants, Crummey power: Ann Doe, 15,000; cash", "3/1/2019",
                    "100,000"});
          s.SetText(5, 0, 51, "11,350,000");
          s.SetText(5, 0, 55, "10,000");
@@ -548,13 +549,13 @@ const CorrectCase kCorrect[] = {
      }},
     {"a spouse who is not a U.S. citizen",
      [](TAnswer& s) {
-         enter(s, {1, false, 0, "1", "Mary Doe; wife; cash", "3/1/2019", "100,000"});
+         enter(s, {1, false, 0, "1", "Mary Doe; wife, not a U.S. citizen; cash", "3/1/2019", "100,000"});
          s.SetText(3, 0, 79, "100,000");
          s.SetOvRide(3, 0, 79, true);
      }},
     {"a trust with withdrawal powers, elected out of the automatic allocation",
      [](TAnswer& s) {
-         enter(s, {3, false, 0, "1", "Doe Family Trust, EIN 12-3456789; withdrawal powers for two children; cash",
+         enter(s, {3, false, 0, "1", "Doe Family Trust, EIN 12-3456789; withdrawal power: Ann Doe, 15,000; cash",
                    "3/1/2019", "30,000"});
          s.SetText(2, 0, 159, "X");  // the 2632(c) box: a trust for children only, no GST trust
          WriteAttachments(s, {{AttachmentKind::Trust, "Doe Family Trust", {{3, false, "1"}},
@@ -592,7 +593,7 @@ const CorrectCase kCorrect[] = {
      }},
     {"a Crummey trust with its automatic allocation",
      [](TAnswer& s) {
-         enter(s, {3, false, 0, "1", "Doe Dynasty Trust, EIN 12-3456781; for descendants, Crummey powers; cash",
+         enter(s, {3, false, 0, "1", "Doe Dynasty Trust, EIN 12-3456781; for descendants, Crummey power: Ann Doe, 15,000; cash",
                    "3/1/2019", "100,000"});
          s.SetText(5, 0, 54, "100,000");
          WriteAttachments(s, {{AttachmentKind::Trust, "Doe Dynasty Trust", {{3, false, "1"}},
@@ -656,8 +657,10 @@ TEST(GiftRules, ThePreparersReturnFixedIsTheHandComputedReturn) {
     SettleReturn(s);
     const auto applied = FixReturn(s);
     ASSERT_FALSE(applied.empty());
+    // Line 2 is the donee worksheet's, computed once its facts are confirmed.
+    EXPECT_TRUE(DoneeWorksheetStarted(s));
     EXPECT_EQ(s.Text(3, 0, 79), "75,000");
-    EXPECT_TRUE(s.OvRide(3, 0, 79));
+    EXPECT_FALSE(s.OvRide(3, 0, 79));
     EXPECT_EQ(s.Text(3, 0, 86), "5,000");
     EXPECT_EQ(s.Text(1, 0, 27), "290,000");
     EXPECT_EQ(s.Text(4, 0, 2), "15,000");
@@ -712,10 +715,13 @@ TEST(GiftRules, SpouseReturnOfTheSampleLeavesOnlyTheSpousesHistory) {
     // The attachments are the donor's: the spouse's return asks for its own.
     for (const Finding& f : left)
         EXPECT_TRUE(f.id == "question-unanswered" || review::IsDisclosureFinding(f.id)) << describe(left);
-    // Line 10 counts persons and line 2 their exclusions, as overrides.
-    EXPECT_TRUE(spouse->OvRide(1, 0, 10));
-    EXPECT_TRUE(spouse->OvRide(3, 0, 79));
+    // Line 10 counts persons and line 2 their exclusions on the worksheet.
+    EXPECT_TRUE(DoneeWorksheetStarted(*spouse));
+    EXPECT_FALSE(spouse->OvRide(1, 0, 10));
+    EXPECT_FALSE(spouse->OvRide(3, 0, 79));
     EXPECT_EQ(spouse->Text(1, 0, 26), s.Text(1, 0, 26));
+    // Made with the worksheet's proposals confirmed.
+    EXPECT_EQ(MakeDoneeWorksheet(*spouse).unconfirmed(), 0);
     // No entry changes: the fixes only add the skeletons of its attachments.
     for (const AppliedFix& a : FixReturn(*spouse)) EXPECT_TRUE(a.finding.fix->attachment.has_value()) << a.finding.id;
 }
@@ -735,8 +741,8 @@ TEST(GiftRules, FaultsInTheSampleAreFoundWithTheirFigures) {
             return f.id == id && f.text.find(figure) != std::string::npos;
         });
     };
-    EXPECT_TRUE(has("donee-count-persons", "they name 20 persons")) << describe(findings);
-    EXPECT_TRUE(has("exclusions-over-persons", "at most $")) << describe(findings);
+    EXPECT_TRUE(has("donee-worksheet-start", "line 10 reads \"22\", the worksheet 20")) << describe(findings);
+    EXPECT_TRUE(has("donee-worksheet-start", "the worksheet $283,000")) << describe(findings);
     EXPECT_TRUE(has("split-not-all", "item 3")) << describe(findings);
     EXPECT_TRUE(has("exemption-not-allocated", "allocate $2,500")) << describe(findings);
 
@@ -749,8 +755,9 @@ TEST(GiftRules, FaultsInTheSampleAreFoundWithTheirFigures) {
     const auto left = [&](const char* id) {
         return std::any_of(after.begin(), after.end(), [&](const Finding& f) { return f.id == id; });
     };
-    EXPECT_FALSE(left("donee-count-persons")) << describe(after);
-    EXPECT_FALSE(left("exclusions-over-persons")) << describe(after);
+    EXPECT_FALSE(left("donee-worksheet-start")) << describe(after);
+    EXPECT_FALSE(left("donee-fact-unconfirmed")) << describe(after);
+    EXPECT_EQ(s.Text(3, 0, 79), "283,000");
     EXPECT_FALSE(left("exemption-not-allocated")) << describe(after);
     EXPECT_TRUE(left("split-not-all")) << describe(after);
 }

@@ -238,7 +238,7 @@ const Case kCases[] = {
          s.SetText(1, 0, 10, "3");
          s.SetOvRide(1, 0, 10, true);
      },
-     Severity::Warning, "donee-count-overridden", 1, 0, 10},
+     Severity::Warning, "donee-worksheet-start", 3, 0, 79},
     {"one donee under two texts",
      [](TAnswer& s) {
          s.SetText(2, 0, 10, "2");
