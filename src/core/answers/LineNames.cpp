@@ -452,6 +452,11 @@ std::string AddressText(const LineAddress& at) {
 }
 
 std::string LineName(const LineAddress& at) {
+    // The copies of page 19 past the worksheet's keep the program's own
+    // pages: the donee worksheet's facts (1 to 23) and the late return (24).
+    if (at.page == lines::Page19::kPage && at.copy >= 1)
+        return at.copy <= 23 ? "Donee worksheet, line " + std::to_string((at.copy - 1) * 401 + at.line)
+                             : "Late return, line " + std::to_string(at.line);
     std::string name = knownName(at);
     if (!name.empty()) return name;
     if (at.page < 0 || at.page >= kPageCount) return {};

@@ -9,6 +9,7 @@
 #include "answers/Attachments.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/CalcSupport.h"
 #include "calc/Donees.h"
 #include "calc/Settle.h"
 #include "review/Review.h"
@@ -385,19 +386,23 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
     carryScheduleDColumnsC(store, moved[kDirectSkipPart], *spouse);
     carryAttachments(store, moved, *spouse);
     nameContinuationPages(names, *spouse);
-    // The spouse's return counts its donees and exclusions person by person
-    // on its donee worksheet. It is made with the worksheet's proposals
-    // confirmed, as Fix All would confirm them (the gifts are the donor's
-    // return's, read the same way); the preparer reviews them on its Donee
-    // Worksheet page. Where the worksheet puts a same-day exclusion on
-    // another row than the donor's return did, the GST exemption of the
-    // direct skips follows their net transfers; and the spouse's halves of
-    // the gifts to trusts take the automatic allocation, as the law does
-    // unless the spouse elects out (the 2632(c) boxes come with the gifts).
-    StartDoneeWorksheet(*spouse);
     SettleReturn(*spouse);
-    FixReturn(*spouse, {"donee-fact-unconfirmed", "exemption-over-transfer", "exemption-not-allocated",
-                        "automatic-allocation-missing"});
+    // The persons and their exclusions are known from the gifts: line 10 and
+    // line 2 are set to what the donee worksheet proposes, as overrides the
+    // preparer sees (the worksheet itself is the preparer's to start: its
+    // facts count once confirmed). The spouse's halves of the gifts to trusts
+    // take the automatic allocation of GST exemption, as the law does unless
+    // the spouse elects out (the 2632(c) boxes come with the gifts).
+    const DoneeWorksheet donees = MakeDoneeWorksheet(*spouse, true);
+    const auto overrideWith = [&](lines::At at, std::string text) {
+        spouse->SetText(at.page, 0, at.line, std::move(text));
+        spouse->SetOvRide(at.page, 0, at.line, true);
+    };
+    overrideWith(Page1::TotalDonees, std::to_string(donees.line10));
+    overrideWith(lines::Page3::Part4Line2,
+                 WholeAmountText(std::min(donees.line2, calc::W(*spouse, lines::Page3::Part4Line1))));
+    SettleReturn(*spouse);
+    FixReturn(*spouse, {"automatic-allocation-missing"});
     return spouse;
 }
 

@@ -9,6 +9,7 @@
 #include "answers/CaseFold.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/Donees.h"
 #include "calc/TaxYear.h"
 #include "review/ReviewSupport.h"
 
@@ -382,17 +383,31 @@ private:
         std::string body = std::string("The donor elects under section 529(c)(2)(B) to treat the contributions "
                                        "below to qualified tuition programs as made ratably over the five years ") +
                            ratablePeriod() + ".\n";
+        // The contribution and the amount elected are facts of the donee
+        // worksheet; the amount listed for the year is only a fifth of the
+        // ratable part, so it is never taken for the contribution.
+        const DoneeWorksheet donees = MakeDoneeWorksheet(s_, !DoneeWorksheetStarted(s_));
         for (const Item& g : items_) {
             if (!g.reading.tuitionProgram) continue;
             ids.push_back(g.id);
-            const Ratable529 r =
-                Compute529(amount(g.list->page, g.list->copy, g.list->value(g.row)));
-            body += "\n" + AttachmentItemName(g.id) + ": " + g.description +
-                    "\n  Contribution: " + dollars(r.contribution) + "\n  Treated as made ratably over " +
+            const DoneeGift* gift = donees.giftAt({g.list->page, g.list->copy, g.list->a(g.row)});
+            const DoneeFact* plan = gift ? gift->fact(DoneeFactKind::Plan529) : nullptr;
+            const Plan529Facts facts = plan ? ReadPlan529(plan->value) : Plan529Facts{};
+            const std::string beneficiary =
+                gift ? donees.persons[gift->person].name.substr(0, donees.persons[gift->person].name.find(','))
+                     : g.description;
+            body += "\n" + AttachmentItemName(g.id) + ": " + g.description + "\n  Beneficiary: " + beneficiary;
+            if (!facts.known) {
+                body += "\n  Contribution: [the whole contribution]\n  Amount elected (at most 5 \xC3\x97 " +
+                        dollars(taxyear::kAnnualExclusion) + "): [the amount elected]\n  Gift of " +
+                        std::to_string(taxyear::kYear) + " (one fifth of the amount elected): [one fifth]\n";
+                continue;
+            }
+            body += "\n  Contribution: " + dollars(facts.contribution) + "\n  Treated as made ratably over " +
                     ratablePeriod() + " (at most 5 \xC3\x97 " + dollars(taxyear::kAnnualExclusion) +
-                    "): " + dollars(r.ratable) + "\n  Gift of " + std::to_string(taxyear::kYear) +
-                    " (one fifth): " + dollars(r.fifth) + "\n  Excess reported in full in " +
-                    std::to_string(taxyear::kYear) + ": " + dollars(r.excess) + "\n";
+                    "): " + dollars(facts.elected) + "\n  Gift of " + std::to_string(taxyear::kYear) +
+                    " (one fifth): " + dollars(facts.elected / 5) + "\n  Excess reported in full in " +
+                    std::to_string(taxyear::kYear) + ": " + dollars(facts.contribution - facts.elected) + "\n";
         }
         if (ids.empty())
             body += "\n[each contribution to a qualified tuition program, its beneficiary and its amount]\n";

@@ -281,7 +281,8 @@ private slots:
         QVERIFY(plain);
         select(plain);
         QVERIFY(!fix->isEnabled());
-        QListWidgetItem* item = itemOf(*pane, "donee-count-persons");
+        // The fix starts the donee worksheet, which then counts persons.
+        QListWidgetItem* item = itemOf(*pane, "donee-worksheet-start");
         QVERIFY(item);
         select(item);
         QVERIFY(fix->isEnabled());
@@ -290,20 +291,19 @@ private slots:
         QTest::mouseClick(fix, Qt::LeftButton);
         QVERIFY(!h.fakes.messages->questions.isEmpty());
         const QString shown = h.fakes.messages->questions.last();
-        QVERIFY2(shown.startsWith(QString::fromStdString(tessel::LinePlace({1, 0, 10}) + ":\n")),
+        QVERIFY2(shown.startsWith(QString::fromStdString(tessel::LinePlace({19, 1, 0}) + ":\n")),
                  qPrintable(shown));
-        QVERIFY2(shown.contains(QStringLiteral("\u201C2\u201D \u2192 \u201C1\u201D (override")), qPrintable(shown));
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));
-        QVERIFY(!h.window->document().store().OvRide(1, 0, 10));
+        QCOMPARE(h.window->document().store().Text(19, 1, 0), std::string());
 
         h.fakes.messages->answers = {Answer::Ok};
         QTest::mouseClick(fix, Qt::LeftButton);
+        QCOMPARE(h.window->document().store().Text(19, 1, 0), std::string("Tessel donees 1"));
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("1"));
-        QVERIFY(h.window->document().store().OvRide(1, 0, 10));
+        QVERIFY(!h.window->document().store().OvRide(1, 0, 10));
         QVERIFY(w.document().isModified());
-        QVERIFY(!itemOf(*pane, "donee-count-persons"));
-        // Line 2 of Part 4 now follows the one person.
-        QCOMPARE(h.window->document().store().Text(3, 0, 79), std::string("15,000"));
+        QVERIFY(!itemOf(*pane, "donee-worksheet-start"));
+        QVERIFY(itemOf(*pane, "donee-fact-unconfirmed"));
         QLineEdit* line10 = nullptr;
         for (const auto& c : w.pageView().page().controls)
             if (c.cls == tessel::platform::ControlClass::Edit && tessel::app::FieldLine(c.tag) == 10)
@@ -311,27 +311,26 @@ private slots:
         QVERIFY(line10);
         QCOMPARE(line10->text(), QStringLiteral("1"));
 
-        // Undo takes the Fix back whole: the line, its override mark, the
-        // line that followed from it, the page and the finding.
+        // Undo takes the Fix back whole: the worksheet, the lines that
+        // followed from it, the page and the finding.
         QAction* undo = w.action(QStringLiteral("mnuUndo"));
         QVERIFY2(undo->text().startsWith(QStringLiteral("&Undo Fix: ")), qPrintable(undo->text()));
         undo->trigger();
+        QCOMPARE(h.window->document().store().Text(19, 1, 0), std::string());
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));
-        QVERIFY(!h.window->document().store().OvRide(1, 0, 10));
         QCOMPARE(h.window->document().store().Text(3, 0, 79), part4Line2);
         QCOMPARE(line10->text(), QStringLiteral("2"));
-        QVERIFY(itemOf(*pane, "donee-count-persons"));
+        QVERIFY(itemOf(*pane, "donee-worksheet-start"));
         // And Redo puts it back.
         w.action(QStringLiteral("mnuRedo"))->trigger();
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("1"));
-        QVERIFY(h.window->document().store().OvRide(1, 0, 10));
-        QVERIFY(!itemOf(*pane, "donee-count-persons"));
+        QVERIFY(!itemOf(*pane, "donee-worksheet-start"));
     }
 
     // The same fix from the list's context menu.
     void contextMenuFixes() {
         onePersonUnderTwoTexts(*h.window, *pane);
-        QListWidgetItem* item = itemOf(*pane, "donee-count-persons");
+        QListWidgetItem* item = itemOf(*pane, "donee-worksheet-start");
         QVERIFY(item);
         QListWidget* list = pane->list();
         list->scrollToItem(item);
@@ -352,8 +351,8 @@ private slots:
         emit list->customContextMenuRequested(list->visualItemRect(item).center());
         QVERIFY(offered);
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("1"));
-        QVERIFY(h.window->document().store().OvRide(1, 0, 10));
-        QVERIFY(!itemOf(*pane, "donee-count-persons"));
+        QCOMPARE(h.window->document().store().Text(19, 1, 0), std::string("Tessel donees 1"));
+        QVERIFY(!itemOf(*pane, "donee-worksheet-start"));
     }
 
     void selectionDialogSaysHowManyErrors() {

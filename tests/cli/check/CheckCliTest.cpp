@@ -264,16 +264,12 @@ TEST_F(CheckCli, JsonGivesEachFix) {
     onePersonTwice(s);
     SaveClientFileAtomically(dir / "twice.rf9", s);
     ASSERT_EQ(Run("--json " + Arg("twice.rf9") + Data()), 0) << errors;
-    EXPECT_NE(output.find("\"id\": \"exclusions-over-persons\", \"page\": 3, \"copy\": 0, \"line\": 79, "
+    EXPECT_NE(output.find("\"id\": \"donee-worksheet-start\", \"page\": 3, \"copy\": 0, \"line\": 79, "
                           "\"text\": \""),
               std::string::npos)
         << output;
-    EXPECT_NE(output.find("\"fix\": {\"page\": 3, \"copy\": 0, \"line\": 79, \"value\": \"15,000\", "
-                          "\"override\": true}}"),
-              std::string::npos)
-        << output;
-    EXPECT_NE(output.find("\"fix\": {\"page\": 1, \"copy\": 0, \"line\": 10, \"value\": \"1\", "
-                          "\"override\": true}}"),
+    EXPECT_NE(output.find("\"fix\": {\"page\": 19, \"copy\": 1, \"line\": 0, \"value\": \"Tessel donees 1\", "
+                          "\"override\": false}}"),
               std::string::npos)
         << output;
     // A finding without a fix has none.
@@ -287,28 +283,29 @@ TEST_F(CheckCli, FixAppliesTheFixesAndASecondRunChangesNothing) {
     onePersonTwice(s);
     SaveClientFileAtomically(dir / "twice.rf9", s);
 
-    // Only the fix named.
-    ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("only.rf9") + " --only donee-count-persons"), 0)
+    // Only the fix named: the donee worksheet is started, its facts not yet
+    // confirmed.
+    ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("only.rf9") + " --only donee-worksheet-start"), 0)
         << errors;
-    EXPECT_NE(output.find("P1:10: Form 709 page 1, Part 1, line 10: \"2\" -> \"1\" (override) [donee-count-persons]"),
-              std::string::npos)
-        << output;
-    EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[donee-worksheet-start]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[donee-fact-unconfirmed]"), std::string::npos) << output;
 
-    // Line 10 is fixed first; line 2, computed from it, then needs no override.
+    // Every fix: the worksheet started and its facts confirmed, line 2 and
+    // line 10 are computed from it and need no override.
     ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("fixed.rf9")), 0) << errors;
-    EXPECT_NE(output.find("[donee-count-persons]"), std::string::npos) << output;
-    EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[donee-worksheet-start]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[donee-fact-unconfirmed]"), std::string::npos) << output;
     TAnswer fixed;
     ASSERT_TRUE(ReadClientFileAt(File("fixed.rf9"), fixed, "fixed.rf9"));
     EXPECT_EQ(fixed.Text(3, 0, 79), "15,000");
     EXPECT_FALSE(fixed.OvRide(3, 0, 79));
+    EXPECT_EQ(fixed.Text(1, 0, 10), "1");
     // The computation has run on the fixed return: line 3 follows line 2.
     EXPECT_EQ(fixed.Text(3, 0, 80), "5,000");
 
     ASSERT_EQ(Run(Arg("fixed.rf9") + Data()), 0) << errors;
-    EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
-    EXPECT_EQ(output.find("[donee-count-persons]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[donee-worksheet-start]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[donee-fact-unconfirmed]"), std::string::npos) << output;
     ASSERT_EQ(RunCommand("fix", Arg("fixed.rf9") + " " + Arg("again.rf9")), 0) << errors;
     EXPECT_EQ(output, "0 changes written to " + File("again.rf9") + "\n");
 
@@ -324,7 +321,8 @@ TEST_F(CheckCli, FixGivesThePreparersReturnAsSigned) {
     test::FillPreparerReturn(s);
     SaveClientFileAtomically(dir / "lee.rf9", s);
     ASSERT_EQ(RunCommand("fix", Arg("lee.rf9") + " " + Arg("lee-fixed.rf9")), 0) << errors;
-    for (const char* change : {"3:79: ", "3:86: ", "4:2: ", "4:6: ", "5:54: "})
+    // Line 2 and column C come from the donee worksheet the fixes start.
+    for (const char* change : {"[donee-worksheet-start]", "3:86: ", "5:54: "})
         EXPECT_NE(output.find(change), std::string::npos) << change << "\n" << output;
     TAnswer fixed;
     ASSERT_TRUE(ReadClientFileAt(File("lee-fixed.rf9"), fixed, "lee-fixed.rf9"));
@@ -405,8 +403,12 @@ TEST_F(CheckCli, DisclosuresFromFindingToPrintedStatement) {
         .answeredNo()
         .set(lines::Page2::Section529Box, "X")
         .gift(Part1, Donor, "Jane Doe, daughter, 200 shares of Acme Corp. common stock", 20000, "3/1/2019")
-        .gift(Part1, Donor, "Bright Start 529 plan for Mia Doe, granddaughter", 90000, "3/1/2019")
+        .item("1")
+        .gift(Part1, Donor, "Bright Start 529 plan for Mia Doe, granddaughter; contribution of $90,000", 30000,
+              "3/1/2019")
+        .item("2")
         .gift(Part3, Donor, "Doe Family Trust; cash", 40000, "3/1/2019")
+        .item("3")
         .set({part3.page, part3.a(0) + part3.c}, "X")
         .fill(s);
     SaveClientFileAtomically(dir / "undisclosed.rf9", s);
@@ -427,13 +429,12 @@ TEST_F(CheckCli, DisclosuresFromFindingToPrintedStatement) {
                           "Part 3, item 1\" for 3:1 (fill in its placeholders) [disclosure-trust]"),
               std::string::npos)
         << output;
-    // Four attachments, and line 2 without the exclusion of the trust, whose
-    // beneficiaries have no present interest.
+    // Four attachments, and the donee worksheet started (line 2 without the
+    // exclusion of the trust, whose beneficiaries have no present interest).
     size_t added = 0;
     for (size_t at = 0; (at = output.find("attachment added: ", at)) != std::string::npos; ++at) ++added;
     EXPECT_EQ(added, 4u) << output;
-    EXPECT_NE(output.find("3:79: "), std::string::npos) << output;
-    EXPECT_NE(output.find("5 changes written"), std::string::npos) << output;
+    EXPECT_NE(output.find("[donee-worksheet-start]"), std::string::npos) << output;
     ASSERT_EQ(Run(Arg("skeletons.rf9") + Data()), 0) << errors;
     EXPECT_NE(output.find("[disclosure-placeholder]"), std::string::npos) << output;
 
@@ -475,7 +476,7 @@ TEST_F(CheckCli, FixOnlyNamesFindingsThatHaveAFix) {
     onePersonTwice(s);
     SaveClientFileAtomically(dir / "twice.rf9", s);
     // The bonds, without their CUSIP, are offered a valuation attachment too.
-    const std::string fixes = "findings with a fix: disclosure-cusip, donee-count-persons, exclusions-over-persons";
+    const std::string fixes = "findings with a fix: disclosure-cusip, donee-worksheet-start";
     struct Case {
         const char* name;
         std::string arguments;
@@ -484,9 +485,9 @@ TEST_F(CheckCli, FixOnlyNamesFindingsThatHaveAFix) {
     const Case cases[] = {
         {"unknown", Arg("twice.rf9") + " " + Arg("out.rf9") + " --only nope",
          {"--only must name findings of", "no finding of the return: nope", fixes}},
-        {"misspelt", Arg("twice.rf9") + " " + Arg("out.rf9") + " --only donee-count-person,exclusions-over-persons",
-         {"no finding of the return: donee-count-person\n", fixes}},
-        {"repeated, one unknown", Arg("twice.rf9") + " " + Arg("out.rf9") + " --only donee-count-persons --only nope",
+        {"misspelt", Arg("twice.rf9") + " " + Arg("out.rf9") + " --only donee-worksheet-star,disclosure-cusip",
+         {"no finding of the return: donee-worksheet-star\n", fixes}},
+        {"repeated, one unknown", Arg("twice.rf9") + " " + Arg("out.rf9") + " --only donee-worksheet-start --only nope",
          {"no finding of the return: nope\n"}},
         {"no fix", Arg("split.rf9") + " " + Arg("out.rf9") + " --only split-without-consent",
          {"findings without a fix: split-without-consent"}},
@@ -502,19 +503,14 @@ TEST_F(CheckCli, FixOnlyNamesFindingsThatHaveAFix) {
     EXPECT_EQ(RunCommand("fix", Arg("clean.rf9") + " " + Arg("out.rf9") + " --only nope"), 2);
     EXPECT_NE(errors.find("the return has no finding with a fix"), std::string::npos) << errors;
 
-    // --only given twice adds up: both are taken. Line 10 is fixed first, and
-    // line 2, computed from it, then reads right without its override.
+    // --only given twice adds up: both are taken.
     ASSERT_EQ(RunCommand("fix", Arg("twice.rf9") + " " + Arg("both.rf9") +
-                                    " --only donee-count-persons --only exclusions-over-persons"),
+                                    " --only donee-worksheet-start --only disclosure-cusip"),
               0)
         << errors;
-    EXPECT_NE(output.find("[donee-count-persons]"), std::string::npos) << output;
-    EXPECT_NE(output.find("1 change written"), std::string::npos) << output;
-    TAnswer both;
-    ASSERT_TRUE(ReadClientFileAt(File("both.rf9"), both, "both.rf9"));
-    EXPECT_EQ(both.Text(3, 0, 79), "15,000");
-    ASSERT_EQ(Run(Arg("both.rf9") + Data()), 0) << errors;
-    EXPECT_EQ(output.find("[exclusions-over-persons]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[donee-worksheet-start]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[disclosure-cusip]"), std::string::npos) << output;
+    EXPECT_NE(output.find("2 changes written"), std::string::npos) << output;
 }
 
 TEST_F(CheckCli, JobsAreCappedAtAMultipleOfTheProcessors) {

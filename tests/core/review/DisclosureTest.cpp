@@ -192,14 +192,24 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         RuleCase{"line B without the 529 election",
                  [](TAnswer& s) {
+                     // A fifth of 75,000 elected and the excess of 25,000 listed.
                      base().set(lines::Page2::Section529Box, "X")
-                         .gift(Part1, Donor, "Bright Start 529 plan for Mia Lee, granddaughter", 100000, "3/1/2019")(s);
+                         .gift(Part1, Donor,
+                               "Bright Start 529 plan for Mia Lee, granddaughter; contribution of $100,000", 40000,
+                               "3/1/2019")(s);
                  },
                  "disclosure-529",
                  {"Schedule A, Part 1, item 1: Bright Start 529 plan", "Contribution: $100,000",
                   "(at most 5 \xC3\x97 $15,000): $75,000", "Gift of 2019 (one fifth): $15,000",
                   "Excess reported in full in 2019: $25,000"},
                  false},
+        // The amount listed is a fifth: never taken for the contribution.
+        RuleCase{"line B with a contribution the text does not state",
+                 [](TAnswer& s) {
+                     base().set(lines::Page2::Section529Box, "X")
+                         .gift(Part1, Donor, "Bright Start 529 plan for Mia Lee, granddaughter", 15000, "3/1/2019")(s);
+                 },
+                 "disclosure-529", {"Contribution: [the whole contribution]", "[the amount elected]"}, true},
         RuleCase{"a 2632(c) election without its statement",
                  [](TAnswer& s) {
                      base().gift(Part3, Donor, "Doe Family Trust, EIN 12-3456789; cash", 30000, "3/1/2019")
