@@ -18,6 +18,7 @@
 #include "print/FormSelect.h"
 #include "print/MarkerFormat.h"
 #include "review/Disclosure.h"
+#include "review/LateReturnRules.h"
 #include "review/GiftRules.h"
 #include "review/ReviewSupport.h"
 
@@ -69,6 +70,7 @@ public:
         ranges();
         ReviewGiftRules(s_, findings_);
         ReviewDisclosure(s_, findings_);
+        ReviewLateReturn(s_, options_, findings_);
         scheduleC();
         priorPeriods();
         worksheet();
