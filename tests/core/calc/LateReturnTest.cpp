@@ -12,6 +12,8 @@
 #include "answers/Lines.h"
 #include "calc/InterestRates.h"
 #include "calc/Settle.h"
+#include "files/ClientFile.h"
+#include "TempDir.h"
 
 namespace tessel {
 namespace {
@@ -193,6 +195,19 @@ TEST(LateReturn, FactsAreKeptInTheirCopyWithTheMarkAndAnEmptyCopyHasNone) {
     WriteLateFacts(s, {});
     for (int line = 0; line <= L::RateLine(L::kRates - 1); ++line)
         EXPECT_EQ(s.Text(L::kPage, L::kCopy, line), "") << line;
+}
+
+// The client file keeps the copy, and an older file (the copy empty) reads
+// as a return without facts.
+TEST(LateReturn, TheClientFileKeepsTheFacts) {
+    const test::TempDir dir{"tessel19-late-"};
+    TAnswer s;
+    const LateFacts facts{"3/16/2026", "4/1/2026", true, {{0, "6"}, {2, "6.5"}}};
+    WriteLateFacts(s, facts);
+    SaveClientFileAtomically(dir.path() / "late.rf9", s);
+    TAnswer back;
+    ASSERT_TRUE(ReadClientFileAt(dir.path() / "late.rf9", back, "late.rf9"));
+    EXPECT_EQ(ReadLateFacts(back), facts);
 }
 
 // The calculation's settle leaves the copy as the page wrote it.
