@@ -5,6 +5,7 @@
 // program does not know and shows its figures as an estimate until they are
 // entered; each entry is one step of the undo history.
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -48,6 +49,7 @@ class LateReturnPaneTest : public QObject {
 private:
     WindowHarness h;
     LateReturnPane* pane = nullptr;
+    tessel::app::ReviewPane* review = nullptr;
 
     void showLateReturn() {
         QAction* item = h.window->findChild<QAction*>(QStringLiteral("mnuDspLateReturn"));
@@ -63,7 +65,7 @@ private slots:
         if (!QDir(psf).exists()) QSKIP("the page data has not been generated into the build tree");
         h.window.reset();
         h.create({}, psf);
-        tessel::app::InstallReviewPane(*h.window);
+        review = tessel::app::InstallReviewPane(*h.window);
         pane = tessel::app::InstallLateReturnPane(*h.window);
         h.show();
         // A balance due of 100,000 (a gift of 11,665,000 less one exclusion).
@@ -150,6 +152,23 @@ private slots:
         // Redo puts the date back.
         undo->redo();
         QCOMPARE(pane->filed()->text(), QStringLiteral("12/14/2026"));
+    }
+
+    // The review warns of each missing rate; going to the finding shows the
+    // page with the focus in that quarter's field.
+    void theReviewGoesToTheMissingRate() {
+        MainWindow& w = *h.window;
+        showLateReturn();
+        h.typeAndTab(pane->filed(), QStringLiteral("12/14/2026"));
+        w.ShowPageTag(100);
+        const auto& findings = w.document().findings();
+        const auto missing = std::find_if(findings.begin(), findings.end(), [](const tessel::Finding& f) {
+            return f.id == "late-rate-missing" && f.line == tessel::lines::LateReturn::RateLine(1);
+        });
+        QVERIFY(missing != findings.end());
+        review->goTo(*missing);
+        QCOMPARE(w.document().page(), tessel::kLateReturnPage);
+        QVERIFY(pane->rate(kQ3)->hasFocus());
     }
 
     void filedOnTimeShowsNoFigures() {
