@@ -17,6 +17,7 @@ set(TESSEL_HELP_PAGES
   basic_info/worksheet.htm
   basic_info/review.htm
   basic_info/attachments.htm
+  basic_info/late_return.htm
   basic_info/explain.htm
   basic_info/printing.htm
   options_menu/options.htm

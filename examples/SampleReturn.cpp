@@ -4,10 +4,11 @@
 // him and a gift to a library, has given taxable gifts since 1976 (Schedule B
 // and the worksheet for its column C), and applies the unused exclusion her
 // first husband's estate passed to her (Schedule C). Its attachments are
-// the statements adequate disclosure asks for.
+// the statements adequate disclosure asks for. It was filed on time.
 #include "SampleReturn.h"
 
 #include "answers/Attachments.h"
+#include "calc/LateReturn.h"
 
 #include <string>
 #include <vector>
@@ -365,6 +366,9 @@ void FillSampleReturn(TAnswer& store) {
     scheduleB(f);
     schedulesCD(f);
     attachments(store);
+    // Filed on time, the day Robert signed his consent (line 18): the Late
+    // Return page shows no penalty, and the balance due is 0 anyway.
+    WriteLateFacts(store, {"4/10/2020", "", false, {}});
 }
 
 }  // namespace tessel::examples

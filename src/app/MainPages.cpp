@@ -31,8 +31,10 @@ void MainWindow::DisplayAPage(QTreeWidgetItem* sender) {
 }
 
 void MainWindow::displayTag(int tag, QObject* sender) {
-    // Only page copies of the store can be shown.
-    if (tag < 0 || !TAnswer::ValidAddress(TagPage(tag), TagCopy(tag), 0)) return;
+    // Only page copies of the store can be shown, and the window's own views
+    // after them (one copy each).
+    const bool ownView = !IsStorePage(TagPage(tag)) && TagPage(tag) < kShownPageCount && TagCopy(tag) == 0;
+    if (tag < 0 || (!ownView && !TAnswer::ValidAddress(TagPage(tag), TagCopy(tag), 0))) return;
     // The entry being typed is the page's own: it is made before the page goes.
     if (document_->page() != -1) leaveField();
     // Also when the page cannot be read: it is still the one on screen, and

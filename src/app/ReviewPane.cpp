@@ -22,7 +22,9 @@
 #include <utility>
 
 #include "answers/LineNames.h"
+#include "answers/Lines.h"
 #include "app/AttachmentsPane.h"
+#include "app/LateReturnPane.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "platform/Services.h"
@@ -360,6 +362,17 @@ void ReviewPane::activated(QListWidgetItem* item) {
 void ReviewPane::goTo(const Finding& f) {
     const Finding finding = f;  // showing the page refreshes the findings
     if (finding.page < 1) return;
+    // The late return's facts are kept in a copy of page 19 that the window
+    // shows as the Late Return page.
+    if (finding.page == lines::LateReturn::kPage && finding.copy == lines::LateReturn::kCopy) {
+        try {
+            if (window_.document().page() != kLateReturnPage) window_.ShowPageTag(kLateReturnPage * 100);
+        } catch (const std::exception&) {
+            return;
+        }
+        if (LateReturnPane* pane = FindLateReturnPane(window_)) pane->focusLine(finding.line);
+        return;
+    }
     try {
         if (window_.document().page() != finding.page || window_.document().copy() != finding.copy)
             window_.ShowPageTag(finding.page * 100 + finding.copy);

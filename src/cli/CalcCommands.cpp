@@ -25,6 +25,8 @@ namespace tessel::cli {
 namespace {
 
 constexpr int kSummaryMaxPasses = 5;
+constexpr const char* kSummaryUsage =
+    "usage: tessel19-cli summary IN.rf9 [--json] [--filed M/D/YYYY] [--paid M/D/YYYY] [--recover]\n";
 
 std::optional<int> parseCount(const std::string& text) {
     int32_t n = 0;
@@ -33,6 +35,23 @@ std::optional<int> parseCount(const std::string& text) {
 }
 
 }  // namespace
+
+bool ReadLateDate(const Args& args, size_t& i, LateDates& dates, std::string& wrong) {
+    const std::string& option = args[i];
+    if (option != "--filed" && option != "--paid") return false;
+    if (i + 1 >= args.size()) {
+        wrong = option + " needs a date (M/D/YYYY)";
+        return true;
+    }
+    const std::string& text = args[++i];
+    const std::optional<Day> day = ReadDay(text);
+    if (!day) {
+        wrong = option + ": '" + text + "' is no date (M/D/YYYY)";
+        return true;
+    }
+    (option == "--filed" ? dates.filed : dates.paid) = day;
+    return true;
+}
 
 int UsageError(const std::string& command, const std::string& usage, const std::string& message) {
     std::cerr << "tessel19-cli " << command << ": " << message << "\n" << usage;
@@ -178,6 +197,29 @@ std::vector<std::string> wrapCaption(const std::string& caption) {
     return rows;
 }
 
+// The late return's figures (the Late Return page's, with the dates the
+// command line gives).
+void printLateTable(std::ostream& out, const LateFigures& f) {
+    out << "\nLate return" << (f.charged() && f.estimate ? " (estimate)" : "") << "\n";
+    out << "  Filed: " << DayText(f.filed) << (f.filedIsToday ? " (no filing date entered: today)" : "")
+        << (f.monthsLate > 0 ? ", due " + DayText(f.filingDue) : std::string(", on time")) << "\n";
+    out << "  Paid: " << DayText(f.paid) << (f.paidIsFiled ? " (when filed)" : "") << "\n";
+    out << "  Months late: " << f.monthsLate << "\n";
+    if (!f.charged()) {
+        out << "  No penalty or interest" << (f.balanceDue > 0 ? "" : ": no balance due") << "\n";
+        return;
+    }
+    out << "  Failure-to-file penalty: " << CentsText(f.filingPenalty) << "\n";
+    out << "  Failure-to-pay penalty: " << CentsText(f.paymentPenalty) << "\n";
+    out << "  Interest: " << CentsText(f.interest) << "\n";
+    out << "  Total due: " << CentsText(f.totalDue) << "\n";
+    if (f.estimate) {
+        std::string quarters;
+        for (const interest::Quarter q : f.missing) quarters += (quarters.empty() ? "" : ", ") + QuarterName(q);
+        out << "  Estimate: no interest rate for " << quarters << " (enter it on the Late Return page)\n";
+    }
+}
+
 void printTable(std::ostream& out, const TAnswer& store, const std::string& file, int passes) {
     std::vector<const SummarySection*> sections{&TaxComputationSection()};
     for (const auto& s : ScheduleTotalSections()) sections.push_back(&s);
@@ -236,7 +278,8 @@ void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySectio
     out << "\n" << std::string(std::string_view(indent).size() - 2, ' ') << "]";
 }
 
-void printJson(std::ostream& out, const TAnswer& store, const std::string& file, int passes) {
+void printJson(std::ostream& out, const TAnswer& store, const std::string& file, int passes,
+               const LateFigures& late) {
     out << "{\n";
     out << "  \"file\": " << JsonString(file) << ",\n";
     out << "  \"passes\": " << passes << ",\n";
@@ -251,7 +294,12 @@ void printJson(std::ostream& out, const TAnswer& store, const std::string& file,
         printLinesJson(out, store, sections[i], "        ");
         out << "}";
     }
-    out << "\n  ]\n}\n";
+    out << "\n  ],\n";
+    out << "  \"late\": {\"filed\": " << JsonString(DayText(late.filed)) << ", \"paid\": " << JsonString(DayText(late.paid))
+        << ", \"monthsLate\": " << late.monthsLate << ", \"filingPenalty\": " << FloatToGeneral(late.filingPenalty)
+        << ", \"paymentPenalty\": " << FloatToGeneral(late.paymentPenalty)
+        << ", \"interest\": " << FloatToGeneral(late.interest) << ", \"totalDue\": " << FloatToGeneral(late.totalDue)
+        << ", \"estimate\": " << (late.estimate ? "true" : "false") << "}\n}\n";
 }
 
 }  // namespace
@@ -260,8 +308,16 @@ int SummaryCommand(const Args& args) {
     std::vector<std::string> files;
     bool json = false;
     bool recover = false;
-    for (const auto& a : args) {
-        if (a == "--json") {
+    LateDates dates;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string wrong;
+        if (ReadLateDate(args, i, dates, wrong)) {
+            if (!wrong.empty()) {
+                std::cerr << "tessel19-cli summary: " << wrong << "\n" << kSummaryUsage;
+                return 2;
+            }
+        } else if (a == "--json") {
             json = true;
         } else if (a == "--recover") {
             recover = true;
@@ -273,17 +329,20 @@ int SummaryCommand(const Args& args) {
         }
     }
     if (files.size() != 1) {
-        std::cerr << "usage: tessel19-cli summary IN.rf9 [--json] [--recover]\n";
+        std::cerr << kSummaryUsage;
         return 2;
     }
     TAnswer store;
     if (!ReadInput(files[0], store, recover)) return 1;
     const int passes = SettleReturn(store, kSummaryMaxPasses);
+    const LateFigures late = ComputeLateReturn(store, dates);
     std::ostringstream out;
-    if (json)
-        printJson(out, store, files[0], passes);
-    else
+    if (json) {
+        printJson(out, store, files[0], passes, late);
+    } else {
         printTable(out, store, files[0], passes);
+        printLateTable(out, late);
+    }
     std::cout << out.str() << std::flush;
     return 0;
 }

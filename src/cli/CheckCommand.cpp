@@ -34,13 +34,16 @@ namespace tessel::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessel19-cli check FILE... [--json] [--data DIR] [--jobs N]\n"
+    "usage: tessel19-cli check FILE... [--json] [--data DIR] [--jobs N] [--filed M/D/YYYY] [--paid M/D/YYYY]\n"
     "  FILE       client files (.rf9) to review; each is settled as the window would\n"
     "  --json     the findings as JSON (one array of returns)\n"
     "  --data DIR the folder holding RTF/ and DAT/, for the text-fitting check\n"
     "             (default: the installed data)\n"
     "  --jobs N   returns checked at once (default: the number of processors;\n"
     "             at most 4 per processor, more are cut to that)\n"
+    "  --filed M/D/YYYY, --paid M/D/YYYY\n"
+    "             the filing and payment dates for this run, over those of the\n"
+    "             Late Return page (a return without a filing date is filed today)\n"
     "Prints FILE:ADDRESS: severity: text [identifier]; ADDRESS is P1:27, or P8[2]:12 for copy 2 of page 8.\n"
     "A couple's two returns named together are also checked against each other (couple-*).\n"
     "Exit status: 0 no errors, 1 some return has an error (or cannot be read), 2 usage.\n";
@@ -211,9 +214,12 @@ int CheckCommand(const Args& args) {
     bool json = false;
     std::string data;
     int jobs = DefaultJobs();
+    LateDates dates;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--json") {
+        if (std::string badDate; ReadLateDate(args, i, dates, badDate)) {
+            if (!badDate.empty()) return usageError(badDate);
+        } else if (a == "--json") {
             json = true;
         } else if (a == "--data") {
             if (i + 1 >= args.size()) return usageError("--data needs a folder");
@@ -243,6 +249,7 @@ int CheckCommand(const Args& args) {
         std::cerr << "tessel19-cli check: " << e.what() << "\nprinted texts are not checked for fit\n";
     }
     fields.printed = printed ? &*printed : nullptr;
+    fields.late = dates;
 
     bool errors = false;
     bool first = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TerminalSafe.h"
+#include "calc/LateReturn.h"
 #include "print/PrtSend.h"
 
 namespace tessel {
@@ -16,10 +17,10 @@ namespace tessel::cli {
 using Args = std::vector<std::string>;  // the arguments after the command name
 
 int CalcCommand(const Args& args);     // calc IN.rf9 OUT.rf9 [--passes N] [--recover]
-int SummaryCommand(const Args& args);  // summary IN.rf9 [--json] [--recover]
+int SummaryCommand(const Args& args);  // summary IN.rf9 [--json] [--filed M/D/YYYY] [--paid M/D/YYYY] [--recover]
 int SpouseCommand(const Args& args);   // spouse IN.rf9 OUT.rf9
 int PrintCommand(const Args& args);    // print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages LIST] [--data DIR] [--soffice PROG] [--recover]
-int CheckCommand(const Args& args);    // check FILE... [--json] [--data DIR] [--jobs N]
+int CheckCommand(const Args& args);    // check FILE... [--json] [--data DIR] [--jobs N] [--filed M/D/YYYY] [--paid M/D/YYYY]
 int ListCommand(const Args& args);     // list DIR... [--json|--csv] [--jobs N]
 int FixCommand(const Args& args);      // fix IN.rf9 OUT.rf9 [--only ID,...]
 int ExplainCommand(const Args& args);  // explain FILE.rf9 LINE... [--depth N] [--json] [--recover]
@@ -40,6 +41,12 @@ bool ReadInput(const std::string& path, TAnswer& store, bool recover);
 // `folder` (a --data option), or when it is empty in the installed page data:
 // beside the program when it has RTF/ there, else ../share/tessel19/.
 PrintFolders PageDataFolders(const std::string& folder);
+
+// The --filed and --paid options of summary and check, which stand over the
+// Late Return page's dates for the run: reads the date after the option at
+// args[i] into `dates`, moving i past it; empty when it is good, else what is
+// wrong, for the usage error. False (nothing read) for another argument.
+bool ReadLateDate(const Args& args, size_t& i, LateDates& dates, std::string& wrong);
 
 // The --jobs option of check and list. More threads than kJobsPerProcessor
 // per processor make no return faster, only the program larger.

@@ -20,10 +20,10 @@ namespace {
 void usage(std::ostream& outStream) {
     outStream << "usage:\n"
                  "  tessel19-cli calc IN.rf9 OUT.rf9 [--passes N] [--recover]\n"
-                 "  tessel19-cli summary IN.rf9 [--json] [--recover]\n"
+                 "  tessel19-cli summary IN.rf9 [--json] [--filed M/D/YYYY] [--paid M/D/YYYY] [--recover]\n"
                  "  tessel19-cli spouse IN.rf9 OUT.rf9\n"
                  "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG] [--recover]\n"
-                 "  tessel19-cli check FILE... [--json] [--data DIR] [--jobs N]\n"
+                 "  tessel19-cli check FILE... [--json] [--data DIR] [--jobs N] [--filed M/D/YYYY] [--paid M/D/YYYY]\n"
                  "  tessel19-cli list DIR... [--json|--csv] [--jobs N]\n"
                  "  tessel19-cli fix IN.rf9 OUT.rf9 [--only ID,...]\n"
                  "  tessel19-cli explain FILE.rf9 LINE... [--depth N] [--json] [--recover]\n"

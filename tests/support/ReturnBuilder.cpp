@@ -78,6 +78,13 @@ ReturnBuilder& ReturnBuilder::set(lines::At at, std::string text, int copy) {
     return *this;
 }
 
+ReturnBuilder& ReturnBuilder::filed(std::string date) {
+    namespace L = lines::LateReturn;
+    entries_.push_back({L::kPage, L::kCopy, L::Mark, L::kMark});
+    entries_.push_back({L::kPage, L::kCopy, L::FilingDate, std::move(date)});
+    return *this;
+}
+
 void ReturnBuilder::fill(TAnswer& store) const {
     for (const Entry& e : entries_) store.SetText(e.page, e.copy, e.line, e.text);
 }

@@ -38,6 +38,9 @@ public:
     ReturnBuilder& split();
     // The last gift's item number (column A).
     ReturnBuilder& item(std::string number);
+    // The return's filing date on the Late Return page ("4/10/2020": on
+    // time); a return without one is taken as filed today, hence late.
+    ReturnBuilder& filed(std::string date);
     // Any other line.
     ReturnBuilder& set(lines::At at, std::string text, int copy = 0);
 

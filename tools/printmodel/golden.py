@@ -233,6 +233,22 @@ CASES = {
                  (13, 0, 224): "x"},
         overrides=set(),
     ),
+    # A balance due paid late: after the attachments, the computation of
+    # penalties and interest (filed with an extension, paid later, one rate
+    # entered and one still missing, so an estimate).
+    "late_return_statement": dict(
+        pages=[(1, 0)],
+        statements=True,
+        templates={1: HEAD + "\r\n\\fs20 Balance due /$45/\\par\r\n}\r\n", "statement": STATEMENT_TITLED},
+        tabs={1: tab([0] * 46)},
+        answers={(1, 0, 0): "Ann", (1, 0, 1): "Lee", (1, 0, 2): "111-22-3333", (2, 0, 4): "Nephew; cash",
+                 (2, 0, 7): "11,665,000",
+                 (17, 0, 0): "Tessel attachments 1", (17, 0, 1): "allocation", (17, 0, 2): "",
+                 (17, 0, 3): "", (17, 0, 4): "0", (17, 0, 5): "1", (18, 0, 0): "Doe Trust, EIN [EIN]",
+                 (19, 24, 0): "Tessel late return 1", (19, 24, 1): "3/16/2026", (19, 24, 2): "8/3/2026",
+                 (19, 24, 3): "X", (19, 24, 10): "6.5"},
+        overrides=set(),
+    ),
     # A data folder without the statement template prints "REDUCE TEXT".
     "no_statement_template": dict(
         pages=[(2, 0), (6, 0)],

@@ -537,13 +537,14 @@ ATTACHMENT_MARK = "Tessel attachments 1"
 KIND_NAMES = {"valuation": "Valuation or appraisal", "trust": "Trust instrument and terms",
               "529": "529(c)(2)(B) election", "discount": "Valuation discount explanation",
               "2632c": "2632(c) election", "2632b": "2632(b) election out", "dsue": "DSUE support",
-              "qtip": "QTIP", "other": "Other"}
+              "qtip": "QTIP", "allocation": "Notice of Allocation", "other": "Other"}
 KIND_PLACES = {"529": "Schedule A, line B (section 529(c)(2)(B) election)",
                "discount": "Schedule A, line A (valuation discount)",
                "dsue": "Form 709, page 1, line 19, and Schedule C (DSUE amount)",
                "2632c": "Schedule A, Part 3, column C (2632(c) election)",
                "2632b": "Schedule A, Part 2, column C (2632(b) election out)",
-               "qtip": "Schedule A, Part 4, line 4 (QTIP election)"}
+               "qtip": "Schedule A, Part 4, line 4 (QTIP election)",
+               "allocation": "Schedule D, Part 2, line 6 (Notice of Allocation)"}
 
 
 def attachment_statements(store, first):
@@ -580,6 +581,201 @@ def attachment_statements(store, first):
     return out
 
 
+# A late return: its facts on page 19, copy 24 (the mark on line 0, the
+# filing date on 1, the payment date on 2, "X" for an extension on 3, the
+# rate entered for the k-th quarter after Q1 2026 on 10 + k). With a balance
+# due (page 1, line 45) and anything late, the computation of penalties and
+# interest follows the attachments as a statement. Worked here day by day,
+# one factor a day in decimals, rather than by stretches of days.
+LATE_MARK = "Tessel late return 1"
+LATE_TITLE = "Computation of penalties and interest (estimate)"
+LATE_PLACE = "Form 709, page 1, Part 2, line 19 (balance due)"
+QUARTER_RATES = {(2020, 3): 3, (2020, 4): 3, (2021, 1): 3, (2021, 2): 3, (2021, 3): 3, (2021, 4): 3,
+                 (2022, 1): 3, (2022, 2): 4, (2022, 3): 5, (2022, 4): 6, (2023, 1): 7, (2023, 2): 7,
+                 (2023, 3): 7, (2023, 4): 8, (2024, 1): 8, (2024, 2): 8, (2024, 3): 8, (2024, 4): 8,
+                 (2025, 1): 7, (2025, 2): 7, (2025, 3): 7, (2025, 4): 7, (2026, 1): 7}
+LAST_KNOWN = (2026, 1)
+
+
+def _late_day(t):
+    import datetime
+    r = read_date(t) if t else None
+    return datetime.date(*r) if r else None
+
+
+def _add_months(d, n):
+    import calendar
+    import datetime
+    m = d.month - 1 + n
+    y, m = d.year + m // 12, m % 12 + 1
+    return datetime.date(y, m, min(d.day, calendar.monthrange(y, m)[1]))
+
+
+def months_or_part(a, b):
+    if b <= a:
+        return 0
+    n = (b.year - a.year) * 12 + b.month - a.month
+    if _add_months(a, n) < b:
+        n += 1
+    while n > 1 and _add_months(a, n - 1) >= b:
+        n -= 1
+    return n
+
+
+def _words(d):
+    return "%s %d, %d" % (MONTHS[d.month - 1], d.day, d.year)
+
+
+def _cents(v):
+    return "$" + "{:,.2f}".format(v)
+
+
+def _round_cents(v):
+    return float(Decimal(v).quantize(Decimal("0.01"), ROUND_HALF_UP))
+
+
+def _general(v):
+    return ("%.15g" % v)
+
+
+def _plural(n, one, many):
+    return "%d %s" % (n, one if n == 1 else many)
+
+
+def _quarter(d):
+    return (d.year, (d.month - 1) // 3 + 1)
+
+
+def _rate(q, rates):
+    if q in QUARTER_RATES:
+        return QUARTER_RATES[q], False
+    k = (q[0] - LAST_KNOWN[0]) * 4 + q[1] - LAST_KNOWN[1] - 1
+    t = rates.get(k, "").strip(" %")
+    try:
+        v = float(t)
+    except ValueError:
+        return None, False
+    return (v, True) if 0 <= v <= 100 else (None, False)
+
+
+def _interest(principal, a, b, rates):
+    """The days after a through b: the interest, and the stretches by quarter."""
+    import datetime
+    factor, runs, d = Decimal(1), [], a + datetime.timedelta(1)
+    with localcontext() as c:
+        c.prec = 50
+        while d <= b:
+            q = _quarter(d)
+            r, entered = _rate(q, rates)
+            yd = 366 if (d.year % 4 == 0 and d.year % 100 != 0) or d.year % 400 == 0 else 365
+            if r is not None:
+                factor *= 1 + Decimal(repr(r)) / 100 / yd
+            if runs and runs[-1][0] == q:
+                runs[-1][3] = d
+                runs[-1][4] += 1
+            else:
+                runs.append([q, r, entered, d, 1, yd, d])
+            d += datetime.timedelta(1)
+        amount = (Decimal(repr(principal)) * (factor - 1)).quantize(Decimal("0.01"), ROUND_HALF_UP)
+    return float(amount), runs
+
+
+def _run_line(run):
+    q, r, entered, last, days, yd, first = run
+    line = "  %s to %s (Q%d %d): %s at " % (_words(first), _words(last), q[1], q[0], _plural(days, "day", "days"))
+    if r is None:
+        return line + "a rate not yet entered (no interest counted)"
+    return line + "%s%% / %d%s" % (_general(r), yd, " a day (rate entered on the Late Return page)" if entered
+                                   else " a day")
+
+
+def late_statement(store, first, today=None):
+    import datetime
+
+    def at(line):
+        return store.get((19, 24, line), ("", False))[0]
+    facts = at(0) == LATE_MARK
+    filed_t, paid_t = (at(1), at(2)) if facts else ("", "")
+    ext = facts and at(3) == "X"
+    rates = {k: at(10 + k) for k in range(100) if facts and at(10 + k)}
+    due = datetime.date(2020, 7, 15)
+    filing_due = datetime.date(2020, 10, 15) if ext else due
+    filed = _late_day(filed_t)
+    filed_today = filed is None
+    filed = filed or today or datetime.date.today()
+    paid = _late_day(paid_t)
+    paid_is_filed = paid is None
+    paid = paid or filed
+    try:
+        balance = max(0.0, float(remove_commas_and_signs(store.get((1, 0, 45), ("", False))[0]) or "0"))
+    except ValueError:
+        balance = 0.0
+    months_late = months_or_part(filing_due, filed)
+    months_unpaid = months_or_part(due, paid)
+    if balance <= 0 or (months_late == 0 and months_unpaid == 0):
+        return []
+    pay_months = min(months_unpaid, 50)
+    offset = months_or_part(due, filing_due)
+    fm = rm = 0
+    for i in range(1, min(months_late, 5) + 1):
+        if paid <= _add_months(filing_due, i - 1) + datetime.timedelta(1):
+            break
+        fm += 1
+        if offset + i <= pay_months:
+            rm += 1
+    fpen = _round_cents(balance * (0.05 * fm - 0.005 * rm))
+    ppen = _round_cents(balance * 0.005 * pay_months)
+    it, tax_runs = _interest(balance, due, paid, rates) if paid > due else (0.0, [])
+    end = max(filed, paid)
+    ip, pen_runs = _interest(fpen, filing_due, end, rates) if fpen > 0 and end > filing_due else (0.0, [])
+    missing = sorted({r[0] for r in tax_runs + pen_runs if r[1] is None})
+    interest = _round_cents(it + ip)
+    total = _round_cents((balance if paid >= filed else 0) + fpen + ppen + interest)
+    b = _cents(balance)
+    lines = ["Balance due (Form 709, page 1, Part 2, line 19): " + b,
+             "Due date of the tax: July 15, 2020; of the return: " + _words(filing_due) +
+             (" (extension of time to file)" if ext else ""),
+             "Date filed: " + _words(filed) + (" (taken as the date of printing)" if filed_today else "") +
+             "; date paid: " + _words(paid),
+             "Months late: %d" % months_late, ""]
+    lines += ["Failure to file (section 6651(a)(1)): 5% of the unpaid tax of " + b +
+              " for each month or part of a month late, at most 5 months (25%).",
+              "Months counted: %d of the %d months late" % (fm, months_late) +
+              (" (a month whose first day came after the tax was paid is not counted)."
+               if fm < min(months_late, 5) else "."),
+              "Reduced by the failure-to-pay penalty of the " + _plural(rm, "month", "months") +
+              " in which both apply (section 6651(c)(1)): " + b + " \u00d7 (5% \u00d7 " + str(fm) +
+              " \u2212 0.5% \u00d7 " + str(rm) + ") = " + _cents(fpen) + ".", ""]
+    lines += ["Failure to pay (section 6651(a)(2)): 0.5% of the unpaid tax of " + b +
+              " for each month or part of a month from July 15, 2020 to the payment date, " + _words(paid) +
+              (" (the filing date)" if paid_is_filed else "") + ", at most 50 months (25%).",
+              b + " \u00d7 0.5% \u00d7 " + str(pay_months) + " = " + _cents(ppen) + ".",
+              "Interest on this penalty runs only after the IRS's notice and demand: none is counted.", ""]
+    if not tax_runs:
+        lines += ["The tax is paid by July 15, 2020: no interest.", ""]
+    else:
+        lines += ["Interest on the tax of " + b + " from July 15, 2020 to " + _words(paid) +
+                  ", compounded daily (section 6622) at the underpayment rate of each quarter:"]
+        lines += [_run_line(r) for r in tax_runs] + ["Interest: " + _cents(it) + ".", ""]
+    if not pen_runs:
+        lines += ["No failure-to-file penalty: no interest on it.", ""]
+    else:
+        lines += ["Interest on the failure-to-file penalty of " + _cents(fpen) + " from the filing due date, " +
+                  _words(filing_due) + ", to " + _words(end) + ", compounded daily:"]
+        lines += [_run_line(r) for r in pen_runs] + ["Interest: " + _cents(ip) + ".", ""]
+    lines += ["Failure-to-file penalty: " + _cents(fpen), "Failure-to-pay penalty: " + _cents(ppen),
+              "Interest: " + _cents(interest), "Total due: " + _cents(total), ""]
+    if missing:
+        lines.append("The underpayment rate of " + ", ".join("Q%d %d" % (q[1], q[0]) for q in missing) +
+                     " was not known when this was prepared; no interest is counted for it.")
+    lines.append("This is an estimate. The IRS will compute the penalties and interest and send its own figures.")
+    return [Statement(first, 19, 24, 0, "\n".join(lines), LATE_PLACE, LATE_TITLE)]
+
+
+def is_return_statement(st):
+    return st.page == 17 or (st.page, st.copy) == (19, 24)
+
+
 def find_statements(store, templates, tabs):
     """The return's statements, numbered in print order; none without the template."""
     if STATEMENT not in templates:
@@ -611,7 +807,8 @@ def find_statements(store, templates, tabs):
             if text == "" or fit_text(text, size, width) != "REDUCE TEXT":
                 continue
             out.append(Statement(len(out) + 1, page, copy, line, text, statement_place(store, page, copy, line)))
-    return out + attachment_statements(store, len(out) + 1)
+    out += attachment_statements(store, len(out) + 1)
+    return out + late_statement(store, len(out) + 1)
 
 
 def fill_statement_template(t, statements, store):
@@ -644,7 +841,7 @@ def fill_statement_template(t, statements, store):
         b = put(b, "tsldonor", donor)
         b = put(b, "tslssn", ssn)
         b = put(b, "tslplace", escape(st.place))
-        if st.page == 17:
+        if is_return_statement(st):
             text = "\\line ".join(escape(trim_both(t)) for t in st.text.split("\n"))
         else:
             text = escape(trim_both(st.text))

@@ -16,7 +16,7 @@ struct KindWords {
     const char* name;
 };
 
-constexpr std::array<KindWords, 9> kKinds = {{
+constexpr std::array<KindWords, 10> kKinds = {{
     {AttachmentKind::Valuation, "valuation", "Valuation or appraisal"},
     {AttachmentKind::Trust, "trust", "Trust instrument and terms"},
     {AttachmentKind::Election529, "529", "529(c)(2)(B) election"},
@@ -25,13 +25,15 @@ constexpr std::array<KindWords, 9> kKinds = {{
     {AttachmentKind::Election2632bOut, "2632b", "2632(b) election out"},
     {AttachmentKind::DsueSupport, "dsue", "DSUE support"},
     {AttachmentKind::Qtip, "qtip", "QTIP"},
+    {AttachmentKind::NoticeOfAllocation, "allocation", "Notice of Allocation"},
     {AttachmentKind::Other, "other", "Other"},
 }};
 
-constexpr std::array<AttachmentKind, 9> kKindOrder = {
+constexpr std::array<AttachmentKind, 10> kKindOrder = {
     AttachmentKind::Valuation,     AttachmentKind::Trust,           AttachmentKind::Election529,
     AttachmentKind::Discount,      AttachmentKind::Election2632c,   AttachmentKind::Election2632bOut,
-    AttachmentKind::DsueSupport,   AttachmentKind::Qtip,            AttachmentKind::Other,
+    AttachmentKind::DsueSupport,   AttachmentKind::Qtip,            AttachmentKind::NoticeOfAllocation,
+    AttachmentKind::Other,
 };
 
 const KindWords& wordsOf(AttachmentKind kind) {

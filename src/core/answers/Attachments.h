@@ -34,6 +34,7 @@ enum class AttachmentKind {
     Election2632bOut,
     DsueSupport,
     Qtip,
+    NoticeOfAllocation,  // Schedule D, Part 2, line 6: exemption allocated to earlier transfers
     Other,
 };
 

@@ -196,6 +196,25 @@ constexpr Page1Entry kPage1Entries[] = {
     {P1::FirmPhone, "paid preparer: phone number"},
 };
 
+// The Late Return page's facts, kept in their copy of page 19.
+std::string lateReturnName(int line) {
+    namespace LR = lines::LateReturn;
+    switch (line) {
+        case LR::FilingDate:
+            return "Late return, date filed";
+        case LR::PaymentDate:
+            return "Late return, date paid";
+        case LR::Extension:
+            return "Late return, extension of time to file";
+        default:
+            break;
+    }
+    if (line >= LR::kFirstRate && line < LR::kFirstRate + LR::kRates)
+        return "Late return, underpayment rate of quarter " + std::to_string(line - LR::kFirstRate + 1) +
+               " after the last one the program knows";
+    return "Late return";
+}
+
 std::string knownName(const LineAddress& at) {
     const int page = at.page, copy = at.copy, line = at.line;
     switch (page) {
@@ -308,6 +327,7 @@ std::string knownName(const LineAddress& at) {
         }
         case lines::Page19::kPage: {
             namespace ws = lines::Worksheet;
+            if (copy == lines::LateReturn::kCopy) return lateReturnName(line);
             if (line == lines::Page19::DonorName.line) return "Worksheet for Schedule B, donor\xE2\x80\x99s name";
             if (line == lines::Page19::TotalN.line)
                 return "Worksheet for Schedule B, column N, total: credit used in prior periods";
@@ -452,11 +472,10 @@ std::string AddressText(const LineAddress& at) {
 }
 
 std::string LineName(const LineAddress& at) {
-    // The copies of page 19 past the worksheet's keep the program's own
-    // pages: the donee worksheet's facts (1 to 23) and the late return (24).
-    if (at.page == lines::Page19::kPage && at.copy >= 1)
-        return at.copy <= 23 ? "Donee worksheet, line " + std::to_string((at.copy - 1) * 401 + at.line)
-                             : "Late return, line " + std::to_string(at.line);
+    // Copies 1 to 23 of page 19 keep the donee worksheet's facts (copy 24,
+    // the late return, is named with the form's lines).
+    if (at.page == lines::Page19::kPage && at.copy >= 1 && at.copy <= 23)
+        return "Donee worksheet, line " + std::to_string((at.copy - 1) * 401 + at.line);
     std::string name = knownName(at);
     if (!name.empty()) return name;
     if (at.page < 0 || at.page >= kPageCount) return {};

@@ -237,6 +237,28 @@ constexpr At OpeningGifts{kPage, 2};  // gifts before 1977 (entered)
 }  // namespace Page19
 
 // ---------------------------------------------------------------------------
+// The late return's facts, which the Late Return page edits: kept in copy 24
+// of page 19, which the form never uses. An empty copy (every older file) has
+// no facts: the return is taken as filed today. The lines are numbers of that
+// copy; the copy's first line is the layout's version mark.
+namespace LateReturn {
+constexpr int kPage = 19;
+constexpr int kCopy = 24;
+constexpr const char* kMark = "Tessel late return 1";
+constexpr int Mark = 0;
+constexpr int FilingDate = 1;  // month/day/year; empty: today
+constexpr int PaymentDate = 2; // month/day/year; empty: the filing date
+constexpr int Extension = 3;   // "X": an extension of time to file was filed
+// The underpayment rate (percent a year) the preparer entered for the k-th
+// quarter after the last one the program knows (k from 0).
+constexpr int kFirstRate = 10;
+constexpr int kRates = 100;
+constexpr int RateLine(int k) {
+    return kFirstRate + k;
+}
+}  // namespace LateReturn
+
+// ---------------------------------------------------------------------------
 // The repeating lists. Item i (from 0) of a list starts at line
 // firstA + stride * i; a column is at a fixed offset from the item's first
 // line. A column the list does not have is at offset -1.

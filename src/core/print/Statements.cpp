@@ -8,6 +8,7 @@
 #include "answers/Attachments.h"
 #include "answers/LineNames.h"
 #include "answers/Lines.h"
+#include "calc/LateReturn.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "print/FileNoCase.h"
@@ -130,9 +131,13 @@ std::string StatementPlace(const TAnswer& store, int page, int copy, int line) {
     return PlaceName(page, copy) + ", entry " + std::to_string(line);
 }
 
+bool IsReturnStatement(const Statement& s) {
+    return s.page == kAttachmentPage || (s.page == L::LateReturn::kPage && s.copy == L::LateReturn::kCopy);
+}
+
 bool SelectionRefersToStatement(const Statements& statements, const PrintSelection& selection) {
     for (const Statement& s : statements) {
-        if (s.page == kAttachmentPage) {
+        if (IsReturnStatement(s)) {
             if (AnySelected(selection)) return true;
             continue;
         }
@@ -224,7 +229,7 @@ std::string FillStatementTemplate(std::string_view templateText, const Statement
         replace(b, "tsldonor", donor);
         replace(b, "tslssn", ssn);
         replace(b, "tslplace", EscapeRichText(s.place));
-        replace(b, "tsltext", s.page == kAttachmentPage ? textOf(s.text) : EscapeRichText(TrimControls(s.text)));
+        replace(b, "tsltext", IsReturnStatement(s) ? textOf(s.text) : EscapeRichText(TrimControls(s.text)));
         filled += b;
     }
     filled += "}";
@@ -249,6 +254,8 @@ std::string kindPlace(AttachmentKind kind) {
             return "Schedule A, Part 2, column C (2632(b) election out)";
         case AttachmentKind::Qtip:
             return "Schedule A, Part 4, line 4 (QTIP election)";
+        case AttachmentKind::NoticeOfAllocation:
+            return "Schedule D, Part 2, line 6 (Notice of Allocation)";
         default:
             return "Form 709";
     }
@@ -292,6 +299,11 @@ Statements NumberStatements(const TAnswer& store, const PrintedFields& fields) {
     }
     Statements attached = AttachmentStatements(store, static_cast<int>(out.size()) + 1);
     out.insert(out.end(), std::make_move_iterator(attached.begin()), std::make_move_iterator(attached.end()));
+    // A balance paid late: the estimate of the penalties and interest.
+    if (const LateFigures late = ComputeLateReturn(store); late.charged())
+        out.push_back({static_cast<int>(out.size()) + 1, L::LateReturn::kPage, L::LateReturn::kCopy, 0,
+                       LateStatementText(late), "Form 709, page 1, Part 2, line 19 (balance due)",
+                       kLateStatementTitle});
     return out;
 }
 

@@ -4,7 +4,8 @@
 // over the whole return in the order of the printed form, whatever pages a
 // job takes, so that a reprint of one page and the review cite one number.
 // The return's attachments follow them as statements of their own, numbered
-// on in the attachments' order.
+// on in the attachments' order, and a late return's computation of penalties
+// and interest comes last.
 #pragma once
 
 #include <filesystem>
@@ -30,13 +31,13 @@ bool HasStatementTemplate(const PrintFolders& folders);
 struct Statement {
     int number = 0;  // 1, 2, … over the return
     // The entry's address; an attachment's is the line of page 17 where it
-    // begins.
+    // begins, the late return's computation page 19, copy 24, line 0.
     int page = 0;
     int copy = 0;
     int line = 0;
     std::string text;   // the whole entry, as stored; an attachment's lines separated by '\n'
     std::string place;  // where the entry belongs, e.g. "Schedule A, Part 1, item 3, column B (…)"
-    std::string title;  // an attachment's title; empty for an entry
+    std::string title;  // an attachment's or the computation's title; empty for an entry
 };
 using Statements = std::vector<Statement>;
 
@@ -54,6 +55,12 @@ Statements AttachmentStatements(const TAnswer& store, int first);
 
 // The entry's place on the form, in the words a preparer would use.
 std::string StatementPlace(const TAnswer& store, int page, int copy, int line);
+
+// A statement of the whole return rather than of one entry: an attachment,
+// or the computation of a late return's penalties and interest (after the
+// attachments, when there is a balance due). It prints with any page of the
+// return, its text line by line.
+bool IsReturnStatement(const Statement& statement);
 
 // Whether a selected page copy prints a reference to one of the statements;
 // attachments belong to every printing of the return's pages.

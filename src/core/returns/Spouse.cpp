@@ -11,6 +11,7 @@
 #include "answers/Misc.h"
 #include "calc/CalcSupport.h"
 #include "calc/Donees.h"
+#include "calc/LateReturn.h"
 #include "calc/Settle.h"
 #include "review/Review.h"
 
@@ -329,6 +330,21 @@ void carryAttachments(const TAnswer& from, const std::map<int, SlotMap>& moved, 
     if (!carried.empty()) WriteAttachments(to, carried);
 }
 
+// The Late Return page: the filing date comes along (the two returns of a
+// couple who split their gifts are filed together as a rule, and gift
+// splitting on a late return stands only on the first return either spouse
+// files), and so do the interest rates entered, which are everyone's. The
+// payment date and the extension of time to file are the spouse's own and
+// stay behind: the spouse's return is late unless an extension of its own is
+// entered, and its balance is paid when it is filed unless the preparer says
+// otherwise.
+void carryLateFacts(const TAnswer& from, TAnswer& to) {
+    LateFacts facts = ReadLateFacts(from);
+    facts.paid.clear();
+    facts.extension = false;
+    WriteLateFacts(to, facts);
+}
+
 }  // namespace
 
 SpouseReturnRefused::SpouseReturnRefused(std::vector<std::string> missing)
@@ -385,6 +401,7 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
     }
     carryScheduleDColumnsC(store, moved[kDirectSkipPart], *spouse);
     carryAttachments(store, moved, *spouse);
+    carryLateFacts(store, *spouse);
     nameContinuationPages(names, *spouse);
     SettleReturn(*spouse);
     // The persons and their exclusions are known from the gifts: line 10 and

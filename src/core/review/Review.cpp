@@ -19,6 +19,7 @@
 #include "print/MarkerFormat.h"
 #include "review/Disclosure.h"
 #include "review/DoneeRules.h"
+#include "review/LateReturnRules.h"
 #include "review/GiftRules.h"
 #include "review/ReviewSupport.h"
 
@@ -71,6 +72,7 @@ public:
         ReviewGiftRules(s_, findings_);
         ReviewDonees(s_, findings_);
         ReviewDisclosure(s_, findings_);
+        ReviewLateReturn(s_, options_, findings_);
         scheduleC();
         priorPeriods();
         worksheet();

@@ -13,6 +13,7 @@
 #include "answers/LineNames.h"
 #include "answers/PageCatalogue.h"
 #include "calc/Donees.h"
+#include "calc/LateReturn.h"
 #include "print/PrtSend.h"
 
 namespace tessel {
@@ -63,6 +64,11 @@ struct ReviewOptions {
     // template): a text too long for its box then goes to a statement, which
     // the review notes; without them it prints "REDUCE TEXT", an error.
     bool statements = false;
+    // Filing and payment dates that stand over the return's (the command
+    // line's --filed and --paid), and the day a return without a filing date
+    // is taken as filed (nothing: today).
+    LateDates late;
+    std::optional<Day> today;
 };
 
 // Reviews a settled return (SettleReturn has run on it) and returns the

@@ -59,4 +59,29 @@ std::string amountText(double value) {
     return {digits.rbegin(), digits.rend()};
 }
 
+std::vector<std::string> itemNumbers(std::string_view text) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    long previous = -1;
+    bool range = false;
+    while (i < text.size()) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            size_t end = i;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            const std::string digits(text.substr(i, end - i));
+            const long n = digits.size() > 6 ? -1 : std::stol(digits);
+            if (range && previous >= 0 && n > previous && n - previous <= 200)
+                for (long k = previous + 1; k < n; ++k) out.push_back(std::to_string(k));
+            out.push_back(n >= 0 ? std::to_string(n) : digits);
+            previous = n;
+            range = false;
+            i = end;
+            continue;
+        }
+        if (text[i] == '-' || text.substr(i, 7) == "through") range = previous >= 0;
+        ++i;
+    }
+    return out;
+}
+
 }  // namespace tessel::review

@@ -38,6 +38,9 @@ protected:
     const TAnswer& s_;
 };
 
+// The item numbers of an entry such as "3, 5-7 and 9".
+std::vector<std::string> itemNumbers(std::string_view text);
+
 // "$1,234" for a finding's text.
 std::string dollars(double value);
 // A whole amount as the entry fields hold it: "1,234".

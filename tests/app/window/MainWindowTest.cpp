@@ -209,7 +209,7 @@ private slots:
             QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9[*] - ") +
                                           QString::fromStdString(tessel::PageTitle(tag / 100)));
         }
-        QCOMPARE(pages, 37);  // with the Attachments page
+        QCOMPARE(pages, 39);  // with the Attachments page, the Donee Worksheet and the Late Return
         // Captions show "&" as it is (the menus' "&&" escape is not theirs).
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             QVERIFY2(!(*it)->text(0).contains(QStringLiteral("&&")), qPrintable((*it)->text(0)));
@@ -233,7 +233,7 @@ private slots:
             QCOMPARE(selectedTreeItem(w),
                      QString::fromStdString(tessel::app::TreeItemName(tag / 100, tag % 100)));
         }
-        QCOMPARE(items, 36);  // with the Attachments page
+        QCOMPARE(items, 38);  // with the Attachments page, the Donee Worksheet and the Late Return
         QCOMPARE(w.action("mnuDspScheduleA_2_Spouse_3")->property("tag").toInt(), 902);
         w.action("mnuDspScheduleA_2_Spouse_3")->trigger();
         QCOMPARE(selectedTreeItem(w), QStringLiteral("tvwScheduleA_2_Spouse_3"));
@@ -250,8 +250,10 @@ private slots:
         w.ShowPageTag(604);
         QCOMPARE(w.document().page(), 6);
         QCOMPARE(selectedTreeItem(w), QString());
-        // Tags outside the store change nothing.
-        w.ShowPageTag(2000);
+        // Tags of no page copy the window shows change nothing: past the
+        // window's own views, a copy of one of them, a copy beyond its page's.
+        w.ShowPageTag(tessel::kShownPageCount * 100);
+        w.ShowPageTag(tessel::kLateReturnPage * 100 + 1);
         w.ShowPageTag(125);
         QCOMPARE(w.document().page() * 100 + w.document().copy(), 604);
     }

@@ -479,3 +479,47 @@ TEST_F(CalcCli, AnswersCannotSendEscapeSequencesToTheTerminal) {
     const test::RunResult json = run({"summary", in.string(), "--json"});
     EXPECT_NE(json.out.find("Ann\\u001b]0;owned\\u0007"), std::string::npos) << json.out;
 }
+
+// A balance due of exactly 100,000: taxable gifts of 11,650,000 (a gift of
+// 11,665,000 less one exclusion) are taxed 345,800 + 40% of 10,650,000 =
+// 4,605,800, less the credit of 4,505,800. Filed and paid March 16, 2026 the
+// penalties are 22,500 (filing, five months less the payment penalty of the
+// same months) and 25,000 (payment, fifty months), and the interest, worked
+// day by day at each quarter's rate, 38,517.11 on the tax and 8,666.35 on the
+// filing penalty (see the core's late-return test).
+TEST_F(CalcCli, SummaryShowsTheLateReturnWithTheDatesOfTheCommandLine) {
+    const auto in = writeReturn("late.rf9", [](TAnswer& s) {
+        test::ReturnBuilder().donor("Ann", "Lee").gift(test::Part1, test::Donor, "Nephew", 11665000).fill(s);
+    });
+    test::RunResult r = run({"summary", in.string(), "--json", "--filed", "3/16/2026"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"answer\": \"P1:45\", \"text\": \"100,000\", \"value\": 100000}"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  \"late\": {\"filed\": \"3/16/2026\", \"paid\": \"3/16/2026\", \"monthsLate\": 69, "
+                         "\"filingPenalty\": 22500, \"paymentPenalty\": 25000, \"interest\": 47183.46, "
+                         "\"totalDue\": 194683.46, \"estimate\": false}\n}\n"),
+              std::string::npos)
+        << r.out;
+
+    // Paid on the due date: the filing penalty alone, no interest on the tax.
+    r = run({"summary", in.string(), "--filed", "3/16/2026", "--paid", "7/15/2020"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  Filed: 3/16/2026, due 7/15/2020\n  Paid: 7/15/2020\n  Months late: 69\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  Failure-to-file penalty: $0.00\n  Failure-to-pay penalty: $0.00\n"), std::string::npos)
+        << r.out;
+
+    // Without dates the return is filed today, paid when filed: late, and
+    // an estimate once today is past the last quarter whose rate is known.
+    r = run({"summary", in.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("(no filing date entered: today)"), std::string::npos) << r.out;
+
+    for (const char* bad : {"13/1/2026", "soon"}) {
+        r = run({"summary", in.string(), "--filed", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("is no date (M/D/YYYY)"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(run({"summary", in.string(), "--paid"}).status, 2);
+}

@@ -410,6 +410,7 @@ TEST_F(CheckCli, DisclosuresFromFindingToPrintedStatement) {
         .gift(Part3, Donor, "Doe Family Trust; cash", 40000, "3/1/2019")
         .item("3")
         .set({part3.page, part3.a(0) + part3.c}, "X")
+        .filed("4/10/2020")  // on time: a late return's 2632(c) election would be an error
         .fill(s);
     SaveClientFileAtomically(dir / "undisclosed.rf9", s);
 
@@ -528,6 +529,25 @@ TEST_F(CheckCli, JobsAreCappedAtAMultipleOfTheProcessors) {
                           "             at most 4 per processor, more are cut to that)"),
               std::string::npos)
         << errors;
+}
+
+// A 2632(c) election ticked: an error on a late return (a return without a
+// filing date is filed today), nothing for a run that says the return was
+// filed on time; and a date that is none is a usage error.
+TEST_F(CheckCli, TheFilingDateOfTheCommandLineDecidesTheLateReturnRules) {
+    TAnswer s;
+    test::FillCompleteReturn(s);
+    test::ReturnBuilder()
+        .gift(test::Part3, test::Donor, "Doe Family Trust, EIN 12-3456789; for children; cash", 30000, "3/1/2019")
+        .set({2, lines::Page2Gifts(3, false).a(0) + lines::Page2Gifts(3, false).c}, "X")
+        .fill(s);
+    SaveClientFileAtomically(dir / "elected.rf9", s);
+    EXPECT_EQ(Run(Arg("elected.rf9") + Data()), 1) << errors;
+    EXPECT_NE(output.find("[late-election-out]"), std::string::npos) << output;
+    EXPECT_EQ(Run(Arg("elected.rf9") + Data() + " --filed 7/1/2020"), 0) << output << errors;
+    EXPECT_EQ(output.find("[late-election-out]"), std::string::npos) << output;
+    EXPECT_EQ(Run(Arg("elected.rf9") + " --filed 7/1/20x"), 2);
+    EXPECT_NE(errors.find("--filed: '7/1/20x' is no date"), std::string::npos) << errors;
 }
 
 }  // namespace

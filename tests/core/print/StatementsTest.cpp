@@ -5,6 +5,7 @@
 #include "PrintTestSupport.h"
 #include "answers/Attachments.h"
 #include "answers/Lines.h"
+#include "calc/LateReturn.h"
 #include "print/FileNoCase.h"
 #include "print/MarkerFormat.h"
 #include "print/PrtSend.h"
@@ -251,6 +252,32 @@ TEST_F(StatementJob, AttachmentsFollowTheTextStatementsWithTheirItemsAndStableNu
     const std::string reprint = Print(Select({{1, 0}}));
     EXPECT_NE(reprint.find("Statement 2 \\u8212? Appraisal of the piano"), std::string::npos);
     EXPECT_NE(reprint.find("Statement 3 \\u8212? DSUE support"), std::string::npos);
+}
+
+// A balance due paid late: the computation of penalties and interest comes
+// after the attachments as a statement of the whole return, printed with any
+// page, line by line; a balance paid on time has none.
+TEST_F(StatementJob, ALateBalanceDuePrintsItsPenaltiesAndInterestLast) {
+    store.SetText(lines::Page1::Part2Line19.page, 0, lines::Page1::Part2Line19.line, "100,000");
+    WriteAttachments(store, {{AttachmentKind::DsueSupport, "", {}, "Form 706 of Harold T. Greene."}});
+    WriteLateFacts(store, {"3/16/2026", "", false, {}});
+    const Statements found = FindStatements(store, Installed());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1].number, 2);
+    EXPECT_EQ(found[1].title, "Computation of penalties and interest (estimate)");
+    EXPECT_TRUE(IsReturnStatement(found[1]));
+    EXPECT_TRUE(SelectionRefersToStatement({found[1]}, Select({{3, 0}})));
+    const std::string all = Print(Select({{1, 0}}));
+    const size_t late =
+        all.find("Form 709 (2019) \\u8212? Statement 2 \\u8212? Computation of penalties and interest (estimate)");
+    ASSERT_NE(late, std::string::npos) << all;
+    for (const char* shown : {"Form 709, page 1, Part 2, line 19 (balance due)", "Months late: 69\\line ",
+                              "Failure-to-file penalty: $22,500.00", "Total due: $194,683.46",
+                              "The IRS will compute the penalties and interest and send its own figures."})
+        EXPECT_NE(all.find(shown, late), std::string::npos) << shown;
+
+    WriteLateFacts(store, {"7/15/2020", "", false, {}});
+    EXPECT_EQ(FindStatements(store, Installed()).size(), 1u);
 }
 
 }  // namespace

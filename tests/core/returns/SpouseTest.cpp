@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "answers/Attachments.h"
+#include "calc/LateReturn.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "returns/Spouse.h"
@@ -276,6 +277,21 @@ TEST_F(SpouseReturnTest, StatementsOfTheSplitGiftsComeAlong) {
     EXPECT_TRUE(ReadAttachments(*spouse) == carried);
     EXPECT_EQ(spouse->Text(2, 0, 38), "2");   // Ben, among the gifts made by spouse
     EXPECT_TRUE(reports.codes().empty());
+}
+
+// The couple files together as a rule: the filing date and the rates entered
+// come along; the payment date and the extension are the spouse's own.
+TEST_F(SpouseReturnTest, TheFilingDateAndTheRatesComeAlongButNotThePaymentOrTheExtension) {
+    TAnswer original;
+    consenting(original);
+    put(original, part1({2, 0, 10}, 32, "2", "Ben, son; painting", "30,000", true));
+    WriteLateFacts(original, {"3/16/2026", "4/1/2026", true, {{0, "6"}}});
+    const auto spouse = MakeSpouseReturn(original);
+    EXPECT_EQ(ReadLateFacts(*spouse), (LateFacts{"3/16/2026", "", false, {{0, "6"}}}));
+
+    // A return without late facts gives a spouse's return without them.
+    WriteLateFacts(original, {});
+    EXPECT_TRUE(ReadLateFacts(*MakeSpouseReturn(original)).empty());
 }
 
 TEST_F(SpouseReturnTest, NontaxablePortionOnScheduleDFollowsItsTransfer) {

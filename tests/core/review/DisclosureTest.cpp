@@ -243,7 +243,8 @@ TEST(Disclosure, FixReturnWritesEverySkeletonOnce) {
         .gift(Part1, Donor, "Jo Lee; son; 500 shares of Acme Corp.", 10000, "3/1/2019")
         .gift(Part1, Donor, "529 plan for Mia Lee", 20000, "3/1/2019")
         .gift(Part3, Donor, "Doe Family Trust; cash", 30000, "3/1/2019")
-        .set(column(3, 0, 'C'), "X")(s);
+        .set(column(3, 0, 'C'), "X")
+        .filed("4/10/2020")(s);  // on time: a late return's 2632(c) box is cleared instead
     test::ReportRecorder quiet;
     SettleReturn(s);
     FixReturn(s);

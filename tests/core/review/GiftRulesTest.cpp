@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ReturnBuilder.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "calc/Donees.h"
@@ -518,6 +519,8 @@ class GiftRulesAccept : public ::testing::TestWithParam<CorrectCase> {};
 TEST_P(GiftRulesAccept, NoWarning) {
     TAnswer s;
     donor(s);
+    // Correct as filed on time: a late return cannot make some of these elections.
+    test::ReturnBuilder().filed("4/10/2020")(s);
     GetParam().fill(s);
     const auto findings = review(s);
     std::vector<Finding> serious;

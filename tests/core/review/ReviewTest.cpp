@@ -282,6 +282,7 @@ TEST(Review, NoFalseAlarmsOnWhatTheChecksAllow) {
     // every gift split and every direct skip covered by its exclusion.
     TAnswer s;
     test::FillCompleteReturn(s);
+    test::ReturnBuilder().filed("4/10/2020")(s);  // on time
     consent(s);
     s.SetText(2, 0, 31, "X");
     s.SetText(2, 0, 10, "2");
