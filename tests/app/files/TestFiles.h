@@ -56,7 +56,18 @@ private slots:
     void aLockLeftByAProgramNoLongerRunning_data();
     void aLockLeftByAProgramNoLongerRunning();
     void oneFileInTwoWindowsOfOneProgram();
+    void lockPathsThatHoldNoLockFile_data();
+    void lockPathsThatHoldNoLockFile();
+    void everyNameOfAFileFindsItsOneLock();
+    void aLockThatMayStillBeHeld_data();
+    void aLockThatMayStillBeHeld();
+    void recoveryCopyOfferedWhenItsFileOpens_data();
+    void recoveryCopyOfferedWhenItsFileOpens();
+    void returnsWithoutAFileLeftInRecoveryCopies_data();
+    void returnsWithoutAFileLeftInRecoveryCopies();
     void outsideChangesAreNoticed();
+    void watchingGoesOnAfterTheFileIsReplaced_data();
+    void watchingGoesOnAfterTheFileIsReplaced();
 };
 
 class DialogsTest : public QObject {
