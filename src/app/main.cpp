@@ -30,6 +30,8 @@ constexpr const char* kHelp =
     "Qt's own options, such as -platform NAME, are accepted too.\n"
     "\n"
     "Settings: $XDG_CONFIG_HOME/Tessel_19/tessel_19.ini (default ~/.config/Tessel_19/)\n"
+    "Recovery copies of unsaved returns: $XDG_DATA_HOME/Tessel_19/recovery\n"
+    "(default ~/.local/share/Tessel_19/recovery/)\n"
     "More in the manual page (man tessel19) and in the Help menu.\n";
 
 // --help and --version are answered before the toolkit starts, so that they
