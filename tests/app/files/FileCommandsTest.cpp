@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -1474,4 +1475,27 @@ void FileCommandsTest::watchingGoesOnAfterTheFileIsReplaced() {
     f->dialogs.yesNoAnswers = {true};
     f->commands.OutsideChange();
     QCOMPARE(donor(), std::string("Edited Later"));
+}
+
+// A window edits a file only while it holds its lock: where none can be made
+// (a folder the user may not write in), the file opens read-only, saying why.
+void FileCommandsTest::aFolderWhereNoLockCanBeMadeOpensReadOnly() {
+    if (::geteuid() == 0) QSKIP("the superuser writes in any folder");
+    const std::string folder = f->client("shut");
+    fs::create_directory(folder);
+    const std::string path = folder + "/shut.rf9";
+    tessel::test::WriteBytes(path, clientFile("Shut In"));
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    f->dialogs.fileAnswers = {path};
+
+    f->commands.OpenClick();
+
+    fs::permissions(folder, fs::perms::owner_all);
+    QCOMPARE(donor(), std::string("Shut In"));
+    QVERIFY(f->doc.isReadOnly());
+    QVERIFY(!f->doc.lock());
+    const auto warnings = f->dialogs.callsOf("warning");
+    QCOMPARE(warnings.size(), size_t(1));
+    QVERIFY2(warnings[0].text.find("The lock file " + path + ".lock could not be made (") == 0, warnings[0].text.c_str());
+    QVERIFY2(warnings[0].text.find(path + " opens read-only") != std::string::npos, warnings[0].text.c_str());
 }

@@ -56,6 +56,7 @@ private slots:
     void aLockLeftByAProgramNoLongerRunning_data();
     void aLockLeftByAProgramNoLongerRunning();
     void oneFileInTwoWindowsOfOneProgram();
+    void aFolderWhereNoLockCanBeMadeOpensReadOnly();
     void lockPathsThatHoldNoLockFile_data();
     void lockPathsThatHoldNoLockFile();
     void everyNameOfAFileFindsItsOneLock();
@@ -85,6 +86,8 @@ private slots:
     void defaultFileLocations();
     void helpAndManualOpenThroughTheShell();
     void desktopShellReportsMissingFilesAndFolders();
+    void qtQuestionWithButtons_data();
+    void qtQuestionWithButtons();
     void qtFileDialogFilters();
     void helpOpensInItsOwnWindowWhenTheDesktopCannot();
     void everyPageHasItsHelpSection();
