@@ -11,6 +11,7 @@
 
 #include "app/Document.h"
 #include "app/Main.h"
+#include "files/ClientFile.h"
 #include "files/FileLock.h"
 #include "files/Recovery.h"
 #include "files/SafeFile.h"
@@ -30,6 +31,7 @@ int nextWindowNumber() {
 RecoveryKeeper::RecoveryKeeper(ReturnDocument& document, std::function<QString()> folder, QObject* parent)
     : QObject(parent), document_(document), folder_(std::move(folder)), window_(nextWindowNumber()) {
     setObjectName(QStringLiteral("recoveryKeeper"));
+    writer_.setMaxThreadCount(1);
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);
     connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
@@ -56,35 +58,62 @@ std::filesystem::path RecoveryKeeper::target() const {
     return RecoveryCopyPath(dir, platform::ToPath(document_.fileName()));
 }
 
+RecoveryKeeper::~RecoveryKeeper() {
+    writer_.waitForDone();
+}
+
 void RecoveryKeeper::writeNow() {
     timer_.stop();
     if (!document_.hasStore() || !document_.isModified()) return;
     const std::filesystem::path path = target();
     if (path.empty()) return;
     const bool titled = !document_.isUntitled() && !document_.isReadOnly();
+    const std::filesystem::path source = titled ? platform::ToPath(document_.fileName()) : std::filesystem::path();
+    const std::filesystem::path previous = written_;
+    written_ = path;
+    writer_.start([this, path, source, previous, bytes = ClientFileBytesOf(document_.store())] {
+        write(path, source, bytes);
+        // The return's copy under its old name (it was saved under another).
+        if (!previous.empty() && previous != path) RemoveRecoveryCopy(previous);
+    });
+}
+
+void RecoveryKeeper::write(const std::filesystem::path& path, const std::filesystem::path& source,
+                           const std::string& bytes) {
     try {
-        WriteRecoveryCopy(path, titled ? platform::ToPath(document_.fileName()) : std::filesystem::path(),
-                          document_.store());
+        WriteRecoveryCopyBytes(path, source, bytes);
     } catch (const FileError& e) {
-        if (!failing_) emit copyFailed(QStringLiteral("No recovery copy could be written: %1").arg(QString::fromUtf8(e.what())));
-        failing_ = true;
+        const QString message = QStringLiteral("No recovery copy could be written: %1").arg(QString::fromUtf8(e.what()));
+        QMetaObject::invokeMethod(this, [this, message] {
+            if (!failing_) emit copyFailed(message);
+            failing_ = true;
+        }, Qt::QueuedConnection);
         return;
     }
-    failing_ = false;
-    if (!written_.empty() && written_ != path) RemoveRecoveryCopy(written_);
-    written_ = path;
+    QMetaObject::invokeMethod(this, [this] { failing_ = false; }, Qt::QueuedConnection);
 }
 
 void RecoveryKeeper::keepForNextStart() {
-    writeNow();
+    // Written here and now: the program ends as soon as this returns.
+    timer_.stop();
+    writer_.waitForDone();
+    if (document_.hasStore() && document_.isModified()) {
+        if (const std::filesystem::path path = target(); !path.empty()) {
+            const bool titled = !document_.isUntitled() && !document_.isReadOnly();
+            write(path, titled ? platform::ToPath(document_.fileName()) : std::filesystem::path(),
+                  ClientFileBytesOf(document_.store()));
+            if (!written_.empty() && written_ != path) RemoveRecoveryCopy(written_);
+        }
+    }
     // Nothing the window does from now on (its end) removes the copy.
     disconnect(&document_, nullptr, this, nullptr);
-    timer_.stop();
     written_.clear();
 }
 
 void RecoveryKeeper::discard() {
     timer_.stop();
+    // After the copy being written, if any, so that it does not come back.
+    writer_.waitForDone();
     if (written_.empty()) return;
     RemoveRecoveryCopy(written_);
     written_.clear();

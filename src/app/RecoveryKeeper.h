@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -25,8 +26,12 @@ public:
     // a copy is written: the window sets its folders at start-up); an empty
     // folder keeps none.
     RecoveryKeeper(ReturnDocument& document, std::function<QString()> folder, QObject* parent);
+    // Waits for a copy being written.
+    ~RecoveryKeeper() override;
 
-    // Writes the copy now when the return has unsaved changes.
+    // Writes the copy now when the return has unsaved changes: the return's
+    // bytes are taken at once, and written (which waits for the disk) on a
+    // thread of the keeper's own, one copy after the other.
     void writeNow();
     // The program ends without closing the window (a signal): the copy is
     // written and kept, whatever happens to the window afterwards.
@@ -44,10 +49,13 @@ private:
     void onModifiedChanged(bool modified);
     void onReplaced();
     std::filesystem::path target() const;
+    // Writes the bytes taken, here or on the keeper's thread.
+    void write(const std::filesystem::path& path, const std::filesystem::path& source, const std::string& bytes);
 
     ReturnDocument& document_;
     std::function<QString()> folder_;
     QTimer timer_;
+    QThreadPool writer_;  // one thread: the copies are written in order
     std::filesystem::path written_;
     int window_;  // numbers the copies of returns without a file in this process
     bool failing_ = false;

@@ -145,6 +145,10 @@ fs::path UntitledRecoveryCopyPath(const fs::path& folder, int window) {
 }
 
 void WriteRecoveryCopy(const fs::path& copy, const fs::path& source, const TAnswer& store) {
+    WriteRecoveryCopyBytes(copy, source, ClientFileBytesOf(store));
+}
+
+void WriteRecoveryCopyBytes(const fs::path& copy, const fs::path& source, std::string_view clientFileBytes) {
     const fs::path folder = copy.parent_path();
     if (const std::string problem = PreparePrivateFolder(folder); !problem.empty()) throw FileError(problem);
     std::string note(kNoteHeading);
@@ -154,7 +158,7 @@ void WriteRecoveryCopy(const fs::path& copy, const fs::path& source, const TAnsw
     note += "\nboot=" + escaped(CurrentBootId());
     note += "\nsaved=" + localTimeNow() + "\n";
     WriteFileAtomically(notePath(copy), note, 0600);
-    WriteFileAtomically(copy, ClientFileBytesOf(store), 0600);
+    WriteFileAtomically(copy, clientFileBytes, 0600);
 }
 
 std::optional<RecoveryCopy> FindRecoveryCopy(const fs::path& folder, const fs::path& file) {

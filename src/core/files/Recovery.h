@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessel {
@@ -37,6 +38,10 @@ struct RecoveryCopy {
 // Writes the copy of `store` to `copy` (making the folder private first),
 // saying it belongs to `source` (empty: to no file). Throws FileError.
 void WriteRecoveryCopy(const std::filesystem::path& copy, const std::filesystem::path& source, const TAnswer& store);
+// The same with the client file's bytes taken already (ClientFileBytesOf), so
+// that the write (which waits for the disk) may run on another thread.
+void WriteRecoveryCopyBytes(const std::filesystem::path& copy, const std::filesystem::path& source,
+                            std::string_view clientFileBytes);
 
 // The copy of `file` in `folder`, when there is one.
 std::optional<RecoveryCopy> FindRecoveryCopy(const std::filesystem::path& folder, const std::filesystem::path& file);
