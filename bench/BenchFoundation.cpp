@@ -8,6 +8,7 @@
 
 #include "answers/Answers.h"
 #include "files/ClientFile.h"
+#include "files/Recovery.h"
 
 using namespace tessel;
 
@@ -87,5 +88,17 @@ void BM_SaveClientFileAtomically(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveClientFileAtomically)->Unit(benchmark::kMillisecond);
+
+// The recovery copy a window writes two seconds after a change, on its own
+// thread: what the user may feel after leaving a field.
+void BM_WriteRecoveryCopy(benchmark::State& state) {
+    auto store = fullReturn();
+    const auto folder = std::filesystem::temp_directory_path() / "tessel-bench-recovery";
+    const auto source = std::filesystem::temp_directory_path() / "tessel-bench-source.rf9";
+    const auto copy = RecoveryCopyPath(folder, source);
+    for (auto _ : state) WriteRecoveryCopy(copy, source, *store);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WriteRecoveryCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

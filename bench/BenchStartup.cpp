@@ -72,6 +72,8 @@ void BM_StartUpToFirstPage(benchmark::State& state) {
                QStringLiteral("offscreen:configfile=") + screens.fileName());
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    // The recovery copies too: the user's would be offered at the start.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     for (auto _ : state) {
         QProcess child;
         child.setProcessEnvironment(env);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -135,11 +136,22 @@ void WindowFiles::showInNewWindow(std::unique_ptr<TAnswer> store) {
     newWindow_(std::move(store));
 }
 
+std::string WindowFiles::recoveryFolder() {
+    return ss(window_.folders().recovery);
+}
+
+void WindowFiles::showStatus(const std::string& note) {
+    window_.statusBar()->showMessage(qs(note));
+}
+
 void WindowFiles::LoadStartReturn(const std::string& argument) {
-    if (startReturn_)
+    if (startReturn_) {
         files_.LoadNewReturn(std::move(startReturn_));
-    else
-        files_.LoadStartFile(argument);
+        return;
+    }
+    files_.LoadStartFile(argument);
+    // The program starts: what a window that ended without saving kept.
+    files_.OfferAbandonedReturns();
 }
 
 void WindowFiles::applyRecentFilesMenu(const RecentFilesMenu& menu) {

@@ -82,6 +82,8 @@ public:
     void leaveField() override;
     void applyRecentFilesMenu(const RecentFilesMenu& menu) override;
     void showInNewWindow(std::unique_ptr<TAnswer> store) override;
+    std::string recoveryFolder() override;
+    void showStatus(const std::string& note) override;
 
     // Start-up: the start return, or else the client file named by
     // `argument` or the default file.

@@ -4,13 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QLockFile>
 #include <QUndoStack>
 #include <algorithm>
 #include <array>
 
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
+#include "files/FileLock.h"
+#include "files/SafeFile.h"
 #include "platform/Services.h"
 
 namespace tessel::app {
@@ -45,12 +46,17 @@ std::array<bool*, 6> continuedFlags(TAnswer& s) {
 
 // What a file holds, to tell a change by another program from the file as
 // read or saved here (a time stamp alone misses a change within its tick).
+// Only a regular file of a client file's size is read: a pipe put in its
+// place is never waited on.
 QByteArray fingerprintOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArrayLiteral("<absent>");
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&f);
-    return hash.result();
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(platform::ToPath(path), kClientFileMaxBytes);
+    } catch (const FileError&) {
+        return QFileInfo::exists(path) ? QByteArrayLiteral("<unreadable>") : QByteArrayLiteral("<absent>");
+    }
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256);
 }
 
 StoreImage imageOf(TAnswer& store) {
@@ -189,6 +195,7 @@ ReturnDocument::ReturnDocument(QObject* parent)
     : QObject(parent), undo_(new QUndoStack(this)), watcher_(new QFileSystemWatcher(this)) {
     setObjectName(QStringLiteral("returnDocument"));
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &ReturnDocument::onFileChanged);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ReturnDocument::onFileChanged);
     undo_->setObjectName(QStringLiteral("undoStack"));
     connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) {
         // Saved, or back where it was saved: nothing is lost any more.
@@ -295,7 +302,7 @@ void ReturnDocument::saveTo(const std::string& path) {
     if (QString::fromStdString(path) == fileName_) watchFile();
 }
 
-void ReturnDocument::setFile(const QString& name, std::shared_ptr<QLockFile> lock) {
+void ReturnDocument::setFile(const QString& name, std::shared_ptr<FileLock> lock) {
     lock_ = std::move(lock);
     setFileName(name);
     if (readOnly_) {
@@ -305,13 +312,31 @@ void ReturnDocument::setFile(const QString& name, std::shared_ptr<QLockFile> loc
     watchFile();
 }
 
+void ReturnDocument::releaseLock() {
+    if (lock_) lock_->release();
+}
+
 void ReturnDocument::watchFile() {
     if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
     diskStamp_.clear();
     acknowledged_.clear();
     if (fileName_.isEmpty()) return;
     diskStamp_ = fingerprintOf(fileName_);
-    if (QFileInfo::exists(fileName_)) watcher_->addPath(fileName_);
+    rearmWatch();
+}
+
+void ReturnDocument::rearmWatch() {
+    // The watcher follows the file it found at the name: one deleted, or
+    // replaced by renaming another over it, is dropped or watched no more.
+    // Its folder is watched too, and every change there watches the file
+    // at the name anew.
+    const QFileInfo info(fileName_);
+    const QString canonical = info.canonicalFilePath();
+    const QString folder = QFileInfo(canonical.isEmpty() ? info.absoluteFilePath() : canonical).absolutePath();
+    if (!watcher_->directories().contains(folder) && QFileInfo(folder).isDir()) watcher_->addPath(folder);
+    if (watcher_->files().contains(fileName_)) watcher_->removePath(fileName_);
+    if (info.exists()) watcher_->addPath(fileName_);
 }
 
 bool ReturnDocument::changedOnDisk() const {
@@ -324,10 +349,9 @@ void ReturnDocument::keepOwnVersion() {
 }
 
 void ReturnDocument::onFileChanged() {
-    // A file written by renaming a new one over it is no longer watched.
-    if (!fileName_.isEmpty() && !watcher_->files().contains(fileName_) && QFileInfo::exists(fileName_))
-        watcher_->addPath(fileName_);
-    if (fileName_.isEmpty() || diskStamp_.isEmpty()) return;
+    if (fileName_.isEmpty()) return;
+    rearmWatch();
+    if (diskStamp_.isEmpty()) return;
     const QByteArray now = fingerprintOf(fileName_);
     if (now == diskStamp_ || now == acknowledged_) return;
     acknowledged_ = now;  // told once for each change

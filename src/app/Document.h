@@ -23,8 +23,11 @@
 #include "review/Review.h"
 
 class QFileSystemWatcher;
-class QLockFile;
 class QUndoStack;
+
+namespace tessel {
+class FileLock;
+}
 
 namespace tessel::platform {
 class BusyCursor;
@@ -76,7 +79,7 @@ public:
         QString recovered;  // what a recovery lost; empty: read whole
         // The lock held on the file (none: opened read-only, no file, or a
         // folder where no lock can be written).
-        std::shared_ptr<QLockFile> lock;
+        std::shared_ptr<FileLock> lock;
         // Another window holds the file: this one may not save over it.
         bool readOnly = false;
     };
@@ -114,8 +117,11 @@ public:
     bool isUntitled() const { return IsUntitled(fileName_.toStdString()); }
     // Save As wrote the return to `name`, whose lock is now the return's (the
     // old file's lock is given up; a read-only return is no longer one).
-    void setFile(const QString& name, std::shared_ptr<QLockFile> lock);
-    const std::shared_ptr<QLockFile>& lock() const { return lock_; }
+    void setFile(const QString& name, std::shared_ptr<FileLock> lock);
+    const std::shared_ptr<FileLock>& lock() const { return lock_; }
+    // The program ends (a signal): the lock goes at once, whoever else
+    // shares it; the return stays as it is.
+    void releaseLock();
     // Opened while another window held the file: Save asks for another name.
     bool isReadOnly() const { return readOnly_; }
 
@@ -175,6 +181,8 @@ private:
     // Watches the file named now and takes its present contents as the ones
     // read or saved.
     void watchFile();
+    // Watches the file at its name again, and its folder.
+    void rearmWatch();
     void onFileChanged();
 
     std::unique_ptr<TAnswer> store_;
@@ -184,7 +192,7 @@ private:
     std::vector<Finding> reviewed_;
     std::vector<Finding> findings_;
     QString fileName_;
-    std::shared_ptr<QLockFile> lock_;
+    std::shared_ptr<FileLock> lock_;
     bool readOnly_ = false;
     QFileSystemWatcher* watcher_ = nullptr;
     QByteArray diskStamp_;      // the file's fingerprint when read or saved

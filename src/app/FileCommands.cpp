@@ -1,7 +1,6 @@
 #include "app/FileCommands.h"
 
 #include <QFileInfo>
-#include <QLockFile>
 #include <QString>
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,9 @@
 #include "errors/Codes.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
+#include "files/FileLock.h"
+#include "files/Recovery.h"
+#include "platform/Services.h"
 
 namespace tessel::app {
 
@@ -43,10 +45,11 @@ std::string namePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The same file, named in two ways (a relative and an absolute path).
+// The same file, named in two ways (a relative and an absolute path, a link
+// and its target).
 bool sameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    return CanonicalFilePath(platform::ToPath(a)) == CanonicalFilePath(platform::ToPath(b));
 }
 
 // Shows the wait cursor for a scope; restore() ends it early.
@@ -232,38 +235,158 @@ bool FileCommands::lockForOpening(const std::string& path, FileLocking& locking)
         return true;
     }
     const LockHolder holder = HolderOf(file);
+    const QString who = QString::fromStdString(holder.who);
+    bool takeOver = false;
     switch (holder.state) {
         case LockHolder::State::Held:
-            if (!dialogs_.askYesNo(HeldLockQuestion(file, holder.who).toStdString())) return false;
+            if (dialogs_.choose(HeldLockQuestion(file, who).toStdString(), {kReadOnlyChoice, kCancelChoice}, 0, 1) != 0)
+                return false;
             locking.readOnly = true;
             return true;
-        case LockHolder::State::Stale:
-            if (!dialogs_.askYesNo(StaleLockQuestion(file, holder.who).toStdString())) return false;
+        case LockHolder::State::Uncertain:
+            // It may run still, here under another account or on another
+            // computer: only the user can tell, and reading is the safe guess.
+            switch (dialogs_.choose(UncertainLockQuestion(file, holder).toStdString(),
+                                    {kReadOnlyChoice, kTakeOverChoice, kCancelChoice}, 0, 2)) {
+                case 0:
+                    locking.readOnly = true;
+                    return true;
+                case 1:
+                    takeOver = true;
+                    break;
+                default:
+                    return false;
+            }
             break;
+        case LockHolder::State::NotALock:
+            // Never read, never removed: someone put it there.
+            dialogs_.warning(NotALockMessage(file, holder).toStdString());
+            locking.readOnly = true;
+            return true;
+        case LockHolder::State::Gone:  // taken over without a question
         case LockHolder::State::Free:
             break;
     }
-    locking.lock = TakeLock(file);
-    // Taken by another window in the meantime: it is that window's.
-    if (!locking.lock && HolderOf(file).state == LockHolder::State::Held) locking.readOnly = true;
+    std::string why;
+    std::unique_ptr<FileLock> taken = FileLock::Take(platform::ToPath(file), takeOver, &why);
+    if (!taken) {
+        // Taken by another window meanwhile, or no lock can be made (a
+        // read-only folder): a window without the lock does not edit.
+        dialogs_.warning(why + "\n\n" + path + " opens read-only: you can save it only under another name.");
+        locking.readOnly = true;
+        return true;
+    }
+    if (holder.state == LockHolder::State::Gone) host_.showStatus(TakenOverNote(file, who).toStdString());
+    locking.lock = std::move(taken);
     return true;
 }
 
-std::shared_ptr<QLockFile> FileCommands::lockForSaving(const std::string& path, bool& refused) {
+std::shared_ptr<FileLock> FileCommands::lockForSaving(const std::string& path, bool& refused) {
     refused = false;
     const QString file = QString::fromStdString(path);
     if (doc().lock() && sameFile(doc().fileName(), file)) return doc().lock();
-    const LockHolder holder = HolderOf(file);
-    if (holder.state == LockHolder::State::Held) {
-        dialogs_.error(QStringLiteral("%1 is open in %2. Save the return under another name, or close it there first.")
-                           .arg(file, holder.who)
-                           .toStdString());
+    const auto refusal = [&](const LockHolder& holder) -> std::string {
+        const QString who = QString::fromStdString(holder.who);
+        switch (holder.state) {
+            case LockHolder::State::Held:
+                return QStringLiteral("%1 is open in %2. Save the return under another name, or close it there first.")
+                    .arg(file, who)
+                    .toStdString();
+            case LockHolder::State::Uncertain:
+                return QStringLiteral("%1 is locked by %2. Save the return under another name, or close it there first.")
+                    .arg(file, who)
+                    .toStdString();
+            case LockHolder::State::NotALock:
+                return QStringLiteral("The lock file %1 is %2, not a lock file this program wrote. Save the return "
+                                      "under another name, or remove %1 first.")
+                    .arg(LockFileOf(file), who)
+                    .toStdString();
+            case LockHolder::State::Gone:
+            case LockHolder::State::Free:
+                break;
+        }
+        return {};
+    };
+    if (const std::string no = refusal(HolderOf(file)); !no.empty()) {
+        dialogs_.error(no);
         refused = true;
         return nullptr;
     }
-    // No lock where none can be written (a read-only folder): the save then
-    // reports why it cannot write either.
-    return TakeLock(file);
+    std::string why;
+    std::shared_ptr<FileLock> lock = FileLock::Take(platform::ToPath(file), false, &why);
+    if (!lock) {
+        // Taken meanwhile: refused as above. No lock where none can be made
+        // (a folder that is missing): the save then reports why it cannot
+        // write either.
+        if (const std::string no = refusal(HolderOf(file)); !no.empty()) {
+            dialogs_.error(no);
+            refused = true;
+        }
+    }
+    return lock;
+}
+
+bool FileCommands::offerRecoveryCopy(const std::string& path, std::unique_ptr<TAnswer>& store) {
+    const std::string folder = host_.recoveryFolder();
+    if (folder.empty()) return false;
+    const std::optional<RecoveryCopy> copy = FindRecoveryCopy(folder, path);
+    if (!copy) return false;
+    const std::string question = path + " has changes that were never saved: a window that ended without saving "
+                                        "kept them in a recovery copy (" + copy->savedAt + ", " + copy->copy.string() +
+                                 ").\n\nRestore them, open the file as it was last saved (the copy is kept), or "
+                                 "discard the copy?";
+    switch (dialogs_.choose(question, {kRestoreChoice, kOpenAsSavedChoice, kDiscardChoice}, 0, 1)) {
+        case 0: {
+            auto restored = std::make_unique<TAnswer>();
+            if (ReadRecoveryCopy(*copy, *restored)) {
+                store = std::move(restored);
+                return true;
+            }
+            dialogs_.error("The recovery copy " + copy->copy.string() + " could not be read; " + path +
+                           " opens as it was last saved, and the copy is kept.");
+            SetRecoveryCopyAside(*copy);
+            return false;
+        }
+        case 2:
+            RemoveRecoveryCopy(copy->copy);
+            return false;
+        default: {
+            // Kept under a name of its own, so that this window's copy does
+            // not take its place; it opens with File > Open.
+            const std::filesystem::path kept = SetRecoveryCopyAside(*copy);
+            if (!kept.empty()) host_.showStatus("The recovery copy of " + path + " is kept as " + kept.string() + ".");
+            return false;
+        }
+    }
+}
+
+void FileCommands::OfferAbandonedReturns() {
+    const std::string folder = host_.recoveryFolder();
+    if (folder.empty()) return;
+    for (const RecoveryCopy& copy : AbandonedUntitledCopies(folder)) {
+        auto store = std::make_unique<TAnswer>();
+        if (!ReadRecoveryCopy(copy, *store)) continue;
+        std::string name = ProposedSaveName(*store);
+        name = name == kUntitledFile ? std::string("without a name") : "\"" + RemoveExtension(name) + "\"";
+        const std::string question = "A return " + name + " that was never saved was kept in a recovery copy (" +
+                                     copy.savedAt + ", " + copy.copy.string() +
+                                     ") when its window ended.\n\nRestore it, keep the copy for later, or discard it?";
+        switch (dialogs_.choose(question, {kRestoreChoice, "Keep for Later", kDiscardChoice}, 0, 1)) {
+            case 0:
+                // Shown before the copy goes: its window keeps a copy of its own at once.
+                if (doc().isUntitled() && !doc().isModified())
+                    doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = true, .recovered = {}, .lock = {}, .readOnly = false});
+                else
+                    host_.showInNewWindow(std::move(store));
+                RemoveRecoveryCopy(copy.copy);
+                break;
+            case 2:
+                RemoveRecoveryCopy(copy.copy);
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 void FileCommands::OutsideChange() {
@@ -298,9 +421,13 @@ void FileCommands::OutsideChange() {
 
 bool FileCommands::installOpened(std::unique_ptr<TAnswer> store, const std::string& path) {
     FileLocking locking;
+    const bool ownLock = doc().lock() && sameFile(doc().fileName(), QString::fromStdString(path));
     if (!lockForOpening(path, locking)) return false;
+    // A copy is offered only to the window that has just taken the lock: the
+    // copy of a file open in another window is that window's.
+    const bool restored = locking.lock && !ownLock && offerRecoveryCopy(path, store);
     doc().replaceReturn(std::move(store), {.fileName = QString::fromStdString(path),
-                                           .unsaved = false,
+                                           .unsaved = restored,
                                            .recovered = {},
                                            .lock = locking.lock,
                                            .readOnly = locking.readOnly});
@@ -454,7 +581,7 @@ bool FileCommands::saveAs() {
                 go = dialogs_.askYesNo(path + " already exists.\nDo you want to replace it?");
         }
         bool refused = false;
-        std::shared_ptr<QLockFile> lock;
+        std::shared_ptr<FileLock> lock;
         if (go) lock = lockForSaving(path, refused);
         if (go && !refused) {
             saved = writeFile(path);
@@ -574,7 +701,7 @@ void FileCommands::ImportLastYear() {
             write = dialogs_.askYesNo(target + " already exists.\nDo you want to replace it with the imported return?");
         if (!write) return;
         bool refused = false;
-        std::shared_ptr<QLockFile> lock = lockForSaving(target, refused);
+        std::shared_ptr<FileLock> lock = lockForSaving(target, refused);
         if (refused) return;
         std::string failure;
         {

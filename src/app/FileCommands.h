@@ -19,9 +19,8 @@
 #include "platform/FileDialogs.h"
 #include "returns/Spouse.h"
 
-class QLockFile;
-
 namespace tessel {
+class FileLock;
 class TAnswer;
 }
 
@@ -97,7 +96,20 @@ public:
     // Shows `store` in a new main window, as a new return with unsaved
     // changes; the return of this window stays as it is.
     virtual void showInNewWindow(std::unique_ptr<TAnswer> store) = 0;
+    // The folder of the recovery copies; empty: none are kept.
+    virtual std::string recoveryFolder() = 0;
+    // A note in the window's status bar.
+    virtual void showStatus(const std::string& note) = 0;
 };
+
+// The buttons of the offer of a recovery copy when its file is opened.
+inline constexpr const char* kRestoreChoice = "Restore";
+inline constexpr const char* kOpenAsSavedChoice = "Open as Saved";
+inline constexpr const char* kDiscardChoice = "Discard";
+// The buttons of the question about a lock another window holds.
+inline constexpr const char* kReadOnlyChoice = "Open Read-Only";
+inline constexpr const char* kTakeOverChoice = "Take Over the Lock";
+inline constexpr const char* kCancelChoice = "Cancel";
 
 class FileCommands {
 public:
@@ -130,6 +142,10 @@ public:
     // spouse's): it is the return, untitled and with unsaved changes, as
     // nothing of it is on disk yet; no start file is read.
     void LoadNewReturn(std::unique_ptr<TAnswer> store);
+    // Start-up of the program's first window: offers each return without a
+    // file that a window ended without saving left in a recovery copy
+    // (restored in this window when it shows nothing yet, else in a new one).
+    void OfferAbandonedReturns();
 
     // The first steps of closing the window: leave the field and, with
     // unsaved changes, ask the save question. False when the window must stay
@@ -180,13 +196,17 @@ private:
     // no longer running is taken over when the user agrees. False: the file
     // is not to be opened.
     struct FileLocking {
-        std::shared_ptr<QLockFile> lock;
+        std::shared_ptr<FileLock> lock;
         bool readOnly = false;
     };
     bool lockForOpening(const std::string& path, FileLocking& locking);
     // The lock of a file about to be written under a new name; `refused`
-    // (with the reason shown) when another window holds it.
-    std::shared_ptr<QLockFile> lockForSaving(const std::string& path, bool& refused);
+    // (with the reason shown) when another window holds it or its lock's
+    // path holds something else.
+    std::shared_ptr<FileLock> lockForSaving(const std::string& path, bool& refused);
+    // A recovery copy of `path`, just locked by this window, is offered:
+    // true when the user restored it into `store`.
+    bool offerRecoveryCopy(const std::string& path, std::unique_ptr<TAnswer>& store);
     // Writes the return to `path` (asking first when it is the return's own
     // file and another program changed it); false (with the failure shown)
     // when it was not written.

@@ -1,73 +1,53 @@
 #include "app/FileLock.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QTemporaryDir>
+
+#include "platform/Services.h"
 
 namespace tessel::app {
 
-QString LockFileOf(const QString& file) {
-    return file + QStringLiteral(".lock");
-}
-
 namespace {
 
-QString describe(qint64 pid, const QString& host, const QString& app) {
-    const QString program = app.isEmpty() ? QStringLiteral("another program") : app;
-    return host.isEmpty() ? QStringLiteral("%1 (process %2)").arg(program).arg(pid)
-                          : QStringLiteral("%1 (process %2 on %3)").arg(program).arg(pid).arg(host);
-}
-
-// Whether the program named in a lock file still runs. QLockFile knows how to
-// tell (the process, its name, the computer) and removes a stale lock of its
-// own accord when it takes one; asked on a copy of the lock file, it answers
-// without touching the real one.
-bool stillRunning(const QString& lockFile) {
-    QTemporaryDir probeDir;
-    if (!probeDir.isValid()) return true;
-    const QString copy = probeDir.filePath(QStringLiteral("probe.lock"));
-    if (!QFile::copy(lockFile, copy)) return true;
-    QLockFile probe(copy);
-    probe.setStaleLockTime(0);  // age alone does not make a lock stale
-    const bool taken = probe.tryLock(0);
-    if (taken) probe.unlock();
-    return !taken;
+QString native(const QString& file) {
+    return QDir::toNativeSeparators(file);
 }
 
 }  // namespace
 
-LockHolder HolderOf(const QString& file) {
-    const QString lockFile = LockFileOf(file);
-    if (!QFileInfo::exists(lockFile)) return {};
-    QLockFile lock(lockFile);
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    // An empty or damaged lock file names nobody: stale.
-    if (!lock.getLockInfo(&pid, &host, &app)) return {LockHolder::State::Stale, QStringLiteral("an unknown program")};
-    return {stillRunning(lockFile) ? LockHolder::State::Held : LockHolder::State::Stale, describe(pid, host, app)};
+QString LockFileOf(const QString& file) {
+    return QString::fromStdString(LockPathOf(platform::ToPath(file)).string());
 }
 
-std::shared_ptr<QLockFile> TakeLock(const QString& file) {
-    auto lock = std::make_shared<QLockFile>(LockFileOf(file));
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) return lock;
-    if (lock->error() == QLockFile::LockFailedError && HolderOf(file).state == LockHolder::State::Stale &&
-        lock->removeStaleLockFile() && lock->tryLock(0))
-        return lock;
-    return nullptr;
+LockHolder HolderOf(const QString& file) {
+    return tessel::HolderOf(platform::ToPath(file));
 }
 
 QString HeldLockQuestion(const QString& file, const QString& who) {
     return QStringLiteral("%1 is open in %2.\n\nOpen it read-only? You can then save it only under another name.")
-        .arg(QDir::toNativeSeparators(file), who);
+        .arg(native(file), who);
 }
 
-QString StaleLockQuestion(const QString& file, const QString& who) {
-    return QStringLiteral("%1 was left locked by %2, which is no longer running.\n\nOpen it and take the lock over?")
-        .arg(QDir::toNativeSeparators(file), who);
+QString UncertainLockQuestion(const QString& file, const LockHolder& holder) {
+    const QString who = QString::fromStdString(holder.who);
+    const QString why = holder.elsewhere
+                            ? QStringLiteral("%1 is locked by %2, on another computer, which may still have it open.")
+                                  .arg(native(file), who)
+                            : QStringLiteral("%1 is locked by %2, which may still have it open.").arg(native(file), who);
+    return why + QStringLiteral(
+                     "\n\nOpen it read-only? You can then save it only under another name. Take the lock over only "
+                     "when you know that nobody edits the file there: two windows saving one file lose each "
+                     "other's work.");
+}
+
+QString NotALockMessage(const QString& file, const LockHolder& holder) {
+    return QStringLiteral(
+               "The lock file %1 is %2, not a lock file this program wrote, and is left alone.\n\n"
+               "%3 opens read-only: you can save it only under another name. Remove %1 to edit the file.")
+        .arg(native(LockFileOf(file)), QString::fromStdString(holder.who), native(file));
+}
+
+QString TakenOverNote(const QString& file, const QString& who) {
+    return QStringLiteral("Took over the lock of %1 left by %2, which no longer runs.").arg(native(file), who);
 }
 
 }  // namespace tessel::app

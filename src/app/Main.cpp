@@ -737,7 +737,8 @@ void MainWindow::FormCreate(const QStringList& arguments) {
                 dataFolder + QStringLiteral("RTF"),
                 dataFolder + QStringLiteral("DAT"),
                 dataFolder + QStringLiteral("PDF"),
-                dataFolder + QStringLiteral("PSF")};
+                dataFolder + QStringLiteral("PSF"),
+                folders.recoveryFolder()};
     // The start values; the settings file, read at `starting`, may change them.
     settings_ = SettingsValues{};
     settings_.ClientFolder = folders.clientFolder().toStdString();

@@ -90,6 +90,7 @@ public:
         QString dat;       // printed fields' tables
         QString pdf;       // publications
         QString psf;       // page layouts
+        QString recovery;  // the recovery copies of unsaved returns
     };
     const ProgramFolders& folders() const { return folders_; }
     void setFolders(const ProgramFolders& folders) { folders_ = folders; }

@@ -11,6 +11,7 @@
 #include "app/ErrorDlg.h"
 #include "app/ExplainPanel.h"
 #include "app/Main.h"
+#include "app/RecoveryKeeper.h"
 #include "app/ReviewPane.h"
 
 namespace tessel::app {
@@ -30,6 +31,7 @@ WindowKit DesktopWindowKit() {
 
 std::unique_ptr<MainWindow> OpenMainWindow(const std::shared_ptr<const WindowKit>& kit, WindowStart start) {
     auto window = std::make_unique<MainWindow>(kit->services);
+    InstallRecoveryKeeper(*window);
     InstallPrinting(*window, kit->printing(window.get()));
     WindowFiles* files = InstallFileCommands(*window, kit->files(window.get()));
     files->setNewWindowOpener([kit, opener = window.get()](std::unique_ptr<TAnswer> store) {

@@ -3,11 +3,13 @@
 #include "app/Main.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/Program.h"
+#include "app/RecoveryKeeper.h"
 #include "files/ClientFile.h"
 
 namespace {
@@ -28,6 +30,8 @@ constexpr const char* kHelp =
     "Qt's own options, such as -platform NAME, are accepted too.\n"
     "\n"
     "Settings: $XDG_CONFIG_HOME/Tessel_19/tessel_19.ini (default ~/.config/Tessel_19/)\n"
+    "Recovery copies of unsaved returns: $XDG_DATA_HOME/Tessel_19/recovery\n"
+    "(default ~/.local/share/Tessel_19/recovery/)\n"
     "More in the manual page (man tessel19) and in the Help menu.\n";
 
 // --help and --version are answered before the toolkit starts, so that they
@@ -81,6 +85,14 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
     if (const int status = checkArguments(arguments); status >= 0) return status;
+    // A logout, kill or Ctrl+C: every window keeps its unsaved return in its
+    // recovery copy and gives up its lock; then the program ends as the
+    // signal would have ended it.
+    tessel::app::InstallTerminationHandler([](int signal) {
+        tessel::app::EndWindowsForSignal();
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    });
     const auto window = tessel::app::StartMainWindow(arguments);
     return app.exec();
 }

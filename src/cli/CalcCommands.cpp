@@ -17,6 +17,7 @@
 #include "answers/Misc.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
+#include "files/FileLock.h"
 #include "returns/Spouse.h"
 #include "returns/Summary.h"
 
@@ -56,6 +57,40 @@ bool ReadLateDate(const Args& args, size_t& i, LateDates& dates, std::string& wr
 int UsageError(const std::string& command, const std::string& usage, const std::string& message) {
     std::cerr << "tessel19-cli " << command << ": " << message << "\n" << usage;
     return 2;
+}
+
+bool WriteOutput(const std::string& path, TAnswer& store) {
+    std::string why;
+    const std::unique_ptr<FileLock> lock = FileLock::Take(path, false, &why);
+    if (!lock) {
+        const LockHolder holder = HolderOf(path);
+        switch (holder.state) {
+            case LockHolder::State::Held:
+                std::cerr << "tessel19-cli: " << path << " is open in " << holder.who
+                          << "; nothing written (close it there, or name another file)" << std::endl;
+                return false;
+            case LockHolder::State::Uncertain:
+                std::cerr << "tessel19-cli: " << path << " is locked by " << holder.who
+                          << ", which may have it open; nothing written (name another file)" << std::endl;
+                return false;
+            case LockHolder::State::NotALock:
+                std::cerr << "tessel19-cli: the lock file " << LockPathOf(path).string() << " is " << holder.who
+                          << ", not a lock file; nothing written to " << path << std::endl;
+                return false;
+            case LockHolder::State::Gone:
+            case LockHolder::State::Free:
+                // No lock can be made there (a missing or read-only folder):
+                // the write says why it fails too.
+                break;
+        }
+    }
+    try {
+        SaveClientFileAtomically(path, store);
+    } catch (const FileError& e) {
+        std::cerr << "tessel19-cli: " << e.what() << std::endl;
+        return false;
+    }
+    return true;
 }
 
 bool ReadInput(const std::string& path, TAnswer& store, bool recover) {
@@ -105,13 +140,7 @@ int CalcCommand(const Args& args) {
     TAnswer store;
     if (!ReadInput(files[0], store, recover)) return 1;
     for (int pass = 0; pass < passes; ++pass) store.Calculate();
-    try {
-        SaveClientFileAtomically(files[1], store);
-    } catch (const FileError& e) {
-        std::cerr << "tessel19-cli: " << e.what() << std::endl;
-        return 1;
-    }
-    return 0;
+    return WriteOutput(files[1], store) ? 0 : 1;
 }
 
 int SpouseCommand(const Args& args) {
@@ -146,13 +175,7 @@ int SpouseCommand(const Args& args) {
         for (const std::string& m : e.missing()) std::cerr << "  " << m << "\n";
         return 1;
     }
-    try {
-        SaveClientFileAtomically(files[1], *spouse);
-    } catch (const FileError& e) {
-        std::cerr << "tessel19-cli: " << e.what() << std::endl;
-        return 1;
-    }
-    return 0;
+    return WriteOutput(files[1], *spouse) ? 0 : 1;
 }
 
 namespace {

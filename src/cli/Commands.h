@@ -37,6 +37,13 @@ int UsageError(const std::string& command, const std::string& usage, const std::
 // goes on with what could be read, and says so.
 bool ReadInput(const std::string& path, TAnswer& store, bool recover);
 
+// Writes the return a command made to the client file `path`, holding the
+// file's lock while it writes, as a window does. A file that a window holds
+// (or whose lock's path holds something that is no lock file) is not
+// written: standard error names the holder. False when nothing was written,
+// said on standard error; the command then exits 1.
+bool WriteOutput(const std::string& path, TAnswer& store);
+
 // The print templates (RTF/) and tab files (DAT/) of the page data in
 // `folder` (a --data option), or when it is empty in the installed page data:
 // beside the program when it has RTF/ there, else ../share/tessel19/.

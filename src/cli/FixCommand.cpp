@@ -110,12 +110,7 @@ int FixCommand(const Args& args) {
     SettleReturn(store);
     if (!only.empty() && !onlyNamesFixes(files[0], store, only)) return 2;
     const std::vector<AppliedFix> applied = FixReturn(store, only);
-    try {
-        SaveClientFileAtomically(files[1], store);
-    } catch (const FileError& e) {
-        std::cerr << "tessel19-cli: " << e.what() << std::endl;
-        return 1;
-    }
+    if (!WriteOutput(files[1], store)) return 1;
     // The texts are entries: control characters in them are shown, not sent.
     std::ostringstream out;
     for (const AppliedFix& a : applied) {

@@ -19,6 +19,9 @@ QString FakeFolders::lastYearFolder() const {
 QString FakeFolders::tempFolder() const {
     return root + QStringLiteral("/tmp/Tessel_19");
 }
+QString FakeFolders::recoveryFolder() const {
+    return root + QStringLiteral("/data/Tessel_19/recovery");
+}
 bool FakeFolders::makeFolder(const QString& path) {
     return QDir().mkpath(path);
 }
@@ -116,7 +119,7 @@ int FakeShell::open(const std::string& target, const std::string& workingFolder)
 
 std::optional<std::string> FakeFileDialogs::nextFile(const std::string& kind,
                                                      const FileDialogOptions& options) {
-    calls.push_back({kind, options, {}});
+    calls.push_back({kind, options, {}, {}, -1});
     if (fileAnswers.empty()) {
         ++unexpected;
         return std::nullopt;
@@ -143,7 +146,7 @@ std::optional<std::string> FakeFileDialogs::chooseFolder(const std::string& titl
 }
 
 FileDialogs::Answer FakeFileDialogs::askYesNoCancel(const std::string& text) {
-    calls.push_back({"question", {}, text});
+    calls.push_back({"question", {}, text, {}, -1});
     if (questionAnswers.empty()) {
         ++unexpected;
         return Answer::Cancel;
@@ -154,7 +157,7 @@ FileDialogs::Answer FakeFileDialogs::askYesNoCancel(const std::string& text) {
 }
 
 bool FakeFileDialogs::askYesNo(const std::string& text) {
-    calls.push_back({"yesno", {}, text});
+    calls.push_back({"yesno", {}, text, {}, -1});
     if (yesNoAnswers.empty()) {
         ++unexpected;
         return false;
@@ -164,12 +167,24 @@ bool FakeFileDialogs::askYesNo(const std::string& text) {
     return a;
 }
 
+int FakeFileDialogs::choose(const std::string& text, const std::vector<std::string>& buttons, int defaultButton,
+                            int escapeButton) {
+    calls.push_back({"choice", {}, text, buttons, defaultButton});
+    if (choiceAnswers.empty()) {
+        ++unexpected;
+        return escapeButton;
+    }
+    const int a = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return a;
+}
+
 void FakeFileDialogs::warning(const std::string& text) {
-    calls.push_back({"warning", {}, text});
+    calls.push_back({"warning", {}, text, {}, -1});
 }
 
 void FakeFileDialogs::error(const std::string& text) {
-    calls.push_back({"error", {}, text});
+    calls.push_back({"error", {}, text, {}, -1});
 }
 
 void FakeFileDialogs::setWaitCursor(bool on) {

@@ -53,6 +53,7 @@ public:
     QString lastYearFolder() const override;
     QString tempFolder() const override;
     QString programFolder() const override { return program; }
+    QString recoveryFolder() const override;
     bool makeFolder(const QString& path) override;
 };
 
@@ -159,14 +160,17 @@ public:
 class FakeFileDialogs : public FileDialogs {
 public:
     struct Call {
-        std::string kind;           // "open", "save", "folder", "question", "yesno", "warning", "error"
+        std::string kind;           // "open", "save", "folder", "question", "yesno", "choice", "warning", "error"
         FileDialogOptions options;  // file dialogs; title and initialDir for "folder"
         std::string text;           // message boxes
+        std::vector<std::string> buttons;  // "choice": its buttons
+        int defaultButton = -1;            // "choice": the one Enter chooses
     };
 
     std::deque<std::optional<std::string>> fileAnswers;  // open, save and folder dialogs in turn
     std::deque<Answer> questionAnswers;
     std::deque<bool> yesNoAnswers;
+    std::deque<int> choiceAnswers;  // the index of the button chosen
 
     std::vector<Call> calls;
     int unexpected = 0;
@@ -179,6 +183,9 @@ public:
                                             const std::string& startFolder) override;
     Answer askYesNoCancel(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
+    // With no answer queued: the escape button, counted as unexpected.
+    int choose(const std::string& text, const std::vector<std::string>& buttons, int defaultButton,
+               int escapeButton) override;
     void warning(const std::string& text) override;
     void error(const std::string& text) override;
     void setWaitCursor(bool on) override;

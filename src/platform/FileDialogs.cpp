@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace tessel::platform {
@@ -93,6 +94,20 @@ FileDialogs::Answer QtFileDialogs::askYesNoCancel(const std::string& text) {
 bool QtFileDialogs::askYesNo(const std::string& text) {
     return QMessageBox::warning(parent_, kWarningCaption, q(text), QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+int QtFileDialogs::choose(const std::string& text, const std::vector<std::string>& buttons, int defaultButton,
+                          int escapeButton) {
+    QMessageBox box(QMessageBox::Warning, kWarningCaption, q(text), QMessageBox::NoButton, parent_);
+    std::vector<QPushButton*> shown;
+    for (const std::string& b : buttons) shown.push_back(box.addButton(q(b), QMessageBox::ActionRole));
+    const auto at = [&](int i) { return i >= 0 && i < static_cast<int>(shown.size()) ? shown[static_cast<size_t>(i)] : nullptr; };
+    if (QPushButton* d = at(defaultButton)) box.setDefaultButton(d);
+    if (QPushButton* e = at(escapeButton)) box.setEscapeButton(e);
+    box.exec();
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (box.clickedButton() == shown[i]) return static_cast<int>(i);
+    return escapeButton;
 }
 
 void QtFileDialogs::warning(const std::string& text) {

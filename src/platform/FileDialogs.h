@@ -44,6 +44,11 @@ public:
     virtual Answer askYesNoCancel(const std::string& text) = 0;
     // A warning box with Yes and No.
     virtual bool askYesNo(const std::string& text) = 0;
+    // A question with the buttons `buttons`, in that order: the index of the
+    // one chosen. Enter chooses `defaultButton`; Escape (or closing the box)
+    // chooses `escapeButton`, or gives -1 when that is -1.
+    virtual int choose(const std::string& text, const std::vector<std::string>& buttons, int defaultButton,
+                       int escapeButton) = 0;
     // A warning box with an OK button.
     virtual void warning(const std::string& text) = 0;
     // The message of a failure that ended a command (a file that cannot be
@@ -71,6 +76,8 @@ public:
                                             const std::string& startFolder) override;
     Answer askYesNoCancel(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
+    int choose(const std::string& text, const std::vector<std::string>& buttons, int defaultButton,
+               int escapeButton) override;
     void warning(const std::string& text) override;
     void error(const std::string& text) override;
     void setWaitCursor(bool on) override;

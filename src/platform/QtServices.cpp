@@ -89,6 +89,9 @@ public:
     QString tempFolder() const override {
         return QStringLiteral("C:\\Harrow\\Tessel_19\\Temp");
     }
+    QString recoveryFolder() const override {
+        return QStringLiteral("C:\\Harrow\\Tessel_19\\Recovery");
+    }
     QString programFolder() const override {
         const QString exe = withDelimiter(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
         // A developer build runs from the source tree's data.
@@ -110,6 +113,11 @@ public:
     }
     QString tempFolder() const override {
         return QString::fromStdString(UserTemporaryFolder().string());
+    }
+    // $XDG_DATA_HOME/Tessel_19/recovery (~/.local/share/Tessel_19/recovery).
+    QString recoveryFolder() const override {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+               QStringLiteral("/Tessel_19/recovery");
     }
     QString programFolder() const override {
         // An uninstalled build has its data beside the program; an installed

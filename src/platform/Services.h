@@ -69,6 +69,9 @@ public:
     virtual QString tempFolder() const = 0;
     // The folder that holds the installed page data (PSF, RTF, DAT, PDF).
     virtual QString programFolder() const = 0;
+    // The folder of the recovery copies of unsaved returns (private to the
+    // user: made 0700 when the first copy is written).
+    virtual QString recoveryFolder() const = 0;
     // Creates a folder with its parents; true when it exists afterwards.
     virtual bool makeFolder(const QString& path) = 0;
 };

@@ -66,6 +66,10 @@ std::string ReadBytes(const std::filesystem::path& file);
 // std::runtime_error when the file cannot be written.
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 
+// The number of a process that has ended (a child started and waited for):
+// what a lock left by a program that no longer runs names.
+long long DeadProcessId();
+
 // What a program run left: its exit status (-1 when it did not exit
 // normally) and everything it wrote on standard output and standard error.
 struct RunResult {

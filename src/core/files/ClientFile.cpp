@@ -350,8 +350,9 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
 
 }  // namespace
 
-bool WriteClientFile(std::string& out, TAnswer& store) {
-    store.ErrFlag = false;
+namespace {
+
+void appendClientFile(std::string& out, const TAnswer& store) {
     out.reserve(out.size() + 512 * 1024);
     out.append(kClientProgramName);
     out.append("\r\n");
@@ -372,7 +373,20 @@ bool WriteClientFile(std::string& out, TAnswer& store) {
             }
         }
     }
+}
+
+}  // namespace
+
+bool WriteClientFile(std::string& out, TAnswer& store) {
+    store.ErrFlag = false;
+    appendClientFile(out, store);
     return !store.ErrFlag;
+}
+
+std::string ClientFileBytesOf(const TAnswer& store) {
+    std::string out;
+    appendClientFile(out, store);
+    return out;
 }
 
 std::string ProgramVersionText() {

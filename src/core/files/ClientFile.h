@@ -20,6 +20,10 @@ inline constexpr int kClientFileLines = 143538;
 // The bytes of the client file for the store. Clears ErrFlag first.
 std::string ClientFileBytes(TAnswer& store);
 
+// The bytes of the client file for the store as it stands, without touching
+// it (a copy taken while the return stays on screen).
+std::string ClientFileBytesOf(const TAnswer& store);
+
 // Appends the client file to `out` (clears ErrFlag first). Returns true when
 // ErrFlag is clear afterwards, in which case the caller clears its unsaved-
 // changes flag.

@@ -30,6 +30,7 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,14 +41,17 @@
 #include "app/Assembly.h"
 #include "app/ErrorDlg.h"
 #include "app/ExplainPanel.h"
+#include "app/FileLock.h"
 #include "app/Main.h"
 #include "app/Printing.h"
 #include "app/Program.h"
+#include "app/RecoveryKeeper.h"
 #include "app/ReturnsView.h"
 #include "app/ReviewPane.h"
 #include "app/SmallDialogs.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
+#include "files/Recovery.h"
 #include "files/Settings.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialogs.h"
@@ -844,6 +848,91 @@ private slots:
         p.item("mnuOpen")->trigger();
         QCOMPARE(QString::fromStdString(p.dialogs->callsOf("open").back().options.initialDir),
                  p.path("clients") + "/");
+    }
+
+    void unsavedEntriesOutliveTheWindow_data() {
+        QTest::addColumn<int>("signal");  // 0: no signal, the window just goes (a crash)
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("crash") << 0;
+    }
+
+    // What was typed and not saved outlives the window: a signal (a logout,
+    // kill, Ctrl+C) writes the recovery copy and releases the lock at once,
+    // and without one (a crash, kill -9) the copy written two seconds after
+    // the change is there. The next start on the file offers it; restored
+    // and saved, the copy goes.
+    void unsavedEntriesOutliveTheWindow() {
+        QFETCH(int, signal);
+        Program p;
+        const QString file = p.path("sample.rf9");
+        QVERIFY(QFile::copy(QStringLiteral(TESSEL_SAMPLE_RETURN), file));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        const QString folder = p.fakes.folders->recoveryFolder();
+        MainWindow& w = p.show({file});
+        const QString lock = tessel::app::LockFileOf(file);
+        QVERIFY(QFileInfo::exists(lock));
+        p.type("edtName", "Typed, never saved");
+        QTest::keyClick(p.edit("edtName"), Qt::Key_Tab);
+        QVERIFY(w.isWindowModified());
+        const auto copy = [&] { return tessel::FindRecoveryCopy(fsPath(folder), fsPath(file)); };
+        if (signal != 0) {
+            int ended = 0;
+            tessel::app::InstallTerminationHandler([&ended](int s) {
+                ended = s;
+                tessel::app::EndWindowsForSignal();
+            });
+            QVERIFY(!copy());  // not yet: the copy follows the change by two seconds
+            ::raise(signal);
+            QTRY_COMPARE_WITH_TIMEOUT(ended, signal, 1000);
+            // Another signal ends the test program as it would without the handler.
+            tessel::app::InstallTerminationHandler([](int s) {
+                std::signal(s, SIG_DFL);
+                std::raise(s);
+            });
+            QVERIFY(copy());
+            QVERIFY(!QFileInfo::exists(lock));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(copy().has_value(), tessel::app::RecoveryKeeper::kDelayMs + 3000);
+        }
+        QCOMPARE(std::filesystem::status(copy()->copy).permissions(),
+                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        QCOMPARE(std::filesystem::status(fsPath(folder)).permissions(), std::filesystem::perms::owner_all);
+        p.window.reset();  // the program ends without closing the window
+        QVERIFY(copy());
+
+        p.dialogs->choiceAnswers.push_back(0);  // Restore
+        MainWindow& again = p.show({file});
+        QCOMPARE(p.dialogs->callsOf("choice").size(), size_t(1));
+        QCOMPARE(p.shown("edtName"), QStringLiteral("Typed, never saved"));
+        QVERIFY(again.isWindowModified());
+        QCOMPARE(again.document().fileName(), file);
+        QVERIFY(again.document().lock() && !again.document().isReadOnly());
+        again.action(QStringLiteral("mnuSave"))->trigger();
+        QVERIFY(!again.isWindowModified());
+        QCOMPARE(nameInFile(file), QStringLiteral("Typed, never saved"));
+        QVERIFY(!copy());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{});
+        QCOMPARE(p.dialogs->unexpected, 0);
+    }
+
+    // Closing with "No" to the save question, the user chose to lose the
+    // changes: their copy goes with the window.
+    void closingWithoutSavingRemovesTheCopy() {
+        Program p;
+        const QString file = p.path("sample.rf9");
+        QVERIFY(QFile::copy(QStringLiteral(TESSEL_SAMPLE_RETURN), file));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        const QString folder = p.fakes.folders->recoveryFolder();
+        MainWindow& w = p.show({file});
+        p.type("edtName", "Typed");
+        QTest::keyClick(p.edit("edtName"), Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(folder).entryList(QDir::Files).isEmpty(), tessel::app::RecoveryKeeper::kDelayMs + 3000);
+        p.dialogs->questionAnswers.push_back(Answer::No);
+        QVERIFY(w.close());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{});
+        QVERIFY(!QFileInfo::exists(tessel::app::LockFileOf(file)));
     }
 
     void closing_data() {

@@ -1,3 +1,7 @@
+#include <QMessageBox>
+#include <QTimer>
+#include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -336,6 +340,35 @@ void DialogsTest::desktopShellReportsMissingFilesAndFolders() {
     QVERIFY(platform::IsWebAddress("https://example.org/help"));
     QVERIFY(!platform::IsWebAddress("/usr/share/tessel19/help/default.htm"));
     QVERIFY(!platform::IsWebAddress("C:\\Harrow\\help.htm"));
+}
+
+void DialogsTest::qtQuestionWithButtons_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("Enter: the default") << int(Qt::Key_Return) << 0;
+    QTest::newRow("Escape: the escape button") << int(Qt::Key_Escape) << 2;
+}
+
+// The lock and recovery questions: their buttons in order, Enter choosing
+// the safe default (opening read-only) and Escape the escape button.
+void DialogsTest::qtQuestionWithButtons() {
+    QFETCH(int, key);
+    QFETCH(int, chosen);
+    platform::QtFileDialogs dialogs;
+    QStringList shown;
+    QString focused;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        for (QAbstractButton* b : box->buttons()) shown << b->text();
+        if (auto* d = box->defaultButton()) focused = d->text();
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+    });
+    const int answer = dialogs.choose("smith.rf9 is locked", {"Open Read-Only", "Take Over the Lock", "Cancel"}, 0, 2);
+    QCOMPARE(answer, chosen);
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"Cancel", "Open Read-Only", "Take Over the Lock"}));
+    QCOMPARE(focused, QStringLiteral("Open Read-Only"));
 }
 
 void DialogsTest::qtFileDialogFilters() {

@@ -1,8 +1,8 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +18,8 @@
 #include "app/FileLock.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
+#include "files/FileLock.h"
+#include "files/Recovery.h"
 #include "files/Settings.h"
 #include "platform/Fakes.h"
 
@@ -59,6 +61,10 @@ public:
         log.push_back("newWindow");
         newWindows.push_back(std::move(store));
     }
+    std::string recovery;  // the recovery folder
+    std::vector<std::string> notes;  // the status bar's notes
+    std::string recoveryFolder() override { return recovery; }
+    void showStatus(const std::string& note) override { notes.push_back(note); }
 
     bool logged(const std::string& call) const {
         return std::find(log.begin(), log.end(), call) != log.end();
@@ -114,6 +120,7 @@ struct Fixture {
         settings.ClientFolder = dir.str("client");
         settings.LastYearFolder = dir.str("old");
         settings.TempFolder = dir.str("temp");
+        host.recovery = dir.str("recovery");
         fs::create_directories(settings.ClientFolder);
         fs::create_directories(settings.LastYearFolder);
         auto store = std::make_unique<TAnswer>();
@@ -1031,13 +1038,15 @@ void FileCommandsTest::openingAFileAnotherProgramHolds() {
     LockHolderProcess other(path);
     QVERIFY(other.holds());
     f->dialogs.fileAnswers = {path};
-    f->dialogs.yesNoAnswers = {readOnly};
+    f->dialogs.choiceAnswers = {readOnly ? 0 : 1};
 
     f->commands.OpenClick();
 
-    const auto asked = f->dialogs.callsOf("yesno");
+    const auto asked = f->dialogs.callsOf("choice");
     QCOMPARE(asked.size(), size_t(1));
     QVERIFY2(asked[0].text.find(path + " is open in ") == 0, asked[0].text.c_str());
+    QCOMPARE(asked[0].buttons, (std::vector<std::string>{"Open Read-Only", "Cancel"}));
+    QCOMPARE(asked[0].defaultButton, 0);  // Enter opens it read-only
     QVERIFY2(asked[0].text.find("process " + other.pid().toStdString()) != std::string::npos, asked[0].text.c_str());
     if (!readOnly) {
         QCOMPARE(donor(), std::string("Current Donor"));
@@ -1064,39 +1073,59 @@ void FileCommandsTest::openingAFileAnotherProgramHolds() {
 }
 
 void FileCommandsTest::aLockLeftByAProgramNoLongerRunning_data() {
-    QTest::addColumn<bool>("takeOver");
-    QTest::newRow("taken over") << true;
-    QTest::newRow("left alone") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("killed holder") << "killed";
+    QTest::newRow("process that does not exist") << "no such process";
+    QTest::newRow("before this computer started") << "earlier boot";
 }
 
-// A program that held the file ended without giving the lock up: the
-// question says so, and the lock is taken over only when the user agrees.
+// A program on this computer that held the file is gone (killed, or it never
+// ran here since the computer started): its lock is taken over without a
+// question, and the status bar says so.
 void FileCommandsTest::aLockLeftByAProgramNoLongerRunning() {
-    QFETCH(bool, takeOver);
+    QFETCH(QString, how);
     const std::string path = f->client("left.rf9");
     tessel::test::WriteBytes(path, clientFile("Left"));
-    {
+    const std::string lockFile = LockFileOf(QString::fromStdString(path)).toStdString();
+    long long pid = 0;
+    if (how == "killed") {
         LockHolderProcess crashed(path);
         QVERIFY(crashed.holds());
+        pid = crashed.process.processId();
         crashed.die();
+    } else {
+        // The lock file as the program writes it, naming a process that is gone.
+        std::string why;
+        {
+            auto mine = FileLock::Take(path, false, &why);
+            QVERIFY2(mine, why.c_str());
+            const std::string text = tessel::test::ReadBytes(lockFile);
+            mine->release();
+            std::string planted = text;
+            pid = how == "earlier boot" ? static_cast<long long>(QCoreApplication::applicationPid())
+                                        : tessel::test::DeadProcessId();
+            planted.replace(0, planted.find('\n'), std::to_string(pid));
+            if (how == "earlier boot") planted.replace(planted.rfind('\n', planted.size() - 2) + 1, std::string::npos,
+                                                       "00000000-0000-0000-0000-000000000000\n");
+            tessel::test::WriteBytes(lockFile, planted);
+        }
     }
-    QVERIFY(QFileInfo::exists(LockFileOf(QString::fromStdString(path))));
-    QCOMPARE(HolderOf(QString::fromStdString(path)).state, LockHolder::State::Stale);
+    QVERIFY(fs::exists(lockFile));
+    QCOMPARE(HolderOf(QString::fromStdString(path)).state, LockHolder::State::Gone);
     f->dialogs.fileAnswers = {path};
-    f->dialogs.yesNoAnswers = {takeOver};
 
     f->commands.OpenClick();
 
-    const auto asked = f->dialogs.callsOf("yesno");
-    QCOMPARE(asked.size(), size_t(1));
-    QVERIFY2(asked[0].text.find("no longer running") != std::string::npos, asked[0].text.c_str());
-    QCOMPARE(donor(), std::string(takeOver ? "Left" : "Current Donor"));
-    QCOMPARE(HolderOf(QString::fromStdString(path)).state,
-             takeOver ? LockHolder::State::Held : LockHolder::State::Stale);
-    if (takeOver) {
-        QVERIFY(f->doc.lock() && f->doc.lock()->isLocked());
-        QVERIFY(!f->doc.isReadOnly());
-    }
+    QVERIFY(f->dialogs.callsOf("choice").empty());
+    QVERIFY(f->dialogs.callsOf("yesno").empty());
+    QCOMPARE(donor(), std::string("Left"));
+    QVERIFY(f->doc.lock() && f->doc.lock()->isLocked());
+    QVERIFY(!f->doc.isReadOnly());
+    QCOMPARE(HolderOf(QString::fromStdString(path)).state, LockHolder::State::Held);
+    QCOMPARE(HolderOf(QString::fromStdString(path)).pid, static_cast<long long>(QCoreApplication::applicationPid()));
+    QCOMPARE(f->host.notes.size(), size_t(1));
+    QVERIFY2(f->host.notes[0].find("Took over the lock of " + path) == 0, f->host.notes[0].c_str());
+    QVERIFY2(f->host.notes[0].find("(process " + std::to_string(pid)) != std::string::npos, f->host.notes[0].c_str());
 }
 
 // Two windows of one program: the second is told the file is open, and the
@@ -1110,7 +1139,7 @@ void FileCommandsTest::oneFileInTwoWindowsOfOneProgram() {
     // Opening it again in the same window keeps its own lock, without a question.
     f->dialogs.fileAnswers = {path};
     f->commands.OpenClick();
-    QVERIFY(f->dialogs.callsOf("yesno").empty());
+    QVERIFY(f->dialogs.callsOf("choice").empty());
 
     RecordingHost second;
     second.values = f->settings;
@@ -1118,9 +1147,9 @@ void FileCommandsTest::oneFileInTwoWindowsOfOneProgram() {
     FakeFileDialogs dialogs;
     FileCommands commands{second, dialogs};
     dialogs.fileAnswers = {path};
-    dialogs.yesNoAnswers = {false};
+    dialogs.choiceAnswers = {1};  // Cancel
     commands.OpenClick();
-    QCOMPARE(dialogs.callsOf("yesno").size(), size_t(1));
+    QCOMPARE(dialogs.callsOf("choice").size(), size_t(1));
     QVERIFY(second.doc.fileName().isEmpty());
 
     f->commands.NewClick();
@@ -1173,4 +1202,300 @@ void FileCommandsTest::outsideChangesAreNoticed() {
     QVERIFY(!f->doc.changedOnDisk());
     QCOMPARE(f->file(), path);
     QVERIFY(f->doc.lock());
+}
+
+void FileCommandsTest::lockPathsThatHoldNoLockFile_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("named pipe") << "fifo" << "a named pipe";
+    QTest::newRow("folder") << "folder" << "a folder";
+    QTest::newRow("8 GB sparse file") << "sparse" << "a file of 8,589,934,592 bytes (8192.0 MB), larger than any lock file";
+    QTest::newRow("link to a lock file") << "link" << "a symbolic link";
+    QTest::newRow("link to a device") << "device" << "a symbolic link";
+}
+
+// Something put at the lock's path that is no lock file is never read (a
+// pipe would keep the window from ever appearing, a sparse file would be
+// read whole) nor removed: the file opens read-only, with a message naming
+// the path, and Save As will not write over the file.
+void FileCommandsTest::lockPathsThatHoldNoLockFile() {
+    QFETCH(QString, what);
+    QFETCH(QString, said);
+    const std::string path = f->client("planted.rf9");
+    tessel::test::WriteBytes(path, clientFile("Planted"));
+    const std::string lock = path + ".lock";
+    if (what == "fifo") {
+        QCOMPARE(::mkfifo(lock.c_str(), 0600), 0);
+    } else if (what == "folder") {
+        fs::create_directory(lock);
+    } else if (what == "sparse") {
+        std::ofstream(lock).close();
+        fs::resize_file(lock, std::uintmax_t(8) << 30);
+    } else if (what == "link") {
+        // A lock file of a program that runs, reached through a link.
+        std::string why;
+        auto real = FileLock::Take(f->client("other.rf9"), false, &why);
+        QVERIFY2(real, why.c_str());
+        const std::string copy = f->client("copied.lock");
+        tessel::test::WriteBytes(copy, tessel::test::ReadBytes(real->path()));
+        fs::create_symlink(copy, lock);
+    } else {
+        fs::create_symlink("/dev/zero", lock);
+    }
+    f->dialogs.fileAnswers = {path};
+
+    f->commands.OpenClick();
+
+    QCOMPARE(donor(), std::string("Planted"));
+    QVERIFY(f->doc.isReadOnly());
+    QVERIFY(!f->doc.lock());
+    const auto warnings = f->dialogs.callsOf("warning");
+    QCOMPARE(warnings.size(), size_t(1));
+    QVERIFY2(warnings[0].text.find("The lock file " + lock + " is " + said.toStdString()) == 0, warnings[0].text.c_str());
+    QVERIFY2(warnings[0].text.find(path + " opens read-only") != std::string::npos, warnings[0].text.c_str());
+    QVERIFY(fs::exists(fs::symlink_status(lock)));  // left as it was
+
+    // Save (read-only: Save As) to the same file is refused, naming the lock.
+    f->put(1, 0, 11, "Changed Here");
+    f->dialogs.fileAnswers = {path};
+    f->commands.SaveFile();
+    const auto errors = f->dialogs.callsOf("error");
+    QCOMPARE(errors.size(), size_t(1));
+    QVERIFY2(errors[0].text.find("The lock file " + lock + " is " + said.toStdString()) == 0, errors[0].text.c_str());
+    QCOMPARE(donorIn(path), std::string("Planted"));
+    QVERIFY(f->doc.isModified());
+}
+
+// One file, one lock, whatever name it is opened or saved under: a second
+// window that opens it through a link is told it is open, and its Save As to
+// the link (or another spelling of the path) is refused with the holder's
+// name instead of writing over the first window's file.
+void FileCommandsTest::everyNameOfAFileFindsItsOneLock() {
+    const std::string path = f->client("shared.rf9");
+    tessel::test::WriteBytes(path, clientFile("Shared"));
+    const std::string link = f->client("link.rf9");
+    fs::create_symlink(path, link);
+    fs::create_directory(f->client("sub"));
+    const std::string dotted = f->client("sub/../shared.rf9");
+    f->dialogs.fileAnswers = {path};
+    f->commands.OpenClick();
+    QVERIFY(f->doc.lock());
+
+    RecordingHost second;
+    second.values = f->settings;
+    second.doc.replaceReturn(std::make_unique<TAnswer>(), {});
+    FakeFileDialogs dialogs;
+    FileCommands commands{second, dialogs};
+    dialogs.fileAnswers = {link};
+    dialogs.choiceAnswers = {0};
+    commands.OpenClick();
+    QCOMPARE(dialogs.callsOf("choice").size(), size_t(1));
+    QVERIFY2(dialogs.callsOf("choice")[0].text.find(link + " is open in ") == 0, dialogs.callsOf("choice")[0].text.c_str());
+    QVERIFY(second.doc.isReadOnly());
+    QVERIFY(!second.doc.lock());
+
+    second.doc.change(QStringLiteral("Entry"), [](TAnswer& s) {
+        s.SetText(1, 0, 11, "Second Window");
+        return true;
+    });
+    const std::string holder = "(process " + std::to_string(QCoreApplication::applicationPid());
+    for (const std::string& name : {link, dotted, path}) {
+        dialogs.fileAnswers = {name};
+        commands.SaveAsClick();
+        const auto errors = dialogs.callsOf("error");
+        QVERIFY(!errors.empty());
+        QVERIFY2(errors.back().text.find(name + " is open in ") == 0, errors.back().text.c_str());
+        QVERIFY2(errors.back().text.find(holder) != std::string::npos, errors.back().text.c_str());
+    }
+    QCOMPARE(dialogs.callsOf("error").size(), size_t(3));
+    QCOMPARE(donorIn(path), std::string("Shared"));
+    QVERIFY(fs::is_symlink(link));
+    QVERIFY(second.doc.isReadOnly());
+    QCOMPARE(dialogs.unexpected, 0);
+}
+
+void FileCommandsTest::aLockThatMayStillBeHeld_data() {
+    QTest::addColumn<int>("choice");  // Open Read-Only, Take Over the Lock, Cancel
+    QTest::newRow("read-only") << 0;
+    QTest::newRow("taken over") << 1;
+    QTest::newRow("not opened") << 2;
+}
+
+// A lock from another computer may be held still: the program asks, and
+// opening read-only is what Enter chooses.
+void FileCommandsTest::aLockThatMayStillBeHeld() {
+    QFETCH(int, choice);
+    const std::string path = f->client("remote.rf9");
+    tessel::test::WriteBytes(path, clientFile("Remote"));
+    tessel::test::WriteBytes(path + ".lock", "4711\ntessel19\nfaraway\n0123456789abcdef0123456789abcdef\n"
+                                             "00000000-0000-0000-0000-000000000000\n");
+    QCOMPARE(HolderOf(QString::fromStdString(path)).state, LockHolder::State::Uncertain);
+    f->dialogs.fileAnswers = {path};
+    f->dialogs.choiceAnswers = {choice};
+
+    f->commands.OpenClick();
+
+    const auto asked = f->dialogs.callsOf("choice");
+    QCOMPARE(asked.size(), size_t(1));
+    QVERIFY2(asked[0].text.find(path + " is locked by tessel19 (process 4711 on faraway), on another computer") == 0,
+             asked[0].text.c_str());
+    QCOMPARE(asked[0].buttons, (std::vector<std::string>{"Open Read-Only", "Take Over the Lock", "Cancel"}));
+    QCOMPARE(asked[0].defaultButton, 0);
+    QCOMPARE(donor(), std::string(choice == 2 ? "Current Donor" : "Remote"));
+    QCOMPARE(f->doc.isReadOnly(), choice == 0);
+    QCOMPARE(bool(f->doc.lock()), choice == 1);
+    QCOMPARE(HolderOf(QString::fromStdString(path)).host == "faraway", choice != 1);
+}
+
+void FileCommandsTest::recoveryCopyOfferedWhenItsFileOpens_data() {
+    QTest::addColumn<int>("choice");  // Restore, Open as Saved, Discard; -1 Escape
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("copyAfter");  // "kept", "aside", "gone"
+    QTest::newRow("restore") << 0 << "Typed" << "kept";
+    QTest::newRow("open as saved") << 1 << "Saved" << "aside";
+    QTest::newRow("discard") << 2 << "Saved" << "gone";
+}
+
+// A window that ended without saving left a recovery copy of the file: the
+// next window that takes the file's lock offers it, through any name of the
+// file.
+void FileCommandsTest::recoveryCopyOfferedWhenItsFileOpens() {
+    QFETCH(int, choice);
+    QFETCH(QString, shown);
+    QFETCH(QString, copyAfter);
+    const std::string path = f->client("typed.rf9");
+    tessel::test::WriteBytes(path, clientFile("Saved"));
+    fs::create_symlink(path, f->client("alias.rf9"));
+    TAnswer typed;
+    typed.SetText(1, 0, 11, "Typed");
+    const fs::path copy = RecoveryCopyPath(f->host.recovery, path);
+    WriteRecoveryCopy(copy, path, typed);
+    QCOMPARE(fs::status(copy).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    QCOMPARE(fs::status(f->host.recovery).permissions(), fs::perms::owner_all);
+    f->dialogs.fileAnswers = {f->client("alias.rf9")};
+    f->dialogs.choiceAnswers = {choice};
+
+    f->commands.OpenClick();
+
+    const auto asked = f->dialogs.callsOf("choice");
+    QCOMPARE(asked.size(), size_t(1));
+    QVERIFY2(asked[0].text.find(f->client("alias.rf9") + " has changes that were never saved") == 0, asked[0].text.c_str());
+    QVERIFY2(asked[0].text.find(copy.string()) != std::string::npos, asked[0].text.c_str());
+    QCOMPARE(asked[0].buttons, (std::vector<std::string>{"Restore", "Open as Saved", "Discard"}));
+    QCOMPARE(asked[0].defaultButton, 0);
+    QCOMPARE(donor(), shown.toStdString());
+    QCOMPARE(f->doc.isModified(), choice == 0);  // restored: unsaved until saved
+    QVERIFY(f->doc.lock());
+    QCOMPARE(fs::exists(copy), copyAfter == "kept");
+    size_t others = 0;
+    for (const auto& e : fs::directory_iterator(f->host.recovery))
+        if (e.path().extension() == ".rf9" && e.path() != copy) ++others;
+    QCOMPARE(others, size_t(copyAfter == "aside" ? 1 : 0));
+    QCOMPARE(donorIn(path), std::string("Saved"));
+}
+
+void FileCommandsTest::returnsWithoutAFileLeftInRecoveryCopies_data() {
+    QTest::addColumn<int>("choice");  // Restore, Keep for Later, Discard
+    QTest::addColumn<bool>("windowEmpty");
+    QTest::newRow("restored here") << 0 << true;
+    QTest::newRow("restored in a new window") << 0 << false;
+    QTest::newRow("kept for later") << 1 << true;
+    QTest::newRow("discarded") << 2 << true;
+}
+
+// A return without a file whose window ended unsaved is offered at the next
+// start; the copy of a window that still runs is not.
+void FileCommandsTest::returnsWithoutAFileLeftInRecoveryCopies() {
+    QFETCH(int, choice);
+    QFETCH(bool, windowEmpty);
+    TAnswer left;
+    left.SetText(1, 0, 11, "Never Saved");
+    const fs::path abandoned = UntitledRecoveryCopyPath(f->host.recovery, 991);
+    WriteRecoveryCopy(abandoned, {}, left);
+    // Written by a process that has ended.
+    const fs::path note = abandoned.string() + ".source";
+    std::string text = tessel::test::ReadBytes(note);
+    const size_t at = text.find("pid=") + 4;
+    text.replace(at, text.find('\n', at) - at, std::to_string(tessel::test::DeadProcessId()));
+    tessel::test::WriteBytes(note, text);
+    // Another window of a program that runs (this one) keeps its own.
+    WriteRecoveryCopy(UntitledRecoveryCopyPath(f->host.recovery, 992), {}, left);
+    // A window that shows nothing unsaved takes the return; else it gets one of its own.
+    if (windowEmpty) f->doc.replaceReturn(std::make_unique<TAnswer>(), {});
+    else f->doc.setModified(true);
+    f->dialogs.choiceAnswers = {choice};
+
+    f->commands.OfferAbandonedReturns();
+
+    const auto asked = f->dialogs.callsOf("choice");
+    QCOMPARE(asked.size(), size_t(1));
+    QVERIFY2(asked[0].text.find("A return \"Never Saved\" that was never saved") == 0, asked[0].text.c_str());
+    QCOMPARE(asked[0].buttons, (std::vector<std::string>{"Restore", "Keep for Later", "Discard"}));
+    const bool restored = choice == 0;
+    QCOMPARE(donor(), std::string(restored && windowEmpty ? "Never Saved" : windowEmpty ? "" : "Current Donor"));
+    QCOMPARE(f->host.newWindows.size(), size_t(restored && !windowEmpty ? 1 : 0));
+    if (restored && windowEmpty) QVERIFY(f->doc.isModified());
+    QCOMPARE(fs::exists(abandoned), choice == 1);
+    QVERIFY(fs::exists(UntitledRecoveryCopyPath(f->host.recovery, 992)));
+}
+
+void FileCommandsTest::watchingGoesOnAfterTheFileIsReplaced_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted and made again") << "recreate";
+    QTest::newRow("another file renamed over it") << "rename";
+}
+
+// The watcher keeps watching a file deleted and made again, or replaced by
+// renaming another file over it (as many programs save): every later change
+// is noticed too.
+void FileCommandsTest::watchingGoesOnAfterTheFileIsReplaced() {
+    QFETCH(QString, how);
+    const std::string path = f->client("watched.rf9");
+    tessel::test::WriteBytes(path, clientFile("Before"));
+    f->dialogs.fileAnswers = {path};
+    f->commands.OpenClick();
+    QSignalSpy changed(&f->doc, &ReturnDocument::fileChangedOnDisk);
+    if (how == "recreate") {
+        fs::remove(path);
+        QVERIFY(changed.wait(5000));  // gone: a change too
+        changed.clear();
+        QTest::qWait(200);
+        tessel::test::WriteBytes(path, clientFile("Made Again"));
+    } else {
+        const std::string other = f->client("new.tmp");
+        tessel::test::WriteBytes(other, clientFile("Renamed Over"));
+        fs::rename(other, path);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 5000);
+    changed.clear();
+    // Still watched: an edit of the new file is noticed as well.
+    QTest::qWait(200);
+    tessel::test::WriteBytes(path, clientFile("Edited Later"));
+    QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 5000);
+    f->dialogs.yesNoAnswers = {true};
+    f->commands.OutsideChange();
+    QCOMPARE(donor(), std::string("Edited Later"));
+}
+
+// A window edits a file only while it holds its lock: where none can be made
+// (a folder the user may not write in), the file opens read-only, saying why.
+void FileCommandsTest::aFolderWhereNoLockCanBeMadeOpensReadOnly() {
+    if (::geteuid() == 0) QSKIP("the superuser writes in any folder");
+    const std::string folder = f->client("shut");
+    fs::create_directory(folder);
+    const std::string path = folder + "/shut.rf9";
+    tessel::test::WriteBytes(path, clientFile("Shut In"));
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    f->dialogs.fileAnswers = {path};
+
+    f->commands.OpenClick();
+
+    fs::permissions(folder, fs::perms::owner_all);
+    QCOMPARE(donor(), std::string("Shut In"));
+    QVERIFY(f->doc.isReadOnly());
+    QVERIFY(!f->doc.lock());
+    const auto warnings = f->dialogs.callsOf("warning");
+    QCOMPARE(warnings.size(), size_t(1));
+    QVERIFY2(warnings[0].text.find("The lock file " + path + ".lock could not be made (") == 0, warnings[0].text.c_str());
+    QVERIFY2(warnings[0].text.find(path + " opens read-only") != std::string::npos, warnings[0].text.c_str());
 }

@@ -56,7 +56,19 @@ private slots:
     void aLockLeftByAProgramNoLongerRunning_data();
     void aLockLeftByAProgramNoLongerRunning();
     void oneFileInTwoWindowsOfOneProgram();
+    void aFolderWhereNoLockCanBeMadeOpensReadOnly();
+    void lockPathsThatHoldNoLockFile_data();
+    void lockPathsThatHoldNoLockFile();
+    void everyNameOfAFileFindsItsOneLock();
+    void aLockThatMayStillBeHeld_data();
+    void aLockThatMayStillBeHeld();
+    void recoveryCopyOfferedWhenItsFileOpens_data();
+    void recoveryCopyOfferedWhenItsFileOpens();
+    void returnsWithoutAFileLeftInRecoveryCopies_data();
+    void returnsWithoutAFileLeftInRecoveryCopies();
     void outsideChangesAreNoticed();
+    void watchingGoesOnAfterTheFileIsReplaced_data();
+    void watchingGoesOnAfterTheFileIsReplaced();
 };
 
 class DialogsTest : public QObject {
@@ -74,6 +86,8 @@ private slots:
     void defaultFileLocations();
     void helpAndManualOpenThroughTheShell();
     void desktopShellReportsMissingFilesAndFolders();
+    void qtQuestionWithButtons_data();
+    void qtQuestionWithButtons();
     void qtFileDialogFilters();
     void helpOpensInItsOwnWindowWhenTheDesktopCannot();
     void everyPageHasItsHelpSection();

@@ -245,7 +245,7 @@ private slots:
         h.window = std::make_unique<MainWindow>(h.fakes.services());
         tessel::app::InstallFileCommands(*h.window, {h.dialogs, h.shell});
         tessel::app::ReviewPane* pane = tessel::app::InstallReviewPane(*h.window);
-        h.window->FormCreate(sample ? QStringList{QStringLiteral(TESSEL_SAMPLE_RETURN)} : QStringList{});
+        h.window->FormCreate(sample ? QStringList{h.sampleCopy()} : QStringList{});
         tessel::test::UsePageLayouts(*h.window, realPages());
         MainWindow& w = h.show();
         QApplication::processEvents();
@@ -371,7 +371,7 @@ private slots:
     // computation has it, not one pass into it.
     void theStartFileShowsItsSettledPageOne() {
         WindowHarness h;
-        MainWindow& w = showRealPages(h, {QStringLiteral(TESSEL_SAMPLE_RETURN)});
+        MainWindow& w = showRealPages(h, {h.sampleCopy()});
         QCOMPARE(w.document().page(), 1);
 
         tessel::TAnswer settled;

@@ -1,6 +1,8 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <filesystem>
 
@@ -59,6 +61,15 @@ void WindowHarness::typeAndTab(QLineEdit* field, const QString& text) {
     else
         QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
+}
+
+QString WindowHarness::sampleCopy() const {
+    const QString copy = dir.filePath(QStringLiteral("sample.rf9"));
+    if (!QFileInfo::exists(copy)) {
+        QFile::copy(QStringLiteral(TESSEL_SAMPLE_RETURN), copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return copy;
 }
 
 void WindowHarness::writeClientFile(const QString& path,

@@ -61,6 +61,11 @@ public:
     // Gives a control the focus as a click would.
     void focus(QWidget* control);
 
+    // A copy of examples/sample.rf9 in the harness's folder, to open: a window
+    // locks the file it opens, and a test killed at its time limit must not
+    // leave a lock beside the sample in the source tree.
+    QString sampleCopy() const;
+
     // Writes a client file with the given answers of page 1 (line, text).
     static void writeClientFile(const QString& path, const std::vector<std::pair<int, std::string>>& page1);
 };

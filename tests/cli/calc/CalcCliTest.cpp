@@ -3,6 +3,7 @@
 // read back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "files/ClientFile.h"
+#include "files/FileLock.h"
 
 namespace fs = std::filesystem;
 using namespace tessel;
@@ -522,4 +524,55 @@ TEST_F(CalcCli, SummaryShowsTheLateReturnWithTheDatesOfTheCommandLine) {
         EXPECT_NE(r.err.find("is no date (M/D/YYYY)"), std::string::npos) << r.err;
     }
     EXPECT_EQ(run({"summary", in.string(), "--paid"}).status, 2);
+}
+
+// A window holds the output file (here this test's process, through the lock
+// the window takes): calc, fix and spouse write nothing over it, whichever
+// name of the file they are given, and name the holder; once the window is
+// gone (its lock left behind by a process that no longer runs) they write.
+TEST_F(CalcCli, CommandsNeverWriteOverAFileAWindowHolds) {
+    const auto in = writeReturn("ann.rf9", consentingDonor);
+    const auto held = writeReturn("held.rf9", oneGift);
+    fs::create_symlink(held, path("link.rf9"));
+    const std::string before = test::ReadBytes(held);
+    std::string why;
+    std::unique_ptr<FileLock> lock = FileLock::Take(held, false, &why);
+    ASSERT_TRUE(lock) << why;
+    const std::string holder = "(process " + std::to_string(::getpid());
+    fs::create_directory(path("sub"));
+    for (const char* command : {"calc", "fix", "spouse"}) {
+        for (const fs::path& name : {held, path("link.rf9"), path("sub/../held.rf9")}) {
+            SCOPED_TRACE(std::string(command) + " " + name.string());
+            const test::RunResult r = run({command, in.string(), name.string()});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find(name.string() + " is open in "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(holder), std::string::npos) << r.err;
+            EXPECT_EQ(test::ReadBytes(held), before);
+        }
+    }
+    // The lock of a process that is gone (the same lock file, left behind).
+    const std::string lockText = test::ReadBytes(LockPathOf(held));
+    lock.reset();
+    std::string dead = lockText;
+    dead.replace(0, dead.find('\n'), std::to_string(test::DeadProcessId()));
+    test::WriteBytes(LockPathOf(held), dead);
+    const test::RunResult r = run({"calc", in.string(), held.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(test::ReadBytes(held), before);
+    EXPECT_FALSE(fs::exists(LockPathOf(held))) << "the command's own lock goes with it";
+}
+
+// A lock path that holds no lock file is never read (a pipe would keep the
+// command waiting): nothing is written, and the message names the path.
+TEST_F(CalcCli, CommandsRefuseAFileWhoseLockIsNoLockFile) {
+    const auto in = writeReturn("in.rf9", oneGift);
+    const auto out = writeReturn("out.rf9", oneGift);
+    const std::string before = test::ReadBytes(out);
+    const fs::path lock = path("out.rf9.lock");
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    const test::RunResult r = run({"calc", in.string(), out.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(lock.string() + " is a named pipe"), std::string::npos) << r.err;
+    EXPECT_EQ(test::ReadBytes(out), before);
+    EXPECT_TRUE(fs::is_fifo(lock));
 }
