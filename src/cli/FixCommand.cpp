@@ -109,7 +109,18 @@ int FixCommand(const Args& args) {
     if (!ReadInput(files[0], store, false)) return 1;
     SettleReturn(store);
     if (!only.empty() && !onlyNamesFixes(files[0], store, only)) return 2;
-    const std::vector<AppliedFix> applied = FixReturn(store, only);
+    const FixOutcome outcome = FixReturn(store, only);
+    if (!outcome.settled()) {
+        // A return the fixes cannot agree on is left to the preparer whole:
+        // half of a fight is no better than the other half.
+        std::ostringstream err;
+        err << "tessel19-cli fix: the fixes of " << files[0] << " do not come to rest (after " << kFixRounds
+            << " rounds, or two fixes write one line differently); nothing written. These kept changing lines:\n";
+        for (const std::string& line : RestlessFixLines(outcome)) err << "  " << line << "\n";
+        std::cerr << err.str();
+        return 1;
+    }
+    const std::vector<AppliedFix>& applied = outcome.applied;
     try {
         SaveClientFileAtomically(files[1], store);
     } catch (const FileError& e) {

@@ -528,10 +528,18 @@ private:
         const double line1 = amount(lines::Page3::ScheduleBLine1C);
         if (std::abs(rows - line1) < 0.005) return;
         std::map<int, double> credit;  // by period
+        std::map<int, std::string> doubt;  // by period: why its credit cannot be copied
+        const std::vector<std::string> rowDoubts = worksheetDoubts();
         for (int k = 0; k < ws::kRows; ++k) {
             const int period = periodKey(text(lines::Page19::kPage, 0, ws::Line(ws::A, k)));
-            if (period != 0) credit[period] += amount(lines::Page19::kPage, 0, ws::Line(ws::N, k));
+            if (period == 0) continue;
+            credit[period] += amount(lines::Page19::kPage, 0, ws::Line(ws::N, k));
+            if (doubt[period].empty()) doubt[period] = rowDoubts[static_cast<size_t>(k)];
         }
+        for (auto& [period, why] : doubt)
+            if (why.empty() && credit[period] < -0.005)
+                why = "the worksheet\xE2\x80\x99s credit for this period, " + dollars(credit[period]) +
+                      ", which is negative, and a credit never is";
         const auto check = [&](const lines::PriorPeriodList& list, int k) {
             const AnswerText period = text(list.page, 0, list.a(k));
             const auto found = credit.find(periodKey(period));
@@ -543,12 +551,48 @@ private:
                     "): column C reads " + dollars(entered) + ", but line 1, column C takes the worksheet\xE2\x80\x99s "
                     "credit (" + dollars(line1) + ") while the rows of column C add up to " + dollars(rows) +
                     ", so the printed rows disagree with their total. The worksheet gives " + dollars(found->second) +
-                    " for this period (column N).",
+                    " for this period (column N)." +
+                    (doubt[found->first].empty() ? std::string() : doubtNote(doubt[found->first])),
                 list.page, 0, list.C(k));
-            findings_.back().fix = Fix{list.page, 0, list.C(k), amountText(found->second), false};
+            if (doubt[found->first].empty())
+                findings_.back().fix = Fix{list.page, 0, list.C(k), amountText(found->second), false};
         };
         for (int k = 0; k < b3.items; ++k) check(b3, k);
         for (int k = 0; k < b12.items; ++k) check(b12, k);
+    }
+
+    // For each worksheet row, why its credit (column N) cannot be trusted,
+    // or empty: an entry of the row that reads otherwise than it looks or
+    // is negative, a tax beyond the table (-1), a row the computation did
+    // not reach, or any of these in a row before it that it builds on (the
+    // rows since the last one without a period, and the opening row).
+    std::vector<std::string> worksheetDoubts() const {
+        namespace ws = lines::Worksheet;
+        const int page = lines::Page19::kPage;
+        std::vector<std::string> out(ws::kRows);
+        std::string carried = doubtAt(lines::Page19::OpeningGifts);
+        for (int k = 0; k < ws::kRows; ++k) {
+            if (isBlank(text(page, 0, ws::Line(ws::A, k)))) {
+                carried.clear();  // the next row starts afresh
+                continue;
+            }
+            std::string why = carried;
+            for (const ws::Column col : {ws::B, ws::H})
+                if (why.empty()) why = doubtAt(page, 0, ws::Line(col, k));
+            for (const ws::Column col : {ws::E, ws::F, ws::I, ws::K, ws::L}) {
+                const int line = ws::Line(col, k);
+                if (!why.empty()) break;
+                if (TrimLeading(text(page, 0, line)) == "-1")
+                    why = LinePlace({page, 0, line}) + ", a tax beyond the table (-1)";
+                else if (s_.OvRide(page, 0, line))
+                    why = doubtAt(page, 0, line);
+            }
+            if (why.empty() && isBlank(text(page, 0, ws::Line(ws::N, k))))
+                why = LinePlace({page, 0, ws::Line(ws::N, k)}) + ", which the computation did not reach";
+            out[static_cast<size_t>(k)] = why;
+            carried = why;
+        }
+        return out;
     }
 
     // A prior period as a number: the year times ten, plus the quarter where

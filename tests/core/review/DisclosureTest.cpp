@@ -242,7 +242,7 @@ TEST(Disclosure, FixReturnWritesEverySkeletonOnce) {
     // In the order of the findings: line B, then the items.
     EXPECT_EQ(kinds, (std::vector<AttachmentKind>{AttachmentKind::Election529, AttachmentKind::Valuation,
                                                   AttachmentKind::Trust, AttachmentKind::Election2632c}));
-    EXPECT_TRUE(FixReturn(s).empty()) << "a second run adds nothing";
+    EXPECT_TRUE(FixReturn(s).applied.empty()) << "a second run adds nothing";
 }
 
 TEST(Disclosure, The529ComputationBelowAtAndAboveFiveExclusions) {

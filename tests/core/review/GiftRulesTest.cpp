@@ -146,7 +146,7 @@ TEST_P(GiftRuleFinds, TheFaultItsFigureAndItsFix) {
     EXPECT_EQ(fix.override, c.override);
 
     test::ReportRecorder quiet;
-    const auto applied = FixReturn(s, {c.id});
+    const auto applied = FixReturn(s, {c.id}).applied;
     ASSERT_FALSE(applied.empty());
     EXPECT_EQ(s.Text(fix.page, fix.copy, fix.line), *c.fixed);
     EXPECT_EQ(s.OvRide(fix.page, fix.copy, fix.line), c.override);
@@ -154,7 +154,7 @@ TEST_P(GiftRuleFinds, TheFaultItsFigureAndItsFix) {
     EXPECT_FALSE(std::any_of(after.begin(), after.end(), [&](const Finding& x) { return x.id == c.id; }))
         << describe(after);
     // Fixed once, nothing is left to fix.
-    EXPECT_TRUE(FixReturn(s, {c.id}).empty());
+    EXPECT_TRUE(FixReturn(s, {c.id}).applied.empty());
     if (!c.signable) return;
     FixReturn(s);
     std::vector<Finding> left = ReviewReturn(s);
@@ -167,7 +167,7 @@ TEST_P(GiftRuleFinds, TheFaultItsFigureAndItsFix) {
                               }),
                left.end());
     EXPECT_TRUE(left.empty()) << "after every fix:\n" << describe(left);
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 const FaultCase kFaults[] = {
@@ -525,7 +525,7 @@ TEST_P(GiftRulesAccept, NoWarning) {
     EXPECT_TRUE(serious.empty()) << describe(serious);
     // Nothing to fix either.
     test::ReportRecorder quiet;
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 const CorrectCase kCorrect[] = {
@@ -654,7 +654,7 @@ TEST(GiftRules, ThePreparersReturnFixedIsTheHandComputedReturn) {
     test::FillPreparerReturn(s);
     test::ReportRecorder quiet;
     SettleReturn(s);
-    const auto applied = FixReturn(s);
+    const auto applied = FixReturn(s).applied;
     ASSERT_FALSE(applied.empty());
     EXPECT_EQ(s.Text(3, 0, 79), "75,000");
     EXPECT_TRUE(s.OvRide(3, 0, 79));
@@ -672,7 +672,7 @@ TEST(GiftRules, ThePreparersReturnFixedIsTheHandComputedReturn) {
     EXPECT_TRUE(serious(left).empty()) << describe(serious(left));
     // The column C fixes came before any exemption fix could be offered.
     for (const AppliedFix& a : applied) EXPECT_NE(a.finding.id, "exemption-not-allocated");
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 TEST(GiftRules, ThePreparersReturnCorrectedByHandIsClean) {
@@ -683,7 +683,7 @@ TEST(GiftRules, ThePreparersReturnCorrectedByHandIsClean) {
     EXPECT_TRUE(serious(findings).empty()) << describe(serious(findings));
     EXPECT_EQ(s.Text(1, 0, 27), "290,000");
     test::ReportRecorder quiet;
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 // ----- The sample --------------------------------------------------------------
@@ -700,7 +700,7 @@ TEST(GiftRules, SampleHasNoWarningAndNothingToFix) {
     readSample(s);
     EXPECT_TRUE(serious(ReviewReturn(s)).empty()) << describe(serious(ReviewReturn(s)));
     test::ReportRecorder quiet;
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 TEST(GiftRules, SpouseReturnOfTheSampleLeavesOnlyTheSpousesHistory) {
@@ -717,7 +717,7 @@ TEST(GiftRules, SpouseReturnOfTheSampleLeavesOnlyTheSpousesHistory) {
     EXPECT_TRUE(spouse->OvRide(3, 0, 79));
     EXPECT_EQ(spouse->Text(1, 0, 26), s.Text(1, 0, 26));
     // No entry changes: the fixes only add the skeletons of its attachments.
-    for (const AppliedFix& a : FixReturn(*spouse)) EXPECT_TRUE(a.finding.fix->attachment.has_value()) << a.finding.id;
+    for (const AppliedFix& a : FixReturn(*spouse).applied) EXPECT_TRUE(a.finding.fix->attachment.has_value()) << a.finding.id;
 }
 
 // The faults of the issue made in a copy of the sample, each found with its
