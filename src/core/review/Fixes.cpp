@@ -169,6 +169,10 @@ bool ApplyFix(TAnswer& store, const Fix& fix) {
 }
 
 FixOutcome FixReturn(TAnswer& store, const std::vector<std::string>& only, const ReviewOptions& options) {
+    return FixReturnWith(store, [&options](const TAnswer& s) { return ReviewReturn(s, options); }, only);
+}
+
+FixOutcome FixReturnWith(TAnswer& store, const ReturnReviewer& review, const std::vector<std::string>& only) {
     FixOutcome outcome;
     const SavedReturn saved(store);
     // Which fixes changed each line, round by round: what names the fixes
@@ -181,7 +185,7 @@ FixOutcome FixReturn(TAnswer& store, const std::vector<std::string>& only, const
     for (int round = 0; round <= kFixRounds; ++round) {
         std::vector<Finding> offered;
         int first = -1;
-        for (Finding& f : ReviewReturn(store, options)) {
+        for (Finding& f : review(store)) {
             if (!f.fix) continue;
             if (!only.empty() && std::find(only.begin(), only.end(), f.id) == only.end()) continue;
             if (!changesReturn(store, *f.fix)) continue;

@@ -3,6 +3,7 @@
 // preparer where the paper will be wrong, incomplete or doubtful.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,6 +117,12 @@ inline constexpr int kFixRounds = 20;
 // changing lines.
 FixOutcome FixReturn(TAnswer& store, const std::vector<std::string>& only = {},
                      const ReviewOptions& options = {});
+
+// The review a round of fixes reads: ReviewReturn with the caller's options,
+// or the window's reviewer, which knows the printed fields.
+using ReturnReviewer = std::function<std::vector<Finding>(const TAnswer&)>;
+// FixReturn with the findings of `review`.
+FixOutcome FixReturnWith(TAnswer& store, const ReturnReviewer& review, const std::vector<std::string>& only = {});
 
 // The restless fixes of an outcome, one line each, for the preparer:
 // "exemption-over-transfer: P5:60 (Schedule D, Part 3, row 1, column C)".

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "RandomReturns.h"
+#include "ReturnBuilder.h"
 #include "TempDir.h"
 #include "TestSupport.h"
 #include "answers/Lines.h"
@@ -126,6 +127,148 @@ TEST(FixAllProperty, RandomReturnsOfTheCrossCheck) {
         const std::string faults = fixAllFaults(s);
         EXPECT_TRUE(faults.empty()) << "seed " << seed << " (TESSEL_FIX_SEED=" << seed << " replays it):\n" << faults;
     }
+}
+
+// ----- The rounds themselves ---------------------------------------------------------
+
+// A reviewer of the real return plus made-up findings whose fixes set line
+// 1:39 (an entry) as `fixes` says for its text now.
+ReturnReviewer withFixes(std::function<std::vector<Finding>(const std::string&)> fixes) {
+    return [fixes](const TAnswer& s) {
+        std::vector<Finding> out = ReviewReturn(s);
+        for (Finding& f : fixes(s.Text(1, 0, 39))) out.push_back(std::move(f));
+        return out;
+    };
+}
+
+Finding setting(const char* id, std::string value) {
+    return {Severity::Error, id, "made up", 1, 0, 39, Fix{1, 0, 39, std::move(value), false}};
+}
+
+TEST(FixReturnRounds, FixesThatUndoEachOtherChangeNothingAndAreNamed) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<Finding>(const std::string&)> fixes;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"two fixes that undo each other round after round",
+         [](const std::string& now) {
+             return now == "5,000" ? std::vector<Finding>{setting("put-back", "")}
+                                   : std::vector<Finding>{setting("put-in", "5,000")};
+         },
+         {"put-in", "put-back"}},
+        {"two fixes of one round that write one line differently",
+         [](const std::string&) { return std::vector<Finding>{setting("one", "1,000"), setting("other", "2,000")}; },
+         {"one", "other"}},
+        {"a fix that never stops",
+         [](const std::string& now) {
+             return std::vector<Finding>{setting("more", std::to_string(review::amountOf(now) + 1).substr(0, 6))};
+         },
+         {"more"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAnswer s;
+        test::FillCompleteReturn(s);
+        s.SetText(1, 0, 39, "700");
+        test::ReportRecorder quiet;
+        SettleReturn(s);
+        const std::string line1 = s.Text(1, 0, 27);
+        const std::string balance = s.Text(1, 0, 43);
+        const FixOutcome outcome = FixReturnWith(s, withFixes(c.fixes));
+        EXPECT_FALSE(outcome.settled());
+        EXPECT_TRUE(outcome.applied.empty());
+        std::vector<std::string> named;
+        for (const RestlessFix& r : outcome.restless) {
+            named.push_back(r.id);
+            EXPECT_EQ(r.lines, std::vector<LineAddress>({{1, 0, 39}})) << r.id;
+        }
+        EXPECT_EQ(named, c.named);
+        // Put back as it was, the computed lines too.
+        EXPECT_EQ(s.Text(1, 0, 39), "700");
+        EXPECT_EQ(s.Text(1, 0, 27), line1);
+        EXPECT_EQ(s.Text(1, 0, 43), balance);
+        const std::vector<std::string> lines = RestlessFixLines(outcome);
+        ASSERT_EQ(lines.size(), c.named.size());
+        EXPECT_EQ(lines[0].rfind(c.named[0] + ": P1:39 (", 0), 0u) << lines[0];
+    }
+}
+
+// A fix that needs every round there is still comes to rest; one more and
+// it does not.
+TEST(FixReturnRounds, TheLastRoundMayBeTheOneThatSettles) {
+    for (const int needed : {kFixRounds, kFixRounds + 1}) {
+        SCOPED_TRACE(needed);
+        TAnswer s;
+        test::FillCompleteReturn(s);
+        test::ReportRecorder quiet;
+        SettleReturn(s);
+        const FixOutcome outcome = FixReturnWith(s, withFixes([needed](const std::string& now) {
+            const int n = static_cast<int>(review::amountOf(now));
+            return n < needed ? std::vector<Finding>{setting("step", std::to_string(n + 1))} : std::vector<Finding>{};
+        }));
+        EXPECT_EQ(outcome.settled(), needed == kFixRounds);
+        EXPECT_EQ(outcome.applied.size(), needed == kFixRounds ? static_cast<size_t>(needed) : 0u);
+        EXPECT_EQ(s.Text(1, 0, 39), needed == kFixRounds ? std::to_string(needed) : "");
+    }
+}
+
+// ----- A direct skip's value typed as a date -----------------------------------------
+
+// "1-15-19" in column F of a split direct skip reads as -11,519, so its net
+// transfer is negative. The review says so where the GST exemption would be
+// allocated, and no fix rests on it: the exemption of Schedule D, Part 3,
+// the nontaxable portion of Part 1 and the automatic allocation stay as the
+// preparer left them, and a second run changes nothing either.
+TEST(FixAllProperty, ADirectSkipsValueTypedAsADate) {
+    TAnswer s;
+    test::FillCompleteReturn(s);
+    test::ReturnBuilder()
+        .consent("Mary Doe", "987-65-4321")
+        .set(P1::Line15Yes, "X")
+        .set(P1::Line17Yes, "X")
+        .set(P1::Line18ConsentDate, "4/1/2020")
+        .gift(test::Part2, test::Donor, "Tim Doe, 4 Elm St., Denver, CO; grandson; cash", 0, "1/15/2019")
+        .split()
+        .fill(s);
+    const lines::GiftList part2 = lines::Page2Gifts(2, false);
+    s.SetText(part2.page, 0, part2.F(0), "1-15-19");
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    const std::vector<Finding> findings = ReviewReturn(s);
+    const auto at = [&](const std::string& id, int page, int line) -> const Finding* {
+        for (const Finding& f : findings)
+            if (f.id == id && f.page == page && f.copy == 0 && f.line == line) return &f;
+        return nullptr;
+    };
+    const Finding* value = at("amount-not-plain", part2.page, part2.F(0));
+    ASSERT_TRUE(value);
+    EXPECT_NE(value->text.find("-11519"), std::string::npos) << value->text;
+    const lines::GstList part3 = lines::ScheduleDPart3Rows(false);
+    const Finding* exemption = at("exemption-over-transfer", part3.page, part3.C(0));
+    ASSERT_TRUE(exemption);
+    EXPECT_EQ(exemption->severity, Severity::Error);
+    EXPECT_NE(exemption->text.find("the net transfer (column B) is $-5,759; no GST exemption can be allocated "
+                                   "to a negative transfer"),
+              std::string::npos)
+        << exemption->text;
+    EXPECT_NE(exemption->text.find("\"1-15-19\", which the computation reads as -11519. Mend that entry first"),
+              std::string::npos)
+        << exemption->text;
+    const lines::TransferList part1 = lines::ScheduleDPart1Rows(false);
+    for (const Finding& f : findings) {
+        if (!f.fix) continue;
+        const LineAddress fixed{f.fix->page, f.fix->copy, f.fix->line};
+        for (const LineAddress dependent : {LineAddress{part3.page, 0, part3.C(0)}, LineAddress{part1.page, 0, part1.C(0)},
+                                            AddressOf(P5::Part2Line5), AddressOf(P3::Part4Line2)})
+            EXPECT_FALSE(fixed == dependent) << f.id << " offers a fix at " << AddressText(fixed);
+    }
+    const std::string before = s.Text(part3.page, 0, part3.C(0));
+    const FixOutcome outcome = FixReturn(s);
+    EXPECT_TRUE(outcome.settled());
+    EXPECT_EQ(s.Text(part3.page, 0, part3.C(0)), before);
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 // ----- The sample with a preparer's mistakes --------------------------------------
