@@ -25,7 +25,12 @@ constexpr const char* kUsage =
     "usage: tessel19-cli fix IN.rf9 OUT.rf9 [--only ID,...]\n"
     "  --only ID,...  apply only the fixes of these findings (identifiers as check prints\n"
     "                 them); each must name a finding of the return that has a fix, and\n"
-    "                 --only given again adds its identifiers\n";
+    "                 --only given again adds its identifiers\n"
+    "The fixes are applied in rounds until a round would change nothing; when they\n"
+    "do not come to rest within 20 rounds, nothing is written, the fixes that kept\n"
+    "changing lines are named on standard error, and the exit status is 1.\n";
+
+static_assert(kFixRounds == 20, "the usage, the manual page and the help say 20 rounds");
 
 std::vector<std::string> splitIds(const std::string& list) {
     std::vector<std::string> ids;

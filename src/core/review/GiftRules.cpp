@@ -611,16 +611,17 @@ private:
             const int cLine = k.p3A + lines::GstList::c;
             const std::string item = "Schedule D, Part 3, item " + g.number + (k.spouse ? " (spouse's)" : "");
             const bool pending = std::abs(afterC[i] - claimedC[i]) > kCent;
-            const double b = pending ? k.p1B - afterC[i] : amount(k.p3Page, 0, k.p3A + lines::GstList::b);
+            const double bNow = amount(k.p3Page, 0, k.p3A + lines::GstList::b);
+            const double b = pending ? k.p1B - afterC[i] : bNow;
             const double c = amount(k.p3Page, 0, cLine);
             const double due = std::max(0.0, std::min(b, rest));
             const bool electedOut = marked(g.list->page, g.list->copy, g.list->c(g.row));
             std::string doubt = g.doubt;
             if (doubt.empty()) doubt = doubtAt(k.p1Page, 0, k.p1C);
             if (doubt.empty()) doubt = doubtAt(k.p3Page, 0, cLine);
-            const bool negative = b < -kCent;
+            const bool negative = b < -kCent || bNow < -kCent;
             if (doubt.empty() && negative)
-                doubt = "the net transfer of " + item + ", " + dollars(b) +
+                doubt = "the net transfer of " + item + ", " + dollars(std::min(b, bNow)) +
                         " (column B: the gift's value less column C of Part 1), and a transfer is never negative";
             if (doubt.empty()) doubt = restDoubt;
             const std::string doubtText = doubt.empty() ? std::string() : doubtNote(doubt);
@@ -628,12 +629,12 @@ private:
                                                ? std::nullopt
                                                : std::optional<Fix>(Fix{k.p3Page, 0, cLine, amountText(due), false});
             const double restBefore = rest;
-            if (c > b + kCent) {
+            if (c > bNow + kCent) {
                 add(Severity::Error, "exemption-over-transfer",
-                    item + (negative ? ": the net transfer (column B) is " + dollars(b) +
-                                           "; no GST exemption can be allocated to a negative transfer."
-                                     : ": " + dollars(c) + " of GST exemption is allocated to a net transfer of " +
-                                           dollars(b) + "; an allocation above the transfer is void.") +
+                    item + (bNow < -kCent ? ": the net transfer (column B) is " + dollars(bNow) +
+                                                "; no GST exemption can be allocated to a negative transfer."
+                                          : ": " + dollars(c) + " of GST exemption is allocated to a net transfer of " +
+                                                dollars(bNow) + "; an allocation above the transfer is void.") +
                         doubtText,
                     k.p3Page, 0, cLine, fix);
                 rest -= fix ? due : c;

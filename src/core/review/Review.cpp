@@ -643,7 +643,8 @@ private:
         for (const GiftList& list : giftLists())
             for (int row = 0; row < list.rows; ++row) check(list.page, list.copy, list.value(row));
         for (const At at : {P1::Part2Line13, P1::Part2Line18, lines::Page3::Part4Line4,
-                            lines::Page3::Part4Line5, lines::Page3::Part4Line7, lines::Page19::OpeningGifts})
+                            lines::Page3::Part4Line5, lines::Page3::Part4Line7, lines::Page19::OpeningGifts,
+                            lines::Page5::Part2Line2, lines::Page5::Part2Line5, lines::Page5::Part2Line6})
             checkAt(at);
         const lines::PriorPeriodList& b = lines::ScheduleBRows;
         for (int k = 0; k < b.items; ++k)
@@ -653,6 +654,9 @@ private:
         for (const bool spouse : {false, true}) {
             for (const lines::TransferList& rows :
                  {lines::ScheduleDPart1Rows(spouse), lines::ScheduleDPart1ContinuationRows(spouse)})
+                for (int k = 0; k < rows.items; ++k) check(rows.page, 0, rows.C(k));
+            for (const lines::GstList& rows :
+                 {lines::ScheduleDPart3Rows(spouse), lines::ScheduleDPart3ContinuationRows(spouse)})
                 for (int k = 0; k < rows.items; ++k) check(rows.page, 0, rows.C(k));
         }
         namespace ws = lines::Worksheet;
