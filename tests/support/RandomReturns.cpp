@@ -203,11 +203,20 @@ std::string smallIntText(Draw& d) {
                                              "99999999999"});
 }
 
+using Answers = std::map<std::tuple<int, int, int>, std::pair<std::string, bool>>;
+
+RandomReturn entriesOf(unsigned seed, const Answers& answers) {
+    RandomReturn out{seed, {}};
+    for (const auto& [at, answer] : answers)
+        out.entries.push_back({std::get<0>(at), std::get<1>(at), std::get<2>(at), answer.second, answer.first});
+    return out;
+}
+
 }  // namespace
 
 RandomReturn MakeCrossCheckReturn(unsigned seed) {
     Draw d(seed);
-    std::map<std::tuple<int, int, int>, std::pair<std::string, bool>> e;
+    Answers e;
     const auto put = [&](int p, int c, int l, const std::string& t, bool ov = false) {
         if (!t.empty() || ov) e[{p, c, l}] = {t, ov};
     };
@@ -349,9 +358,29 @@ RandomReturn MakeCrossCheckReturn(unsigned seed) {
     for (const int l : {300, 325, 350, 6})
         if (d.chance(0.06)) put(19, 0, l, amount(), d.chance(0.5));
 
-    RandomReturn out{seed, {}};
-    for (const auto& [at, answer] : e)
-        out.entries.push_back({std::get<0>(at), std::get<1>(at), std::get<2>(at), answer.second, answer.first});
+    return entriesOf(seed, e);
+}
+
+RandomReturn MakeScatteredReturn(unsigned seed) {
+    RandomReturn out = MakeCrossCheckReturn(seed);
+    Draw d(seed * 7919u + 1u);
+    const std::vector<std::string> periods = crossPeriods();
+    for (int n = d.choice(std::vector<int>{50, 200, 600}); n > 0; --n) {
+        const int p = static_cast<int>(d.between(1, 19));
+        const int lastCopy = PageLastCopy[static_cast<size_t>(p)];
+        const int c = static_cast<int>(d.between(0, d.chance(0.9) ? std::min(lastCopy, 4) : lastCopy));
+        const int l = static_cast<int>(d.between(0, PageLastLine[static_cast<size_t>(p)]));
+        std::string text;
+        switch (d.between(0, 5)) {
+            case 0:
+            case 1: text = crossAmount(d); break;
+            case 2: text = d.choice(periods); break;
+            case 3: text = d.choice(kSplitMarks); break;
+            case 4: text = d.choice(kCrossDonees); break;
+            default: break;
+        }
+        out.entries.push_back({p, c, l, d.chance(0.3), text});
+    }
     return out;
 }
 

@@ -21,8 +21,12 @@ bool coversAll(const Attachment& have, const Attachment& wanted) {
 }
 
 // The attachments with the wanted one added, or nothing when one already
-// covers its items or the added one would not fit the file.
+// covers its items, the added one would not fit the file or its items could
+// not be written as they are.
 std::optional<std::vector<Attachment>> withAttachment(const TAnswer& store, const Attachment& wanted) {
+    // Items that would read back as others (an item number with a comma)
+    // would never cover the finding: added again and again.
+    if (ParseAttachmentItems(AttachmentItemsText(wanted.items)) != wanted.items) return std::nullopt;
     std::vector<Attachment> all = ReadAttachments(store);
     if (std::any_of(all.begin(), all.end(), [&](const Attachment& a) { return coversAll(a, wanted); }))
         return std::nullopt;

@@ -1,5 +1,6 @@
 // Fix-all over many returns: random returns of the kind the calculation
-// cross-check makes, and the sample return with entries a preparer gets
+// cross-check makes (plain and with answers scattered anywhere), and the
+// sample return with entries a preparer gets
 // wrong (amounts typed as dates, negative amounts, emptied rows, overrides
 // on guarded lines). On each the fixes must come to rest; a second run
 // changes nothing; no fix writes a negative amount or one above its rule's
@@ -124,6 +125,17 @@ TEST(FixAllProperty, RandomReturnsOfTheCrossCheck) {
     for (const unsigned seed : seeds(300)) {
         TAnswer s;
         test::MakeCrossCheckReturn(seed).fill(s);
+        const std::string faults = fixAllFaults(s);
+        EXPECT_TRUE(faults.empty()) << "seed " << seed << " (TESSEL_FIX_SEED=" << seed << " replays it):\n" << faults;
+    }
+}
+
+// The same returns with answers scattered over any line, computed lines and
+// the attachments' pages too.
+TEST(FixAllProperty, ScatteredReturns) {
+    for (const unsigned seed : seeds(80)) {
+        TAnswer s;
+        test::MakeScatteredReturn(seed).fill(s);
         const std::string faults = fixAllFaults(s);
         EXPECT_TRUE(faults.empty()) << "seed " << seed << " (TESSEL_FIX_SEED=" << seed << " replays it):\n" << faults;
     }
