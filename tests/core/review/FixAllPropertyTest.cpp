@@ -121,24 +121,24 @@ std::string fixAllFaults(TAnswer& s) {
     return faults;
 }
 
-TEST(FixAllProperty, RandomReturnsOfTheCrossCheck) {
-    for (const unsigned seed : seeds(300)) {
+// Fix-all over `count` returns that `make` makes from their seeds.
+void fixAllOverRandomReturns(unsigned count, test::RandomReturn (*make)(unsigned)) {
+    for (const unsigned seed : seeds(count)) {
         TAnswer s;
-        test::MakeCrossCheckReturn(seed).fill(s);
+        make(seed).fill(s);
         const std::string faults = fixAllFaults(s);
         EXPECT_TRUE(faults.empty()) << "seed " << seed << " (TESSEL_FIX_SEED=" << seed << " replays it):\n" << faults;
     }
 }
 
+TEST(FixAllProperty, RandomReturnsOfTheCrossCheck) {
+    fixAllOverRandomReturns(300, test::MakeCrossCheckReturn);
+}
+
 // The same returns with answers scattered over any line, computed lines and
 // the attachments' pages too.
 TEST(FixAllProperty, ScatteredReturns) {
-    for (const unsigned seed : seeds(80)) {
-        TAnswer s;
-        test::MakeScatteredReturn(seed).fill(s);
-        const std::string faults = fixAllFaults(s);
-        EXPECT_TRUE(faults.empty()) << "seed " << seed << " (TESSEL_FIX_SEED=" << seed << " replays it):\n" << faults;
-    }
+    fixAllOverRandomReturns(80, test::MakeScatteredReturn);
 }
 
 // ----- The rounds themselves ---------------------------------------------------------
