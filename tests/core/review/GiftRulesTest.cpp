@@ -429,6 +429,34 @@ const FaultCase kFaults[] = {
          s.SetText(19, 0, 26, "600,000");
      },
      Severity::Warning, "schedule-b-credit-rows", 3, 0, 4, "gives $196,400 for this period", "196,400", false, true},
+    // A credit that comes out negative is never copied: the worksheet's row
+    // (here its credit used before, overridden) is the preparer's to mend.
+    {"Schedule B rows beside a worksheet credit that comes out negative",
+     [](TAnswer& s) {
+         s.SetText(1, 0, 13, "");
+         s.SetText(1, 0, 12, "X");
+         s.SetText(3, 0, 2, "2017");
+         s.SetText(3, 0, 3, "Kansas City, MO");
+         s.SetText(3, 0, 6, "600,000");
+         s.SetText(3, 0, 7, "Q3 1977");
+         s.SetText(3, 0, 11, "20,000");
+         s.SetText(19, 0, 13, "3/1977");
+         s.SetText(19, 0, 14, "20,000");
+         s.SetText(19, 0, 25, "2017");
+         s.SetText(19, 0, 26, "600,000");
+         s.SetText(19, 0, 302, "5,000,000");
+         s.SetOvRide(19, 0, 302, true);
+     },
+     Severity::Warning, "schedule-b-credit-rows", 3, 0, 4, "which is negative, and a credit never is", std::nullopt},
+    // The GST exemption left rests on the exemption used before, typed as a
+    // date: the allocation is asked for, and not made.
+    {"a direct skip without exemption while the exemption used before reads otherwise than it looks",
+     [](TAnswer& s) {
+         directSkip(s);
+         s.SetText(5, 0, 51, "1-15-19");
+     },
+     Severity::Warning, "exemption-not-allocated", 5, 0, 60, "\"1-15-19\", which the computation reads as -11519",
+     std::nullopt},
     {"a date of gift typed with dashes", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "1-15-19", "20,000"}); },
      Severity::Warning, "date-not-plain", 2, 0, 6, "reads it as 1/15/2019", "1/15/2019", false, true},
     {"a date of gift with a two-digit year", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "1/15/19", "20,000"}); },
