@@ -24,9 +24,8 @@ bool coversAll(const Attachment& have, const Attachment& wanted) {
 // covers its items, the added one would not fit the file or its items could
 // not be written as they are.
 std::optional<std::vector<Attachment>> withAttachment(const TAnswer& store, const Attachment& wanted) {
-    // Items that would read back as others (an item number with a comma)
-    // would never cover the finding: added again and again.
-    if (ParseAttachmentItems(AttachmentItemsText(wanted.items)) != wanted.items) return std::nullopt;
+    // Added again and again, it would never cover the finding.
+    if (!review::ItemsReadBack(wanted.items)) return std::nullopt;
     std::vector<Attachment> all = ReadAttachments(store);
     if (std::any_of(all.begin(), all.end(), [&](const Attachment& a) { return coversAll(a, wanted); }))
         return std::nullopt;
