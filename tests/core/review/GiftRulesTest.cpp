@@ -82,6 +82,22 @@ void directSkip(TAnswer& s) {
     s.SetText(4, 0, 2, "15,000");
 }
 
+// Line 11a Yes, two prior periods on Schedule B with their worksheet rows
+// (3/1977 with 20,000 and 2017 with 600,000) and Schedule B's column C empty.
+void priorPeriods(TAnswer& s) {
+    s.SetText(1, 0, 13, "");
+    s.SetText(1, 0, 12, "X");  // line 11a Yes
+    s.SetText(3, 0, 2, "2017");
+    s.SetText(3, 0, 3, "Kansas City, MO");
+    s.SetText(3, 0, 6, "600,000");
+    s.SetText(3, 0, 7, "Q3 1977");
+    s.SetText(3, 0, 11, "20,000");
+    s.SetText(19, 0, 13, "3/1977");
+    s.SetText(19, 0, 14, "20,000");
+    s.SetText(19, 0, 25, "2017");
+    s.SetText(19, 0, 26, "600,000");
+}
+
 std::vector<Finding> review(TAnswer& s) {
     test::ReportRecorder quiet;
     SettleReturn(s);
@@ -416,34 +432,14 @@ const FaultCase kFaults[] = {
      Severity::Warning, "automatic-allocation-missing", 5, 0, 54, "the exemption left", "40,000", false, true},
     {"Schedule B rows empty beside the worksheet's credit",
      [](TAnswer& s) {
-         s.SetText(1, 0, 13, "");
-         s.SetText(1, 0, 12, "X");  // line 11a Yes
-         s.SetText(3, 0, 2, "2017");
-         s.SetText(3, 0, 3, "Kansas City, MO");
-         s.SetText(3, 0, 6, "600,000");
-         s.SetText(3, 0, 7, "Q3 1977");
-         s.SetText(3, 0, 11, "20,000");
-         s.SetText(19, 0, 13, "3/1977");
-         s.SetText(19, 0, 14, "20,000");
-         s.SetText(19, 0, 25, "2017");
-         s.SetText(19, 0, 26, "600,000");
+         priorPeriods(s);
      },
      Severity::Warning, "schedule-b-credit-rows", 3, 0, 4, "gives $196,400 for this period", "196,400", false, true},
     // A credit that comes out negative is never copied: the worksheet's row
     // (here its credit used before, overridden) is the preparer's to mend.
     {"Schedule B rows beside a worksheet credit that comes out negative",
      [](TAnswer& s) {
-         s.SetText(1, 0, 13, "");
-         s.SetText(1, 0, 12, "X");
-         s.SetText(3, 0, 2, "2017");
-         s.SetText(3, 0, 3, "Kansas City, MO");
-         s.SetText(3, 0, 6, "600,000");
-         s.SetText(3, 0, 7, "Q3 1977");
-         s.SetText(3, 0, 11, "20,000");
-         s.SetText(19, 0, 13, "3/1977");
-         s.SetText(19, 0, 14, "20,000");
-         s.SetText(19, 0, 25, "2017");
-         s.SetText(19, 0, 26, "600,000");
+         priorPeriods(s);
          s.SetText(19, 0, 302, "5,000,000");
          s.SetOvRide(19, 0, 302, true);
      },
