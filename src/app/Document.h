@@ -93,6 +93,10 @@ public:
     // return's warning first).
     void setReviewer(Reviewer reviewer);
     const std::vector<Finding>& findings() const { return findings_; }
+    // That review of another state of the return (each round of Fix All).
+    std::vector<Finding> review(const TAnswer& store) const {
+        return reviewer_ ? reviewer_(store) : std::vector<Finding>{};
+    }
 
     QUndoStack* undoStack() const { return undo_; }
     // The wait cursor shown while the return settles.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -134,13 +135,24 @@ ReviewPane::ReviewPane(MainWindow& window) : QDockWidget(QStringLiteral("Review"
         if (const Finding* f = selected()) applyFix(*f);
     });
 
-    // The list with the Fix button under it, and under both the whole text
+    fixAll_ = new QPushButton(QStringLiteral("Fix A&ll"));
+    fixAll_->setObjectName(QStringLiteral("btnReviewFixAll"));
+    fixAll_->setToolTip(QStringLiteral("Apply every change the review offers, as one step that Undo takes back"));
+    fixAll_->setAccessibleName(QStringLiteral("Fix all findings"));
+    fixAll_->setEnabled(false);
+    connect(fixAll_, &QPushButton::clicked, this, [this] { applyAllFixes(); });
+
+    // The list with the Fix buttons under it, and under both the whole text
     // of the selected finding.
     auto* body = new QWidget(split);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
-    layout->addWidget(fix_, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(fixAll_);
+    buttons->addWidget(fix_);
+    layout->addLayout(buttons);
     split->addWidget(body);
     split->addWidget(area);
     split->setStretchFactor(0, 3);
@@ -208,6 +220,9 @@ void ReviewPane::showMenu(const QPoint& at) {
     });
     fix->setObjectName(QStringLiteral("popReviewFix"));
     fix->setEnabled(f->fix.has_value());
+    QAction* all = menu.addAction(QStringLiteral("Fix A&ll"), this, [this] { applyAllFixes(); });
+    all->setObjectName(QStringLiteral("popReviewFixAll"));
+    all->setEnabled(fixAll_->isEnabled());
     // What other panes offer for a finding (Why this number?) follows.
     if (!list_->actions().isEmpty()) {
         menu.addSeparator();
@@ -255,6 +270,38 @@ bool ReviewPane::applyFix(const Finding& finding) {
         fix.attachment ? QStringLiteral("Fix: attachment \u201C%1\u201D").arg(QString::fromStdString(fix.attachment->title))
                        : QStringLiteral("Fix: ") + QString::fromStdString(LineWords(fix.page, fix.copy, fix.line));
     return window_.document().change(step, [fix](TAnswer& store) { return ApplyFix(store, fix); });
+}
+
+bool ReviewPane::applyAllFixes() {
+    if (!window_.document().hasStore()) return false;
+    // What is typed on the page is an entry first.
+    window_.leaveField();
+    const auto offered = std::count_if(findings_.begin(), findings_.end(), [](const Finding& f) { return f.fix.has_value(); });
+    if (offered == 0) return false;
+    const QString question =
+        QStringLiteral("Apply every change the review offers (%1 now)? A change may lead to others: the review "
+                       "runs again after each round until it offers none. Undo takes them all back as one step.")
+            .arg(offered);
+    if (window_.services().messages->warningOkCancel(&window_, question) != platform::MessageBoxes::Answer::Ok)
+        return false;
+    ReturnDocument& document = window_.document();
+    FixOutcome outcome;
+    const bool changed = document.change(QStringLiteral("Fix All"), [&](TAnswer& store) {
+        outcome = FixReturnWith(store, [&document](const TAnswer& s) { return document.review(s); });
+        return !outcome.applied.empty();
+    });
+    if (outcome.settled()) return changed;
+    // The fixes fight over lines: none of them is applied (FixReturnWith put
+    // the return back), and the preparer learns which.
+    QString named;
+    for (const std::string& line : RestlessFixLines(outcome)) named += QStringLiteral("\n  ") + QString::fromStdString(line);
+    window_.services().messages->warning(
+        &window_, QStringLiteral("Fix All changed nothing: the review\u2019s fixes do not come to rest (after %1 "
+                                 "rounds, or two fixes would write one line differently). These kept changing "
+                                 "lines:%2\n\nCorrect those lines by hand, or fix the findings one at a time.")
+                      .arg(kFixRounds)
+                      .arg(named));
+    return false;
 }
 
 const PrintedFields* ReviewPane::printedFields() {
@@ -328,6 +375,7 @@ void ReviewPane::refresh() {
     // A new error is brought into view; the focus stays in the field typed in.
     if (newError) list_->scrollToItem(newError);
     showDetail();
+    fixAll_->setEnabled(std::any_of(findings_.begin(), findings_.end(), [](const Finding& f) { return f.fix.has_value(); }));
 
     const int errors = errorCount();
     setWindowTitle(errors > 0 ? QStringLiteral("Review (%1 error%2)").arg(errors).arg(errors == 1 ? "" : "s")

@@ -2,7 +2,8 @@
 // in the return (the findings of the return review), refreshed after every
 // recalculation. Activating a finding (double click or Enter) shows its page
 // copy and puts the focus in its field; "Fix" (a button under the list and the
-// list's context menu) applies the change the review offers for it.
+// list's context menu) applies the change the review offers for it, and
+// "Fix All" every change it offers.
 #pragma once
 
 #include <QDockWidget>
@@ -43,9 +44,16 @@ public:
     // makes it (an override is marked as one) and recomputes the return.
     // False when the finding has no fix or the user declines.
     bool applyFix(const Finding& finding);
+    // Fix All: asks once, then applies every fix the review offers, in
+    // rounds until it offers none (a fix may lead to others), as one step
+    // of the undo history. When the fixes do not come to rest it applies
+    // nothing and names, in a message, the fixes that kept changing lines.
+    // False when nothing changed.
+    bool applyAllFixes();
 
     QListWidget* list() const { return list_; }
     QPushButton* fixButton() const { return fix_; }
+    QPushButton* fixAllButton() const { return fixAll_; }
     // The whole text of the selected finding, under the list.
     QLabel* detail() const { return detail_; }
     // The width the user gave the pane (0: none yet); shown again at it.
@@ -73,6 +81,7 @@ private:
     MainWindow& window_;
     QListWidget* list_ = nullptr;
     QPushButton* fix_ = nullptr;
+    QPushButton* fixAll_ = nullptr;
     QLabel* detail_ = nullptr;
     int width_ = 0;  // the width the user gave the pane; 0: not yet shown
     std::vector<Finding> findings_;

@@ -25,7 +25,12 @@ constexpr const char* kUsage =
     "usage: tessel19-cli fix IN.rf9 OUT.rf9 [--only ID,...]\n"
     "  --only ID,...  apply only the fixes of these findings (identifiers as check prints\n"
     "                 them); each must name a finding of the return that has a fix, and\n"
-    "                 --only given again adds its identifiers\n";
+    "                 --only given again adds its identifiers\n"
+    "The fixes are applied in rounds until a round would change nothing; when they\n"
+    "do not come to rest within 20 rounds, nothing is written, the fixes that kept\n"
+    "changing lines are named on standard error, and the exit status is 1.\n";
+
+static_assert(kFixRounds == 20, "the usage, the manual page and the help say 20 rounds");
 
 std::vector<std::string> splitIds(const std::string& list) {
     std::vector<std::string> ids;
@@ -82,7 +87,7 @@ int FixCommand(const Args& args) {
         if (a == "--only") {
             if (i + 1 >= args.size() || splitIds(args[i + 1]).empty()) {
                 std::cerr << "tessel19-cli fix: --only needs finding identifiers, such as "
-                             "exclusions-over-persons,donee-count-persons\n"
+                             "donee-worksheet-start,disclosure-cusip\n"
                           << kUsage;
                 return 2;
             }
@@ -109,7 +114,18 @@ int FixCommand(const Args& args) {
     if (!ReadInput(files[0], store, false)) return 1;
     SettleReturn(store);
     if (!only.empty() && !onlyNamesFixes(files[0], store, only)) return 2;
-    const std::vector<AppliedFix> applied = FixReturn(store, only);
+    const FixOutcome outcome = FixReturn(store, only);
+    if (!outcome.settled()) {
+        // A return the fixes cannot agree on is left to the preparer whole:
+        // half of a fight is no better than the other half.
+        std::ostringstream err;
+        err << "tessel19-cli fix: the fixes of " << files[0] << " do not come to rest (after " << kFixRounds
+            << " rounds, or two fixes write one line differently); nothing written. These kept changing lines:\n";
+        for (const std::string& line : RestlessFixLines(outcome)) err << "  " << line << "\n";
+        std::cerr << err.str();
+        return 1;
+    }
+    const std::vector<AppliedFix>& applied = outcome.applied;
     if (!WriteOutput(files[1], store)) return 1;
     // The texts are entries: control characters in them are shown, not sent.
     std::ostringstream out;

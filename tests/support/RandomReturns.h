@@ -26,6 +26,18 @@ struct RandomReturn {
 
 RandomReturn MakeRandomReturn(unsigned seed);
 
+// A random return of the kind the calculation cross-check makes
+// (tools/calcmodel/randreturn.py): every page and copy the computation reads
+// is touched now and then, with amounts in all the forms preparers type,
+// junk, huge values, split marks, worksheet periods, Schedule D allocations
+// and overrides on guarded and unguarded lines. The same rules and choices,
+// drawn from a generator of its own (not the same returns seed for seed).
+RandomReturn MakeCrossCheckReturn(unsigned seed);
+// That return with a few hundred more answers scattered over any line of
+// pages 1 to 19 (computed ones and the attachments' pages too), many of them
+// overridden, as the cross-check's scattered returns.
+RandomReturn MakeScatteredReturn(unsigned seed);
+
 // Writes `count` client files into `folder`: copies of the sample return,
 // each with an SSN of its own (another client with the same gifts), and
 // random returns, in turn. Gives their paths.

@@ -199,6 +199,9 @@ private:
             // rules ask for it.
             for (const Attachment& a : offered_)
                 if (a.kind == attachment->kind && a.items == attachment->items) attachment.reset();
+            // Items the file cannot keep as they are get no attachment:
+            // their item numbers are the preparer's to mend first.
+            if (attachment && !ItemsReadBack(attachment->items)) attachment.reset();
         }
         if (attachment) {
             const int index = static_cast<int>(attachments_.size() + offered_.size());

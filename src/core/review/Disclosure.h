@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
 #include "review/Review.h"
 
 namespace tessel::review {
@@ -19,6 +20,13 @@ namespace tessel::review {
 // Whether a finding is one of the disclosure rules, whose ids all begin so
 // that a firm can list them apart and a fix can wait for the settled figures.
 inline bool IsDisclosureFinding(std::string_view id) { return id.starts_with("disclosure-"); }
+
+// Whether an attachment's items read back from the client file as they are
+// written: an item number with a comma or a semicolon would read as other
+// items, and an attachment for them would never cover its finding.
+inline bool ItemsReadBack(const std::vector<AttachmentItem>& items) {
+    return ParseAttachmentItems(AttachmentItemsText(items)) == items;
+}
 
 // Appends the findings of the disclosure rules to `findings`.
 void ReviewDisclosure(const TAnswer& store, std::vector<Finding>& findings);

@@ -82,6 +82,10 @@ struct Gift {
     bool toSpouse = false;
     bool onLine4 = false;
     bool outsideMarriage = false;
+    // Why the review cannot trust the gift's figures (its value, or its
+    // column H where it is overridden): an entry that reads otherwise than
+    // it looks, or a negative one. Empty when it can.
+    std::string doubt = {};
     // A gift in trust has an annual exclusion only for a present interest.
     bool excludable() const { return terms.excludable(); }
     // A direct skip to a trust has a nontaxable portion only under the
@@ -164,6 +168,8 @@ private:
                 Gift g{&list, row, it->second, trimmed(number), {}, amount(p, c, list.value(row)),
                        amount(p, c, list.net(row)), dateKey(text(p, c, list.date(row))),
                        marked(p, c, list.split(row)), ReadTrustTerms(donee)};
+                g.doubt = doubtAt(p, c, list.value(row));
+                if (g.doubt.empty()) g.doubt = doubtAt(p, c, list.net(row));
                 bool readsSpouse = false;
                 if (ps.size() > 1) {
                     g.relationship = DoneeWords(ps[1], false);
@@ -275,6 +281,18 @@ private:
 
     // ----- Schedule A, Part 4 ----------------------------------------------------------
 
+    // The first doubt over the gifts of the persons who received `gifts`:
+    // what a figure of their exclusions rests on.
+    std::string doubtOfPersons(const std::vector<size_t>& gifts) const {
+        for (const size_t i : gifts)
+            for (const size_t j : persons_[gifts_[i].person].gifts)
+                if (!gifts_[j].doubt.empty()) return gifts_[j].doubt;
+        return {};
+    }
+    static std::optional<Fix> fixUnlessDoubt(const std::string& doubt, Fix fix) {
+        return doubt.empty() ? std::optional<Fix>(std::move(fix)) : std::nullopt;
+    }
+
     double netOf(const std::vector<size_t>& gifts) const {
         double sum = 0;
         for (const size_t i : gifts) sum += gifts_[i].net;
@@ -306,21 +324,25 @@ private:
                     P3::Part4Line4);
             const double exclusions = exclusionsOf(line4_.gifts);
             const double line5 = amount(P3::Part4Line5);
+            const std::string doubt = doubtOfPersons(line4_.gifts);
             if (std::abs(line5 - exclusions) > kCent)
                 add(Severity::Warning, "line-5-exclusions",
                     "Schedule A, Part 4, line 5 reads " + dollars(line5) + ", but the annual exclusions of " +
                         "the persons whose items line 4 lists come to " + dollars(exclusions) +
-                        ": the deduction is only what the exclusion does not already cover.",
-                    P3::Part4Line5, fixOf(P3::Part4Line5, amountText(exclusions), false));
+                        ": the deduction is only what the exclusion does not already cover." +
+                        (doubt.empty() ? std::string() : doubtNote(doubt)),
+                    P3::Part4Line5, fixUnlessDoubt(doubt, fixOf(P3::Part4Line5, amountText(exclusions), false)));
         }
         if (!line7_.gifts.empty()) {
             const double most = std::max(0.0, netOf(line7_.gifts) - exclusionsOf(line7_.gifts));
             const double line7 = amount(P3::Part4Line7);
+            const std::string doubt = doubtOfPersons(line7_.gifts);
             if (line7 > most + kCent)
                 add(Severity::Warning, "line-7-over-items",
                     "Schedule A, Part 4, line 7 deducts " + dollars(line7) + ", but column H of the items it " +
-                        "lists less their annual exclusions is " + dollars(most) + ".",
-                    P3::Part4Line7, fixOf(P3::Part4Line7, amountText(most), false));
+                        "lists less their annual exclusions is " + dollars(most) + "." +
+                        (doubt.empty() ? std::string() : doubtNote(doubt)),
+                    P3::Part4Line7, fixUnlessDoubt(doubt, fixOf(P3::Part4Line7, amountText(most), false)));
         }
     }
 
@@ -414,6 +436,12 @@ private:
             std::map<int, double> shortOn;
             for (const size_t i : rows) shortOn[gifts_[all[i].gift].date] += expectedC[i] - claimedC[i];
             const auto under = [&](size_t i) { return !over && shortOn[gifts_[all[i].gift].date] > kCent; };
+            // The shares rest on the person's gifts and on what each of the
+            // person's rows claims.
+            std::string doubt = doubtOfPersons(person.gifts);
+            for (const size_t i : rows)
+                if (doubt.empty()) doubt = doubtAt(all[i].p1Page, 0, all[i].p1C);
+            const std::string doubtText = doubt.empty() ? std::string() : doubtNote(doubt);
             for (const size_t i : rows) {
                 const Skip& k = all[i];
                 const Gift& g = gifts_[k.gift];
@@ -432,8 +460,8 @@ private:
                         item + ": column C claims " + dollars(claimed) + " of annual exclusion for " +
                             personName(person) + " over the donor's and the spouse's rows, but " + dollars(left) +
                             " is left for this person. Allocated gift by gift from the earliest, this row takes " +
-                            dollars(share) + "." + trustTerms,
-                        k.p1Page, 0, k.p1C, Fix{k.p1Page, 0, k.p1C, amountText(share), false});
+                            dollars(share) + "." + trustTerms + doubtText,
+                        k.p1Page, 0, k.p1C, fixUnlessDoubt(doubt, Fix{k.p1Page, 0, k.p1C, amountText(share), false}));
                 } else if (under(i) && claimedC[i] + kCent < share) {
                     afterC[i] = share;
                     add(Severity::Warning, "nontaxable-under-exclusion",
@@ -441,26 +469,16 @@ private:
                             dollars(share) + " of this gift is covered by the annual exclusion of " +
                             personName(person) +
                             " (what is left of it after the person's earlier gifts this year). Enter " +
-                            dollars(share) + " in column C: only the rest is a generation-skipping transfer.",
-                        k.p1Page, 0, k.p1C, Fix{k.p1Page, 0, k.p1C, amountText(share), false});
+                            dollars(share) + " in column C: only the rest is a generation-skipping transfer." +
+                            doubtText,
+                        k.p1Page, 0, k.p1C, fixUnlessDoubt(doubt, Fix{k.p1Page, 0, k.p1C, amountText(share), false}));
                 }
             }
         }
 
         // Part 3, column C: GST exemption.
         double total = 0;
-        for (const Skip& k : all) {
-            const double b = amount(k.p3Page, 0, k.p3A + lines::GstList::b);
-            const double c = amount(k.p3Page, 0, k.p3A + lines::GstList::c);
-            total += c;
-            if (c > b + kCent)
-                add(Severity::Error, "exemption-over-transfer",
-                    "Schedule D, Part 3, item " + gifts_[k.gift].number + ": " + dollars(c) +
-                        " of GST exemption is allocated to a net transfer of " + dollars(b) +
-                        "; an allocation above the transfer is void.",
-                    k.p3Page, 0, k.p3A + lines::GstList::c,
-                    Fix{k.p3Page, 0, k.p3A + lines::GstList::c, amountText(b), false});
-        }
+        for (const Skip& k : all) total += amount(k.p3Page, 0, k.p3A + lines::GstList::c);
         const double available = amount(P5::Part2Line3);
         if (total > available + kCent)
             add(Severity::Error, "exemption-over-available",
@@ -470,33 +488,64 @@ private:
 
         // Exemption is allocated to direct skips automatically unless the
         // donor elects out; reporting the skip and paying its tax on a timely
-        // return is that election.
-        // Net transfers as they will be once the column C fixes above are
-        // made: a skip whose nontaxable portion is still to be entered needs
-        // exemption only for the rest, and gets no exemption fix before it.
+        // return is that election. Each skip's allocation is what is left of
+        // the exemption up to its net transfer (an allocation above the
+        // transfer is void), in date order; the two rules on column C offer
+        // that one figure. Net transfers are taken as they will be once the
+        // column C fixes above are made: a skip whose nontaxable portion is
+        // still to be entered gets no exemption fix before it. Where a figure
+        // rests on an entry the review cannot trust (or a transfer comes out
+        // negative), the finding says so and offers no fix: the exemption
+        // left after such a skip is in doubt too.
         double rest = available - amount(P5::Part2Line5) - amount(P5::Part2Line6);
+        std::string restDoubt = exemptionLinesDoubt();
         for (size_t i = 0; i < all.size(); ++i) {
             const Skip& k = all[i];
             const Gift& g = gifts_[k.gift];
             const int cLine = k.p3A + lines::GstList::c;
+            const std::string item = "Schedule D, Part 3, item " + g.number + (k.spouse ? " (spouse's)" : "");
             const bool pending = std::abs(afterC[i] - claimedC[i]) > kCent;
-            const double b = pending ? k.p1B - afterC[i] : amount(k.p3Page, 0, k.p3A + lines::GstList::b);
+            const double bNow = amount(k.p3Page, 0, k.p3A + lines::GstList::b);
+            const double b = pending ? k.p1B - afterC[i] : bNow;
             const double c = amount(k.p3Page, 0, cLine);
             const double due = std::max(0.0, std::min(b, rest));
             const bool electedOut = marked(g.list->page, g.list->copy, g.list->c(g.row));
-            rest -= electedOut ? c : std::max(c, due);
+            std::string doubt = g.doubt;
+            if (doubt.empty()) doubt = doubtAt(k.p1Page, 0, k.p1C);
+            if (doubt.empty()) doubt = doubtAt(k.p3Page, 0, cLine);
+            const bool negative = b < -kCent || bNow < -kCent;
+            if (doubt.empty() && negative)
+                doubt = "the net transfer of " + item + ", " + dollars(std::min(b, bNow)) +
+                        " (column B: the gift's value less column C of Part 1), and a transfer is never negative";
+            if (doubt.empty()) doubt = restDoubt;
+            const std::string doubtText = doubt.empty() ? std::string() : doubtNote(doubt);
+            const std::optional<Fix> fix = pending || !doubt.empty()
+                                               ? std::nullopt
+                                               : std::optional<Fix>(Fix{k.p3Page, 0, cLine, amountText(due), false});
+            const double restBefore = rest;
+            if (c > bNow + kCent) {
+                add(Severity::Error, "exemption-over-transfer",
+                    item + (bNow < -kCent ? ": the net transfer (column B) is " + dollars(bNow) +
+                                                "; no GST exemption can be allocated to a negative transfer."
+                                          : ": " + dollars(c) + " of GST exemption is allocated to a net transfer of " +
+                                                dollars(bNow) + "; an allocation above the transfer is void.") +
+                        doubtText,
+                    k.p3Page, 0, cLine, fix);
+                rest -= fix ? due : c;
+            } else {
+                rest -= electedOut ? c : std::max(c, due);
+            }
+            if (restDoubt.empty()) restDoubt = doubt;
             if (electedOut || c + kCent >= due) continue;
             add(Severity::Warning, "exemption-not-allocated",
-                "Schedule D, Part 3, item " + g.number + (k.spouse ? " (spouse's)" : "") + ": " + dollars(c) +
-                    " of GST exemption is allocated to a net transfer of " + dollars(b) +
+                item + ": " + dollars(c) + " of GST exemption is allocated to a net transfer of " + dollars(b) +
                     (pending ? " (once column C of Schedule D, Part 1 is " + dollars(afterC[i]) + ")" : "") +
-                    " while " + dollars(std::max(0.0, rest + std::max(c, due))) +
+                    " while " + dollars(std::max(0.0, restBefore)) +
                     " is available. Exemption is allocated to a direct skip automatically; reporting the "
                     "skip and paying its tax on a timely return elects out of that. Which is intended? "
                     "To elect out, tick \"2632(b) election out\" on " +
-                    giftName(g) + "; otherwise allocate " + dollars(due) + ".",
-                k.p3Page, 0, cLine,
-                pending ? std::nullopt : std::optional<Fix>(Fix{k.p3Page, 0, cLine, amountText(due), false}));
+                    giftName(g) + "; otherwise allocate " + dollars(due) + "." + doubtText,
+                k.p3Page, 0, cLine, fix);
         }
         automaticAllocation();
 
@@ -529,6 +578,15 @@ private:
             if (std::find(trusts.begin(), trusts.end(), g.person) == trusts.end()) trusts.push_back(g.person);
         }
         if (needed <= kCent) return;
+        // Line 4 is column C of Part 3, the allocations entered there.
+        std::string doubt = exemptionLinesDoubt();
+        for (const Gift& g : gifts_)
+            if (doubt.empty() && g.list->part == 3 && !marked(g.list->page, g.list->copy, g.list->c(g.row)))
+                doubt = g.doubt;
+        for (const bool spouse : {false, true})
+            for (const lines::GstList& rows :
+                 {lines::ScheduleDPart3Rows(spouse), lines::ScheduleDPart3ContinuationRows(spouse)})
+                for (int k = 0; k < rows.items && doubt.empty(); ++k) doubt = doubtAt(rows.page, 0, rows.C(k));
         const double left = amount(P5::Part2Line3) - amount(P5::Part2Line4) - amount(P5::Part2Line6);
         const double due = std::max(0.0, std::min(needed, left));
         const double line5 = amount(P5::Part2Line5);
@@ -543,8 +601,19 @@ private:
                 "elects out by ticking column C (2632(c) election) of the gift and attaching the statement. "
                 "Is each of these a GST trust? If so, line 5 is " +
                 dollars(due) + (due + kCent < needed ? ", the exemption left after lines 2 to 4 and 6" : "") +
-                "; if not, or to elect out, tick column C.",
-            P5::Part2Line5, fixOf(P5::Part2Line5, amountText(due), false));
+                "; if not, or to elect out, tick column C." + (doubt.empty() ? std::string() : doubtNote(doubt)),
+            P5::Part2Line5, fixUnlessDoubt(doubt, fixOf(P5::Part2Line5, amountText(due), false)));
+    }
+
+    // What the exemption left for this return rests on: the maximum where
+    // it is overridden, and the exemption used before and allocated on
+    // lines 5 and 6. Empty when a fix may rest on them.
+    std::string exemptionLinesDoubt() const {
+        std::string doubt = s_.OvRide(P5::Part2Line1.page, 0, P5::Part2Line1.line) ? doubtAt(P5::Part2Line1)
+                                                                                   : std::string();
+        for (const At at : {P5::Part2Line2, P5::Part2Line5, P5::Part2Line6})
+            if (doubt.empty()) doubt = doubtAt(at);
+        return doubt;
     }
 
     // ----- Gift splitting ------------------------------------------------------

@@ -532,10 +532,18 @@ private:
         const double line1 = amount(lines::Page3::ScheduleBLine1C);
         if (std::abs(rows - line1) < 0.005) return;
         std::map<int, double> credit;  // by period
+        std::map<int, std::string> doubt;  // by period: why its credit cannot be copied
+        const std::vector<std::string> rowDoubts = worksheetDoubts();
         for (int k = 0; k < ws::kRows; ++k) {
             const int period = periodKey(text(lines::Page19::kPage, 0, ws::Line(ws::A, k)));
-            if (period != 0) credit[period] += amount(lines::Page19::kPage, 0, ws::Line(ws::N, k));
+            if (period == 0) continue;
+            credit[period] += amount(lines::Page19::kPage, 0, ws::Line(ws::N, k));
+            if (doubt[period].empty()) doubt[period] = rowDoubts[static_cast<size_t>(k)];
         }
+        for (auto& [period, why] : doubt)
+            if (why.empty() && credit[period] < -0.005)
+                why = "the worksheet\xE2\x80\x99s credit for this period, " + dollars(credit[period]) +
+                      ", which is negative, and a credit never is";
         const auto check = [&](const lines::PriorPeriodList& list, int k) {
             const AnswerText period = text(list.page, 0, list.a(k));
             const auto found = credit.find(periodKey(period));
@@ -547,12 +555,48 @@ private:
                     "): column C reads " + dollars(entered) + ", but line 1, column C takes the worksheet\xE2\x80\x99s "
                     "credit (" + dollars(line1) + ") while the rows of column C add up to " + dollars(rows) +
                     ", so the printed rows disagree with their total. The worksheet gives " + dollars(found->second) +
-                    " for this period (column N).",
+                    " for this period (column N)." +
+                    (doubt[found->first].empty() ? std::string() : doubtNote(doubt[found->first])),
                 list.page, 0, list.C(k));
-            findings_.back().fix = Fix{list.page, 0, list.C(k), amountText(found->second), false};
+            if (doubt[found->first].empty())
+                findings_.back().fix = Fix{list.page, 0, list.C(k), amountText(found->second), false};
         };
         for (int k = 0; k < b3.items; ++k) check(b3, k);
         for (int k = 0; k < b12.items; ++k) check(b12, k);
+    }
+
+    // For each worksheet row, why its credit (column N) cannot be trusted,
+    // or empty: an entry of the row that reads otherwise than it looks or
+    // is negative, a tax beyond the table (-1), a row the computation did
+    // not reach, or any of these in a row before it that it builds on (the
+    // rows since the last one without a period, and the opening row).
+    std::vector<std::string> worksheetDoubts() const {
+        namespace ws = lines::Worksheet;
+        const int page = lines::Page19::kPage;
+        std::vector<std::string> out(ws::kRows);
+        std::string carried = doubtAt(lines::Page19::OpeningGifts);
+        for (int k = 0; k < ws::kRows; ++k) {
+            if (isBlank(text(page, 0, ws::Line(ws::A, k)))) {
+                carried.clear();  // the next row starts afresh
+                continue;
+            }
+            std::string why = carried;
+            for (const ws::Column col : {ws::B, ws::H})
+                if (why.empty()) why = doubtAt(page, 0, ws::Line(col, k));
+            for (const ws::Column col : {ws::E, ws::F, ws::I, ws::K, ws::L}) {
+                const int line = ws::Line(col, k);
+                if (!why.empty()) break;
+                if (TrimLeading(text(page, 0, line)) == "-1")
+                    why = LinePlace({page, 0, line}) + ", a tax beyond the table (-1)";
+                else if (s_.OvRide(page, 0, line))
+                    why = doubtAt(page, 0, line);
+            }
+            if (why.empty() && isBlank(text(page, 0, ws::Line(ws::N, k))))
+                why = LinePlace({page, 0, ws::Line(ws::N, k)}) + ", which the computation did not reach";
+            out[static_cast<size_t>(k)] = why;
+            carried = why;
+        }
+        return out;
     }
 
     // A prior period as a number: the year times ten, plus the quarter where
@@ -603,7 +647,8 @@ private:
         for (const GiftList& list : giftLists())
             for (int row = 0; row < list.rows; ++row) check(list.page, list.copy, list.value(row));
         for (const At at : {P1::Part2Line13, P1::Part2Line18, lines::Page3::Part4Line4,
-                            lines::Page3::Part4Line5, lines::Page3::Part4Line7, lines::Page19::OpeningGifts})
+                            lines::Page3::Part4Line5, lines::Page3::Part4Line7, lines::Page19::OpeningGifts,
+                            lines::Page5::Part2Line2, lines::Page5::Part2Line5, lines::Page5::Part2Line6})
             checkAt(at);
         const lines::PriorPeriodList& b = lines::ScheduleBRows;
         for (int k = 0; k < b.items; ++k)
@@ -613,6 +658,9 @@ private:
         for (const bool spouse : {false, true}) {
             for (const lines::TransferList& rows :
                  {lines::ScheduleDPart1Rows(spouse), lines::ScheduleDPart1ContinuationRows(spouse)})
+                for (int k = 0; k < rows.items; ++k) check(rows.page, 0, rows.C(k));
+            for (const lines::GstList& rows :
+                 {lines::ScheduleDPart3Rows(spouse), lines::ScheduleDPart3ContinuationRows(spouse)})
                 for (int k = 0; k < rows.items; ++k) check(rows.page, 0, rows.C(k));
         }
         namespace ws = lines::Worksheet;

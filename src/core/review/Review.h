@@ -3,6 +3,7 @@
 // preparer where the paper will be wrong, incomplete or doubtful.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,12 +97,46 @@ struct AppliedFix {
     std::string before;
 };
 
-// Reviews the settled return and applies every fix offered (or those of the
-// findings whose id is in `only`, when it is not empty), settles the return,
-// and goes on while the review offers fixes that change something, so that
-// a second run changes nothing.
-std::vector<AppliedFix> FixReturn(TAnswer& store, const std::vector<std::string>& only = {},
-                                  const ReviewOptions& options = {});
+// A fix that kept changing lines while the rounds of FixReturn did not come
+// to rest: its finding's id and the lines it changed again and again.
+struct RestlessFix {
+    std::string id;
+    std::vector<LineAddress> lines;
+};
+
+struct FixOutcome {
+    // The fixes made, in the order made (none when the rounds did not settle).
+    std::vector<AppliedFix> applied;
+    // When the rounds did not settle: the fixes that kept changing lines.
+    std::vector<RestlessFix> restless;
+
+    bool settled() const { return restless.empty(); }
+};
+
+// How many rounds FixReturn runs before it gives up.
+inline constexpr int kFixRounds = 20;
+
+// Applies the fixes the review offers for the settled return (or those of
+// the findings whose id is in `only`, when it is not empty), in rounds: each
+// round applies the earliest fixes that change something, settles the return
+// and reviews it again, so that a later fix is taken from the return its
+// earlier ones made; the rounds end when a round would change nothing, and a
+// second run then changes nothing. When two fixes of a round would write one
+// line differently, or kFixRounds rounds go by without coming to rest, the
+// return is put back as it was and the outcome names the fixes that kept
+// changing lines.
+FixOutcome FixReturn(TAnswer& store, const std::vector<std::string>& only = {},
+                     const ReviewOptions& options = {});
+
+// The review a round of fixes reads: ReviewReturn with the caller's options,
+// or the window's reviewer, which knows the printed fields.
+using ReturnReviewer = std::function<std::vector<Finding>(const TAnswer&)>;
+// FixReturn with the findings of `review`.
+FixOutcome FixReturnWith(TAnswer& store, const ReturnReviewer& review, const std::vector<std::string>& only = {});
+
+// The restless fixes of an outcome, one line each, for the preparer:
+// "exemption-over-transfer: P5:60 (Schedule D, Part 3, row 1, column C)".
+std::vector<std::string> RestlessFixLines(const FixOutcome& outcome);
 
 // How many of the findings are errors.
 int CountErrors(const std::vector<Finding>& findings);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "answers/Misc.h"
+#include "review/Review.h"
 
 namespace tessel::review {
 
@@ -24,6 +25,26 @@ double amountOf(std::string_view text) {
     double v;
     readAmount(text, v);
     return v;
+}
+
+std::string amountDoubt(std::string_view text) {
+    double value = 0;
+    if (!readAmount(text, value))
+        return inQuotes(text) + ", which is no amount (the computation counts it as zero)";
+    if (const std::string reading = UnplainAmountReading(text); !reading.empty())
+        return inQuotes(text) + ", which the computation reads as " + reading;
+    if (value < 0) return inQuotes(text) + ", a negative amount";
+    return {};
+}
+
+std::string doubtNote(const std::string& doubt) {
+    return " The figure rests on " + doubt +
+           ". Mend that entry first; the review offers no change here until then.";
+}
+
+std::string EntryReader::doubtAt(int page, int copy, int line) const {
+    const std::string doubt = amountDoubt(text(page, copy, line));
+    return doubt.empty() ? doubt : LinePlace({page, copy, line}) + ": " + doubt;
 }
 
 std::string dollars(double value) {

@@ -20,6 +20,17 @@ bool isBlank(std::string_view text);
 bool readAmount(std::string_view text, double& value);
 double amountOf(std::string_view text);
 
+// Whether a fix may rest on an amount the preparer entered (or overrode):
+// empty when it may (blank, or a plain amount of zero or more), else the
+// entry quoted with why not, for a finding's text: "\"1-15-19\", which the
+// computation reads as -11519", "\"abc\", which is no amount (the computation
+// counts it as zero)", "\"-300\", a negative amount".
+std::string amountDoubt(std::string_view text);
+
+// A finding's sentence for a fix it leaves out: the figure would rest on
+// the entry `doubt` names (doubtAt) and says why not.
+std::string doubtNote(const std::string& doubt);
+
 // A return's entries as the rules read them: by page, copy and line, or by
 // a line's name (copy 0). A rule set derives from it.
 class EntryReader {
@@ -34,6 +45,11 @@ protected:
     bool marked(lines::At at) const { return marked(at.page, 0, at.line); }
     double amount(int page, int copy, int line) const { return amountOf(text(page, copy, line)); }
     double amount(lines::At at) const { return amount(at.page, 0, at.line); }
+    // amountDoubt of an answer, with its place in front ("Schedule A,
+    // Part 2, item 1, column F: \"1-15-19\", which …"); empty when a fix may
+    // rest on it.
+    std::string doubtAt(int page, int copy, int line) const;
+    std::string doubtAt(lines::At at) const { return doubtAt(at.page, 0, at.line); }
 
     const TAnswer& s_;
 };

@@ -327,6 +327,80 @@ private slots:
         QVERIFY(!itemOf(*pane, "donee-worksheet-start"));
     }
 
+    // Fix All applies every fix, in rounds, as one step of the undo history.
+    void fixAllFromThePane() {
+        MainWindow& w = *h.window;
+        onePersonUnderTwoTexts(w, *pane);
+        // And a split gift the spouse made, not marked: an error with a fix.
+        changeReturn(w, [](tessel::TAnswer& s) {
+            s.SetText(1, 0, 16, "X");
+            s.SetText(1, 0, 17, "");
+            s.SetText(1, 0, 18, "Mary Doe");
+            s.SetText(1, 0, 19, "987-65-4321");
+            s.SetText(2, 0, 38, "3");
+            s.SetText(2, 0, 39, "Bob Roe; friend; cash");
+            s.SetText(2, 0, 41, "5/1/2019");
+            s.SetText(2, 0, 42, "4,000");
+        });
+        QVERIFY(itemOf(*pane, "spouse-gift-not-split"));
+        QVERIFY(itemOf(*pane, "donee-worksheet-start"));
+        QPushButton* all = pane->fixAllButton();
+        QVERIFY(all && all->isVisible() && all->isEnabled());
+
+        h.fakes.messages->answers = {Answer::Cancel};
+        QTest::mouseClick(all, Qt::LeftButton);
+        QVERIFY2(h.fakes.messages->questions.last().startsWith(QStringLiteral("Apply every change the review offers")),
+                 qPrintable(h.fakes.messages->questions.last()));
+        QCOMPARE(w.document().store().Text(2, 0, 66), std::string());
+
+        h.fakes.messages->answers = {Answer::Ok};
+        QTest::mouseClick(all, Qt::LeftButton);
+        QCOMPARE(w.document().store().Text(2, 0, 66), std::string("X"));
+        // The donee worksheet started and its facts confirmed.
+        QCOMPARE(w.document().store().Text(19, 1, 0), std::string("Tessel donees 1"));
+        QVERIFY(!itemOf(*pane, "spouse-gift-not-split"));
+        QVERIFY(!itemOf(*pane, "donee-worksheet-start"));
+        QVERIFY(!itemOf(*pane, "donee-fact-unconfirmed"));
+        QVERIFY(h.fakes.messages->warnings.isEmpty());
+        // Nothing is left to fix; and Undo takes every fix back at once.
+        QVERIFY(!all->isEnabled());
+        QAction* undo = w.action(QStringLiteral("mnuUndo"));
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Fix All"));
+        undo->trigger();
+        QCOMPARE(w.document().store().Text(2, 0, 66), std::string());
+        QCOMPARE(w.document().store().Text(19, 1, 0), std::string());
+        QVERIFY(itemOf(*pane, "spouse-gift-not-split"));
+        QVERIFY(all->isEnabled());
+    }
+
+    // Fixes that do not come to rest: Fix All applies none of them and says
+    // which kept changing which lines.
+    void fixAllThatDoesNotSettleChangesNothing() {
+        MainWindow& w = *h.window;
+        onePersonUnderTwoTexts(w, *pane);
+        // A review whose two made-up fixes undo each other on page 1, line 39.
+        w.document().setReviewer([this](const tessel::TAnswer& s) {
+            std::vector<tessel::Finding> out = pane->review(s);
+            const bool in = s.Text(1, 0, 39) == "5,000";
+            out.push_back({tessel::Severity::Error, in ? "put-back" : "put-in", "made up", 1, 0, 39,
+                           tessel::Fix{1, 0, 39, in ? "" : "5,000", false}});
+            return out;
+        });
+        changeReturn(w, [](tessel::TAnswer& s) { s.SetText(1, 0, 39, "700"); });
+        const QString undoBefore = w.action(QStringLiteral("mnuUndo"))->text();
+        h.fakes.messages->answers = {Answer::Ok};
+        QTest::mouseClick(pane->fixAllButton(), Qt::LeftButton);
+        QCOMPARE(w.document().store().Text(1, 0, 39), std::string("700"));
+        QCOMPARE(w.document().store().Text(1, 0, 10), std::string("2"));
+        QVERIFY(!w.document().store().OvRide(1, 0, 10));
+        QCOMPARE(w.action(QStringLiteral("mnuUndo"))->text(), undoBefore);
+        QVERIFY(!h.fakes.messages->warnings.isEmpty());
+        const QString said = h.fakes.messages->warnings.last();
+        QVERIFY2(said.startsWith(QStringLiteral("Fix All changed nothing")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("put-in: P1:39 (")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("put-back: P1:39 (")), qPrintable(said));
+    }
+
     // The same fix from the list's context menu.
     void contextMenuFixes() {
         onePersonUnderTwoTexts(*h.window, *pane);

@@ -77,6 +77,21 @@ const std::vector<Fixture>& fixtures() {
              s.SetText(2, 0, 42, "4,000");
          },
          ":P2:66: error: ", "[spouse-gift-not-split]"},
+        // A split direct skip whose value is typed as a date: "1-15-19" reads
+        // as -11,519, half of it a negative net transfer on Schedule D.
+        {"skip-value-typed-as-date.rf9",
+         [](TAnswer& s) {
+             test::ReturnBuilder()
+                 .consent("Mary Doe", "987-65-4321")
+                 .set(lines::Page1::Line15Yes, "X")
+                 .set(lines::Page1::Line17Yes, "X")
+                 .set(lines::Page1::Line18ConsentDate, "4/1/2020")
+                 .gift(test::Part2, test::Donor, "Tim Doe, 4 Elm St., Denver, CO; grandson; cash", 0, "1/15/2019")
+                 .split()
+                 .fill(s);
+             s.SetText(2, 0, 80, "1-15-19");
+         },
+         ":P5:60: error: ", "[exemption-over-transfer]"},
     };
     return list;
 }
@@ -312,6 +327,22 @@ TEST_F(CheckCli, FixAppliesTheFixesAndASecondRunChangesNothing) {
     // An error with a fix is gone after it.
     ASSERT_EQ(RunCommand("fix", Arg("unsplit.rf9") + " " + Arg("split-fixed.rf9")), 0) << errors;
     EXPECT_EQ(Run(Arg("split-fixed.rf9") + Data()), 0) << output;
+}
+
+// Fix leaves what rests on an entry it cannot read alone: the exemption of
+// the skip whose value is typed as a date stays empty, and a second run
+// changes nothing.
+TEST_F(CheckCli, FixOffersNothingThatRestsOnAValueTypedAsADate) {
+    ASSERT_EQ(RunCommand("fix", Arg("skip-value-typed-as-date.rf9") + " " + Arg("date-fixed.rf9")), 0) << errors;
+    for (const char* line : {"P5:60:", "P4:2:", "P5:54:", "P3:79:"})
+        EXPECT_EQ(output.find(line), std::string::npos) << line << "\n" << output;
+    TAnswer fixed;
+    ASSERT_TRUE(ReadClientFileAt(File("date-fixed.rf9"), fixed, "date-fixed.rf9"));
+    EXPECT_EQ(fixed.Text(5, 0, 60), "");
+    ASSERT_EQ(RunCommand("fix", Arg("date-fixed.rf9") + " " + Arg("date-again.rf9")), 0) << errors;
+    EXPECT_EQ(output, "0 changes written to " + File("date-again.rf9") + "\n");
+    ASSERT_EQ(Run(Arg("date-fixed.rf9") + Data()), 1) << errors;
+    EXPECT_NE(output.find("no GST exemption can be allocated to a negative transfer"), std::string::npos) << output;
 }
 
 // The preparer's return entered from scratch: fix gives the hand-computed

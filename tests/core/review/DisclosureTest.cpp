@@ -253,7 +253,28 @@ TEST(Disclosure, FixReturnWritesEverySkeletonOnce) {
     // In the order of the findings: line B, then the items.
     EXPECT_EQ(kinds, (std::vector<AttachmentKind>{AttachmentKind::Election529, AttachmentKind::Valuation,
                                                   AttachmentKind::Trust, AttachmentKind::Election2632c}));
-    EXPECT_TRUE(FixReturn(s).empty()) << "a second run adds nothing";
+    EXPECT_TRUE(FixReturn(s).applied.empty()) << "a second run adds nothing";
+}
+
+// An item number the attachments' list cannot keep ("2,5" reads back as
+// items 2 and 5): the finding stands without a fix, and fix-all comes to
+// rest instead of adding the same skeleton round after round.
+TEST(Disclosure, NoSkeletonForAnItemNumberThatWouldReadBackAsOthers) {
+    TAnswer s;
+    base()
+        .gift(Part1, Donor, "Jo Lee; son; cash", 10000, "3/1/2019")
+        .gift(Part1, Donor, "Doe Family Trust for Jo Lee; cash", 30000, "3/1/2019")
+        .item("2,5")(s);
+    const std::vector<Finding> found = disclosures(s);
+    const auto trust = std::find_if(found.begin(), found.end(), [](const Finding& f) {
+        return f.id == "disclosure-trust" && f.text.find("item 2,5") != std::string::npos;
+    });
+    ASSERT_NE(trust, found.end()) << describe(found);
+    EXPECT_FALSE(trust->fix) << describe(found);
+    test::ReportRecorder quiet;
+    const FixOutcome outcome = FixReturn(s);
+    EXPECT_TRUE(outcome.settled());
+    for (const Attachment& a : ReadAttachments(s)) EXPECT_NE(a.kind, AttachmentKind::Trust);
 }
 
 TEST(Disclosure, The529ComputationBelowAtAndAboveFiveExclusions) {

@@ -84,6 +84,22 @@ void directSkip(TAnswer& s) {
     s.SetText(4, 0, 2, "15,000");
 }
 
+// Line 11a Yes, two prior periods on Schedule B with their worksheet rows
+// (3/1977 with 20,000 and 2017 with 600,000) and Schedule B's column C empty.
+void priorPeriods(TAnswer& s) {
+    s.SetText(1, 0, 13, "");
+    s.SetText(1, 0, 12, "X");  // line 11a Yes
+    s.SetText(3, 0, 2, "2017");
+    s.SetText(3, 0, 3, "Kansas City, MO");
+    s.SetText(3, 0, 6, "600,000");
+    s.SetText(3, 0, 7, "Q3 1977");
+    s.SetText(3, 0, 11, "20,000");
+    s.SetText(19, 0, 13, "3/1977");
+    s.SetText(19, 0, 14, "20,000");
+    s.SetText(19, 0, 25, "2017");
+    s.SetText(19, 0, 26, "600,000");
+}
+
 std::vector<Finding> review(TAnswer& s) {
     test::ReportRecorder quiet;
     SettleReturn(s);
@@ -148,7 +164,7 @@ TEST_P(GiftRuleFinds, TheFaultItsFigureAndItsFix) {
     EXPECT_EQ(fix.override, c.override);
 
     test::ReportRecorder quiet;
-    const auto applied = FixReturn(s, {c.id});
+    const auto applied = FixReturn(s, {c.id}).applied;
     ASSERT_FALSE(applied.empty());
     EXPECT_EQ(s.Text(fix.page, fix.copy, fix.line), *c.fixed);
     EXPECT_EQ(s.OvRide(fix.page, fix.copy, fix.line), c.override);
@@ -156,7 +172,7 @@ TEST_P(GiftRuleFinds, TheFaultItsFigureAndItsFix) {
     EXPECT_FALSE(std::any_of(after.begin(), after.end(), [&](const Finding& x) { return x.id == c.id; }))
         << describe(after);
     // Fixed once, nothing is left to fix.
-    EXPECT_TRUE(FixReturn(s, {c.id}).empty());
+    EXPECT_TRUE(FixReturn(s, {c.id}).applied.empty());
     if (!c.signable) return;
     FixReturn(s);
     std::vector<Finding> left = ReviewReturn(s);
@@ -169,7 +185,7 @@ TEST_P(GiftRuleFinds, TheFaultItsFigureAndItsFix) {
                               }),
                left.end());
     EXPECT_TRUE(left.empty()) << "after every fix:\n" << describe(left);
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 const FaultCase kFaults[] = {
@@ -418,19 +434,27 @@ const FaultCase kFaults[] = {
      Severity::Warning, "automatic-allocation-missing", 5, 0, 54, "the exemption left", "40,000", false, true},
     {"Schedule B rows empty beside the worksheet's credit",
      [](TAnswer& s) {
-         s.SetText(1, 0, 13, "");
-         s.SetText(1, 0, 12, "X");  // line 11a Yes
-         s.SetText(3, 0, 2, "2017");
-         s.SetText(3, 0, 3, "Kansas City, MO");
-         s.SetText(3, 0, 6, "600,000");
-         s.SetText(3, 0, 7, "Q3 1977");
-         s.SetText(3, 0, 11, "20,000");
-         s.SetText(19, 0, 13, "3/1977");
-         s.SetText(19, 0, 14, "20,000");
-         s.SetText(19, 0, 25, "2017");
-         s.SetText(19, 0, 26, "600,000");
+         priorPeriods(s);
      },
      Severity::Warning, "schedule-b-credit-rows", 3, 0, 4, "gives $196,400 for this period", "196,400", false, true},
+    // A credit that comes out negative is never copied: the worksheet's row
+    // (here its credit used before, overridden) is the preparer's to mend.
+    {"Schedule B rows beside a worksheet credit that comes out negative",
+     [](TAnswer& s) {
+         priorPeriods(s);
+         s.SetText(19, 0, 302, "5,000,000");
+         s.SetOvRide(19, 0, 302, true);
+     },
+     Severity::Warning, "schedule-b-credit-rows", 3, 0, 4, "which is negative, and a credit never is", std::nullopt},
+    // The GST exemption left rests on the exemption used before, typed as a
+    // date: the allocation is asked for, and not made.
+    {"a direct skip without exemption while the exemption used before reads otherwise than it looks",
+     [](TAnswer& s) {
+         directSkip(s);
+         s.SetText(5, 0, 51, "1-15-19");
+     },
+     Severity::Warning, "exemption-not-allocated", 5, 0, 60, "\"1-15-19\", which the computation reads as -11519",
+     std::nullopt},
     {"a date of gift typed with dashes", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "1-15-19", "20,000"}); },
      Severity::Warning, "date-not-plain", 2, 0, 6, "reads it as 1/15/2019", "1/15/2019", false, true},
     {"a date of gift with a two-digit year", [](TAnswer& s) { enter(s, {1, false, 0, "1", "Jane Doe; daughter; cash", "1/15/19", "20,000"}); },
@@ -529,7 +553,7 @@ TEST_P(GiftRulesAccept, NoWarning) {
     EXPECT_TRUE(serious.empty()) << describe(serious);
     // Nothing to fix either.
     test::ReportRecorder quiet;
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 const CorrectCase kCorrect[] = {
@@ -658,7 +682,7 @@ TEST(GiftRules, ThePreparersReturnFixedIsTheHandComputedReturn) {
     test::FillPreparerReturn(s);
     test::ReportRecorder quiet;
     SettleReturn(s);
-    const auto applied = FixReturn(s);
+    const auto applied = FixReturn(s).applied;
     ASSERT_FALSE(applied.empty());
     // Line 2 is the donee worksheet's, computed once its facts are confirmed.
     EXPECT_TRUE(DoneeWorksheetStarted(s));
@@ -678,7 +702,7 @@ TEST(GiftRules, ThePreparersReturnFixedIsTheHandComputedReturn) {
     EXPECT_TRUE(serious(left).empty()) << describe(serious(left));
     // The column C fixes came before any exemption fix could be offered.
     for (const AppliedFix& a : applied) EXPECT_NE(a.finding.id, "exemption-not-allocated");
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 TEST(GiftRules, ThePreparersReturnCorrectedByHandIsClean) {
@@ -689,7 +713,7 @@ TEST(GiftRules, ThePreparersReturnCorrectedByHandIsClean) {
     EXPECT_TRUE(serious(findings).empty()) << describe(serious(findings));
     EXPECT_EQ(s.Text(1, 0, 27), "290,000");
     test::ReportRecorder quiet;
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 // ----- The sample --------------------------------------------------------------
@@ -706,7 +730,7 @@ TEST(GiftRules, SampleHasNoWarningAndNothingToFix) {
     readSample(s);
     EXPECT_TRUE(serious(ReviewReturn(s)).empty()) << describe(serious(ReviewReturn(s)));
     test::ReportRecorder quiet;
-    EXPECT_TRUE(FixReturn(s).empty());
+    EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
 TEST(GiftRules, SpouseReturnOfTheSampleLeavesOnlyTheSpousesHistory) {
@@ -725,7 +749,7 @@ TEST(GiftRules, SpouseReturnOfTheSampleLeavesOnlyTheSpousesHistory) {
     EXPECT_TRUE(spouse->OvRide(3, 0, 79));
     EXPECT_EQ(spouse->Text(1, 0, 26), s.Text(1, 0, 26));
     // No entry changes: the fixes only add the skeletons of its attachments.
-    for (const AppliedFix& a : FixReturn(*spouse)) EXPECT_TRUE(a.finding.fix->attachment.has_value()) << a.finding.id;
+    for (const AppliedFix& a : FixReturn(*spouse).applied) EXPECT_TRUE(a.finding.fix->attachment.has_value()) << a.finding.id;
 }
 
 // The faults of the issue made in a copy of the sample, each found with its
