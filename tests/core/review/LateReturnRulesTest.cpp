@@ -126,7 +126,7 @@ TEST(LateReturnRules, TheElectionOutIsClearedAndTheAutomaticAllocationFollows) {
         .filed(kLate)(s);
     test::ReportRecorder quiet;
     SettleReturn(s);
-    const std::vector<AppliedFix> applied = FixReturn(s, {"late-election-out", "automatic-allocation-missing"});
+    const std::vector<AppliedFix> applied = FixReturn(s, {"late-election-out", "automatic-allocation-missing"}).applied;
     ASSERT_EQ(applied.size(), 2u);
     EXPECT_EQ(applied[0].finding.id, "late-election-out");
     EXPECT_EQ(applied[1].finding.id, "automatic-allocation-missing");
