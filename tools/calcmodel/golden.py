@@ -60,7 +60,7 @@ class Case:
         return self
 
     # Schedule A item on page 2: part 1..3, spouse or donor, item i
-    def item(self, part, spouse, i, a, b, f, mark=""):
+    def item(self, part, spouse, i, a, b, f, mark="", date=""):
         first = {(1, False): 3, (1, True): 38, (2, False): 75, (2, True): 115,
                  (3, False): 157, (3, True): 197}[(part, spouse)]
         step, foff = (7, 4) if part == 1 else (8, 5)
@@ -70,15 +70,25 @@ class Case:
         self.put(2, 0, base, a).put(2, 0, base + 1, b).put(2, 0, base + foff, f)
         if mark:
             self.put(2, 0, mark0 + i, mark)
+        if date:
+            self.put(2, 0, base + foff - 1, date)
         return self
 
     # row j of copy c of continuation page 6..11
-    def row(self, page, c, j, a, b, f, mark=""):
+    def row(self, page, c, j, a, b, f, mark="", date=""):
         step, foff, mark0 = (7, 4, 301) if page in (6, 7) else (8, 5, 350)
         base = 2 + step * j
         self.put(page, c, base, a).put(page, c, base + 1, b).put(page, c, base + foff, f)
         if mark:
             self.put(page, c, mark0 + j, mark)
+        if date:
+            self.put(page, c, base + foff - 1, date)
+        return self
+
+    # the donee worksheet: its mark and then one record a line
+    def donees(self, *records):
+        for i, text in enumerate(("Tessel donees 1",) + records):
+            self.put(*model.donee_pool_at(i), text)
         return self
 
     # Schedule B row k on page 3 (or page 12, copy c)
