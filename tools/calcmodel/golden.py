@@ -108,6 +108,47 @@ class Case:
         return self
 
 
+BRANDT_SON = "Tom Brandt, 12 Elm St, Austin TX; son; 40% membership interest in Brandt Holdings LLC"
+
+# What `tessel19-cli fix --only donee-fact-unconfirmed` keeps when it confirms
+# every proposal of brandt_return's worksheet.
+BRANDT_CONFIRMED = (
+    "fact;p:jonas brandt;relationship;f60bbcaf7b009fb7;husband, not a U.S. citizen",
+    "fact;p:jonas brandt;spouse;0c3d129b3d8307aa;yes",
+    "fact;p:jonas brandt;citizenship;4e2511711ac3de52;not a citizen",
+    "fact;p:jonas brandt;skip person;326a72d68d12cd1f;no",
+    "fact;g:2.0.3;present interest;c010c6ef6100b7c6;yes",
+    "fact;p:tom brandt, 12 elm st, austin tx;relationship;8c678a758630e40f;son",
+    "fact;p:tom brandt, 12 elm st, austin tx;spouse;151326c793a2c527;no",
+    "fact;p:tom brandt, 12 elm st, austin tx;skip person;b1a27d8c559bf9d6;no",
+    "fact;p:tom brandt, 12 elm st, austin tx;address;254a2ecf7785ddc5;12 Elm St, Austin TX",
+    "fact;g:2.0.10;present interest;5a9fb56b843f51ad;yes",
+    "fact;g:2.0.17;withdrawal powers;7dbc3dfe6d0c17ed;Tom Brandt = 15,000%3B Sue Brandt = 15,000",
+    "fact;p:lily brandt, 3 oak rd, austin tx;relationship;7e712ec23b87628a;granddaughter",
+    "fact;p:lily brandt, 3 oak rd, austin tx;spouse;126938376ee6d204;no",
+    "fact;p:lily brandt, 3 oak rd, austin tx;skip person;2571f1a84ea1bef3;yes",
+    "fact;p:lily brandt, 3 oak rd, austin tx;address;02b95a91b5efcb70;3 Oak Rd, Austin TX",
+    "fact;g:2.0.75;present interest;50fac5b6becbd112;yes",
+    "fact;g:2.0.75;529 election;341dc452c0d0de76;contribution = 75,000%3B elected = 75,000",
+    "fact;g:2.0.3;marital deduction;c010c6ef6100b7c6;yes",
+)
+
+
+def brandt_return(name, note):
+    """A married donor whose husband is not a U.S. citizen, with four 2019 gifts."""
+    c = Case(name, note)
+    c.put(1, 0, 0, "Helga").put(1, 0, 1, "Brandt").put(1, 0, 2, "123-45-6789")
+    c.put(1, 0, 18, "Jonas Brandt")
+    c.put(2, 0, 2, "X")
+    c.item(1, False, 0, "1", "Jonas Brandt; husband, not a U.S. citizen; cash", "200,000", date="1/15/2019")
+    c.item(1, False, 1, "2", BRANDT_SON, "60,000", date="3/4/2019")
+    c.item(1, False, 2, "3", "Brandt Family Trust; Tom Brandt and Sue Brandt each hold a withdrawal power "
+           "of 15,000", "30,000", date="12/10/2019")
+    c.item(2, False, 0, "1", "Lily Brandt, 3 Oak Rd, Austin TX; granddaughter; 529 plan contribution of "
+           "75,000, five-year election (one fifth)", "15,000", date="6/1/2019")
+    return c
+
+
 def cases():
     out = []
 
@@ -278,6 +319,23 @@ def cases():
     c.row(10, 2, 5, "9", "\u00c9LISE DUPONT", "20,000")
     c.row(9, 0, 0, "1", " ", "1,000")
     c.row(6, 0, 0, "1", "", "1,000")
+    out.append(c)
+
+    c = brandt_return("donee_worksheet_confirmed", "a started donee worksheet with every fact confirmed: "
+                      "a husband who is not a U.S. citizen, an LLC interest to a son, a 529 contribution "
+                      "with the five-year election for a granddaughter (a direct skip), a trust whose text "
+                      "names the son and a daughter as holders of withdrawal powers")
+    c.donees(*BRANDT_CONFIRMED)
+    out.append(c)
+
+    c = brandt_return("donee_worksheet_unconfirmed", "a started donee worksheet with facts left unconfirmed "
+                      "(the husband's citizenship, the 529 gift's present interest), one lapsed (the son's "
+                      "gift changed after it was confirmed) and a joined row whose own gift is unconfirmed")
+    c.item(1, False, 1, "2", BRANDT_SON, "65,000", date="3/4/2019")
+    c.item(1, False, 3, "4", "Tommy Brandt; son; cash", "5,000", date="5/1/2019")
+    c.donees("join;tom brandt, 12 elm st, austin tx;tommy brandt",
+             *[r for r in BRANDT_CONFIRMED if ";citizenship;" not in r and
+               not r.startswith("fact;g:2.0.75;present interest;")])
     out.append(c)
 
     c = Case("gettax_halves", "the gift tax on amounts whose excess times the rate is a half: "

@@ -885,14 +885,13 @@ class Calculator:
 # record a line, in the pool of page 19 copies 1 to 23.
 #
 # A confirmation counts while its seal matches: the FNV-1a hash of the text the
-# fact is read from, a unit separator and the program's proposal. For the facts
-# whose proposal follows from that text alone (spouse, citizenship, present
-# interest, 2642(c)(2), marital deduction), the model accepts a seal made with
-# any of the few values the proposal can take, which is the same test. The
-# holders of a gift in trust are proposed from the trust's text and the other
-# persons of the return; the model does not read them from the text and accepts
-# a seal made with the confirmed value itself, with "none" or with nothing
-# proposed.
+# fact is read from, a unit separator and the program's proposal. The model
+# reads the proposals of the facts the figures depend on (spouse, citizenship,
+# present interest, 2642(c)(2), marital deduction) from the texts as the
+# program does. The holders of a gift in trust are proposed from the trust's
+# text and the other persons of the return; the model does not read them and
+# accepts a seal made with the confirmed value itself, with "none" or with
+# nothing proposed.
 
 DONEE_MARK = "Tessel donees 1"
 DONEE_PAGE = 19
@@ -903,7 +902,6 @@ ANNUAL_EXCLUSION = 15000.0
 NONCITIZEN_SPOUSE_EXCLUSION = 155000.0
 NO_DATE = 99999999
 NONCITIZEN = ("resident not a citizen", "nonresident not a citizen", "not a citizen")
-CITIZENSHIPS = ("", "citizen") + NONCITIZEN
 FACT_NAMES = ("same person", "relationship", "spouse", "citizenship", "skip person", "address",
               "present interest", "withdrawal powers", "2642(c)(2) terms", "marital deduction",
               "529 election")
@@ -990,11 +988,66 @@ def person_name(key: str) -> str:
     return name + ", " + suffix if suffix in ("jr", "sr", "ii", "iii", "iv") else name
 
 
+def donee_words(folded: str, numbers: bool):
+    return re.findall(r"[a-z0-9\u0080-\U0010ffff]+" if numbers else r"[a-z\u0080-\U0010ffff]+", folded)
+
+
+def donee_parts(donee: str):
+    """The parts between ';', '|' and line breaks; blank ones after the first go."""
+    parts = re.split(r"[;|\n\r]", donee)
+    return parts[:1] + [p for p in parts[1:] if p.strip(" \t\r\n")]
+
+
 def names_trust(donee: str) -> bool:
     """Whether a donee text names a trust: the word "trust" or "trusts"."""
-    folded = simple_fold(donee).replace("n't", " not").replace("n\u2019t", " not")
-    words = re.findall(r"[a-z0-9\u0080-\U0010ffff]+", folded)
+    words = donee_words(simple_fold(donee).replace("n't", " not").replace("n\u2019t", " not"), True)
     return "trust" in words or "trusts" in words
+
+
+NEGATIONS = ("no", "not", "without", "nor", "never", "non", "none", "neither", "cannot", "lacks", "lacking")
+
+
+def says_2642c2(donee: str) -> bool:
+    """Whether a trust's text says the terms of section 2642(c)(2) hold: "2642(c)"
+    not closely preceded by a denial within its part of the text."""
+    folded = simple_fold(donee).replace("n't", " not").replace("n\u2019t", " not")
+    for part in donee_parts(folded):
+        ws = donee_words(part, True)
+        for i, w in enumerate(ws):
+            if w == "2642" and ws[i + 1:i + 2] == ["c"] and not any(x in NEGATIONS for x in ws[max(0, i - 3):i]):
+                return True
+    return False
+
+
+def reads_as_spouse(relationship: str) -> bool:
+    """"wife", "husband" or "spouse" with at most "the", "my", "his", ... before it."""
+    ws = donee_words(normalized(relationship), False)
+    for i, w in enumerate(ws):
+        if w in ("wife", "husband", "spouse"):
+            return all(x in ("the", "my", "donor", "current", "her", "his") for x in ws[:i])
+    return False
+
+
+def citizenship_said(text: str) -> str:
+    plain = collapse_blanks(normalized(text).replace(".", " "))
+    said = [("nonresident not a citizen", ("nonresident alien", "non-resident alien", "nonresident non-citizen",
+                                           "nonresident noncitizen")),
+            ("resident not a citizen", ("resident alien", "resident non-citizen", "resident noncitizen",
+                                        "green card")),
+            ("not a citizen", ("not a u s citizen", "not a us citizen", "not a citizen", "non-citizen",
+                               "noncitizen", "non citizen", "not a united states citizen")),
+            ("citizen", ("u s citizen", "us citizen", "united states citizen"))]
+    for value, phrases in said:
+        if any(ph in plain for ph in phrases):
+            return value
+    return ""
+
+
+def marital_proposal(donee: str, trust: bool) -> str:
+    f = normalized(donee)
+    if "life estate" in f or "terminable" in f or "term of years" in f:
+        return "no"
+    return "yes" if not trust or "qtip" in donee_words(f, True) else ""
 
 
 _MONTHS = ("january", "february", "march", "april", "may", "june", "july", "august",
@@ -1122,14 +1175,16 @@ class DoneeWorksheet:
             elif f[0] == "split" and len(f) == 2:
                 self.splits.append(f[1])
 
-    def _fact(self, subject, name, source, proposals):
-        """The confirmed value of a fact, or None when it is not confirmed."""
+    def _fact(self, subject, name, source, proposal):
+        """The confirmed value of a fact, or None when it is not confirmed.
+        `proposal` is the program's proposal, or a function giving the
+        proposals a confirmation of that value may have been sealed with."""
         kept = self.confirmed.get((subject, name))
         if kept is None:
             return None
         seal, value = kept
-        ok = any(fnv1a64(source + "\x1f" + p) == seal for p in proposals(value) if p is not None)
-        return value if ok else None
+        proposals = (proposal,) if isinstance(proposal, str) else proposal(value)
+        return value if any(fnv1a64(source + "\x1f" + p) == seal for p in proposals) else None
 
     # persons and gifts ------------------------------------------------------------
     def _key(self, donee):
@@ -1177,14 +1232,18 @@ class DoneeWorksheet:
 
     def _person_facts(self):
         spouse_line = normalized(self.S.get(1, 0, 18))
+        spouse_name = person_name(spouse_line)
         for p in self.persons:
             if p["trust"]:
                 continue
             subject, texts = "p:" + p["key"], " / ".join(p["texts"])
-            p["spouse"] = self._fact(subject, "spouse", texts + "\x1f" + spouse_line,
-                                     lambda v: ("yes", "no")) == "yes"
+            relationship = next((_trim(donee_parts(t)[1]) for t in p["texts"] if len(donee_parts(t)) > 1), "")
+            line13 = spouse_name != "" and person_name(p["key"]) == spouse_name
+            proposal = "yes" if line13 or reads_as_spouse(relationship) else "no"
+            p["spouse"] = self._fact(subject, "spouse", texts + "\x1f" + spouse_line, proposal) == "yes"
             if p["spouse"]:
-                c = self._fact(subject, "citizenship", texts, lambda v: CITIZENSHIPS)
+                said = next((c for c in map(citizenship_said, p["texts"]) if c), "")
+                c = self._fact(subject, "citizenship", texts, said)
                 p["citizenship"] = "citizen" if c is None else c
 
     def _gift_facts(self):
@@ -1194,15 +1253,16 @@ class DoneeWorksheet:
             source = "\x1f".join([g["donee"], format_number(g["value"], 0, 0, True), str(g["date"])] +
                                  (["split"] if g["split"] else []))
             if not g["trust"]:
-                g["present"] = self._fact(subject, "present interest", source, lambda v: ("yes",)) == "yes"
+                g["present"] = self._fact(subject, "present interest", source, "yes") == "yes"
             else:
                 held = self._fact(subject, "withdrawal powers", source, lambda v: (v, "none", ""))
                 g["holders"] = "none" if held is None else held
                 if g["skip"]:
-                    g["c2"] = self._fact(subject, "2642(c)(2) terms", source, lambda v: ("yes", "")) == "yes"
+                    g["c2"] = self._fact(subject, "2642(c)(2) terms", source,
+                                         "yes" if says_2642c2(g["donee"]) else "") == "yes"
             if self.persons[g["person"]]["spouse"]:
                 g["marital"] = self._fact(subject, "marital deduction", source,
-                                          lambda v: ("yes", "no", "")) == "yes"
+                                          marital_proposal(g["donee"], g["trust"])) == "yes"
 
     @staticmethod
     def holder_entries(value):
