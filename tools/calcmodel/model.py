@@ -1152,6 +1152,9 @@ class DoneeWorksheet:
         self.by_key = {}
         self.gifts = []
         self.at = {}
+        # (subject, fact name, source, proposal) of every fact the figures may
+        # depend on; the proposal is None where the model does not read it.
+        self.asked = []
         self._read_records()
         self._gather()
         self._person_facts()
@@ -1179,6 +1182,7 @@ class DoneeWorksheet:
         """The confirmed value of a fact, or None when it is not confirmed.
         `proposal` is the program's proposal, or a function giving the
         proposals a confirmation of that value may have been sealed with."""
+        self.asked.append((subject, name, source, proposal if isinstance(proposal, str) else None))
         kept = self.confirmed.get((subject, name))
         if kept is None:
             return None
@@ -1241,10 +1245,11 @@ class DoneeWorksheet:
             line13 = spouse_name != "" and person_name(p["key"]) == spouse_name
             proposal = "yes" if line13 or reads_as_spouse(relationship) else "no"
             p["spouse"] = self._fact(subject, "spouse", texts + "\x1f" + spouse_line, proposal) == "yes"
-            if p["spouse"]:
+            p["proposed spouse"] = proposal == "yes"
+            if p["spouse"] or p["proposed spouse"]:
                 said = next((c for c in map(citizenship_said, p["texts"]) if c), "")
                 c = self._fact(subject, "citizenship", texts, said)
-                p["citizenship"] = "citizen" if c is None else c
+                p["citizenship"] = "citizen" if c is None or not p["spouse"] else c
 
     def _gift_facts(self):
         for g in self.gifts:
@@ -1260,9 +1265,10 @@ class DoneeWorksheet:
                 if g["skip"]:
                     g["c2"] = self._fact(subject, "2642(c)(2) terms", source,
                                          "yes" if says_2642c2(g["donee"]) else "") == "yes"
-            if self.persons[g["person"]]["spouse"]:
-                g["marital"] = self._fact(subject, "marital deduction", source,
-                                          marital_proposal(g["donee"], g["trust"])) == "yes"
+            p = self.persons[g["person"]]
+            if p["spouse"] or p.get("proposed spouse"):
+                marital = self._fact(subject, "marital deduction", source, marital_proposal(g["donee"], g["trust"]))
+                g["marital"] = p["spouse"] and marital == "yes"
 
     @staticmethod
     def holder_entries(value):
