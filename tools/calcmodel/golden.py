@@ -149,6 +149,86 @@ def brandt_return(name, note):
     return c
 
 
+# What `tessel19-cli fix --only donee-fact-unconfirmed` keeps for weiss_return's
+# worksheet, after the nephew's text was split off the son's row.
+WEISS_CONFIRMED = (
+    "split;max weiss%3B nephew (son of the donor's brother)%3B cash",
+    'fact;p:anna weiss;same person;19bd7eebb58f3de7;yes',
+    'fact;p:anna weiss;relationship;a11fba3ad8f4a96f;wife, nonresident alien',
+    'fact;p:anna weiss;spouse;c567564d17eb2c53;yes',
+    'fact;p:anna weiss;citizenship;806200cdb1365ead;nonresident not a citizen',
+    'fact;p:anna weiss;skip person;5f14be63fff95a7b;no',
+    'fact;g:2.0.3;present interest;8f1ce4ee79b82d94;yes',
+    'fact;g:2.0.10;present interest;283f49d9bd3fa8f5;yes',
+    'fact;g:2.0.17;present interest;a933c9bc1fac7880;yes',
+    'fact;g:2.0.24;withdrawal powers;4951d4dacba61b05;Max Weiss = 15,000%3B Eva Weiss = 15,000',
+    'fact;g:2.0.75;withdrawal powers;57a659a6343ea0d6;Ida Weiss = 15,000',
+    'fact;g:2.0.75;2642(c)(2) terms;c93bb361fb0868ed;yes',
+    'fact;g:2.0.83;withdrawal powers;c80b828747d93083;Ole Weiss = 10,000',
+    'fact;p:ida weiss;relationship;5cdb2b9e75dc3c5c;granddaughter',
+    'fact;p:ida weiss;spouse;5f232808e930fd31;no',
+    'fact;p:ida weiss;skip person;e2b796c9392dd795;yes',
+    'fact;g:2.0.91;present interest;a3b21e65ef957bfe;yes',
+    'fact;p:ole weiss;relationship;6c904058e8ceca2c;grandson',
+    'fact;p:ole weiss;spouse;c4a3dfc49ca1f651;no',
+    'fact;p:ole weiss;skip person;40029ee8bb1aaef5;yes',
+    'fact;g:2.0.115;present interest;ff8c525662b9e2d1;yes',
+    'fact;p:eva weiss;relationship;fd69a054d3115788;daughter',
+    'fact;p:eva weiss;spouse;f65165355368f067;no',
+    'fact;p:eva weiss;skip person;3c75b9880aaf5efb;no',
+    'fact;g:2.0.157;present interest;d497aa857bd394c6;yes',
+    'fact;p:max weiss;relationship;343c2242c15df94e;son',
+    'fact;p:max weiss;spouse;2bd2aec68fe49769;no',
+    'fact;p:max weiss;skip person;941277da7d838cc1;no',
+    'fact;g:6.0.2;present interest;a344e01feaf49281;yes',
+    "fact;p:max weiss%3B nephew (son of the donor's brother)%3B cash;relationship;77896dbf97b139b2;nephew (son of the donor's brother)",
+    "fact;p:max weiss%3B nephew (son of the donor's brother)%3B cash;spouse;71e4b2f221565257;no",
+    "fact;p:max weiss%3B nephew (son of the donor's brother)%3B cash;skip person;b7f0387645d1014b;no",
+    'fact;g:6.0.9;present interest;6d55f71f3f321893;yes',
+    'fact;g:2.0.3;marital deduction;8f1ce4ee79b82d94;yes',
+    'fact;g:2.0.10;marital deduction;56c88bb2d12f62f9;no',
+    'fact;g:2.0.17;marital deduction;a933c9bc1fac7880;yes',
+)
+
+
+def weiss_return(name, note):
+    """A donor whose wife is a nonresident alien, a split gift in trust with two
+    holders, direct skips to trusts with and without 2642(c)(2) terms, a gift
+    made by the spouse, gifts without a date and an overridden column C."""
+    c = Case(name, note)
+    c.put(1, 0, 0, "Karl").put(1, 0, 1, "Weiss").put(1, 0, 18, "Anna Weiss")
+    c.item(1, False, 0, "1", "Anna Weiss; wife, nonresident alien; cash", "100,000", date="2/1/2019")
+    c.item(1, False, 1, "2", "Anna Weiss; wife, nonresident alien; life estate in the residence", "80,000",
+           date="3/1/2019")
+    c.item(1, False, 2, "3", "Anna Weiss; wife; cash", "60,000")
+    c.item(1, False, 3, "4", "Weiss Kids Trust; Crummey powers: Max Weiss, Eva Weiss each 15,000", "40,000",
+           "X", date="6/1/2019")
+    c.row(6, 0, 0, "5", "Max Weiss; son; cash", "10,000", date="6/1/2019")
+    c.row(6, 0, 1, "6", "Max Weiss; nephew (son of the donor's brother); cash", "4,000", date="10/1/2019")
+    c.item(2, False, 0, "1", "Grandchild Trust for Ida Weiss; 2642(c)(2) terms hold; Ida Weiss holds a "
+           "withdrawal power of 15,000", "20,000", date="7/1/2019")
+    c.item(2, False, 1, "2", "Skip Trust; Crummey powers: Ole Weiss 10,000", "10,000", date="8/1/2019")
+    c.item(2, False, 2, "3", "Ida Weiss; granddaughter; cash", "5,000", date="9/1/2019")
+    c.item(2, True, 0, "1", "Ole Weiss; grandson; cash", "30,000", "X", date="1/1/2019")
+    c.item(3, False, 0, "1", "Eva Weiss; daughter; cash", "3,000")
+    c.put(4, 0, 6, "999", True)
+    return c
+
+
+# The same for a return whose trust names as holder a son's second text that
+# is joined to his row.
+JOINED_HOLDER_CONFIRMED = (
+    'join;tom brandt;tommy brandt',
+    'fact;p:tom brandt;same person;b86b60fa83f14a63;yes',
+    'fact;p:tom brandt;relationship;0f2c15fab51df8fc;son',
+    'fact;p:tom brandt;spouse;d81952fa0524239a;no',
+    'fact;p:tom brandt;skip person;0a7f4084fd99e657;no',
+    'fact;g:2.0.3;present interest;05419b79833bc84b;yes',
+    'fact;g:2.0.10;present interest;7f2df9691640cbb0;yes',
+    'fact;g:2.0.17;withdrawal powers;77afccd9651390dc;Tommy Brandt = 15,000',
+)
+
+
 def cases():
     out = []
 
@@ -336,6 +416,23 @@ def cases():
     c.donees("join;tom brandt, 12 elm st, austin tx;tommy brandt",
              *[r for r in BRANDT_CONFIRMED if ";citizenship;" not in r and
                not r.startswith("fact;g:2.0.75;present interest;")])
+    out.append(c)
+
+    c = weiss_return("donee_worksheet_rules", "a started donee worksheet, every fact confirmed: a wife who "
+                     "is a nonresident alien (gifts that would qualify for the marital deduction and a life "
+                     "estate, which takes at most 15,000), a split gift in trust whose holders' powers are "
+                     "halved, a son's power before his own gift of the same date, direct skips to a trust with "
+                     "the 2642(c)(2) terms and to one without, a gift made by the spouse, a row split in two, "
+                     "gifts without a date, an overridden column C")
+    c.donees(*WEISS_CONFIRMED)
+    out.append(c)
+
+    c = Case("donee_worksheet_joined_holder", "a trust names as holder of a withdrawal power a text joined "
+             "to the son's row: one person, whose exclusion his own gift has used up")
+    c.item(1, False, 0, "1", "Tom Brandt; son; cash", "15,000", date="1/5/2019")
+    c.item(1, False, 1, "2", "Tommy Brandt; son; car", "1,000", date="1/6/2019")
+    c.item(1, False, 2, "3", "Kids Trust; Crummey powers: Tommy Brandt 15,000", "15,000", date="2/1/2019")
+    c.donees(*JOINED_HOLDER_CONFIRMED)
     out.append(c)
 
     c = Case("gettax_halves", "the gift tax on amounts whose excess times the rate is a half: "

@@ -1195,6 +1195,9 @@ class DoneeWorksheet:
         key = person_key(donee)
         if normalized(donee) in self.splits:
             key = normalized(donee)
+        return self._joined(key)
+
+    def _joined(self, key):
         for _ in range(16):
             into = next((i for f, i in self.joins if f == key and i != key), None)
             if into is None:
@@ -1292,7 +1295,9 @@ class DoneeWorksheet:
             if not g["trust"]:
                 continue
             for name, amount in self.holder_entries(g["holders"]):
-                key = normalized(name)
+                # A holder named as a text that is joined to another row is
+                # that row's person: the join says the two are one person.
+                key = self._joined(normalized(name))
                 who = next((i for i, p in enumerate(self.persons)
                             if not p["trust"] and key in (p["key"], person_name(p["key"]))), None)
                 if who is None:

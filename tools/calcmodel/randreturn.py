@@ -438,8 +438,8 @@ def donee_return(seed: int):
     records = []
     if rng.random() < 0.3:
         records.append(_record_text("join", "tom brandt, 12 elm st", "tommy brandt"))
-    if rng.random() < 0.15:
-        records.append(_record_text("join", "jonas brandt", "mary doe"))
+    if rng.random() < 0.15:  # and on: a join of a joined row
+        records.append(_record_text("join", "jonas brandt", "tom brandt, 12 elm st"))
     if rng.random() < 0.2:
         records.append(_record_text("split", model.normalized(rng.choice(texts))))
     mark = "Tessel donees 1" if rng.random() < 0.92 else "Tessel donees 2"
