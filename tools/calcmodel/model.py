@@ -4,7 +4,8 @@
 Everything the pass touches is modelled here from the written rules: the answer
 store's shape, the client file reader and writer, the value parsers and number
 formats, GetTax with x87 extended arithmetic, the nineteen steps in their order
-with the return's own work totals, guarded lines and every report.
+with the return's own work totals, guarded lines, the donee worksheet of a
+return that has started it, and every report.
 
 It is a developer tool (tools/calcmodel/crosscheck.py drives it against
 tessel19-cli); nothing in the build or the tests needs Python.

@@ -362,6 +362,9 @@ DONEE_PEOPLE = [
     "Lily Brandt; granddaughter; 529 plan contribution of 90,000",
     "Ann Lee; son's wife; cash",
     "Bo Lee; nephew; U.S. citizen; bonds",
+    "Zo\u00eb M\u00fcller; wife, not a U.S. citizen; cash",
+    "\u00c9LISE DUPONT; daughter; cash",
+    "\u00c9lise Dupont; daughter; bonds",
 ]
 # Gifts in trust, each with what the program proposes as its holders (for the
 # spouse's income trust: the spouse, up to the gift's column H).
@@ -409,7 +412,8 @@ def donee_return(seed: int):
     proposed, some with another answer, some whose text changed since."""
     rng = random.Random(seed * 7919 + 41)
     e = {}
-    e[(1, 0, 18)] = (rng.choice(["", "Jonas Brandt", "Mary Doe", "mary  doe", "Mary Doe, 4 Elm St"]), False)
+    e[(1, 0, 18)] = (rng.choice(["", "Jonas Brandt", "Mary Doe", "mary  doe", "Mary Doe, 4 Elm St",
+                                 "ZO\u00cb M\u00dcLLER"]), False)
     slots = [(2, 0, part, spouse, i) for part in (1, 2, 3) for spouse in (False, True) for i in range(4)]
     slots += [(4 + 2 * part + spouse, copy, part, spouse, j)
               for part in (1, 2, 3) for spouse in (False, True) for copy in (0, 1) for j in range(3)]
