@@ -414,18 +414,12 @@ def donee_return(seed: int):
     e = {}
     e[(1, 0, 18)] = (rng.choice(["", "Jonas Brandt", "Mary Doe", "mary  doe", "Mary Doe, 4 Elm St",
                                  "ZO\u00cb M\u00dcLLER"]), False)
-    slots = [(2, 0, part, spouse, i) for part in (1, 2, 3) for spouse in (False, True) for i in range(4)]
-    slots += [(4 + 2 * part + spouse, copy, part, spouse, j)
-              for part in (1, 2, 3) for spouse in (False, True) for copy in (0, 1) for j in range(3)]
+    slots = [(part, page, copy, first, mark, i)
+             for part, _, page, copy, first, rows, mark in model.schedule_a_lists() if copy < 2
+             for i in range(min(rows, 4 if page == 2 else 3))]
     texts = DONEE_PEOPLE + list(DONEE_TRUSTS)
-    for n, (page, copy, part, spouse, i) in enumerate(rng.sample(slots, rng.randint(1, 12))):
-        if page == 2:
-            first = {(1, False): 3, (1, True): 38, (2, False): 75, (2, True): 115,
-                     (3, False): 157, (3, True): 197}[(part, spouse)]
-            mark = {(1, False): 31, (1, True): 66, (2, False): 107, (2, True): 147,
-                    (3, False): 189, (3, True): 229}[(part, spouse)] + i
-        else:
-            first, mark = 2, (301 if part == 1 else 350) + i
+    for n, (part, page, copy, first, mark, i) in enumerate(rng.sample(slots, rng.randint(1, 12))):
+        mark += i
         a = first + (7 if part == 1 else 8) * i
         date, value = (a + 3, a + 4) if part == 1 else (a + 4, a + 5)
         e[(page, copy, a)] = (rng.choice([str(n + 1)] * 9 + [""]), False)
