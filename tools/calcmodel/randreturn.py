@@ -406,6 +406,15 @@ def _record_text(*fields):
     return ";".join(esc(f) for f in fields)
 
 
+def _holder_as_named(ws, name):
+    """A holder whom a trust's text names as a row of the worksheet names that
+    person: as the row's first text does, up to its first comma."""
+    for p in ws.persons:
+        if not p["trust"] and not p["holder_only"] and model.person_name(p["key"]) == model.normalized(name):
+            return model.donee_parts(p["texts"][0])[0].strip().split(",")[0]
+    return name
+
+
 def donee_return(seed: int):
     """A return with gifts to persons and trusts, its worksheet (mostly)
     started, rows joined and split, and facts confirmed at random: mostly as
@@ -460,6 +469,9 @@ def donee_return(seed: int):
             if proposal is None:  # the holders, as the program proposes them
                 g = gifts[subject]
                 proposal = DONEE_TRUSTS.get(g["donee"])
+                if proposal:
+                    proposal = "; ".join(f"{_holder_as_named(ws, holder)} = {amount}" for holder, amount in
+                                         (h.split(" = ") for h in proposal.split("; ")))
                 if proposal is None:
                     # The spouse as line 13 names her when the text does, else as the text does.
                     line13 = e.get((1, 0, 18), ("", False))[0].strip()
