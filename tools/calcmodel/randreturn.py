@@ -469,7 +469,7 @@ def donee_return(seed: int):
             if proposal is None:  # the holders, as the program proposes them
                 g = gifts[subject]
                 proposal = DONEE_TRUSTS.get(g["donee"])
-                if proposal:
+                if proposal not in (None, "", "none"):
                     proposal = "; ".join(f"{_holder_as_named(ws, holder)} = {amount}" for holder, amount in
                                          (h.split(" = ") for h in proposal.split("; ")))
                 if proposal is None:
