@@ -88,6 +88,8 @@ def main(argv):
     ap.add_argument("-v", action="store_true")
     ap.add_argument("--scattered", action="store_true",
                     help="add a few hundred answers on any line, computed ones too")
+    ap.add_argument("--donees", action="store_true",
+                    help="returns with a started donee worksheet and facts confirmed at random")
     ap.add_argument("--focused", nargs="?", const="all",
                     help="run the small focused returns (all, or one by name) instead")
     a = ap.parse_args(argv)
@@ -106,7 +108,9 @@ def main(argv):
         return 1 if failing else 0
     with tempfile.TemporaryDirectory() as tmp:
         for seed in range(a.first, a.first + a.n):
-            entries, old = (randreturn.scattered_return if a.scattered else randreturn.random_return)(seed)
+            make = (randreturn.donee_return if a.donees else
+                    randreturn.scattered_return if a.scattered else randreturn.random_return)
+            entries, old = make(seed)
             d = compare(entries, old, a.cli, tmp, passes, a.v, label=f"seed {seed}")
             if d:
                 failing += 1

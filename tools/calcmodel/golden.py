@@ -60,7 +60,7 @@ class Case:
         return self
 
     # Schedule A item on page 2: part 1..3, spouse or donor, item i
-    def item(self, part, spouse, i, a, b, f, mark=""):
+    def item(self, part, spouse, i, a, b, f, mark="", date=""):
         first = {(1, False): 3, (1, True): 38, (2, False): 75, (2, True): 115,
                  (3, False): 157, (3, True): 197}[(part, spouse)]
         step, foff = (7, 4) if part == 1 else (8, 5)
@@ -70,15 +70,25 @@ class Case:
         self.put(2, 0, base, a).put(2, 0, base + 1, b).put(2, 0, base + foff, f)
         if mark:
             self.put(2, 0, mark0 + i, mark)
+        if date:
+            self.put(2, 0, base + foff - 1, date)
         return self
 
     # row j of copy c of continuation page 6..11
-    def row(self, page, c, j, a, b, f, mark=""):
+    def row(self, page, c, j, a, b, f, mark="", date=""):
         step, foff, mark0 = (7, 4, 301) if page in (6, 7) else (8, 5, 350)
         base = 2 + step * j
         self.put(page, c, base, a).put(page, c, base + 1, b).put(page, c, base + foff, f)
         if mark:
             self.put(page, c, mark0 + j, mark)
+        if date:
+            self.put(page, c, base + foff - 1, date)
+        return self
+
+    # the donee worksheet: its mark and then one record a line
+    def donees(self, *records):
+        for i, text in enumerate(("Tessel donees 1",) + records):
+            self.put(*model.donee_pool_at(i), text)
         return self
 
     # Schedule B row k on page 3 (or page 12, copy c)
@@ -96,6 +106,127 @@ class Case:
         if h:
             self.put(19, 0, 12 * k + 20, h)
         return self
+
+
+BRANDT_SON = "Tom Brandt, 12 Elm St, Austin TX; son; 40% membership interest in Brandt Holdings LLC"
+
+# What `tessel19-cli fix --only donee-fact-unconfirmed` keeps when it confirms
+# every proposal of brandt_return's worksheet.
+BRANDT_CONFIRMED = (
+    "fact;p:jonas brandt;relationship;f60bbcaf7b009fb7;husband, not a U.S. citizen",
+    "fact;p:jonas brandt;spouse;0c3d129b3d8307aa;yes",
+    "fact;p:jonas brandt;citizenship;4e2511711ac3de52;not a citizen",
+    "fact;p:jonas brandt;skip person;326a72d68d12cd1f;no",
+    "fact;g:2.0.3;present interest;c010c6ef6100b7c6;yes",
+    "fact;p:tom brandt, 12 elm st, austin tx;relationship;8c678a758630e40f;son",
+    "fact;p:tom brandt, 12 elm st, austin tx;spouse;151326c793a2c527;no",
+    "fact;p:tom brandt, 12 elm st, austin tx;skip person;b1a27d8c559bf9d6;no",
+    "fact;p:tom brandt, 12 elm st, austin tx;address;254a2ecf7785ddc5;12 Elm St, Austin TX",
+    "fact;g:2.0.10;present interest;5a9fb56b843f51ad;yes",
+    "fact;g:2.0.17;withdrawal powers;7dbc3dfe6d0c17ed;Tom Brandt = 15,000%3B Sue Brandt = 15,000",
+    "fact;p:lily brandt, 3 oak rd, austin tx;relationship;7e712ec23b87628a;granddaughter",
+    "fact;p:lily brandt, 3 oak rd, austin tx;spouse;126938376ee6d204;no",
+    "fact;p:lily brandt, 3 oak rd, austin tx;skip person;2571f1a84ea1bef3;yes",
+    "fact;p:lily brandt, 3 oak rd, austin tx;address;02b95a91b5efcb70;3 Oak Rd, Austin TX",
+    "fact;g:2.0.75;present interest;50fac5b6becbd112;yes",
+    "fact;g:2.0.75;529 election;341dc452c0d0de76;contribution = 75,000%3B elected = 75,000",
+    "fact;g:2.0.3;marital deduction;c010c6ef6100b7c6;yes",
+)
+
+
+def brandt_return(name, note):
+    """A married donor whose husband is not a U.S. citizen, with four 2019 gifts."""
+    c = Case(name, note)
+    c.put(1, 0, 0, "Helga").put(1, 0, 1, "Brandt").put(1, 0, 2, "123-45-6789")
+    c.put(1, 0, 18, "Jonas Brandt")
+    c.put(2, 0, 2, "X")
+    c.item(1, False, 0, "1", "Jonas Brandt; husband, not a U.S. citizen; cash", "200,000", date="1/15/2019")
+    c.item(1, False, 1, "2", BRANDT_SON, "60,000", date="3/4/2019")
+    c.item(1, False, 2, "3", "Brandt Family Trust; Tom Brandt and Sue Brandt each hold a withdrawal power "
+           "of 15,000", "30,000", date="12/10/2019")
+    c.item(2, False, 0, "1", "Lily Brandt, 3 Oak Rd, Austin TX; granddaughter; 529 plan contribution of "
+           "75,000, five-year election (one fifth)", "15,000", date="6/1/2019")
+    return c
+
+
+# What `tessel19-cli fix --only donee-fact-unconfirmed` keeps for weiss_return's
+# worksheet, after the nephew's text was split off the son's row.
+WEISS_CONFIRMED = (
+    "split;max weiss%3B nephew (son of the donor's brother)%3B cash",
+    'fact;p:anna weiss;same person;19bd7eebb58f3de7;yes',
+    'fact;p:anna weiss;relationship;a11fba3ad8f4a96f;wife, nonresident alien',
+    'fact;p:anna weiss;spouse;c567564d17eb2c53;yes',
+    'fact;p:anna weiss;citizenship;806200cdb1365ead;nonresident not a citizen',
+    'fact;p:anna weiss;skip person;5f14be63fff95a7b;no',
+    'fact;g:2.0.3;present interest;8f1ce4ee79b82d94;yes',
+    'fact;g:2.0.10;present interest;283f49d9bd3fa8f5;yes',
+    'fact;g:2.0.17;present interest;a933c9bc1fac7880;yes',
+    'fact;g:2.0.24;withdrawal powers;4951d4dacba61b05;Max Weiss = 15,000%3B Eva Weiss = 15,000',
+    'fact;g:2.0.75;withdrawal powers;57a659a6343ea0d6;Ida Weiss = 15,000',
+    'fact;g:2.0.75;2642(c)(2) terms;c93bb361fb0868ed;yes',
+    'fact;g:2.0.83;withdrawal powers;c80b828747d93083;Ole Weiss = 10,000',
+    'fact;p:ida weiss;relationship;5cdb2b9e75dc3c5c;granddaughter',
+    'fact;p:ida weiss;spouse;5f232808e930fd31;no',
+    'fact;p:ida weiss;skip person;e2b796c9392dd795;yes',
+    'fact;g:2.0.91;present interest;a3b21e65ef957bfe;yes',
+    'fact;p:ole weiss;relationship;6c904058e8ceca2c;grandson',
+    'fact;p:ole weiss;spouse;c4a3dfc49ca1f651;no',
+    'fact;p:ole weiss;skip person;40029ee8bb1aaef5;yes',
+    'fact;g:2.0.115;present interest;ff8c525662b9e2d1;yes',
+    'fact;p:eva weiss;relationship;fd69a054d3115788;daughter',
+    'fact;p:eva weiss;spouse;f65165355368f067;no',
+    'fact;p:eva weiss;skip person;3c75b9880aaf5efb;no',
+    'fact;g:2.0.157;present interest;d497aa857bd394c6;yes',
+    'fact;p:max weiss;relationship;343c2242c15df94e;son',
+    'fact;p:max weiss;spouse;2bd2aec68fe49769;no',
+    'fact;p:max weiss;skip person;941277da7d838cc1;no',
+    'fact;g:6.0.2;present interest;a344e01feaf49281;yes',
+    "fact;p:max weiss%3B nephew (son of the donor's brother)%3B cash;relationship;77896dbf97b139b2;nephew (son of the donor's brother)",
+    "fact;p:max weiss%3B nephew (son of the donor's brother)%3B cash;spouse;71e4b2f221565257;no",
+    "fact;p:max weiss%3B nephew (son of the donor's brother)%3B cash;skip person;b7f0387645d1014b;no",
+    'fact;g:6.0.9;present interest;6d55f71f3f321893;yes',
+    'fact;g:2.0.3;marital deduction;8f1ce4ee79b82d94;yes',
+    'fact;g:2.0.10;marital deduction;56c88bb2d12f62f9;no',
+    'fact;g:2.0.17;marital deduction;a933c9bc1fac7880;yes',
+)
+
+
+def weiss_return(name, note):
+    """A donor whose wife is a nonresident alien, a split gift in trust with two
+    holders, direct skips to trusts with and without 2642(c)(2) terms, a gift
+    made by the spouse, gifts without a date and an overridden column C."""
+    c = Case(name, note)
+    c.put(1, 0, 0, "Karl").put(1, 0, 1, "Weiss").put(1, 0, 18, "Anna Weiss")
+    c.item(1, False, 0, "1", "Anna Weiss; wife, nonresident alien; cash", "100,000", date="2/1/2019")
+    c.item(1, False, 1, "2", "Anna Weiss; wife, nonresident alien; life estate in the residence", "80,000",
+           date="3/1/2019")
+    c.item(1, False, 2, "3", "Anna Weiss; wife; cash", "60,000")
+    c.item(1, False, 3, "4", "Weiss Kids Trust; Crummey powers: Max Weiss, Eva Weiss each 15,000", "40,000",
+           "X", date="6/1/2019")
+    c.row(6, 0, 0, "5", "Max Weiss; son; cash", "10,000", date="6/1/2019")
+    c.row(6, 0, 1, "6", "Max Weiss; nephew (son of the donor's brother); cash", "4,000", date="10/1/2019")
+    c.item(2, False, 0, "1", "Grandchild Trust for Ida Weiss; 2642(c)(2) terms hold; Ida Weiss holds a "
+           "withdrawal power of 15,000", "20,000", date="7/1/2019")
+    c.item(2, False, 1, "2", "Skip Trust; Crummey powers: Ole Weiss 10,000", "10,000", date="8/1/2019")
+    c.item(2, False, 2, "3", "Ida Weiss; granddaughter; cash", "5,000", date="9/1/2019")
+    c.item(2, True, 0, "1", "Ole Weiss; grandson; cash", "30,000", "X", date="1/1/2019")
+    c.item(3, False, 0, "1", "Eva Weiss; daughter; cash", "3,000")
+    c.put(4, 0, 6, "999", True)
+    return c
+
+
+# The same for a return whose trust names as holder a son's second text that
+# is joined to his row.
+JOINED_HOLDER_CONFIRMED = (
+    'join;tom brandt;tommy brandt',
+    'fact;p:tom brandt;same person;b86b60fa83f14a63;yes',
+    'fact;p:tom brandt;relationship;0f2c15fab51df8fc;son',
+    'fact;p:tom brandt;spouse;d81952fa0524239a;no',
+    'fact;p:tom brandt;skip person;0a7f4084fd99e657;no',
+    'fact;g:2.0.3;present interest;05419b79833bc84b;yes',
+    'fact;g:2.0.10;present interest;7f2df9691640cbb0;yes',
+    'fact;g:2.0.17;withdrawal powers;77afccd9651390dc;Tommy Brandt = 15,000',
+)
 
 
 def cases():
@@ -268,6 +399,40 @@ def cases():
     c.row(10, 2, 5, "9", "\u00c9LISE DUPONT", "20,000")
     c.row(9, 0, 0, "1", " ", "1,000")
     c.row(6, 0, 0, "1", "", "1,000")
+    out.append(c)
+
+    c = brandt_return("donee_worksheet_confirmed", "a started donee worksheet with every fact confirmed: "
+                      "a husband who is not a U.S. citizen, an LLC interest to a son, a 529 contribution "
+                      "with the five-year election for a granddaughter (a direct skip), a trust whose text "
+                      "names the son and a daughter as holders of withdrawal powers")
+    c.donees(*BRANDT_CONFIRMED)
+    out.append(c)
+
+    c = brandt_return("donee_worksheet_unconfirmed", "a started donee worksheet with facts left unconfirmed "
+                      "(the husband's citizenship, the 529 gift's present interest), one lapsed (the son's "
+                      "gift changed after it was confirmed) and a joined row whose own gift is unconfirmed")
+    c.item(1, False, 1, "2", BRANDT_SON, "65,000", date="3/4/2019")
+    c.item(1, False, 3, "4", "Tommy Brandt; son; cash", "5,000", date="5/1/2019")
+    c.donees("join;tom brandt, 12 elm st, austin tx;tommy brandt",
+             *[r for r in BRANDT_CONFIRMED if ";citizenship;" not in r and
+               not r.startswith("fact;g:2.0.75;present interest;")])
+    out.append(c)
+
+    c = weiss_return("donee_worksheet_rules", "a started donee worksheet, every fact confirmed: a wife who "
+                     "is a nonresident alien (gifts that would qualify for the marital deduction and a life "
+                     "estate, which takes at most 15,000), a split gift in trust whose holders' powers are "
+                     "halved, a son's power before his own gift of the same date, direct skips to a trust with "
+                     "the 2642(c)(2) terms and to one without, a gift made by the spouse, a row split in two, "
+                     "gifts without a date, an overridden column C")
+    c.donees(*WEISS_CONFIRMED)
+    out.append(c)
+
+    c = Case("donee_worksheet_joined_holder", "a trust names as holder of a withdrawal power a text joined "
+             "to the son's row: one person, whose exclusion his own gift has used up")
+    c.item(1, False, 0, "1", "Tom Brandt; son; cash", "15,000", date="1/5/2019")
+    c.item(1, False, 1, "2", "Tommy Brandt; son; car", "1,000", date="1/6/2019")
+    c.item(1, False, 2, "3", "Kids Trust; Crummey powers: Tommy Brandt 15,000", "15,000", date="2/1/2019")
+    c.donees(*JOINED_HOLDER_CONFIRMED)
     out.append(c)
 
     c = Case("gettax_halves", "the gift tax on amounts whose excess times the rate is a half: "

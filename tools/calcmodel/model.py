@@ -4,7 +4,8 @@
 Everything the pass touches is modelled here from the written rules: the answer
 store's shape, the client file reader and writer, the value parsers and number
 formats, GetTax with x87 extended arithmetic, the nineteen steps in their order
-with the return's own work totals, guarded lines and every report.
+with the return's own work totals, guarded lines, the donee worksheet of a
+return that has started it, and every report.
 
 It is a developer tool (tools/calcmodel/crosscheck.py drives it against
 tessel19-cli); nothing in the build or the tests needs Python.
@@ -366,6 +367,7 @@ class Calculator:
         self.flags = dict(SchedA1Cont=False, SchedA1SCont=False, SchedA2Cont=False,
                           SchedA2SCont=False, SchedA3Cont=False, SchedA3SCont=False)
         self.err_flag = False
+        self.donees = None
 
     # reads and writes -------------------------------------------------
     def T(self, p, c, l):
@@ -376,6 +378,10 @@ class Calculator:
 
     def ovr(self, p, c, l):
         return self.S.get_ov(p, c, l)
+
+    def put_guarded(self, p, c, l, t):
+        if not self.ovr(p, c, l):
+            self.put(p, c, l, t)
 
     def W(self, p, c, l):
         return self.P.str2float_0(self.S.get(p, c, l))
@@ -401,6 +407,8 @@ class Calculator:
             for c in range(4):
                 self.calc_cont(n, c)
         self.calc2()
+        # The worksheet reads the gifts' column H as this pass has just put it.
+        self.donees = DoneeWorksheet(self.S) if donee_worksheet_started(self.S) else None
         self.calc13_14(13)
         self.calc13_14(14)
         self.calc4()
@@ -539,6 +547,9 @@ class Calculator:
         p, c, a, h = src
         self.put(dp, dc, la, self.T(p, c, a))
         self.put(dp, dc, lb, self.T(p, c, h))
+        if self.donees:
+            # Column C: what the annual exclusions take of the direct skip.
+            self.put_guarded(dp, dc, lc, whole_amount_text(self.donees.nontaxable_at(p, c, a)))
         self.put(dp, dc, ld, whole_amount_text(self.W(dp, dc, lb) - self.W(dp, dc, lc)))
 
     # Calc13, Calc14 ---------------------------------------------------------
@@ -546,6 +557,8 @@ class Calculator:
         for r in range(40):
             self.put(page, 0, 5 * r + 2, "")
             self.put(page, 0, 5 * r + 4, "")
+            if self.donees:
+                self.put_guarded(page, 0, 5 * r + 5, "")
             self.put(page, 0, 5 * r + 6, "")
         n = 0
         for src in self.qualifying(page == 14):
@@ -564,6 +577,8 @@ class Calculator:
             for k in range(6):
                 self.put(4, 0, base + 4 * k, "")
                 self.put(4, 0, base + 4 * k + 1, "")
+                if self.donees:
+                    self.put_guarded(4, 0, base + 4 * k + 2, "")
                 self.put(4, 0, base + 4 * k + 3, "")
             k = 0
             for src in self.qualifying(spouse):
@@ -694,7 +709,10 @@ class Calculator:
         t = self.tot
         self.put(3, 0, 78, whole_amount_text(t["Part1Total"] + t["Part2Total"] + t["Part3Total"]))
         if not self.ovr(3, 0, 79):
-            e = self.I(1, 0, 10) * 15000.0
+            if self.donees:
+                e = self.donees.line2
+            else:
+                e = self.I(1, 0, 10) * 15000.0
             if e > self.W(3, 0, 78):
                 e = self.W(3, 0, 78)
             self.put(3, 0, 79, whole_amount_text(e))
@@ -821,7 +839,9 @@ class Calculator:
             for p, c, a, b in self.schedule_a_items():
                 if self.T(p, c, a) != "" and self.T(p, c, b) != "":
                     donees.add(simple_fold(self.T(p, c, b)))
-            if not self.ovr(1, 0, 10):
+            if self.donees:
+                self.put_guarded(1, 0, 10, str(self.donees.line10))
+            elif not self.ovr(1, 0, 10):
                 self.put(1, 0, 10, str(len(donees)))
             W, put, wat = self.W, self.put, whole_amount_text
             put(1, 0, 27, self.T(3, 0, 90))
@@ -854,6 +874,496 @@ class Calculator:
             else:
                 put(1, 0, 45, wat(W(1, 0, 43) - W(1, 0, 44)))
                 put(1, 0, 46, "")
+
+
+# --------------------------------------------------------------------------
+# The donee worksheet
+#
+# A return that has started the worksheet (page 19, copy 1, line 0 holds the
+# mark) takes Schedule A, Part 4, line 2, page 1 line 10 and Schedule D,
+# Part 1, column C from the persons of its gifts and the facts the preparer
+# has confirmed. The worksheet keeps only confirmations, joins and splits, one
+# record a line, in the pool of page 19 copies 1 to 23.
+#
+# A confirmation counts while its seal matches: the FNV-1a hash of the text the
+# fact is read from, a unit separator and the program's proposal. The model
+# reads the proposals of the facts the figures depend on (spouse, citizenship,
+# present interest, 2642(c)(2), marital deduction) from the texts as the
+# program does. The holders of a gift in trust are proposed from the trust's
+# text and the other persons of the return; the model does not read them and
+# accepts a seal made with the confirmed value itself, with "none" or with
+# nothing proposed.
+
+DONEE_MARK = "Tessel donees 1"
+DONEE_PAGE = 19
+DONEE_FIRST_COPY = 1
+DONEE_LAST_COPY = 23
+DONEE_COPY_LINES = 401
+ANNUAL_EXCLUSION = 15000.0
+NONCITIZEN_SPOUSE_EXCLUSION = 155000.0
+NO_DATE = 99999999
+NONCITIZEN = ("resident not a citizen", "nonresident not a citizen", "not a citizen")
+FACT_NAMES = ("same person", "relationship", "spouse", "citizenship", "skip person", "address",
+              "present interest", "withdrawal powers", "2642(c)(2) terms", "marital deduction",
+              "529 election")
+
+
+def donee_pool_at(i: int):
+    return DONEE_PAGE, DONEE_FIRST_COPY + i // DONEE_COPY_LINES, i % DONEE_COPY_LINES
+
+
+def donee_worksheet_started(store: Store) -> bool:
+    return store.get(*donee_pool_at(0)) == DONEE_MARK
+
+
+def _utf8(text: str) -> bytes:
+    return text.encode("utf-8", "surrogateescape")
+
+
+def fnv1a64(text: str) -> str:
+    h = 0xCBF29CE484222325
+    for b in _utf8(text):
+        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return f"{h:016x}"
+
+
+def _hex_pair(two: bytes):
+    """The byte two characters after '%' stand for, as strtol(.., 16) reads
+    them when it must take both; None otherwise."""
+    i, neg = 0, False
+    if two[i:i + 1] in (b" ", b"\t", b"\n", b"\v", b"\f", b"\r"):
+        i += 1
+    if i < 2 and two[i:i + 1] in (b"+", b"-"):
+        neg = two[i:i + 1] == b"-"
+        i += 1
+    digits = two[i:]
+    if not digits or any(chr(c) not in "0123456789abcdefABCDEF" for c in digits):
+        return None
+    v = int(digits.decode("ascii"), 16)
+    return (-v if neg else v) & 0xFF
+
+
+def _record_fields(line: str):
+    out = []
+    for raw in _utf8(line).split(b";"):
+        buf, i = bytearray(), 0
+        while i < len(raw):
+            if raw[i] == 0x25 and i + 2 < len(raw):
+                v = _hex_pair(raw[i + 1:i + 3])
+                if v is not None:
+                    buf.append(v)
+                    i += 3
+                    continue
+            buf.append(raw[i])
+            i += 1
+        out.append(bytes(buf).decode("utf-8", "surrogateescape"))
+    return out
+
+
+def _trim(text: str) -> str:
+    i = 0
+    while i < len(text) and ord(text[i]) <= 0x20:
+        i += 1
+    return text[i:].rstrip(" ")
+
+
+def collapse_blanks(text: str) -> str:
+    return " ".join(w for w in re.split(r"[ \t\n\r]+", text) if w)
+
+
+def normalized(text: str) -> str:
+    return collapse_blanks(simple_fold(text))
+
+
+def person_key(donee: str) -> str:
+    return normalized(re.split(r"[;|\n\r]", donee, maxsplit=1)[0])
+
+
+def person_name(key: str) -> str:
+    k = normalized(key)
+    if "," not in k:
+        return k
+    pieces = k.split(",")
+    name = _trim(pieces[0])
+    suffix = _trim(pieces[1]).rstrip(".")
+    return name + ", " + suffix if suffix in ("jr", "sr", "ii", "iii", "iv") else name
+
+
+def donee_words(folded: str, numbers: bool):
+    return re.findall(r"[a-z0-9\u0080-\U0010ffff]+" if numbers else r"[a-z\u0080-\U0010ffff]+", folded)
+
+
+def donee_parts(donee: str):
+    """The parts between ';', '|' and line breaks; blank ones after the first go."""
+    parts = re.split(r"[;|\n\r]", donee)
+    return parts[:1] + [p for p in parts[1:] if p.strip(" \t\r\n")]
+
+
+def names_trust(donee: str) -> bool:
+    """Whether a donee text names a trust: the word "trust" or "trusts"."""
+    words = donee_words(simple_fold(donee).replace("n't", " not").replace("n\u2019t", " not"), True)
+    return "trust" in words or "trusts" in words
+
+
+NEGATIONS = ("no", "not", "without", "nor", "never", "non", "none", "neither", "cannot", "lacks", "lacking")
+
+
+def says_2642c2(donee: str) -> bool:
+    """Whether a trust's text says the terms of section 2642(c)(2) hold: "2642(c)"
+    not closely preceded by a denial within its part of the text."""
+    folded = simple_fold(donee).replace("n't", " not").replace("n\u2019t", " not")
+    for part in donee_parts(folded):
+        ws = donee_words(part, True)
+        for i, w in enumerate(ws):
+            if w == "2642" and ws[i + 1:i + 2] == ["c"] and not any(x in NEGATIONS for x in ws[max(0, i - 3):i]):
+                return True
+    return False
+
+
+def reads_as_spouse(relationship: str) -> bool:
+    """"wife", "husband" or "spouse" with at most "the", "my", "his", ... before it."""
+    ws = donee_words(normalized(relationship), False)
+    for i, w in enumerate(ws):
+        if w in ("wife", "husband", "spouse"):
+            return all(x in ("the", "my", "donor", "current", "her", "his") for x in ws[:i])
+    return False
+
+
+def citizenship_said(text: str) -> str:
+    plain = collapse_blanks(normalized(text).replace(".", " "))
+    said = [("nonresident not a citizen", ("nonresident alien", "non-resident alien", "nonresident non-citizen",
+                                           "nonresident noncitizen")),
+            ("resident not a citizen", ("resident alien", "resident non-citizen", "resident noncitizen",
+                                        "green card")),
+            ("not a citizen", ("not a u s citizen", "not a us citizen", "not a citizen", "non-citizen",
+                               "noncitizen", "non citizen", "not a united states citizen")),
+            ("citizen", ("u s citizen", "us citizen", "united states citizen"))]
+    for value, phrases in said:
+        if any(ph in plain for ph in phrases):
+            return value
+    return ""
+
+
+def marital_proposal(donee: str, trust: bool) -> str:
+    f = normalized(donee)
+    if "life estate" in f or "terminable" in f or "term of years" in f:
+        return "no"
+    return "yes" if not trust or "qtip" in donee_words(f, True) else ""
+
+
+_MONTHS = ("january", "february", "march", "april", "may", "june", "july", "august",
+           "september", "october", "november", "december")
+
+
+def date_key(typed: str) -> int:
+    """The gift's date as yyyymmdd; 0 when the text is no date (three pieces:
+    m/d/yy(yy), yyyy-mm-dd, "Mar 5, 2019", "5 March 2019", one separator kind)."""
+    pieces, seps, sep = [], [], None
+    i = 0
+    while i < len(typed):
+        ch = typed[i]
+        if ch.isascii() and ch.isalnum():
+            digits = ch.isdigit()
+            j = i
+            while j < len(typed) and typed[j].isascii() and (typed[j].isdigit() if digits else typed[j].isalpha()):
+                j += 1
+            run = typed[i:j].lower()
+            if digits and len(run) > 4:
+                return 0
+            if pieces:
+                seps.append(sep or " ")
+            pieces.append((run, digits))
+            sep, i = None, j
+            continue
+        if ch in "/-.,":
+            if sep not in (None, " "):
+                return 0
+            sep = ch
+        elif ch in " \t":
+            sep = sep or " "
+        else:
+            return 0
+        i += 1
+    if len(pieces) != 3:
+        return 0
+
+    def year_of(p):
+        if not p[1] or len(p[0]) not in (2, 4):
+            return None
+        n = int(p[0])
+        return n if len(p[0]) == 4 else (2000 + n if n <= 30 else 1900 + n)
+
+    def month_of(word):
+        for m, name in enumerate(_MONTHS, 1):
+            if word == name or (len(word) == 3 and name.startswith(word)) or (m == 9 and word == "sept"):
+                return m
+        return 0
+
+    def key(y, m, d):
+        if y is None or not 1 <= m <= 12 or y < 1 or d < 1:
+            return 0
+        days = [31, 29 if (y % 4 == 0 and y % 100 != 0) or y % 400 == 0 else 28,
+                31, 30, 31, 30, 31, 31, 30, 31, 30, 31][m - 1]
+        return y * 10000 + m * 100 + d if d <= days else 0
+
+    (a, ad), (b, bd), (c, cd) = pieces
+    if ad and bd and cd:
+        if seps[0] != seps[1] or seps[0] in (" ", ","):
+            return 0
+        if len(a) == 4:
+            return 0 if len(b) > 2 or len(c) > 2 else key(int(a), int(b), int(c))
+        if len(a) > 2 or len(b) > 2:
+            return 0
+        return key(year_of(pieces[2]), int(a), int(b))
+    if not ad and bd and cd and len(b) <= 2:
+        return key(year_of(pieces[2]), month_of(a), int(b))
+    if ad and not bd and cd and len(a) <= 2:
+        return key(year_of(pieces[2]), month_of(b), int(a))
+    return 0
+
+
+def schedule_a_lists():
+    """(part, spouse, page, copy, first A, rows, step, E, F, H, first mark), in the
+    order the worksheet takes the gifts: page 2's lists by Part, donor before
+    spouse, then the continuation copies by Part, donor before spouse."""
+    out = []
+    page2 = {(1, False): (3, 31), (1, True): (38, 66), (2, False): (75, 107), (2, True): (115, 147),
+             (3, False): (157, 189), (3, True): (197, 229)}
+    for part in (1, 2, 3):
+        for spouse in (False, True):
+            a, mark = page2[(part, spouse)]
+            out.append((part, spouse, 2, 0, a, 4, mark))
+    for part in (1, 2, 3):
+        for spouse in (False, True):
+            for copy in range(4):
+                out.append((part, spouse, 4 + 2 * part + spouse, copy, 2, 40, 301 if part == 1 else 350))
+    return out
+
+
+class DoneeWorksheet:
+    """The persons and gifts of a started return, with the exclusions taken."""
+
+    def __init__(self, store: Store):
+        self.S = store
+        self.P = Parsers(Reports())  # the calculation reports what does not parse; this keeps quiet
+        self.confirmed = {}
+        self.joins = []
+        self.splits = []
+        self.persons = []
+        self.by_key = {}
+        self.gifts = []
+        self.at = {}
+        # (subject, fact name, source, proposal) of every fact the figures may
+        # depend on; the proposal is None where the model does not read it.
+        self.asked = []
+        self._read_records()
+        self._gather()
+        self._person_facts()
+        self._gift_facts()
+        self._powers()
+        self._exclude()
+        self._count()
+
+    # the records ------------------------------------------------------------
+    def _read_records(self):
+        n = (DONEE_LAST_COPY - DONEE_FIRST_COPY + 1) * DONEE_COPY_LINES
+        for i in range(1, n):
+            line = self.S.get(*donee_pool_at(i))
+            if line == "":
+                continue
+            f = _record_fields(line)
+            if f[0] == "fact" and len(f) == 5 and f[2] in FACT_NAMES:
+                self.confirmed[(f[1], f[2])] = (f[3], f[4])
+            elif f[0] == "join" and len(f) == 3:
+                self.joins.append((f[2], f[1]))
+            elif f[0] == "split" and len(f) == 2:
+                self.splits.append(f[1])
+
+    def _fact(self, subject, name, source, proposal):
+        """The confirmed value of a fact, or None when it is not confirmed.
+        `proposal` is the program's proposal, or a function giving the
+        proposals a confirmation of that value may have been sealed with."""
+        self.asked.append((subject, name, source, proposal if isinstance(proposal, str) else None))
+        kept = self.confirmed.get((subject, name))
+        if kept is None:
+            return None
+        seal, value = kept
+        proposals = (proposal,) if isinstance(proposal, str) else proposal(value)
+        return value if any(fnv1a64(source + "\x1f" + p) == seal for p in proposals) else None
+
+    # persons and gifts ------------------------------------------------------------
+    def _key(self, donee):
+        key = person_key(donee)
+        if normalized(donee) in self.splits:
+            key = normalized(donee)
+        return self._joined(key)
+
+    def _joined(self, key):
+        for _ in range(16):
+            into = next((i for f, i in self.joins if f == key and i != key), None)
+            if into is None:
+                break
+            key = into
+        return key
+
+    def _person(self, key):
+        if key not in self.by_key:
+            self.by_key[key] = len(self.persons)
+            self.persons.append(dict(key=key, texts=[], trust=False, holder_only=False, spouse=False,
+                                     citizenship="citizen", gifts=[], exclusion=0.0, counted=False))
+        return self.by_key[key]
+
+    def _gather(self):
+        for part, spouse, page, copy, first, rows, mark in schedule_a_lists():
+            step = 7 if part == 1 else 8
+            e, f, h = (3, 4, 6) if part == 1 else (4, 5, 7)
+            for r in range(rows):
+                a = first + step * r
+                number, donee = self.S.get(page, copy, a), self.S.get(page, copy, a + 1)
+                if number == "" or donee == "":
+                    continue
+                g = dict(where=(page, copy, a), donee=donee,
+                         date=date_key(self.S.get(page, copy, a + e)),
+                         value=self.P.str2float_0(self.S.get(page, copy, a + f)),
+                         net=self.P.str2float_0(self.S.get(page, copy, a + h)),
+                         split=self.S.get(page, copy, mark + r) == "X",
+                         trust=names_trust(donee), skip=part == 2, powers=[], excluded=0.0,
+                         present=False, holders="none", c2=False, marital=False)
+                g["person"] = who = self._person(self._key(donee))
+                p = self.persons[who]
+                if normalized(donee) not in (normalized(t) for t in p["texts"]):
+                    p["texts"].append(donee)
+                p["trust"] = p["trust"] or g["trust"]
+                p["gifts"].append(len(self.gifts))
+                self.at[g["where"]] = len(self.gifts)
+                self.gifts.append(g)
+
+    def _person_facts(self):
+        spouse_line = normalized(self.S.get(1, 0, 18))
+        spouse_name = person_name(spouse_line)
+        for p in self.persons:
+            if p["trust"]:
+                continue
+            subject, texts = "p:" + p["key"], " / ".join(p["texts"])
+            relationship = next((_trim(donee_parts(t)[1]) for t in p["texts"] if len(donee_parts(t)) > 1), "")
+            line13 = spouse_name != "" and person_name(p["key"]) == spouse_name
+            proposal = "yes" if line13 or reads_as_spouse(relationship) else "no"
+            p["spouse"] = self._fact(subject, "spouse", texts + "\x1f" + spouse_line, proposal) == "yes"
+            p["proposed spouse"] = proposal == "yes"
+            if p["spouse"] or p["proposed spouse"]:
+                said = next((c for c in map(citizenship_said, p["texts"]) if c), "")
+                c = self._fact(subject, "citizenship", texts, said)
+                p["citizenship"] = "citizen" if c is None or not p["spouse"] else c
+
+    def _gift_facts(self):
+        for g in self.gifts:
+            page, copy, line = g["where"]
+            subject = f"g:{page}.{copy}.{line}"
+            source = "\x1f".join([g["donee"], format_number(g["value"], 0, 0, True), str(g["date"])] +
+                                 (["split"] if g["split"] else []))
+            if not g["trust"]:
+                g["present"] = self._fact(subject, "present interest", source, "yes") == "yes"
+            else:
+                held = self._fact(subject, "withdrawal powers", source, lambda v: (v, "none", ""))
+                g["holders"] = "none" if held is None else held
+                if g["skip"]:
+                    g["c2"] = self._fact(subject, "2642(c)(2) terms", source,
+                                         "yes" if says_2642c2(g["donee"]) else "") == "yes"
+            p = self.persons[g["person"]]
+            if p["spouse"] or p.get("proposed spouse"):
+                marital = self._fact(subject, "marital deduction", source, marital_proposal(g["donee"], g["trust"]))
+                g["marital"] = p["spouse"] and marital == "yes"
+
+    @staticmethod
+    def holder_entries(value):
+        """"Ann Lee = 15,000; Bo Lee = ?" as [(name, amount or None)]; "none" is none."""
+        out = []
+        if _trim(value) == "none":
+            return out
+        for entry in value.split(";"):
+            entry = _trim(entry)
+            if not entry:
+                continue
+            name, eq, amount = entry.partition("=")
+            name, amount = _trim(name), _trim(amount)
+            v = parse_real(remove_commas_and_signs(amount)) if eq and amount else None
+            if name:
+                out.append((name, v))
+        return out
+
+    def _powers(self):
+        for g in self.gifts:
+            if not g["trust"]:
+                continue
+            for name, amount in self.holder_entries(g["holders"]):
+                # A holder named as a text that is joined to another row is
+                # that row's person: the join says the two are one person.
+                key = self._joined(normalized(name))
+                who = next((i for i, p in enumerate(self.persons)
+                            if not p["trust"] and key in (p["key"], person_name(p["key"]))), None)
+                if who is None:
+                    who = self._person(key)
+                    self.persons[who]["holder_only"] = True
+                # The donor's share of a split gift carries the power in proportion.
+                share = min(max(g["net"] / g["value"], 0.0), 1.0) if g["value"] > 0 else 1.0
+                g["powers"].append(dict(holder=who, power=max(0.0, amount) * share if amount is not None else 0.0,
+                                        taken=0.0))
+
+    # the exclusions --------------------------------------------------------------
+    def _exclude(self):
+        steps = []
+        for gi, g in enumerate(self.gifts):
+            when = g["date"] or NO_DATE
+            steps.append((when, gi, -1))
+            steps += [(when, gi, k) for k in range(len(g["powers"]))]
+        steps.sort()
+        left, left_other, cap = {}, {}, {}
+        for i, p in enumerate(self.persons):
+            noncitizen_spouse = p["spouse"] and p["citizenship"] in NONCITIZEN
+            cap[i] = NONCITIZEN_SPOUSE_EXCLUSION if noncitizen_spouse else ANNUAL_EXCLUSION
+            left[i], left_other[i] = cap[i], ANNUAL_EXCLUSION
+        for _, gi, k in steps:
+            g = self.gifts[gi]
+            if k < 0:
+                who = g["person"]
+                # A gift in trust is excluded only through its holders' powers.
+                offered = max(0.0, g["net"]) if g["present"] and not g["trust"] else 0.0
+            else:
+                who = g["powers"][k]["holder"]
+                offered = g["powers"][k]["power"]
+            take = min(offered, left[who])
+            # A spouse who is not a citizen: the larger exclusion only for gifts
+            # that would qualify for the marital deduction.
+            limited = cap[who] == NONCITIZEN_SPOUSE_EXCLUSION and not g["marital"]
+            if limited:
+                take = min(take, left_other[who])
+            take = max(0.0, min(take, max(0.0, g["net"] - g["excluded"])))
+            left[who] -= take
+            if limited:
+                left_other[who] -= take
+            g["excluded"] += take
+            self.persons[who]["exclusion"] += take
+            if k >= 0:
+                g["powers"][k]["taken"] = take
+        self.line2 = 0.0
+        for g in self.gifts:
+            self.line2 += g["excluded"]
+            g["nontaxable"] = min(g["excluded"], max(0.0, g["net"])) if not g["trust"] or g["c2"] else 0.0
+
+    def _count(self):
+        self.line10 = 0
+        for p in self.persons:
+            if p["holder_only"]:
+                p["counted"] = p["exclusion"] > 0
+            elif p["trust"]:
+                p["counted"] = not any(pw["taken"] > 0 for gi in p["gifts"] for pw in self.gifts[gi]["powers"])
+            else:
+                p["counted"] = True
+            self.line10 += p["counted"]
+
+    def nontaxable_at(self, page, copy, line) -> float:
+        gi = self.at.get((page, copy, line))
+        return 0.0 if gi is None else self.gifts[gi]["nontaxable"]
 
 
 # --------------------------------------------------------------------------

@@ -18,6 +18,7 @@ from __future__ import annotations
 import random
 import sys
 
+import model
 from model import PAGE_LAST_COPY, PAGE_LAST_LINE, Store, write_client_file
 
 OLD_VERSION_LINE = " 2.30200000000000E+0001"
@@ -341,6 +342,171 @@ def scattered_return(seed: int):
                         rng.choice(DONEES), ""])
         e[(p, c, l)] = (t, rng.random() < 0.3)
     return e, old
+
+
+# ---------------------------------------------------------------------------
+# Returns with a started donee worksheet
+
+# Donee texts of individuals: a husband and a wife (citizens or not, a life
+# estate), children written twice, a grandchild's 529 gift, an in-law.
+DONEE_PEOPLE = [
+    "Jonas Brandt; husband, not a U.S. citizen; cash",
+    "Jonas Brandt; husband; car",
+    "Mary Doe; wife, resident alien; bonds",
+    "Mary Doe; wife; life estate in the residence",
+    "Mary Doe, 4 Elm St; wife, nonresident alien; cash",
+    "Tom Brandt, 12 Elm St; son; 40% membership interest in Brandt Holdings LLC",
+    "Tom Brandt, 12 Elm St; son; cash",
+    "Tommy Brandt; son; car",
+    "Sue Brandt; daughter; cash",
+    "Lily Brandt; granddaughter; 529 plan contribution of 90,000",
+    "Ann Lee; son's wife; cash",
+    "Bo Lee; nephew; U.S. citizen; bonds",
+    "Zo\u00eb M\u00fcller; wife, not a U.S. citizen; cash",
+    "\u00c9LISE DUPONT; daughter; cash",
+    "\u00c9lise Dupont; daughter; bonds",
+]
+# Gifts in trust, each with what the program proposes as its holders (for the
+# spouse's income trust: the spouse, up to the gift's column H).
+DONEE_TRUSTS = {
+    "Brandt Family Trust; Tom Brandt and Sue Brandt each hold a withdrawal power of 15,000":
+        "Tom Brandt = 15,000; Sue Brandt = 15,000",
+    "Lee Trust; Crummey powers: Ann Lee, Bo Lee": "Ann Lee = ?; Bo Lee = ?",
+    "Lee Trust II; Crummey powers: Ann Lee 20,000, Bo Lee 5,000": "Ann Lee = 20,000; Bo Lee = 5,000",
+    "Lee Family Trust": "",
+    "Dynasty Trust; no withdrawal powers": "none",
+    "Generation Trust for Lily Brandt; 2642(c)(2) terms hold; Lily Brandt holds a withdrawal power of 15,000":
+        "Lily Brandt = 15,000",
+    "Education Trust for Lily Brandt; not 2642(c)(2)": "",
+    "Marital trust for Mary Doe, wife; QTIP, income payable to her": None,
+}
+DONEE_VALUES = ["15,000", "200,000", "5,000", "60,000", "30,000", "7,500.50", "", "abc", "-1,000",
+                "16,000", "155,000", "14,999.5", "1e6"]
+DONEE_DATES = ["1/15/2019", "3/4/2019", "12/10/2019", "6/1/2019", "2019-05-01", "Mar 5, 2019", "",
+               "13/1/2019", "5 June 2019", "12/10/2019", "2/29/2019", "Sept 9 19", "3.4.2019", "3/4-2019"]
+DONEE_ANSWERS = {
+    "spouse": ["yes", "no", "Yes", ""],
+    "citizenship": ["citizen", "not a citizen", "resident not a citizen", "nonresident not a citizen",
+                    "alien", ""],
+    "present interest": ["yes", "no"],
+    "2642(c)(2) terms": ["yes", "no"],
+    "marital deduction": ["yes", "no"],
+    "withdrawal powers": ["none", "Tom Brandt = 15,000; Sue Brandt = 15,000", "Sue Brandt = 7,500",
+                          "Bo Lee = ?; Ann Lee = 20,000", "Lily Brandt = 15,000", "Tom Brandt = 30,000",
+                          "Jonas Brandt = 200,000", "Zed Nobody = 15,000", "mary doe = 40,000",
+                          "Sue Brandt = abc", "Sue Brandt = -5,000", "Sue Brandt", " ; Bo Lee = 1,000 ;",
+                          "Mary Doe, 4 Elm St = 150,000", "Brandt Family Trust = 15,000"],
+}
+
+
+def _record_text(*fields):
+    def esc(t):
+        return (t.replace("%", "%25").replace(";", "%3B").replace("|", "%7C")
+                .replace("\n", "%0A").replace("\r", "%0D"))
+    return ";".join(esc(f) for f in fields)
+
+
+def _holder_as_named(ws, name):
+    """A holder whom a trust's text names as a row of the worksheet names that
+    person: as the row's first text does, up to its first comma."""
+    for p in ws.persons:
+        if not p["trust"] and not p["holder_only"] and model.person_name(p["key"]) == model.normalized(name):
+            return model.donee_parts(p["texts"][0])[0].strip().split(",")[0]
+    return name
+
+
+def donee_return(seed: int):
+    """A return with gifts to persons and trusts, its worksheet (mostly)
+    started, rows joined and split, and facts confirmed at random: mostly as
+    proposed, some with another answer, some whose text changed since."""
+    rng = random.Random(seed * 7919 + 41)
+    e = {}
+    e[(1, 0, 18)] = (rng.choice(["", "Jonas Brandt", "Mary Doe", "mary  doe", "Mary Doe, 4 Elm St",
+                                 "ZO\u00cb M\u00dcLLER"]), False)
+    slots = [(part, page, copy, first, mark, i)
+             for part, _, page, copy, first, rows, mark in model.schedule_a_lists() if copy < 2
+             for i in range(min(rows, 4 if page == 2 else 3))]
+    texts = DONEE_PEOPLE + list(DONEE_TRUSTS)
+    for n, (part, page, copy, first, mark, i) in enumerate(rng.sample(slots, rng.randint(1, 12))):
+        mark += i
+        a = first + (7 if part == 1 else 8) * i
+        date, value = (a + 3, a + 4) if part == 1 else (a + 4, a + 5)
+        e[(page, copy, a)] = (rng.choice([str(n + 1)] * 9 + [""]), False)
+        e[(page, copy, a + 1)] = (rng.choice(texts), False)
+        e[(page, copy, value)] = (rng.choice(DONEE_VALUES), False)
+        e[(page, copy, date)] = (rng.choice(DONEE_DATES), False)
+        if rng.random() < 0.3:
+            e[(page, copy, mark)] = (rng.choice(["X", "X", "x"]), False)
+    # Overridden results now and then.
+    for at in ((1, 0, 10), (3, 0, 79), (4, 0, 2), (4, 0, 26)):
+        if rng.random() < 0.08:
+            e[at] = (rng.choice(["7", "abc", "12,345"]), True)
+
+    records = []
+    if rng.random() < 0.3:
+        records.append(_record_text("join", "tom brandt, 12 elm st", "tommy brandt"))
+    if rng.random() < 0.15:  # and on: a join of a joined row
+        records.append(_record_text("join", "jonas brandt", "tom brandt, 12 elm st"))
+    if rng.random() < 0.2:
+        records.append(_record_text("split", model.normalized(rng.choice(texts))))
+    mark = "Tessel donees 1" if rng.random() < 0.92 else "Tessel donees 2"
+
+    def with_records(recs):
+        s = build_store(e)
+        for k, text in enumerate([mark] + recs):
+            s.set(*model.donee_pool_at(k), text)
+        model.run_passes(s, 1, model.Reports())
+        return model.DoneeWorksheet(s)
+
+    seen = set()
+    for _ in range(2):  # again for the facts that a confirmed spouse brings
+        ws = with_records(records)
+        gifts = {f"g:{p}.{c}.{l}": g for (p, c, l), g in ((g["where"], g) for g in ws.gifts)}
+        for subject, name, source, proposal in ws.asked:
+            if (subject, name) in seen:
+                continue
+            seen.add((subject, name))
+            if proposal is None:  # the holders, as the program proposes them
+                g = gifts[subject]
+                proposal = DONEE_TRUSTS.get(g["donee"])
+                if proposal not in (None, "", "none"):
+                    proposal = "; ".join(f"{_holder_as_named(ws, holder)} = {amount}" for holder, amount in
+                                         (h.split(" = ") for h in proposal.split("; ")))
+                if proposal is None:
+                    # The spouse as line 13 names her when the text does, else as the text does.
+                    line13 = e.get((1, 0, 18), ("", False))[0].strip()
+                    named = line13 and model.normalized(line13) in model.normalized(g["donee"])
+                    proposal = ((line13 if named else "Mary Doe") + " = " +
+                                model.format_number(max(0.0, g["net"]), 0, 0, True))
+                free = proposal in ("", "none")
+            else:
+                free = True
+            if rng.random() < 0.25:
+                continue
+            value = proposal
+            if free and rng.random() < 0.4:
+                value = rng.choice(DONEE_ANSWERS[name])
+            seal = model.fnv1a64(source + "\x1f" + proposal)
+            if rng.random() < 0.1:  # made before the text changed
+                seal = model.fnv1a64(source + " \x1f" + proposal)
+            records.append(_record_text("fact", subject, name, seal, value))
+            if rng.random() < 0.05:  # a second confirmation of the same fact comes later and counts
+                again = rng.choice(DONEE_ANSWERS[name]) if free else proposal
+                records.append(_record_text("fact", subject, name, seal, again))
+    if rng.random() < 0.2:
+        records += ["fact;p:sue brandt;nationality;0000000000000000;yes", "nonsense", "fact;too;short",
+                    "join;only", "fact;g:2.0.3;present interest;%7A%7;yes"]
+    rng.shuffle(records)
+    # Now and then a confirmation written with escapes where none are needed,
+    # and records spread over the pool with gaps.
+    k = 1
+    for text in records:
+        if rng.random() < 0.05:
+            text = text.replace("yes", "%79es")
+        e[model.donee_pool_at(k)] = (text, False)
+        k += rng.choice([1, 1, 1, 2, 60, 400])
+    e[model.donee_pool_at(0)] = (mark, False)
+    return e, False
 
 
 def build_store(entries) -> Store:
