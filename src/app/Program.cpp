@@ -7,6 +7,7 @@
 
 #include "answers/Answers.h"
 #include "app/AttachmentsPane.h"
+#include "app/DoneeWorksheetPane.h"
 #include "app/ErrorDlg.h"
 #include "app/ExplainPanel.h"
 #include "app/Main.h"
@@ -47,6 +48,7 @@ std::unique_ptr<MainWindow> OpenMainWindow(const std::shared_ptr<const WindowKit
     InstallReturnsView(*window, *files);
     InstallReviewPane(*window);
     InstallAttachmentsPane(*window);
+    InstallDoneeWorksheetPane(*window);
     InstallExplainPanel(*window);
     // Its own windows (the Returns view, help) go with it: another main
     // window may outlive it.
