@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "answers/Misc.h"
+#include "answers/PageCatalogue.h"
 #include "app/HelpWindow.h"
 #include "files/ClientFile.h"
 #include "ui_AboutBx.h"
@@ -147,6 +148,7 @@ HelpTopic PageHelpTopic(int page) {
     if (page >= 1 && page <= 5) return {pages, "page" + std::to_string(page)};
     if (page == 19) return {std::string("basic_info") + PathDelimiter + "worksheet.htm", {}};
     if (page == 17) return {std::string("basic_info") + PathDelimiter + "attachments.htm", {}};
+    if (page == kDoneeWorksheetPage) return {std::string("basic_info") + PathDelimiter + "donees.htm", {}};
     if (page >= 6 && page <= 16) return {pages, "continuation"};
     return {"default.htm", {}};
 }
