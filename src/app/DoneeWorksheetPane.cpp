@@ -119,6 +119,9 @@ QTableWidget* makeTable(QWidget* parent, const char* name, const QString& access
     // Tab leaves the table for the next control, as in a dialog.
     t->setTabKeyNavigation(false);
     t->verticalHeader()->hide();
+    // One line a row, as in a list.
+    t->verticalHeader()->setMinimumSectionSize(t->fontMetrics().height() + 4);
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 8);
     t->setWordWrap(false);
     t->setAlternatingRowColors(true);
     t->horizontalHeader()->setStretchLastSection(true);
@@ -131,6 +134,19 @@ void setRow(QTableWidget* t, int row, const QStringList& cells, const QString& t
         auto* item = new QTableWidgetItem(cells[c]);
         item->setToolTip(tip.isEmpty() ? cells[c] : tip);
         t->setItem(row, c, item);
+    }
+}
+
+// Fits each column but the last (which takes what is left) to its texts, at
+// most as wide as `widest` says in characters (the texts can be long: their
+// tooltips hold them whole).
+void fitColumns(QTableWidget* t, std::initializer_list<int> widest) {
+    int c = 0;
+    const int ch = t->fontMetrics().averageCharWidth();
+    for (const int most : widest) {
+        t->resizeColumnToContents(c);
+        if (t->columnWidth(c) > most * ch) t->setColumnWidth(c, most * ch);
+        ++c;
     }
 }
 
@@ -203,6 +219,7 @@ DoneeWorksheetPane::DoneeWorksheetPane(MainWindow& window) : QWidget(&window), w
     persons_ = makeTable(sheet, "tblDoneePersons", QStringLiteral("Persons"),
                          {QStringLiteral("Person"), QStringLiteral("Line 10"), QStringLiteral("Exclusion"),
                           QStringLiteral("To confirm")});
+    persons_->horizontalHeaderItem(3)->setToolTip(QStringLiteral("Facts of the person and of its gifts still to confirm"));
     auto* personsLabel = new QLabel(QStringLiteral("Pe&rsons:"), sheet);
     personsLabel->setBuddy(persons_);
 
@@ -287,8 +304,8 @@ DoneeWorksheetPane::DoneeWorksheetPane(MainWindow& window) : QWidget(&window), w
     split->setChildrenCollapsible(false);
     split->addWidget(left);
     split->addWidget(right);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
     auto* sheetLayout = new QVBoxLayout(sheet);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->addWidget(figures_);
@@ -299,12 +316,8 @@ DoneeWorksheetPane::DoneeWorksheetPane(MainWindow& window) : QWidget(&window), w
     layout->addWidget(heading);
     layout->addWidget(stack_, 1);
 
-    for (QHeaderView* h : {persons_->horizontalHeader(), facts_->horizontalHeader(), gifts_->horizontalHeader()})
-        h->setSectionResizeMode(QHeaderView::ResizeToContents);
-    persons_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    facts_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Interactive);
-    facts_->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
-    gifts_->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    // The columns are fitted to their texts once a table is filled (a column
+    // that fits itself on every cell set costs far more).
 
     // Persons, their facts, the value and Confirm come first; the row tools
     // and the gifts after them.
@@ -433,6 +446,7 @@ void DoneeWorksheetPane::fill() {
         }
         if (select < 0 && !w_.persons.empty()) select = std::clamp(keepRow, 0, static_cast<int>(w_.persons.size()) - 1);
         persons_->setCurrentCell(select, 0);
+        fitColumns(persons_, {22, 10, 18});
     }
     filling_ = false;
     fillPerson();
@@ -491,13 +505,20 @@ void DoneeWorksheetPane::fillPerson() {
         const QString name = (own ? QString() : qs(shortPlace(row.who)) + QStringLiteral(": ")) +
                              QString::fromUtf8(DoneeFactName(f.kind));
         const std::string shown = startingValue(f);
-        QString state = QString::fromLatin1(FactStateName(f.state));
-        if (f.state != FactState::Confirmed)
-            state += QStringLiteral(" (counts as %1)").arg(f.value.empty() ? QStringLiteral("unknown") : qs(f.value));
+        const QString state = QString::fromLatin1(FactStateName(f.state));
+        // Until confirmed, a fact counts as the answer with the smaller exclusion.
+        const QString counts = f.state == FactState::Confirmed
+                                   ? QString()
+                                   : QStringLiteral("%1; until confirmed it counts as %2")
+                                         .arg(state, f.value.empty() ? QStringLiteral("unknown") : qs(f.value));
         setRow(facts_, static_cast<int>(r),
                {name, shown.empty() ? QStringLiteral("?") : qs(shown), state, sourceText(f), qs(f.note)});
-        facts_->item(static_cast<int>(r), 0)->setData(Qt::AccessibleTextRole, name + QStringLiteral(", ") + state);
+        if (!counts.isEmpty()) facts_->item(static_cast<int>(r), 2)->setToolTip(counts);
+        facts_->item(static_cast<int>(r), 0)
+            ->setData(Qt::AccessibleTextRole, name + QStringLiteral(", ") + (counts.isEmpty() ? state : counts));
     }
+    fitColumns(facts_, {26, 24, 12, 36});
+    fitColumns(gifts_, {12, 36, 10, 10});
     facts_->setCurrentCell(rows_.empty() ? -1 : 0, 0);
     filling_ = false;
     fillEditor();
