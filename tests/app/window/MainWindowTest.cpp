@@ -209,7 +209,7 @@ private slots:
             QCOMPARE(w.windowTitle(), QStringLiteral("Tessel_19: Untitled.rf9[*] - ") +
                                           QString::fromStdString(tessel::PageTitle(tag / 100)));
         }
-        QCOMPARE(pages, 37);  // with the Attachments page
+        QCOMPARE(pages, 39);  // with the Attachments page and the two views of the window's own
         // Captions show "&" as it is (the menus' "&&" escape is not theirs).
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             QVERIFY2(!(*it)->text(0).contains(QStringLiteral("&&")), qPrintable((*it)->text(0)));
@@ -233,7 +233,7 @@ private slots:
             QCOMPARE(selectedTreeItem(w),
                      QString::fromStdString(tessel::app::TreeItemName(tag / 100, tag % 100)));
         }
-        QCOMPARE(items, 36);  // with the Attachments page
+        QCOMPARE(items, 38);  // with the Attachments page and the two views of the window's own
         QCOMPARE(w.action("mnuDspScheduleA_2_Spouse_3")->property("tag").toInt(), 902);
         w.action("mnuDspScheduleA_2_Spouse_3")->trigger();
         QCOMPARE(selectedTreeItem(w), QStringLiteral("tvwScheduleA_2_Spouse_3"));
@@ -250,9 +250,11 @@ private slots:
         w.ShowPageTag(604);
         QCOMPARE(w.document().page(), 6);
         QCOMPARE(selectedTreeItem(w), QString());
-        // Tags outside the store change nothing.
-        w.ShowPageTag(2000);
+        // Tags of no page copy change nothing: past the store's copies, past
+        // the copies of the window's own views, and of no page at all.
         w.ShowPageTag(125);
+        w.ShowPageTag(2001);
+        w.ShowPageTag(9900);
         QCOMPARE(w.document().page() * 100 + w.document().copy(), 604);
     }
 
