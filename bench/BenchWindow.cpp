@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -11,6 +13,9 @@
 #include <filesystem>
 
 #include "answers/Answers.h"
+#include "answers/PageCatalogue.h"
+#include "calc/Donees.h"
+#include "app/DoneeWorksheetPane.h"
 #include "app/Main.h"
 #include "app/ReviewPane.h"
 #include "files/ClientFile.h"
@@ -61,8 +66,12 @@ struct Window {
     tessel::platform::FakeServices fakes{dir.path()};
     tessel::app::MainWindow window{fakes.services()};
 
-    explicit Window(bool reviewPane = false) {
+    // With `donees`, the sample uses the donee worksheet (started, its
+    // proposals unconfirmed) and the window has its page; `page` is the page
+    // shown (the one with the most fields when 0).
+    explicit Window(bool reviewPane = false, bool donees = false, int page = 0) {
         if (reviewPane) tessel::app::InstallReviewPane(window);
+        if (donees) tessel::app::InstallDoneeWorksheetPane(window);
         window.FormCreate({});
         if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN))) {
             auto sample = std::make_unique<tessel::TAnswer>();
@@ -74,13 +83,19 @@ struct Window {
             sample->SetOvRide(1, 0, 10, true);
             sample->SetText(3, 0, 79, "135,000");
             sample->SetOvRide(3, 0, 79, true);
+            if (donees) {
+                // The worksheet computes those lines itself.
+                sample->SetOvRide(1, 0, 10, false);
+                sample->SetOvRide(3, 0, 79, false);
+                tessel::StartDoneeWorksheet(*sample);
+            }
             window.document().replaceReturn(std::move(sample), {});
         }
         tessel::app::MainWindow::ProgramFolders folders = window.folders();
         folders.psf = setup().psf;
         window.setFolders(folders);
         window.show();
-        window.ShowPageTag(setup().page * 100);
+        window.ShowPageTag((page > 0 ? page : setup().page) * 100);
         QApplication::processEvents();
     }
     ~Window() { window.document().replaceReturn(nullptr, {}); }
@@ -148,6 +163,59 @@ BENCHMARK(BM_FieldExitSettlesAnEdit)
     ->MinTime(1.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// Leaving a field of page 8 (Schedule A, Part 1 continued) in the sample,
+// settled and reviewed: with the argument 1 the return uses the donee
+// worksheet, which the settle and the review then work out on every edit.
+void BM_FieldExitPage8(benchmark::State& state) {
+    Window w(true, state.range(0) != 0, 8);
+    QLineEdit* field = w.inputField();
+    if (!field) {
+        state.SkipWithError("no input field on page 8");
+        return;
+    }
+    field->setFocus();
+    bool odd = false;
+    for (auto _ : state) {
+        w.enterAndLeave(field, odd);
+        odd = !odd;
+    }
+    state.SetLabel(state.range(0) != 0 ? "donee worksheet" : "without the worksheet");
+}
+BENCHMARK(BM_FieldExitPage8)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A confirmation on the Donee Worksheet page (a yes or no fact, alternately
+// one and the other): one step of the history, settled, reviewed, and the
+// page read again from the return.
+void BM_DoneeWorksheetConfirm(benchmark::State& state) {
+    Window w(true, true, tessel::kDoneeWorksheetPage);
+    tessel::app::DoneeWorksheetPane* pane = tessel::app::FindDoneeWorksheetPane(w.window);
+    if (!pane || pane->persons()->rowCount() == 0) {
+        state.SkipWithError("the worksheet has no persons");
+        return;
+    }
+    pane->persons()->setCurrentCell(0, 0);
+    // The person's fact that is a yes or no choice.
+    int row = -1;
+    for (int r = 0; r < pane->facts()->rowCount() && row < 0; ++r)
+        if (pane->facts()->item(r, 0)->text() == QStringLiteral("skip person")) row = r;
+    if (row < 0) {
+        state.SkipWithError("no skip person fact on the first row");
+        return;
+    }
+    bool odd = false;
+    for (auto _ : state) {
+        pane->facts()->setCurrentCell(row, 0);
+        pane->valueChoice()->setCurrentIndex(pane->valueChoice()->findText(odd ? QStringLiteral("yes") : QStringLiteral("no")));
+        if (!pane->confirmSelected()) {
+            state.SkipWithError("the confirmation changed nothing");
+            return;
+        }
+        odd = !odd;
+    }
+    state.SetLabel(std::to_string(pane->worksheet().persons.size()) + " persons");
+}
+BENCHMARK(BM_DoneeWorksheetConfirm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Undo and Redo of an edit: the lines the command recorded put back and the
 // page refilled, without a settle.

@@ -15,6 +15,7 @@ set(TESSEL_HELP_PAGES
   basic_info/files.htm
   basic_info/returns.htm
   basic_info/worksheet.htm
+  basic_info/donees.htm
   basic_info/review.htm
   basic_info/attachments.htm
   basic_info/late_return.htm

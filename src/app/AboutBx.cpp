@@ -149,6 +149,7 @@ HelpTopic PageHelpTopic(int page) {
     if (page == 19) return {std::string("basic_info") + PathDelimiter + "worksheet.htm", {}};
     if (page == 17) return {std::string("basic_info") + PathDelimiter + "attachments.htm", {}};
     if (page == kLateReturnPage) return {std::string("basic_info") + PathDelimiter + "late_return.htm", {}};
+    if (page == kDoneeWorksheetPage) return {std::string("basic_info") + PathDelimiter + "donees.htm", {}};
     if (page >= 6 && page <= 16) return {pages, "continuation"};
     return {"default.htm", {}};
 }

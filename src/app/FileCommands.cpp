@@ -8,6 +8,7 @@
 #include "answers/Answers.h"
 #include "answers/Misc.h"
 #include "app/FileLock.h"
+#include "calc/Donees.h"
 #include "calc/Settle.h"
 #include "errors/Codes.h"
 #include "errors/ErrorReport.h"
@@ -446,6 +447,9 @@ FileCommands::NewResult FileCommands::newReturn(bool leaveFieldAndAsk) {
     NewResult result = NewResult::Done;
     std::unique_ptr<TAnswer> store = startingStore(result);
     if (!store) return result;
+    // A new return counts its donees person by person from the start; a
+    // return opened from a file starts the worksheet only when asked to.
+    StartDoneeWorksheet(*store);
     doc().replaceReturn(std::move(store), {.fileName = {}, .unsaved = false, .recovered = {}, .lock = {}, .readOnly = false});
     return NewResult::Done;
 }

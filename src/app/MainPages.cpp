@@ -11,12 +11,29 @@
 #include <utility>
 
 #include "answers/Answers.h"
+#include "answers/PageCatalogue.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "app/WindowScale.h"
 #include "files/Layout.h"
 
 namespace tessel::app {
+
+namespace {
+
+// A page copy of the store, or a copy the tree reaches of one of the
+// window's own views beyond the store's pages (the donee worksheet).
+bool ShownPageTag(int tag) {
+    if (tag < 0) return false;
+    const int page = TagPage(tag);
+    const int copy = TagCopy(tag);
+    if (IsStorePage(page)) return TAnswer::ValidAddress(page, copy, 0);
+    for (const PageEntry& e : PageCatalogue())
+        if (e.page == page) return !e.laidOut && copy < e.screenCopies;
+    return false;
+}
+
+}  // namespace
 
 void MainWindow::ShowPageTag(int tag) {
     displayTag(tag, nullptr);
@@ -31,10 +48,8 @@ void MainWindow::DisplayAPage(QTreeWidgetItem* sender) {
 }
 
 void MainWindow::displayTag(int tag, QObject* sender) {
-    // Only page copies of the store can be shown, and the window's own views
-    // after them (one copy each).
-    const bool ownView = !IsStorePage(TagPage(tag)) && TagPage(tag) < kShownPageCount && TagCopy(tag) == 0;
-    if (tag < 0 || (!ownView && !TAnswer::ValidAddress(TagPage(tag), TagCopy(tag), 0))) return;
+    // Only page copies of the store can be shown, and the window's own views.
+    if (!ShownPageTag(tag)) return;
     // The entry being typed is the page's own: it is made before the page goes.
     if (document_->page() != -1) leaveField();
     // Also when the page cannot be read: it is still the one on screen, and

@@ -8,6 +8,7 @@
 #include "answers/Answers.h"
 #include "app/AttachmentsPane.h"
 #include "app/LateReturnPane.h"
+#include "app/DoneeWorksheetPane.h"
 #include "app/ErrorDlg.h"
 #include "app/ExplainPanel.h"
 #include "app/Main.h"
@@ -51,6 +52,7 @@ std::unique_ptr<MainWindow> OpenMainWindow(const std::shared_ptr<const WindowKit
     InstallReviewPane(*window);
     InstallAttachmentsPane(*window);
     InstallLateReturnPane(*window);
+    InstallDoneeWorksheetPane(*window);
     InstallExplainPanel(*window);
     // Its own windows (the Returns view, help) go with it: another main
     // window may outlive it.

@@ -25,7 +25,11 @@
 #include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "app/AttachmentsPane.h"
+<<<<<<< HEAD
 #include "app/LateReturnPane.h"
+=======
+#include "app/DoneeWorksheetPane.h"
+>>>>>>> i41w
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "platform/Services.h"
@@ -238,7 +242,15 @@ bool ReviewPane::applyFix(const Finding& finding) {
     // one the review gives for the return as it stands now.
     window_.leaveField();
     const auto now = std::find_if(findings_.begin(), findings_.end(), [&chosen](const Finding& f) {
-        return f.id == chosen.id && f.page == chosen.page && f.copy == chosen.copy && f.line == chosen.line;
+        if (f.id != chosen.id || f.page != chosen.page || f.copy != chosen.copy || f.line != chosen.line)
+            return false;
+        // The unconfirmed facts of one donee stand at one place: the fact
+        // tells them apart.
+        const auto fact = [](const Finding& x) {
+            return x.fix && x.fix->donee ? std::make_pair(x.fix->donee->subject, static_cast<int>(x.fix->donee->kind))
+                                         : std::make_pair(std::string(), -1);
+        };
+        return fact(f) == fact(chosen);
     });
     if (now == findings_.end() || !now->fix) return false;
     const Fix fix = *now->fix;
@@ -248,6 +260,22 @@ bool ReviewPane::applyFix(const Finding& finding) {
     const auto shown = [](const std::string& t) {
         return t.empty() ? QStringLiteral("(empty)") : QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(t));
     };
+    // A fact of the donee worksheet confirmed, or the worksheet started, is
+    // asked and named in the worksheet's words, not as the lines that keep it.
+    const bool startsDonees = !fix.donee && !fix.attachment && fix.page == donees::kPage &&
+                              fix.copy == donees::kFirstCopy && fix.line == 0 && fix.value == donees::kMark;
+    if (fix.donee || startsDonees) {
+        const QString step = fix.donee ? DoneeConfirmStep(MakeDoneeWorksheet(window_.document().store()), *fix.donee)
+                                       : DoneeStartStep();
+        const QString what = fix.donee ? QStringLiteral("%1 = \u201C%2\u201D?")
+                                             .arg(step, QString::fromStdString(fix.donee->value))
+                                       : step + QStringLiteral("?");
+        if (window_.services().messages->warningOkCancel(
+                &window_, what + QStringLiteral("\n\n") + QString::fromStdString(text)) !=
+            platform::MessageBoxes::Answer::Ok)
+            return false;
+        return window_.document().change(step, [fix](TAnswer& store) { return ApplyFix(store, fix); });
+    }
     const QString question =
         fix.attachment
             ? QStringLiteral("Add the attachment \u201C%1\u201D (%2)%3, with what the return knows and "
@@ -410,6 +438,7 @@ void ReviewPane::activated(QListWidgetItem* item) {
 void ReviewPane::goTo(const Finding& f) {
     const Finding finding = f;  // showing the page refreshes the findings
     if (finding.page < 1) return;
+<<<<<<< HEAD
     // The late return's facts are kept in a copy of page 19 that the window
     // shows as the Late Return page.
     if (finding.page == lines::LateReturn::kPage && finding.copy == lines::LateReturn::kCopy) {
@@ -419,6 +448,18 @@ void ReviewPane::goTo(const Finding& f) {
             return;
         }
         if (LateReturnPane* pane = FindLateReturnPane(window_)) pane->focusLine(finding.line);
+=======
+    // A fact of the donee worksheet is confirmed on its page, the person of
+    // the fact selected there.
+    if (finding.fix && finding.fix->donee) {
+        try {
+            if (window_.document().page() != kDoneeWorksheetPage) window_.ShowPageTag(kDoneeWorksheetPage * 100);
+        } catch (const std::exception&) {
+            return;
+        }
+        if (DoneeWorksheetPane* pane = FindDoneeWorksheetPane(window_))
+            pane->selectSubject(finding.fix->donee->subject, finding.fix->donee->kind);
+>>>>>>> i41w
         return;
     }
     try {

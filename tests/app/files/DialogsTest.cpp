@@ -442,7 +442,7 @@ void DialogsTest::helpOpensInItsOwnWindowWhenTheDesktopCannot() {
 // Help on a page finds its section in the installed help, for every page.
 void DialogsTest::everyPageHasItsHelpSection() {
     const QDir help(QCoreApplication::applicationDirPath() + "/help");
-    for (int page : {-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19}) {
+    for (int page : {-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20}) {
         const HelpTopic topic = PageHelpTopic(page);
         QFile file(help.filePath(QString::fromStdString(topic.page)));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
@@ -455,6 +455,7 @@ void DialogsTest::everyPageHasItsHelpSection() {
     }
     QCOMPARE(PageHelpTopic(1).section, std::string("page1"));
     QCOMPARE(PageHelpTopic(19).page, std::string("basic_info/worksheet.htm"));
+    QCOMPARE(PageHelpTopic(20).page, std::string("basic_info/donees.htm"));
 }
 
 // The build puts the help pages and the manual beside the program, where the

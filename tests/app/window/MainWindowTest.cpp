@@ -255,6 +255,8 @@ private slots:
         w.ShowPageTag(tessel::kShownPageCount * 100);
         w.ShowPageTag(tessel::kLateReturnPage * 100 + 1);
         w.ShowPageTag(125);
+        w.ShowPageTag(2001);
+        w.ShowPageTag(9900);
         QCOMPARE(w.document().page() * 100 + w.document().copy(), 604);
     }
 
