@@ -180,7 +180,7 @@ std::string StatementReferenceText(std::string_view entry, int number, double wi
 }
 
 std::string FillStatementTemplate(std::string_view templateText, const Statements& statements,
-                                  const TAnswer& store) {
+                                  const TAnswer& store, bool opensDocument) {
     static constexpr std::string_view kGroup = "{\\tslstatement";
     std::string text(templateText);
     const size_t open = text.find(kGroup);
@@ -225,6 +225,7 @@ std::string FillStatementTemplate(std::string_view templateText, const Statement
         replace(b, "tslssn", ssn);
         replace(b, "tslplace", EscapeRichText(s.place));
         replace(b, "tsltext", s.page == kAttachmentPage ? textOf(s.text) : EscapeRichText(TrimControls(s.text)));
+        if (!(opensDocument && &s == &statements.front())) filled += "\\sect ";
         filled += b;
     }
     filled += "}";
