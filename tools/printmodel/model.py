@@ -659,7 +659,7 @@ def fill_statement_template(t, statements, store, opens=False):
                 k += 1
             out += b[i:j] + by
             i = k
-    filled = "{"
+    filled = ""  # outside any group: the last section keeps its properties
     for st in statements:
         b = put(block, "tslnumber", str(st.number))
         b = put(b, "tsltitle", " \\u8212? " + escape(st.title) if st.title else "")
@@ -674,7 +674,7 @@ def fill_statement_template(t, statements, store, opens=False):
         if not (opens and st is statements[0]):
             filled += "\\sect "
         filled += b
-    return t[:p] + filled + "}" + t[e + 1:]
+    return t[:p] + filled + t[e + 1:]
 
 
 class Engine:

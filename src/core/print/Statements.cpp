@@ -216,7 +216,10 @@ std::string FillStatementTemplate(std::string_view templateText, const Statement
         }
         return out;
     };
-    std::string filled = "{";
+    // The statements stand outside any group: a word processor ends a
+    // group's section properties with it, and the last statement's section
+    // (which no \sect ends) would lose them.
+    std::string filled;
     for (const Statement& s : statements) {
         std::string b = block;
         replace(b, "tslnumber", std::to_string(s.number));
@@ -228,7 +231,6 @@ std::string FillStatementTemplate(std::string_view templateText, const Statement
         if (!(opensDocument && &s == &statements.front())) filled += "\\sect ";
         filled += b;
     }
-    filled += "}";
     text.replace(open, close + 1 - open, filled);
     return text;
 }

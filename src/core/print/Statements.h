@@ -66,7 +66,8 @@ std::string StatementReferenceText(std::string_view entry, int number, double wi
                                    const TextMeasurer& measurer);
 
 // The statement pages: the template `templateText` with its statement group
-// (the group opened by "{\tslstatement") written once per statement, and the
+// (the group opened by "{\tslstatement") replaced by its content written
+// once per statement, outside any group, and the
 // placeholders \tslnumber, \tsltitle (" — title" for an attachment, else
 // nothing), \tsldonor, \tslssn, \tslplace and \tsltext filled (the donor's
 // name and SSN from page 1). Text is escaped for rich text; an attachment's
