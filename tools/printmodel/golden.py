@@ -50,6 +50,26 @@ def tab(widths, extra=""):
     return "".join("%d 0 0 0.0 0.0 %s 0\r\n" % (k, w) for k, w in enumerate(widths)) + extra
 
 
+# A return with overridden amounts, a text, a percentage and a date, pages
+# with review marks (one left unfilled by a bad tab file) and a statement in
+# the installed template's shape: printed as the review copy and as the copy
+# to file.
+MARKED_RETURN = dict(
+    pages=[(1, 0), (2, 0), (4, 0)],
+    statements=True,
+    templates={1: HEAD + "\r\n\\fs20 {\\tslreview {\\b NOT FOR FILING}}|/*0/|/$39/|/%8/|/^12/|/&13/\\par\r\n}\r\n",
+               2: HEAD + "\r\n\\fs20 Form 709 {\\tslreview NOT {\\b FOR} FILING} item /*3/: /*4/ /$9/\\par\r\n}\r\n",
+               4: HEAD + "\r\n\\fs20 {\\tslreview NOT FOR FILING}{\\tslreviewer x} /*1/\\par\r\n}\r\n",
+               "statement": STATEMENT_SECTIONS},
+    tabs={1: tab([1.5] + [0] * 39), 2: tab([0, 0, 0, 0, 2.0] + [0] * 5),
+          4: "0 0 0 0 0 0 0\r\n1 0 0 0 0 x 0\r\n"},
+    answers={(1, 0, 0): "Ann", (1, 0, 1): "Lee", (1, 0, 2): "111-22-3333", (1, 0, 39): "1234",
+             (1, 0, 8): "0.5", (1, 0, 12): "1/5/2019", (2, 0, 3): "1", (2, 0, 4): LONG_GIFT,
+             (2, 0, 9): "700", (4, 0, 1): "four"},
+    overrides={(1, 0, 39), (1, 0, 8), (1, 0, 12), (2, 0, 4), (2, 0, 9)},
+)
+
+
 CASES = {
     # Amounts, percentages, short amounts, dates and check boxes on page 1,
     # where an empty or zero amount prints as 0.
@@ -247,38 +267,11 @@ CASES = {
     # in colour 1 (percentages not, in a Print job), and the templates' review
     # marks kept, on the pages (also one left unfilled by a bad tab file) and
     # in both running heads of each statement section.
-    "review_copy": dict(
-        pages=[(1, 0), (2, 0), (4, 0)],
-        statements=True,
-        review=True,
-        templates={1: HEAD + "\r\n\\fs20 {\\tslreview {\\b NOT FOR FILING}}|/*0/|/$39/|/%8/|/^12/|/&13/\\par\r\n}\r\n",
-                   2: HEAD + "\r\n\\fs20 Form 709 {\\tslreview NOT {\\b FOR} FILING} item /*3/: /*4/ /$9/\\par\r\n}\r\n",
-                   4: HEAD + "\r\n\\fs20 {\\tslreview NOT FOR FILING}{\\tslreviewer x} /*1/\\par\r\n}\r\n",
-                   "statement": STATEMENT_SECTIONS},
-        tabs={1: tab([1.5] + [0] * 39), 2: tab([0, 0, 0, 0, 2.0] + [0] * 5),
-              4: "0 0 0 0 0 0 0\r\n1 0 0 0 0 x 0\r\n"},
-        answers={(1, 0, 0): "Ann", (1, 0, 1): "Lee", (1, 0, 2): "111-22-3333", (1, 0, 39): "1234",
-                 (1, 0, 8): "0.5", (1, 0, 12): "1/5/2019", (2, 0, 3): "1", (2, 0, 4): LONG_GIFT,
-                 (2, 0, 9): "700", (4, 0, 1): "four"},
-        overrides={(1, 0, 39), (1, 0, 8), (1, 0, 12), (2, 0, 4), (2, 0, 9)},
-    ),
+    "review_copy": dict(MARKED_RETURN, review=True),
     # The copy to file of the same return: one colour, the review marks gone
-    # (also from the page a bad tab file leaves unfilled), and the statements
-    # alone when no page is chosen, the first in the document's own section.
-    "copy_to_file": dict(
-        pages=[(1, 0), (2, 0), (4, 0)],
-        statements=True,
-        templates={1: HEAD + "\r\n\\fs20 {\\tslreview {\\b NOT FOR FILING}}|/*0/|/$39/|/%8/|/^12/|/&13/\\par\r\n}\r\n",
-                   2: HEAD + "\r\n\\fs20 Form 709 {\\tslreview NOT {\\b FOR} FILING} item /*3/: /*4/ /$9/\\par\r\n}\r\n",
-                   4: HEAD + "\r\n\\fs20 {\\tslreview NOT FOR FILING}{\\tslreviewer x} /*1/\\par\r\n}\r\n",
-                   "statement": STATEMENT_SECTIONS},
-        tabs={1: tab([1.5] + [0] * 39), 2: tab([0, 0, 0, 0, 2.0] + [0] * 5),
-              4: "0 0 0 0 0 0 0\r\n1 0 0 0 0 x 0\r\n"},
-        answers={(1, 0, 0): "Ann", (1, 0, 1): "Lee", (1, 0, 2): "111-22-3333", (1, 0, 39): "1234",
-                 (1, 0, 8): "0.5", (1, 0, 12): "1/5/2019", (2, 0, 3): "1", (2, 0, 4): LONG_GIFT,
-                 (2, 0, 9): "700", (4, 0, 1): "four"},
-        overrides={(1, 0, 39), (1, 0, 8), (1, 0, 12), (2, 0, 4), (2, 0, 9)},
-    ),
+    # (also from the page a bad tab file leaves unfilled).
+    "copy_to_file": dict(MARKED_RETURN),
+    # The statements alone, the first in the document's own section.
     "statement_sections_alone": dict(
         pages=[],
         statements=True,
