@@ -54,6 +54,10 @@ std::string esc(const std::string& utf8) {
     return out;
 }
 
+// What a preparer's review copy prints on every sheet; the print engine
+// leaves the group out of the copy to file.
+constexpr const char* kReviewMark = "{\\tslreview {\\b NOT FOR FILING}}";
+
 // The blank of a caption that has nothing written in it.
 constexpr const char* kRule = "____________";
 
@@ -289,14 +293,16 @@ private:
                     'c',
                     false,
                     true};
-        cells[2] = {kWidth, fs(13) + "OMB No. 1545-0020\\line {\\b\\fs44 2019}", kB, 0, 'c', 'c', false,
-                    true};
+        // The review mark goes under the year: the row's height is exact,
+        // so the page below does not move.
+        cells[2] = {kWidth, fs(13) + "OMB No. 1545-0020\\line {\\b\\fs44 2019}\\line " + fs(16) + kReviewMark,
+                    kB, 0, 'c', 'c', false, true};
         row(cells, 1090);
     }
 
     void block(const RunningHead& h) {
         std::vector<Cell> cells(2);
-        cells[0] = {tw(500), "Form 709 (2019)", kB, 0, 'l', 'b', false, true};
+        cells[0] = {tw(500), "Form 709 (2019)   " + std::string(kReviewMark), kB, 0, 'l', 'b', false, true};
         cells[1] = {
             kWidth, "{\\b" + fs(18) + "Page " + std::to_string(h.formPage) + "}", kB, 0, 'r', 'b', false,
             true};
@@ -305,7 +311,8 @@ private:
 
     void block(const ContHead& h) {
         std::vector<Cell> top(2);
-        top[0] = {tw(500), "Form 709 (2019) \\endash  Attachment", kB, 0, 'l', 'b', false, true};
+        top[0] = {tw(500), "Form 709 (2019) \\endash  Attachment   " + std::string(kReviewMark), kB, 0, 'l', 'b',
+                  false, true};
         if (h.pageNo.valid()) {
             // The print job drops the group of a copy that has no numbers
             // (a copy not in use), so that no lone "of" is left.
@@ -614,18 +621,29 @@ private:
 
 std::string WriteStatementTemplate() {
     // One group per statement, written once for each by the print engine,
-    // which fills its placeholders: \tslnumber, \tsltitle (an attachment's
-    // title), \tsldonor, \tslssn, \tslplace and \tsltext. A heading never
-    // ends a sheet alone.
+    // which fills its placeholders (\tslnumber, \tsltitle: an attachment's
+    // title, \tsldonor, \tslssn, \tslplace and \tsltext) and puts each in a
+    // section of its own. The section's first sheet has the full heading in
+    // the text; every further sheet, however the word processor breaks the
+    // text, has the running head with the number, name and SSN, so that a
+    // loose sheet can be matched to its return. A heading never ends a sheet
+    // alone.
+    const std::string donor =
+        "Donor\\'92s name: {\\b \\tsldonor }\\tab Donor\\'92s social security number: {\\b \\tslssn }";
+    const std::string section =
+        "\\sectd\\sbkpage\\pgwsxn12240\\pghsxn15840\\marglsxn720\\margrsxn720\\margtsxn1080\\margbsxn504"
+        "\\headery504\\titlepg\n"
+        "{\\headerf\\pard\\plain\\qr\\f0\\fs18 " + std::string(kReviewMark) + "\\par}\n"
+        "{\\header\\pard\\plain\\tqr\\tx10800\\f0\\fs18 "
+        "{\\b Form 709 (2019) \\u8212? Statement \\tslnumber  (continued)}\\tab " + kReviewMark + "\\par\n"
+        "\\pard\\plain\\sa120\\tx6480\\brdrb\\brdrs\\brdrw10\\brsp20 \\f0\\fs18 " + donor + "\\par}\n";
     const std::string heading = "\\pard\\plain\\keepn\\sb360\\sa80\\brdrb\\brdrs\\brdrw10\\brsp20 \\f0\\fs26";
-    return TemplateHead() + "\\v0\n\\pard\\plain\\f0\\fs2\\par\n{\\tslstatement\n" + heading +
+    return TemplateHead() + "\\v0\n{\\tslstatement\n" + section + heading +
            "{\\b Form 709 (2019) \\u8212? Statement \\tslnumber \\tsltitle }\\par\n"
-           "\\pard\\plain\\keepn\\sb60\\tx6480\\f0\\fs18 Donor\\'92s name: {\\b \\tsldonor }"
-           "\\tab Donor\\'92s social security number: {\\b \\tslssn }\\par\n"
+           "\\pard\\plain\\keepn\\sb60\\tx6480\\f0\\fs18 " + donor + "\\par\n"
            "\\pard\\plain\\keepn\\sb60\\f0\\fs18 Belongs to: \\tslplace\\par\n"
            "\\pard\\plain\\sb120\\sa120\\f0\\fs20 \\tsltext\\par\n"
-           "}\n"
-           "\\pard\\plain\\f0\\fs2\\par\n}\n";
+           "}\n}\n";
 }
 
 const std::string& TemplateHead() {

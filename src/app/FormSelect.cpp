@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "review/Review.h"
 #include "ui_FormSelect.h"
 
 namespace tessel::app {
@@ -33,7 +34,11 @@ TfrmSelectedForms::TfrmSelectedForms(const TAnswer& store, QWidget* owner)
         if (QCheckBox* box = checkBox(QString::fromUtf8(rows[i].checkBox.data(), rows[i].checkBox.size())))
             box->setChecked(initial[i]);
     for (QCheckBox* box : findChildren<QCheckBox*>())
-        connect(box, &QCheckBox::toggled, this, &TfrmSelectedForms::statementsFollowPages);
+        if (box != ui_->cbxMarkOverrides)
+            connect(box, &QCheckBox::toggled, this, &TfrmSelectedForms::statementsFollowPages);
+    // The copy to file unless the preparer asks for a review copy, every time.
+    ui_->cbxMarkOverrides->setChecked(false);
+    connect(ui_->cbxMarkOverrides, &QCheckBox::toggled, ui_->lblMarkOverrides, &QWidget::setVisible);
     setStatements({});
 }
 
@@ -51,20 +56,56 @@ void TfrmSelectedForms::showEvent(QShowEvent* event) {
     }
 }
 
-void TfrmSelectedForms::setReviewErrors(int count, std::function<void()> show) {
-    ui_->pnlReviewErrors->setVisible(count > 0);
-    ui_->lblReviewErrors->setText(
-        count == 1
-            ? QStringLiteral("The review finds 1 error in this return; you may print it all the same.")
-            : QStringLiteral("The review finds %1 errors in this return; you may print it all the same.")
-                  .arg(count));
+PrintCautions ReviewCautions(const std::vector<Finding>& findings) {
+    PrintCautionGroup errors{QStringLiteral("error"), QStringLiteral("errors"), QStringLiteral("Error"), {}};
+    PrintCautionGroup warnings{QStringLiteral("warning"), QStringLiteral("warnings"), QStringLiteral("Warning"),
+                               {}};
+    for (const Finding& f : findings) {
+        if (f.severity == Severity::Error) errors.texts << QString::fromStdString(f.text);
+        if (f.severity == Severity::Warning) warnings.texts << QString::fromStdString(f.text);
+    }
+    PrintCautions cautions;
+    for (PrintCautionGroup* g : {&errors, &warnings})
+        if (!g->texts.isEmpty()) cautions.push_back(std::move(*g));
+    return cautions;
+}
+
+void TfrmSelectedForms::setCautions(PrintCautions cautions, std::function<void()> show) {
+    QStringList counts;
+    QStringList listed;
+    int total = 0;
+    for (const PrintCautionGroup& g : cautions) {
+        if (g.texts.isEmpty()) continue;
+        const int n = static_cast<int>(g.texts.size());
+        counts << QStringLiteral("%1 %2").arg(n).arg(n == 1 ? g.one : g.many);
+        for (const QString& text : g.texts)
+            if (listed.size() < kCautionsListed) listed << QStringLiteral("\u2022 %1: %2").arg(g.label, text);
+        total += n;
+    }
+    ui_->pnlReviewFindings->setVisible(total > 0);
+    QString said = counts.join(QStringLiteral(", "));
+    if (counts.size() > 1) {
+        const qsizetype last = said.lastIndexOf(QStringLiteral(", "));
+        said.replace(last, 2, QStringLiteral(" and "));
+    }
+    ui_->lblReviewFindings->setText(
+        QStringLiteral("Before you print: the review finds %1 in this return. You may print it all the same.")
+            .arg(said));
+    if (total > listed.size()) listed << QStringLiteral("\u2026 and %1 more in the Review pane").arg(total - listed.size());
+    ui_->lblFirstFindings->setText(listed.join(QLatin1Char('\n')));
+    ui_->pnlReviewFindings->setAccessibleName(ui_->lblReviewFindings->text());
+    ui_->btnShowReview->setVisible(static_cast<bool>(show));
     disconnect(ui_->btnShowReview, nullptr, this, nullptr);
     connect(ui_->btnShowReview, &QPushButton::clicked, this, [this, show] {
-        // The errors are shown in the window's Review pane; the dialog closes
-        // so that the user can go to them.
+        // The findings are shown in the window's Review pane; the dialog
+        // closes without printing so that the user can go to them.
         reject();
         if (show) show();
     });
+}
+
+bool TfrmSelectedForms::markOverrides() const {
+    return ui_->cbxMarkOverrides->isChecked();
 }
 
 void TfrmSelectedForms::setCommandCaption(const QString& caption) {
@@ -111,9 +152,11 @@ void TfrmSelectedForms::checkNamed(std::initializer_list<const char*> prefixes) 
 }
 
 void TfrmSelectedForms::checkEvery(bool on) {
-    // "Statements" is disabled while the return has none, and stays unchecked.
+    // "Statements" is disabled while the return has none, and stays
+    // unchecked. "Mark overridden figures" chooses the copy, not pages: the
+    // page buttons leave it alone.
     for (QCheckBox* box : findChildren<QCheckBox*>())
-        if (box->isEnabled() || !on) box->setChecked(on);
+        if (box != ui_->cbxMarkOverrides && (box->isEnabled() || !on)) box->setChecked(on);
 }
 
 void TfrmSelectedForms::btnForm709Click() {

@@ -8,6 +8,10 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
 
 #include "answers/Answers.h"
 #include "print/FormSelect.h"
@@ -19,7 +23,29 @@ namespace Ui {
 class TfrmSelectedForms;
 }
 
+namespace tessel {
+struct Finding;
+}
+
 namespace tessel::app {
+
+// What the print dialog tells the preparer before printing, kind by kind
+// (the review's errors, its warnings, …): how many of each, and the first
+// few of all in the order of the kinds. A further kind is one more group.
+struct PrintCautionGroup {
+    QString one;        // how one is called: "error"
+    QString many;       // and more than one: "errors"
+    QString label;      // what a listed caution starts with: "Error"
+    QStringList texts;  // each caution, in order
+};
+using PrintCautions = std::vector<PrintCautionGroup>;
+
+// How many cautions the dialog lists before "and N more".
+inline constexpr int kCautionsListed = 3;
+
+// The review's errors and warnings as the print dialog lists them (its
+// notes are for the screen only). Kinds without findings are left out.
+PrintCautions ReviewCautions(const std::vector<Finding>& findings);
 
 class TfrmSelectedForms : public QDialog {
     Q_OBJECT
@@ -43,10 +69,14 @@ public:
     void setStatements(Statements statements);
     // Whether the statement pages go into the document.
     bool statementsSelected() const;
-    // The line under the pages that says how many errors the return review
-    // finds (hidden for none), and what its button does. Printing goes on
-    // whatever the count.
-    void setReviewErrors(int count, std::function<void()> show);
+    // The box under the pages that says what the cautions are (hidden when
+    // there are none): the count of each kind and the first few, and the
+    // button that closes the dialog and calls `show` (the Review pane).
+    // Printing goes on whatever they say.
+    void setCautions(PrintCautions cautions, std::function<void()> show);
+    // Which copy the job prints: the review copy while "Mark overridden
+    // figures" is ticked, else the copy to file.
+    bool markOverrides() const;
 
     // The caption of the button that starts the job ("Preview/Print", or
     // "Export PDF…" when the dialog was opened for Export PDF).

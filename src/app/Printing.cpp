@@ -125,16 +125,22 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     window_.leaveField();
     PrintSelection selection{};
     bool statements = false;
+    PrintCopy copy = PrintCopy::Filing;
     const PrintFolders folders{toPath(window_.folders().rtf), toPath(window_.folders().dat)};
     {
         TfrmSelectedForms dialog(window_.document().store(), &window_);
         dialog.setStatements(FindStatements(window_.document().store(), folders));
         if (!commandCaption.isEmpty()) dialog.setCommandCaption(commandCaption);
-        if (ReviewPane* pane = FindReviewPane(window_))
-            dialog.setReviewErrors(CountErrors(window_.document().findings()), [pane] { pane->showPane(); });
+        // What the preparer should know before printing; another kind of
+        // caution is one more group here.
+        const PrintCautions cautions = ReviewCautions(window_.document().findings());
+        ReviewPane* pane = FindReviewPane(window_);
+        dialog.setCautions(cautions, pane ? std::function<void()>([pane] { pane->showPane(); })
+                                          : std::function<void()>());
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;  // Close or the close box
         selection = dialog.selection();
         statements = dialog.statementsSelected();
+        copy = dialog.markOverrides() ? PrintCopy::Review : PrintCopy::Filing;
     }
     if (!AnySelected(selection) && !statements) {
         warn(QString::fromLatin1(kNothingSelected));
@@ -169,7 +175,8 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
     }
     std::optional<std::filesystem::path> file;
     try {
-        file = RunPrintJob(window_.document().store(), folders, selection, toPath(temp), printing, statements);
+        file = RunPrintJob(window_.document().store(), folders, selection, toPath(temp), printing, statements,
+                           copy);
     } catch (const PrintJobError& e) {
         warn(QStringLiteral("The pages could not be printed; nothing was written.\n\n") +
              QString::fromStdString(e.what()));

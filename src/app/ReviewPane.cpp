@@ -25,11 +25,8 @@
 #include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "app/AttachmentsPane.h"
-<<<<<<< HEAD
-#include "app/LateReturnPane.h"
-=======
 #include "app/DoneeWorksheetPane.h"
->>>>>>> i41w
+#include "app/LateReturnPane.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
 #include "platform/Services.h"
@@ -438,7 +435,6 @@ void ReviewPane::activated(QListWidgetItem* item) {
 void ReviewPane::goTo(const Finding& f) {
     const Finding finding = f;  // showing the page refreshes the findings
     if (finding.page < 1) return;
-<<<<<<< HEAD
     // The late return's facts are kept in a copy of page 19 that the window
     // shows as the Late Return page.
     if (finding.page == lines::LateReturn::kPage && finding.copy == lines::LateReturn::kCopy) {
@@ -448,7 +444,8 @@ void ReviewPane::goTo(const Finding& f) {
             return;
         }
         if (LateReturnPane* pane = FindLateReturnPane(window_)) pane->focusLine(finding.line);
-=======
+        return;
+    }
     // A fact of the donee worksheet is confirmed on its page, the person of
     // the fact selected there.
     if (finding.fix && finding.fix->donee) {
@@ -459,7 +456,6 @@ void ReviewPane::goTo(const Finding& f) {
         }
         if (DoneeWorksheetPane* pane = FindDoneeWorksheetPane(window_))
             pane->selectSubject(finding.fix->donee->subject, finding.fix->donee->kind);
->>>>>>> i41w
         return;
     }
     try {

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|none|LIST]\n"
-    "                          [--data DIR] [--soffice PROG] [--recover]\n"
+    "                          [--data DIR] [--soffice PROG] [--mark-overrides] [--recover]\n"
     "  -o OUT.rtf     the rich-text document\n"
     "  --pdf OUT.pdf  the same document as PDF, made by LibreOffice (which must be installed)\n"
     "  --soffice PROG the LibreOffice program for --pdf (default: the installed one)\n"
@@ -47,6 +47,8 @@ constexpr const char* kUsage =
     "                 answer copy (0 = first page), e.g. 1,2,6:1,3, and 'statements' for\n"
     "                 the statement pages (auto and all print them when a page refers to one)\n"
     "  --data DIR     the folder holding RTF/ and DAT/ (default: the installed data)\n"
+    "  --mark-overrides  a review copy, not for filing: overridden figures in colour and\n"
+    "                 \"NOT FOR FILING\" on every page (default: the copy to file, one colour)\n"
     "  --recover      print what can be read of a damaged return instead of stopping\n";
 
 int usageError(const std::string& message) {
@@ -198,6 +200,7 @@ PrintFolders PageDataFolders(const std::string& folder) {
 int PrintCommand(const Args& args) {
     std::string input, output, pages = "auto", data, pdf, soffice;
     bool recover = false;
+    PrintCopy copy = PrintCopy::Filing;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -217,6 +220,8 @@ int PrintCommand(const Args& args) {
             if (!value(soffice)) return usageError("--soffice needs a program");
         } else if (a == "--recover") {
             recover = true;
+        } else if (a == "--mark-overrides") {
+            copy = PrintCopy::Review;
         } else if (!a.empty() && a[0] == '-') {
             return usageError("unknown option '" + a + "'");
         } else if (input.empty()) {
@@ -273,7 +278,7 @@ int PrintCommand(const Args& args) {
             std::cerr << "tessel19-cli print: warning: the pages refer to statements that are not printed "
                          "(add 'statements' to --pages)\n";
         tellOverfullAmounts(store, folders);
-        document = MakePrintDocument(store, folders, selection, true, withStatements);
+        document = MakePrintDocument(store, folders, selection, true, withStatements, copy);
         if (!document) {
             std::cerr << "tessel19-cli print: no page selected; nothing written\n";
             return 1;

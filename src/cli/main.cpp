@@ -22,7 +22,7 @@ void usage(std::ostream& outStream) {
                  "  tessel19-cli calc IN.rf9 OUT.rf9 [--passes N] [--recover]\n"
                  "  tessel19-cli summary IN.rf9 [--json] [--filed M/D/YYYY] [--paid M/D/YYYY] [--recover]\n"
                  "  tessel19-cli spouse IN.rf9 OUT.rf9\n"
-                 "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG] [--recover]\n"
+                 "  tessel19-cli print IN.rf9 [-o OUT.rtf] [--pdf OUT.pdf] [--pages auto|all|LIST] [--data DIR] [--soffice PROG] [--mark-overrides] [--recover]\n"
                  "  tessel19-cli check FILE... [--json] [--data DIR] [--jobs N] [--filed M/D/YYYY] [--paid M/D/YYYY]\n"
                  "  tessel19-cli list DIR... [--json|--csv] [--jobs N]\n"
                  "  tessel19-cli fix IN.rf9 OUT.rf9 [--only ID,...]\n"

@@ -90,10 +90,15 @@ TEST(SampleReturn, PrintsEveryPageWithoutStrayMarkers) {
     EXPECT_FALSE(std::regex_search(doc, m, std::regex("/[*<$#+%&@^][0-9]{1,3}/")))
         << "left over: " << m.str();
     EXPECT_EQ(doc.find("REDUCE TEXT"), std::string::npos) << "a text does not fit its box";
-    size_t pages = 0;
-    for (size_t p = doc.find("\\page "); p != std::string::npos; p = doc.find("\\page ", p + 1)) ++pages;
-    // Every page copy, then the statement pages with the attachments.
-    EXPECT_EQ(pages, static_cast<size_t>(kPrintRowCount));
+    const auto count = [&doc](const std::string& word) {
+        size_t n = 0;
+        for (size_t p = doc.find(word); p != std::string::npos; p = doc.find(word, p + 1)) ++n;
+        return n;
+    };
+    // Every page copy, each after the first on a new page; then the
+    // statements with the attachments, each in a section of its own.
+    EXPECT_EQ(count("\\page "), static_cast<size_t>(kPrintRowCount - 1));
+    EXPECT_EQ(count("\\sect "), 8u);
     // What the preparer typed reaches the paper.
     for (const char* text :
          {"Whitfield", "987-65-4321", "Harold T. Greene", "Kansas City, MO", "Ortiz & Lane LLP",

@@ -7,7 +7,9 @@ case on which the two disagree is reported and not written.
 Files of a case: answers.txt (at PAGE COPY LINE OV "TEXT", text in UTF-8 with
 \\" and \\\\ escaped), pages.txt (the --pages list), RTF/pageN.rtf (and
 RTF/statement.rtf where the case has statement pages), DAT/PAGEN.DAT,
-expected.rtf (the document) and reports.txt (the report codes, one a line).
+expected.rtf (the document) and reports.txt (the report codes, one a line);
+options.txt (further arguments of `print`, e.g. --mark-overrides) where the
+case has them.
 """
 import os
 import re
@@ -28,6 +30,14 @@ HEAD_NO_WINGDINGS = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\
 STATEMENT = (HEAD + "\r\n{\\tslstatement\r\n\\pard\\fs24 Form 709 (2019) \\u8212? Statement \\tslnumber \\par\r\n"
              "\\fs18 \\tsldonor \\tab \\tslssn\\par\r\n\\tslplace\\par\r\n\\fs20 \\tsltext\\par\r\n}\r\n}\r\n")
 STATEMENT_TITLED = STATEMENT.replace("Statement \\tslnumber \\par", "Statement \\tslnumber \\tsltitle \\par")
+# A statement template like the installed one: each statement a section with
+# a running head on its further sheets, and the review copy's marks.
+STATEMENT_SECTIONS = (HEAD + "\\v0\r\n{\\tslstatement\r\n\\sectd\\sbkpage\\titlepg\r\n"
+                      "{\\headerf\\pard {\\tslreview {\\b NOT FOR FILING}}\\par}\r\n"
+                      "{\\header\\pard Form 709 (2019) \\u8212? Statement \\tslnumber  (continued)\\tab "
+                      "{\\tslreview NOT FOR FILING}\\par \\tsldonor \\tab \\tslssn\\par}\r\n"
+                      "\\pard\\fs24 Form 709 (2019) \\u8212? Statement \\tslnumber \\tsltitle \\par\r\n"
+                      "\\fs18 \\tsldonor \\tab \\tslssn\\par\r\n\\tslplace\\par\r\n\\fs20 \\tsltext\\par\r\n}\r\n}\r\n")
 LONG_GIFT = ("Margaret Ellen Whitfield-Hargreaves, 1400 Commonwealth Avenue, Apartment 12B, Boston, MA 02134; "
              "niece; 1,250 shares of Acme Industrial Holdings Inc. common stock, CUSIP 004567AB8, valued at the "
              "mean of the high and low quoted selling prices on the date of gift \u2014 M\u00fcller & Co.")
@@ -38,6 +48,26 @@ LONG_TRUST = ("The Whitfield Family Irrevocable Trust dated June 1, 2015, Robert
 def tab(widths, extra=""):
     """A tab file: one record per width."""
     return "".join("%d 0 0 0.0 0.0 %s 0\r\n" % (k, w) for k, w in enumerate(widths)) + extra
+
+
+# A return with overridden amounts, a text, a percentage and a date, pages
+# with review marks (one left unfilled by a bad tab file) and a statement in
+# the installed template's shape: printed as the review copy and as the copy
+# to file.
+MARKED_RETURN = dict(
+    pages=[(1, 0), (2, 0), (4, 0)],
+    statements=True,
+    templates={1: HEAD + "\r\n\\fs20 {\\tslreview {\\b NOT FOR FILING}}|/*0/|/$39/|/%8/|/^12/|/&13/\\par\r\n}\r\n",
+               2: HEAD + "\r\n\\fs20 Form 709 {\\tslreview NOT {\\b FOR} FILING} item /*3/: /*4/ /$9/\\par\r\n}\r\n",
+               4: HEAD + "\r\n\\fs20 {\\tslreview NOT FOR FILING}{\\tslreviewer x} /*1/\\par\r\n}\r\n",
+               "statement": STATEMENT_SECTIONS},
+    tabs={1: tab([1.5] + [0] * 39), 2: tab([0, 0, 0, 0, 2.0] + [0] * 5),
+          4: "0 0 0 0 0 0 0\r\n1 0 0 0 0 x 0\r\n"},
+    answers={(1, 0, 0): "Ann", (1, 0, 1): "Lee", (1, 0, 2): "111-22-3333", (1, 0, 39): "1234",
+             (1, 0, 8): "0.5", (1, 0, 12): "1/5/2019", (2, 0, 3): "1", (2, 0, 4): LONG_GIFT,
+             (2, 0, 9): "700", (4, 0, 1): "four"},
+    overrides={(1, 0, 39), (1, 0, 8), (1, 0, 12), (2, 0, 4), (2, 0, 9)},
+)
 
 
 CASES = {
@@ -249,6 +279,24 @@ CASES = {
                  (19, 24, 3): "X", (19, 24, 10): "6.5"},
         overrides=set(),
     ),
+    # The review copy (--mark-overrides): overridden amounts, texts and dates
+    # in colour 1 (percentages not, in a Print job), and the templates' review
+    # marks kept, on the pages (also one left unfilled by a bad tab file) and
+    # in both running heads of each statement section.
+    "review_copy": dict(MARKED_RETURN, review=True),
+    # The copy to file of the same return: one colour, the review marks gone
+    # (also from the page a bad tab file leaves unfilled).
+    "copy_to_file": dict(MARKED_RETURN),
+    # The statements alone, the first in the document's own section.
+    "statement_sections_alone": dict(
+        pages=[],
+        statements=True,
+        templates={2: HEAD + "\r\n\\fs20 /*4/ /*11/\\par\r\n}\r\n", "statement": STATEMENT_SECTIONS},
+        tabs={2: tab([0, 0, 0, 0, 2.0] + [0] * 6 + [2.0])},
+        answers={(1, 0, 0): "Ann", (1, 0, 1): "Lee", (1, 0, 2): "111-22-3333", (2, 0, 4): LONG_GIFT,
+                 (2, 0, 11): LONG_TRUST},
+        overrides=set(),
+    ),
     # A data folder without the statement template prints "REDUCE TEXT".
     "no_statement_template": dict(
         pages=[(2, 0), (6, 0)],
@@ -289,11 +337,12 @@ def make(cli, name, case, outdir):
         st = model.read_rf9(open(mid, "rb").read())
         pages = ",".join(["%d:%d" % pc for pc in case["pages"]] + (["statements"] if case.get("statements") else []))
         out = os.path.join(tmp, "out.rtf")
-        r = subprocess.run([cli, "print", inp, "-o", out, "--pages", pages, "--data", data],
+        options = ["--mark-overrides"] if case.get("review") else []
+        r = subprocess.run([cli, "print", inp, "-o", out, "--pages", pages, "--data", data] + options,
                            capture_output=True)
         ctx = model.Ctx()
-        doc = model.build_document(model.Engine(st, ctx), case["pages"], case["templates"], case["tabs"],
-                                   case.get("statements", False))
+        doc = model.build_document(model.Engine(st, ctx, review=bool(case.get("review"))), case["pages"],
+                                   case["templates"], case["tabs"], case.get("statements", False))
         exp = model.output_bytes(doc)
         got = open(out, "rb").read() if os.path.exists(out) else b""
         got_codes = codes(r.stderr)
@@ -311,6 +360,8 @@ def make(cli, name, case, outdir):
             for (p, c, k), t in sorted(case["answers"].items()):
                 f.write("at %d %d %d %d %s\n" % (p, c, k, 1 if (p, c, k) in case["overrides"] else 0, quote(t)))
         open(os.path.join(dst, "pages.txt"), "w").write(pages + "\n")
+        if options:
+            open(os.path.join(dst, "options.txt"), "w").write(" ".join(options) + "\n")
         open(os.path.join(dst, "expected.rtf"), "wb").write(exp)
         open(os.path.join(dst, "reports.txt"), "w").write("".join("%d\n" % c for c in got_codes))
         print("%s: agrees (%d reports)" % (name, len(got_codes)))

@@ -391,6 +391,26 @@ def drop_groups_of_empty_lines(t, store, page, copy):
         t = t[:p] + t[e + 1:]
 
 
+def keep_review_marks(t, review):
+    """The groups opened by \\tslreview (the review copy's "NOT FOR FILING")
+    stay on the review copy and go from the copy to file; an unclosed one stays."""
+    if review:
+        return t
+    p = 0
+    while True:
+        p = t.find("{\\tslreview", p)
+        if p < 0:
+            return t
+        q = p + len("{\\tslreview")
+        if q < len(t) and t[q].isalpha():
+            p = q  # another control word
+            continue
+        e = group_end(t, p)
+        if e < 0:
+            return t
+        t = t[:p] + t[e + 1:]
+
+
 # ---------------------------------------------------------------- statements
 # A text too long for its box even at the smallest size goes to a numbered
 # statement when the data folder has the statement template; page 1 never does.
@@ -811,7 +831,9 @@ def find_statements(store, templates, tabs):
     return out + late_statement(store, len(out) + 1)
 
 
-def fill_statement_template(t, statements, store):
+def fill_statement_template(t, statements, store, opens=False):
+    """Each statement a section of its own ("\\sect " before it), but for the
+    first of a document that the statements open."""
     p = t.find("{\\tslstatement")
     if p < 0:
         return t
@@ -834,7 +856,7 @@ def fill_statement_template(t, statements, store):
                 k += 1
             out += b[i:j] + by
             i = k
-    filled = "{"
+    filled = ""  # outside any group: the last section keeps its properties
     for st in statements:
         b = put(block, "tslnumber", str(st.number))
         b = put(b, "tsltitle", " \\u8212? " + escape(st.title) if st.title else "")
@@ -846,15 +868,18 @@ def fill_statement_template(t, statements, store):
         else:
             text = escape(trim_both(st.text))
         b = put(b, "tsltext", text)
+        if not (opens and st is statements[0]):
+            filled += "\\sect "
         filled += b
-    return t[:p] + filled + "}" + t[e + 1:]
+    return t[:p] + filled + t[e + 1:]
 
 
 class Engine:
-    def __init__(self, store, ctx, printing=True, statements=None):
+    def __init__(self, store, ctx, printing=True, statements=None, review=False):
         self.store = store  # (page, copy, line) -> (text, overridden)
         self.ctx = ctx
         self.printing = printing
+        self.review = review  # the review copy colours overrides; the copy to file never
         self.statements = {(s.page, s.copy, s.line): s for s in (statements or [])}
         self.seen = None  # when a list: every template marker is recorded as (line, kind, width, size)
         self.cfs = 0
@@ -993,6 +1018,7 @@ class Engine:
         if line >= PAGE_LINES[page]:
             raise LookupError_("line %d of page %d" % (line, page))
         answer, ovr = self.store.get((page, copy, line), ("", False))
+        ovr = ovr and self.review
         if answer == "":
             answer = continuation_donor_text(self.store, page, line)
         ctx = self.ctx
@@ -1053,6 +1079,7 @@ class Engine:
         lines = split_lines(template_text)
         widths = self.read_tab(tab_text)
         joined = "".join(l + "\r\n" for l in lines)
+        joined = keep_review_marks(joined, self.review)
         if widths is None:
             self.W = joined
             return joined
@@ -1132,11 +1159,11 @@ def remove_through_bullet(t):
     return t[i + 4:]
 
 
-def join(doc, filled):
+def join(doc, filled, page_break=True):
     if doc is None:
         return filled
     w = "".join(l + "\r\n" for l in split_lines(filled))
-    w = "\\page " + remove_through_bullet(w)
+    w = ("\\page " if page_break else "") + remove_through_bullet(w)
     w = trim_end(w)
     return trim_end(doc, "'") + w + "}"
 
@@ -1156,7 +1183,9 @@ def build_document(engine, selection, templates, tabs, statements=False):
         doc = join(doc, engine.fill(page, copy, templates[page], tabs[page]))
     if found and statements:
         text = "".join(l + "\r\n" for l in split_lines(templates[STATEMENT]))
-        doc = join(doc, fill_statement_template(text, found, engine.store))
+        filled = keep_review_marks(fill_statement_template(text, found, engine.store, doc is None), engine.review)
+        # each statement opens with its own section break
+        doc = join(doc, filled, page_break=False)
     return doc
 
 

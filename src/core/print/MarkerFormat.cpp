@@ -152,7 +152,9 @@ std::string PrintEngine::MarkerValueText(int page, int copy, int line, double wi
     const std::string& stored = Store->Text(page, copy, line);
     const std::string donor = stored.empty() ? ContinuationDonorText(*Store, page, line) : std::string();
     const std::string& answer = stored.empty() ? donor : stored;
-    const bool overridden = Store->OvRide(page, copy, line);
+    // The copy to file prints an overridden figure like any other: colour on
+    // a filed return looks like an alteration. The review copy marks it.
+    const bool overridden = Copy == PrintCopy::Review && Store->OvRide(page, copy, line);
     // Text and dates print the answer's characters; the escape leaves control
     // characters out, and the user learns which entry lost them.
     if ((kind == '*' || kind == '<' || kind == '^') && holdsControlCharacter(answer))

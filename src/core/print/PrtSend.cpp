@@ -2,6 +2,7 @@
 // the file it is written to.
 #include "print/PrtSend.h"
 
+#include <cctype>
 #include <random>
 #include <set>
 #include <system_error>
@@ -32,10 +33,11 @@ void trimDocumentEnd(std::string& text, bool apostrophes) {
 }
 
 // Appends a further page to the document: only its body goes in, inside the
-// first page's outer group, after a page break.
-void appendBody(std::string& page, std::string& document) {
+// first page's outer group, after a page break (unless the body breaks the
+// page itself, as the statements' sections do).
+void appendBody(std::string& page, std::string& document, bool pageBreak = true) {
     RemoveThroughBullet(page);
-    page = "\\page " + page;
+    if (pageBreak) page = "\\page " + page;
     trimDocumentEnd(page, false);
     trimDocumentEnd(document, true);
     document += page;
@@ -156,6 +158,23 @@ void PrintEngine::DropGroupsOfEmptyLines(int page, int copy) {
     }
 }
 
+void KeepReviewMarks(std::string& text, PrintCopy copy) {
+    if (copy == PrintCopy::Review) return;
+    static constexpr std::string_view kOpen = "{\\tslreview";
+    size_t p = 0;
+    while ((p = text.find(kOpen, p)) != std::string::npos) {
+        const size_t next = p + kOpen.size();
+        // "\tslreviewer" would be another control word.
+        if (next < text.size() && std::isalpha(static_cast<unsigned char>(text[next]))) {
+            p = next;
+            continue;
+        }
+        const size_t e = GroupEnd(text, p);
+        if (e == std::string::npos) return;
+        text.erase(p, e + 1 - p);
+    }
+}
+
 bool PrintEngine::BuildPrintDocument(const std::filesystem::path& folder, const PrintSelection& selection) {
     if (!AnySelected(selection)) return false;
     bool started = false;
@@ -185,7 +204,7 @@ void PrintEngine::AppendTemplatePage(int page, int copy) {
 }
 
 bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFolders& folders,
-                       const PrintSelection& selection, bool printing, bool statements) {
+                       const PrintSelection& selection, bool printing, bool statements, PrintCopy copy) {
     // Boxes cite their statements whether or not this job prints them: the
     // numbers belong to the return, so a reprint of one page cites the
     // statements printed before.
@@ -196,12 +215,14 @@ bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFol
         PrintEngine& engine;
         ~JobGuard() {
             engine.PrintingFlag = false;
+            engine.Copy = PrintCopy::Filing;
             engine.Store = nullptr;
             engine.StatementList = nullptr;
         }
     } guard{engine};
     const ReportsOnce oncePerJob;
     engine.PrintingFlag = printing;
+    engine.Copy = copy;
     engine.Store = &store;
     engine.StatementList = found.empty() ? nullptr : &found;
     engine.RtfFolder = folders.rtf;
@@ -215,20 +236,22 @@ bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFol
 
 std::optional<std::string> MakePrintDocument(const TAnswer& store, const PrintFolders& folders,
                                              const PrintSelection& selection, bool printing,
-                                             bool statements) {
+                                             bool statements, PrintCopy copy) {
     PrintEngine engine;
-    if (!MakePrintDocument(engine, store, folders, selection, printing, statements)) return std::nullopt;
+    if (!MakePrintDocument(engine, store, folders, selection, printing, statements, copy)) return std::nullopt;
     return std::move(engine.PrintDocument);
 }
 
 void PrintEngine::AppendStatementPages(const Statements& statements, bool first) {
     LoadTemplate(FindFileNoCase(RtfFolder, std::string(kStatementTemplateName)));
-    WorkText = FillStatementTemplate(TemplateText(), statements, *Store);
+    WorkText = FillStatementTemplate(TemplateText(), statements, *Store, first);
+    KeepReviewMarks(WorkText, Copy);
     if (first) {
         PrintDocument = WorkText;
         return;
     }
-    appendBody(WorkText, PrintDocument);
+    // Each statement opens with its own section break.
+    appendBody(WorkText, PrintDocument, false);
 }
 
 std::string PrintFileBytes(std::string_view document) {
@@ -280,9 +303,9 @@ std::filesystem::path ChooseOutputFile(const std::filesystem::path& tempFolder,
 std::optional<std::filesystem::path> RunPrintJob(const TAnswer& store, const PrintFolders& folders,
                                                  const PrintSelection& selection,
                                                  const std::filesystem::path& tempFolder, bool printing,
-                                                 bool statements) {
+                                                 bool statements, PrintCopy copy) {
     const std::optional<std::string> document =
-        MakePrintDocument(store, folders, selection, printing, statements);
+        MakePrintDocument(store, folders, selection, printing, statements, copy);
     if (!document) return std::nullopt;
     const std::filesystem::path file = ChooseOutputFile(tempFolder);
     WritePrintDocument(file, *document);

@@ -43,6 +43,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Which copy a job prints. The copy to file prints every figure alike, as a
+// filed return must look; a preparer's review copy prints overridden figures
+// in the template's colour 1 and keeps the template's review marks (the
+// groups opened by "\tslreview", "NOT FOR FILING"), which the copy to file
+// leaves out.
+enum class PrintCopy {
+    Filing,
+    Review,
+};
+
 inline constexpr int kTabWidthCount = 400;
 // The most a print document may grow to. Real returns print a few hundred
 // kilobytes; a job that would pass this stops with a PrintJobError.
@@ -76,6 +86,7 @@ public:
     int CurrentFontSize = 0;                  // \fs size (half-points) at the walk position
     std::string WingdingsFontRef;             // "\fN " selecting the page's Wingdings font, or empty
     bool PrintingFlag = false;                // true while a job of the Print command runs
+    PrintCopy Copy = PrintCopy::Filing;       // the copy to file, or the review copy
     std::string PrintDocument;                // the joined document of the current job
 
     // --- What the engine works on (set by the job) ---
@@ -112,7 +123,8 @@ public:
     void SubstituteMarkers(int page, int copy, const TabWidthArray& widths);
 
     // The rich text that replaces a marker (kind character `kind`, answer
-    // line `line`); reads CurrentFontSize, WingdingsFontRef and PrintingFlag.
+    // line `line`); reads CurrentFontSize, WingdingsFontRef, PrintingFlag
+    // and Copy: only the review copy colours an overridden figure.
     std::string MarkerValueText(int page, int copy, int line, double width, char kind) const;
 
     // The text a line prints: its answer, or for an empty donor line of a
@@ -133,7 +145,9 @@ public:
     // Appends the body of one further page copy (from RtfFolder) to PrintDocument.
     void AppendTemplatePage(int page, int copy);
     // Appends the statement pages (from RtfFolder) to PrintDocument, or
-    // makes them the whole document when `first`.
+    // makes them the whole document when `first`. Each statement is a
+    // section of its own, which starts a new sheet and carries the
+    // statement's running head on every sheet after its first.
     void AppendStatementPages(const Statements& statements, bool first);
 
 private:
@@ -168,11 +182,16 @@ std::string FindWingdingsFont(std::string_view text);
 // or npos when the text ends first. Escaped braces ("\{", "\}") are text.
 size_t GroupEnd(std::string_view text, size_t open);
 
+// Removes every group of `text` opened by "{\tslreview" (the review copy's
+// marks) unless `copy` is the review copy, which keeps them as they stand.
+// An unclosed group is left as it is.
+void KeepReviewMarks(std::string& text, PrintCopy copy);
+
 // One of the nine characters that make "/" + it the start of a marker.
 bool IsMarkerKind(char c);
 
 // Fills and joins the selected pages into engine.PrintDocument, with
-// PrintingFlag set to `printing`, and appends the statement pages when
+// PrintingFlag set to `printing` and the copy `copy`, and appends the statement pages when
 // `statements` holds and the return has statements (boxes cite their
 // statements either way). Returns false when
 // nothing is selected (no page, and no statement to print): then nothing is
@@ -181,13 +200,14 @@ bool IsMarkerKind(char c);
 // print its entry. Throws PrintJobError (nothing to write) when a template
 // or tab file is missing or a template names a line its page does not have.
 bool MakePrintDocument(PrintEngine& engine, const TAnswer& store, const PrintFolders& folders,
-                       const PrintSelection& selection, bool printing, bool statements = true);
+                       const PrintSelection& selection, bool printing, bool statements = true,
+                       PrintCopy copy = PrintCopy::Filing);
 
 // The document of one print job, made by an engine of its own; nothing
 // when nothing is selected. Throws like the function above.
 std::optional<std::string> MakePrintDocument(const TAnswer& store, const PrintFolders& folders,
                                              const PrintSelection& selection, bool printing,
-                                             bool statements = true);
+                                             bool statements = true, PrintCopy copy = PrintCopy::Filing);
 
 // What every page that a job can print prints, read from its template and
 // tab file by the same walk that fills it, so that a check can fit answers
@@ -229,6 +249,6 @@ std::filesystem::path ChooseOutputFile(const std::filesystem::path& tempFolder,
 std::optional<std::filesystem::path> RunPrintJob(const TAnswer& store, const PrintFolders& folders,
                                                  const PrintSelection& selection,
                                                  const std::filesystem::path& tempFolder, bool printing,
-                                                 bool statements = true);
+                                                 bool statements = true, PrintCopy copy = PrintCopy::Filing);
 
 }  // namespace tessel

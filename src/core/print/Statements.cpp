@@ -185,7 +185,7 @@ std::string StatementReferenceText(std::string_view entry, int number, double wi
 }
 
 std::string FillStatementTemplate(std::string_view templateText, const Statements& statements,
-                                  const TAnswer& store) {
+                                  const TAnswer& store, bool opensDocument) {
     static constexpr std::string_view kGroup = "{\\tslstatement";
     std::string text(templateText);
     const size_t open = text.find(kGroup);
@@ -221,7 +221,10 @@ std::string FillStatementTemplate(std::string_view templateText, const Statement
         }
         return out;
     };
-    std::string filled = "{";
+    // The statements stand outside any group: a word processor ends a
+    // group's section properties with it, and the last statement's section
+    // (which no \sect ends) would lose them.
+    std::string filled;
     for (const Statement& s : statements) {
         std::string b = block;
         replace(b, "tslnumber", std::to_string(s.number));
@@ -230,9 +233,9 @@ std::string FillStatementTemplate(std::string_view templateText, const Statement
         replace(b, "tslssn", ssn);
         replace(b, "tslplace", EscapeRichText(s.place));
         replace(b, "tsltext", IsReturnStatement(s) ? textOf(s.text) : EscapeRichText(TrimControls(s.text)));
+        if (!(opensDocument && &s == &statements.front())) filled += "\\sect ";
         filled += b;
     }
-    filled += "}";
     text.replace(open, close + 1 - open, filled);
     return text;
 }

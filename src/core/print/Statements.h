@@ -73,12 +73,19 @@ std::string StatementReferenceText(std::string_view entry, int number, double wi
                                    const TextMeasurer& measurer);
 
 // The statement pages: the template `templateText` with its statement group
-// (the group opened by "{\tslstatement") written once per statement, and the
+// (the group opened by "{\tslstatement") replaced by its content written
+// once per statement, outside any group, and the
 // placeholders \tslnumber, \tsltitle (" — title" for an attachment, else
 // nothing), \tsldonor, \tslssn, \tslplace and \tsltext filled (the donor's
 // name and SSN from page 1). Text is escaped for rich text; an attachment's
 // line breaks print as line breaks.
+// Each statement is a section of its own: "\sect " goes before it, so it
+// starts a new sheet, and the section properties at the start of the
+// group (a running head for the sheets after the first, \titlepg with
+// \headerf and \header) belong to that statement alone. The first
+// statement of a document that `opensDocument` takes the document's first
+// section instead, as a break there would leave a blank sheet.
 std::string FillStatementTemplate(std::string_view templateText, const Statements& statements,
-                                  const TAnswer& store);
+                                  const TAnswer& store, bool opensDocument = false);
 
 }  // namespace tessel

@@ -178,10 +178,15 @@ void PrintEngine::FillTemplatePage(int page, int copy) {
                             e.what());
     }
     if (!ReadTabFile(bytes)) {
-        WorkText = TemplateText();  // the page prints with its markers showing
+        // The page prints with its markers showing, but never with the
+        // review copy's marks on the copy to file.
+        WorkText = TemplateText();
+        KeepReviewMarks(WorkText, Copy);
+        TemplateBuffer = splitLines(WorkText);
         return;
     }
     WorkText = TemplateText();
+    KeepReviewMarks(WorkText, Copy);
     DropGroupsOfEmptyLines(page, copy);
     SubstituteMarkers(page, copy, TabWidths);
     TemplateBuffer = splitLines(WorkText);

@@ -14,6 +14,7 @@
 #include "answers/Attachments.h"
 #include "app/FormSelect.h"
 #include "print/FormSelect.h"
+#include "review/Review.h"
 #include "ui_FormSelect.h"
 
 using tessel::TAnswer;
@@ -36,10 +37,11 @@ const QStringList kSchedulesBD = {"cbxScheduleB_Continuation", "cbxScheduleB_Wor
                                   "cbxScheduleD_Donor",        "cbxScheduleD_Spouse",
                                   "cbxScheduleD_3_Donor",      "cbxScheduleD_3_Spouse"};
 
+// The checked boxes of pages and statements ("Mark overridden figures" chooses the copy).
 QStringList checkedBoxes(const TfrmSelectedForms& dialog) {
     QStringList names;
     for (const QCheckBox* box : dialog.findChildren<QCheckBox*>())
-        if (box->isChecked()) names << box->objectName();
+        if (box->isChecked() && box->objectName() != QStringLiteral("cbxMarkOverrides")) names << box->objectName();
     names.sort();
     return names;
 }
@@ -58,6 +60,7 @@ struct Entry {
 }  // namespace
 
 Q_DECLARE_METATYPE(std::vector<Entry>)
+Q_DECLARE_METATYPE(std::vector<tessel::Finding>)
 
 class FormSelectTest : public QObject {
     Q_OBJECT
@@ -126,8 +129,10 @@ private slots:
         TAnswer store;
         TfrmSelectedForms dialog(store);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Print Selected Forms"));
-        // One box per page copy, and "Statements" on the first tab.
-        QCOMPARE(dialog.findChildren<QCheckBox*>().size(), tessel::kPrintRowCount + 1);
+        // One box per page copy, "Statements" on the first tab, and "Mark
+        // overridden figures" under the tabs.
+        QCOMPARE(dialog.findChildren<QCheckBox*>().size(), tessel::kPrintRowCount + 2);
+        QVERIFY(!dialog.ui()->tbctrlMain->isAncestorOf(dialog.checkBox("cbxMarkOverrides")));
         QVERIFY(dialog.ui()->tabitmGenInfo->isAncestorOf(dialog.checkBox("cbxStatements")));
         for (const auto& row : tessel::PrintSelectionRows())
             QVERIFY2(dialog.checkBox(
@@ -333,6 +338,106 @@ private slots:
         QVERIFY(statements->isEnabled());
         QVERIFY(statements->isChecked());
         QVERIFY(dialog.statementsSelected());
+    }
+
+    // "Mark overridden figures" starts unticked (the copy to file) every
+    // time; ticked, it says what the review copy is; the page buttons leave
+    // it alone.
+    void markOverridesChoosesTheCopy() {
+        TAnswer store;
+        for (int round = 0; round < 2; ++round) {
+            TfrmSelectedForms dialog(store);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QCheckBox* mark = dialog.checkBox("cbxMarkOverrides");
+            QVERIFY(mark);
+            QCOMPARE(mark->text(), QStringLiteral("Mark overridden figures"));
+            QVERIFY(!mark->isChecked());
+            QVERIFY(!dialog.markOverrides());
+            QVERIFY(!dialog.ui()->lblMarkOverrides->isVisible());
+            tessel::test::Click(mark);
+            QVERIFY(dialog.markOverrides());
+            QVERIFY(dialog.ui()->lblMarkOverrides->isVisible());
+            QVERIFY(dialog.ui()->lblMarkOverrides->text().contains(QStringLiteral("NOT FOR FILING")));
+            dialog.cbtnClearAllClick();
+            QVERIFY(dialog.markOverrides());
+            tessel::test::Click(mark);
+            dialog.CheckAll();
+            QVERIFY(!dialog.markOverrides());
+        }
+    }
+
+    // Before printing the dialog says how many errors and warnings the
+    // review finds, lists the first few, and offers the Review pane; the
+    // notes stay on the screen. The print button stays enabled.
+    void cautionsBeforePrinting_data() {
+        QTest::addColumn<std::vector<tessel::Finding>>("findings");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("listed");
+        using tessel::Severity;
+        const auto f = [](Severity s, const char* text) {
+            tessel::Finding finding;
+            finding.severity = s;
+            finding.text = text;
+            return finding;
+        };
+        QTest::newRow("none") << std::vector<tessel::Finding>{} << QString() << QStringList{};
+        QTest::newRow("notes only") << std::vector<tessel::Finding>{f(Severity::Note, "a note")} << QString()
+                                    << QStringList{};
+        QTest::newRow("one error")
+            << std::vector<tessel::Finding>{f(Severity::Error, "Line 1 is missing.")} << QStringLiteral("1 error")
+            << QStringList{QStringLiteral("\u2022 Error: Line 1 is missing.")};
+        QTest::newRow("one warning")
+            << std::vector<tessel::Finding>{f(Severity::Note, "a note"), f(Severity::Warning, "Check line 2.")}
+            << QStringLiteral("1 warning") << QStringList{QStringLiteral("\u2022 Warning: Check line 2.")};
+        QTest::newRow("errors first, then warnings, the first three")
+            << std::vector<tessel::Finding>{f(Severity::Warning, "W1"), f(Severity::Error, "E1"),
+                                            f(Severity::Warning, "W2"), f(Severity::Error, "E2"),
+                                            f(Severity::Warning, "W3 <b>as typed</b>")}
+            << QStringLiteral("2 errors and 3 warnings")
+            << QStringList{QStringLiteral("\u2022 Error: E1"), QStringLiteral("\u2022 Error: E2"),
+                           QStringLiteral("\u2022 Warning: W1"),
+                           QStringLiteral("\u2026 and 2 more in the Review pane")};
+    }
+
+    void cautionsBeforePrinting() {
+        QFETCH(std::vector<tessel::Finding>, findings);
+        QFETCH(QString, said);
+        QFETCH(QStringList, listed);
+        TAnswer store;
+        TfrmSelectedForms dialog(store);
+        bool shown = false;
+        dialog.setCautions(tessel::app::ReviewCautions(findings), [&] { shown = true; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.ui()->pnlReviewFindings->isVisible(), !said.isEmpty());
+        QVERIFY(dialog.ui()->cbtnOk->isEnabled());
+        if (said.isEmpty()) return;
+        QCOMPARE(dialog.ui()->lblReviewFindings->text(),
+                 QStringLiteral("Before you print: the review finds %1 in this return. You may print it all the same.")
+                     .arg(said));
+        QCOMPARE(dialog.ui()->lblFirstFindings->text().split(QLatin1Char('\n')), listed);
+        QVERIFY(dialog.ui()->btnShowReview->isVisible());
+        QTest::mouseClick(dialog.ui()->btnShowReview, Qt::LeftButton);
+        QVERIFY(shown);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // A further kind of caution is one more group, listed after the others.
+    void cautionsOfAnotherKind() {
+        TAnswer store;
+        TfrmSelectedForms dialog(store);
+        tessel::app::PrintCautions cautions = tessel::app::ReviewCautions(
+            {tessel::Finding{tessel::Severity::Warning, "w", "Check line 2.", 1, 0, 0, std::nullopt}});
+        cautions.push_back({QStringLiteral("unconfirmed fact"), QStringLiteral("unconfirmed facts"),
+                            QStringLiteral("Unconfirmed"), {QStringLiteral("Is Ann a U.S. citizen?")}});
+        dialog.setCautions(cautions, {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.ui()->lblReviewFindings->text().contains(QStringLiteral("1 warning and 1 unconfirmed fact")));
+        QVERIFY(dialog.ui()->lblFirstFindings->text().endsWith(QStringLiteral("Unconfirmed: Is Ann a U.S. citizen?")));
+        // Without a Review pane there is nothing to show them in.
+        QVERIFY(!dialog.ui()->btnShowReview->isVisible());
     }
 
     void closing_data() {

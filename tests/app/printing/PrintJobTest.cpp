@@ -218,6 +218,47 @@ private slots:
         QVERIFY(doc.find("REDUCE TEXT") == std::string::npos);
     }
 
+    // Print and Send Selected make the copy to file: an overridden entry
+    // prints like any other and the review mark goes. "Mark overridden
+    // figures" makes the review copy: colour 1 and "NOT FOR FILING".
+    void copyToFileAndReviewCopy_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("Print") << "mnuPrint" << false;
+        QTest::newRow("Send Selected") << "popSendSelected" << false;
+        QTest::newRow("Print, marked") << "mnuPrint" << true;
+        QTest::newRow("Send Selected, marked") << "popSendSelected" << true;
+    }
+
+    void copyToFileAndReviewCopy() {
+        QFETCH(QString, command);
+        QFETCH(bool, mark);
+        PrintingHarness h;
+        MainWindow& w = h.show();
+        tessel::test::WriteTemplates(h.dir.path() + QStringLiteral("/data"), {1}, [](int) {
+            return std::string(" {\\tslreview {\\b NOT FOR FILING}} /*61/");
+        });
+        w.document().change(QStringLiteral("Override"), [](tessel::TAnswer& s) {
+            s.SetText(1, 0, 61, "Overridden Name");
+            s.SetOvRide(1, 0, 61, true);
+            return true;
+        });
+        bool startedUnticked = false;
+        h.whenSelectionOpens([&](TfrmSelectedForms& d) {
+            QCheckBox* box = d.findChild<QCheckBox*>("cbxMarkOverrides");
+            startedUnticked = box && !box->isChecked();
+            if (mark) tessel::test::Click(box);
+            SelectOnly(d, {"cbxForm709_1"});
+        });
+        start(w, command);
+        QVERIFY(h.ran);
+        QVERIFY(startedUnticked);
+        const std::string doc = ReadBytes(h.tempFolder() + "/send_temp.rtf");
+        QVERIFY2(doc.find("Overridden Name") != std::string::npos, doc.c_str());
+        QCOMPARE(doc.find("\\cf1 ") != std::string::npos, mark);
+        QCOMPARE(doc.find("NOT FOR FILING") != std::string::npos, mark);
+    }
+
     // The entry still being typed is stored and printed.
     void printsTheFieldBeingEdited() {
         PrintingHarness h;

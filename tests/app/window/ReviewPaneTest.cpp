@@ -432,13 +432,15 @@ private slots:
     void selectionDialogSaysHowManyErrors() {
         bool shown = false;
         tessel::app::TfrmSelectedForms dialog(h.window->document().store());
-        dialog.setReviewErrors(0, [&] { shown = true; });
+        dialog.setCautions({}, [&] { shown = true; });
         dialog.show();
-        QVERIFY(!dialog.ui()->pnlReviewErrors->isVisible());
+        QVERIFY(!dialog.ui()->pnlReviewFindings->isVisible());
 
-        dialog.setReviewErrors(3, [&] { shown = true; });
-        QVERIFY(dialog.ui()->pnlReviewErrors->isVisible());
-        QVERIFY(dialog.ui()->lblReviewErrors->text().contains(QStringLiteral("3 errors")));
+        tessel::Finding error;
+        error.text = "An error.";
+        dialog.setCautions(tessel::app::ReviewCautions({error, error, error}), [&] { shown = true; });
+        QVERIFY(dialog.ui()->pnlReviewFindings->isVisible());
+        QVERIFY(dialog.ui()->lblReviewFindings->text().contains(QStringLiteral("3 errors")));
         // Printing stays possible.
         QVERIFY(dialog.ui()->cbtnOk->isEnabled());
         QTest::mouseClick(dialog.ui()->btnShowReview, Qt::LeftButton);

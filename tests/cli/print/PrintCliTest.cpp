@@ -12,12 +12,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "FakeConverter.h"
 #include "TempDir.h"
 #include "TestSupport.h"
+#include "answers/Attachments.h"
 #include "files/ClientFile.h"
 
 extern char** environ;
@@ -254,6 +256,66 @@ TEST_F(PrintCli, PdfBesideTheRichText) {
         << errors;
     EXPECT_EQ(ReadBytes(dir / "out.rtf"), ReadBytes(kFixtures / "expected" / "pages-1-2-6.1.rtf"));
     EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
+}
+
+// The PDF's text, page by page (pdftotext from poppler-utils); nothing when
+// pdftotext is not installed.
+std::optional<std::vector<std::string>> PdfPages(const fs::path& pdf) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return std::nullopt;
+    const fs::path text = fs::path(pdf).replace_extension(".txt");
+    const std::string command = "pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'";
+    if (std::system(command.c_str()) != 0) return std::vector<std::string>{};
+    std::vector<std::string> pages;
+    std::string all = ReadBytes(text);
+    for (size_t start = 0; start < all.size();) {
+        const size_t end = std::min(all.find('\f', start), all.size());
+        pages.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    while (!pages.empty() && pages.back().find_first_not_of(" \r\n") == std::string::npos) pages.pop_back();
+    return pages;
+}
+
+// A statement that LibreOffice breaks over three sheets or more carries its
+// heading, the donor's name and SSN on every sheet: its first in the text,
+// the others in the running head; the review copy says "NOT FOR FILING" on
+// every sheet, the form pages' included.
+TEST_F(PrintCli, LongStatementHeadedOnEverySheetOfThePdf) {
+    if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+    TAnswer store;
+    store.SetText(1, 0, 0, "Margaret A.");
+    store.SetText(1, 0, 1, "Whitfield");
+    store.SetText(1, 0, 2, "987-65-4321");
+    std::string text;
+    for (int i = 1; i <= 160; ++i)
+        text += (i > 1 ? "\n" : "") + std::string("Schedule of securities, lot ") + std::to_string(i) +
+                ": 100 shares, valued at the mean of the high and low quoted prices on the date of gift.";
+    WriteAttachments(store, {{AttachmentKind::Valuation, "Schedule of securities", {}, text}});
+    SaveClientFileAtomically(dir / "long.rf9", store);
+    for (const bool review : {false, true}) {
+        SCOPED_TRACE(review ? "the review copy" : "the copy to file");
+        const fs::path pdf = dir / (review ? "review.pdf" : "filed.pdf");
+        std::vector<std::string> arguments{(dir / "long.rf9").string(), "--pages", review ? "1,2,statements" : "statements",
+                                           "--pdf", pdf.string()};
+        if (review) arguments.push_back("--mark-overrides");
+        ASSERT_EQ(Run(arguments), 0) << errors;
+        const std::optional<std::vector<std::string>> pages = PdfPages(pdf);
+        if (!pages) GTEST_SKIP() << "pdftotext is not installed";
+        const size_t first = review ? 2 : 0;  // the statement's first sheet
+        ASSERT_GE(pages->size(), first + 3) << "the statement should run over three sheets";
+        for (size_t k = 0; k < pages->size(); ++k) {
+            const std::string& page = (*pages)[k];
+            SCOPED_TRACE("sheet " + std::to_string(k + 1) + ":\n" + page.substr(0, 600));
+            EXPECT_EQ(page.find("NOT FOR FILING") != std::string::npos, review);
+            if (k < first) continue;
+            const std::string heading = "Form 709 (2019) \xE2\x80\x94 Statement 1";
+            EXPECT_NE(page.find(k == first ? heading + " \xE2\x80\x94 Schedule of securities"
+                                           : heading + " (continued)"),
+                      std::string::npos);
+            EXPECT_NE(page.find("Margaret A. Whitfield"), std::string::npos);
+            EXPECT_NE(page.find("987-65-4321"), std::string::npos);
+        }
+    }
 }
 
 // ----- A PDF job that is killed, or that ends -------------------------------------------

@@ -1,7 +1,8 @@
 // tessel19-cli print against golden documents. Each folder below the print
 // golden fixtures holds the page templates (RTF/) and tab files (DAT/) of a
 // small job, the answers of the return (answers.txt), the pages to print
-// (pages.txt), the document the job must write (expected.rtf) and the report
+// (pages.txt), further arguments of print where the case has them
+// (options.txt: the review copy's --mark-overrides), the document the job must write (expected.rtf) and the report
 // codes it must give, those of the calculation included (reports.txt). The
 // documents come from an independent model of the print engine
 // (tools/printmodel), so a disagreement means one of the two reads the rules
@@ -84,9 +85,14 @@ TEST_P(PrintGolden, WritesExpectedDocumentAndReports) {
     std::string pages = ReadBytes(folder / "pages.txt");
     while (!pages.empty() && (pages.back() == '\n' || pages.back() == '\r')) pages.pop_back();
 
-    const test::RunResult run =
-        test::RunProgram(TESSEL_CLI, {"print", (dir / "in.rf9").string(), "-o", (dir / "out.rtf").string(),
-                                      "--pages", pages, "--data", folder.string()});
+    std::vector<std::string> arguments{"print",   (dir / "in.rf9").string(), "-o", (dir / "out.rtf").string(),
+                                       "--pages", pages,                      "--data", folder.string()};
+    // Further arguments of the case (the review copy's --mark-overrides).
+    if (fs::exists(folder / "options.txt")) {
+        std::istringstream options(ReadBytes(folder / "options.txt"));
+        for (std::string option; options >> option;) arguments.push_back(option);
+    }
+    const test::RunResult run = test::RunProgram(TESSEL_CLI, arguments);
     const std::string& errors = run.err;
     ASSERT_EQ(run.status, 0) << errors;
 

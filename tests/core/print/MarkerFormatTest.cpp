@@ -103,6 +103,8 @@ struct ValueCase {
     double width = 0;
     std::string wingdings = "\\f1 ";
     std::vector<int> reports = {};
+    // The review copy marks overridden figures; the copy to file does not.
+    PrintCopy copy = PrintCopy::Review;
 };
 
 class ValueCases : public ::testing::TestWithParam<ValueCase> {};
@@ -117,6 +119,7 @@ TEST_P(ValueCases, FormatsByKind) {
     engine.Store = &store;
     engine.Measurer = &measurer;
     engine.PrintingFlag = c.printing;
+    engine.Copy = c.copy;
     engine.CurrentFontSize = c.fontSize;
     engine.WingdingsFontRef = c.wingdings;
     test::ReportRecorder recorder;
@@ -130,6 +133,11 @@ ValueCase overridden(ValueCase c) {
 }
 ValueCase printing(ValueCase c) {
     c.printing = true;
+    return c;
+}
+// The copy to file: an overridden figure prints like any other.
+ValueCase filed(ValueCase c) {
+    c.copy = PrintCopy::Filing;
     return c;
 }
 
@@ -147,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Page3Line78Zero", 3, 78, '$', "0", "0"},
         overridden(ValueCase{"OverriddenColoured", 2, 9, '$', "500", "\\cf1 500\\cf0 "}),
         overridden(ValueCase{"OverriddenBlankStillColoured", 2, 9, '$', "", "\\cf1 \\cf0 "}),
+        filed(overridden(ValueCase{"OverriddenOnTheCopyToFilePlain", 2, 9, '$', "500", "500"})),
+        filed(overridden(ValueCase{"OverriddenBlankOnTheCopyToFileNothing", 2, 9, '$', "", ""})),
+        filed(printing(overridden(ValueCase{"OverriddenPrintedOnPage1Plain", 1, 39, '$', "500", "500"}))),
         ValueCase{"JunkOnPage2ReportsOnce", 2, 9, '$', "abc", "", false, false, 20, 0, "\\f1 ", {21192}},
         ValueCase{"JunkOnPage1PrintsZero", 1, 39, '$', "abc", "0", false, false, 20, 0, "\\f1 ", {21202}}),
     [](const auto& p) { return p.param.name; });
@@ -166,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"ThreeDecimals", 5, 10, '%', "0.125", "12.500%"},
                       ValueCase{"Empty", 5, 10, '%', "", ""},
                       overridden(ValueCase{"OverriddenInSend", 5, 10, '%', "0.5", "\\cf1 50.000%\\cf0 "}),
-                      printing(overridden(ValueCase{"OverriddenInPrint", 5, 10, '%', "0.5", "50.000%"}))),
+                      printing(overridden(ValueCase{"OverriddenInPrint", 5, 10, '%', "0.5", "50.000%"})),
+                      filed(overridden(ValueCase{"OverriddenInSendOnTheCopyToFile", 5, 10, '%', "0.5", "50.000%"}))),
     [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"NotADate", 1, 5, '^', "soon", "soon", false, false, 20, 0, "\\f1 ", {21220}},
         ValueCase{
             "NotADateEscaped", 1, 5, '^', "{soon}", "\\'7bsoon\\'7d", false, false, 20, 0, "\\f1 ", {21220}},
-        overridden(ValueCase{"Overridden", 1, 5, '^', "1/5/2019", "\\cf1 January 5, 2019\\cf0 "})),
+        overridden(ValueCase{"Overridden", 1, 5, '^', "1/5/2019", "\\cf1 January 5, 2019\\cf0 "}),
+        filed(overridden(ValueCase{"OverriddenOnTheCopyToFile", 1, 5, '^', "1/5/2019", "January 5, 2019"}))),
     [](const auto& p) { return p.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"MultiLineKeepsBars", 1, 0, '*', "12 Main St | Springfield",
                   "12 Main St | Springfield\\fs20 "},
         overridden(ValueCase{"OverriddenAroundBothSizes", 1, 0, '*', "John", "\\cf1 \\fs20 John\\fs20 \\cf0 ",
-                             false, false, 20, 2})),
+                             false, false, 20, 2}),
+        filed(overridden(ValueCase{"OverriddenOnTheCopyToFile", 1, 0, '*', "John", "\\fs20 John\\fs20 ", false,
+                                   false, 20, 2}))),
     [](const auto& p) { return p.param.name; });
 
 }  // namespace

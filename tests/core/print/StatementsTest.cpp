@@ -76,9 +76,9 @@ protected:
     }
 
     std::string Print(const PrintSelection& selection, const PrintFolders& folders = Installed(),
-                      bool statements = true) {
+                      bool statements = true, PrintCopy copy = PrintCopy::Filing) {
         const std::optional<std::string> document =
-            MakePrintDocument(store, folders, selection, true, statements);
+            MakePrintDocument(store, folders, selection, true, statements, copy);
         EXPECT_TRUE(document.has_value());
         return document.value_or("");
     }
@@ -279,6 +279,147 @@ TEST_F(StatementJob, ALateBalanceDuePrintsItsPenaltiesAndInterestLast) {
     WriteLateFacts(store, {"7/15/2020", "", false, {}});
     EXPECT_EQ(FindStatements(store, Installed()).size(), 1u);
 }
+
+// ---- Statements that run over several sheets ----
+
+// A text of `lines` lines, long enough to run over three sheets.
+std::string LongAttachmentText(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i)
+        text += (i > 1 ? "\n" : "") + std::string("Schedule of securities, lot ") + std::to_string(i) +
+                ": 100 shares, valued at the mean of the high and low quoted prices on the date of gift.";
+    return text;
+}
+
+// The sections of the statement pages: the text of each statement from its
+// section's start, in order.
+std::vector<std::string> StatementSections(const std::string& document) {
+    static const std::string kStart = "\\sectd\\sbkpage";
+    std::vector<std::string> sections;
+    size_t at = document.find(kStart);
+    while (at != std::string::npos) {
+        const size_t next = document.find(kStart, at + 1);
+        sections.push_back(document.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    return sections;
+}
+
+// Every statement is a section of its own with a running head on every
+// sheet after its first (the word processor knows where the sheets break):
+// the statement's number, "(continued)", the donor's name and SSN. The first
+// sheet has the heading in the text and an empty head on the copy to file.
+TEST_F(StatementJob, EveryStatementIsASectionWithItsHeadOnEveryFurtherSheet) {
+    store.SetText(2, 0, kGiftB, kGift);
+    WriteAttachments(store, {{AttachmentKind::Valuation, "Schedule of securities", {{1, false, "1"}},
+                              LongAttachmentText(150)}});
+    for (const bool withPages : {true, false}) {
+        SCOPED_TRACE(withPages ? "after the form pages" : "the statements alone");
+        const std::string doc =
+            withPages ? Print(Select({{1, 0}, {2, 0}})) : Print(PrintSelection{}, Installed(), true);
+        const std::vector<std::string> sections = StatementSections(doc);
+        ASSERT_EQ(sections.size(), 2u) << doc;
+        for (int n = 1; n <= 2; ++n) {
+            const std::string& section = sections[static_cast<size_t>(n - 1)];
+            const std::string number = std::to_string(n);
+            EXPECT_NE(section.find("\\titlepg"), std::string::npos);
+            const size_t head = section.find("{\\header\\");
+            ASSERT_NE(head, std::string::npos) << section;
+            const std::string running = section.substr(head, GroupEnd(section, head) + 1 - head);
+            for (const std::string& shown : {"Form 709 (2019) \\u8212? Statement " + number + " (continued)",
+                                            std::string("Margaret A. Whitfield"), std::string("987-65-4321")})
+                EXPECT_NE(running.find(shown), std::string::npos) << shown << "\n" << running;
+            const size_t firstHead = section.find("{\\headerf");
+            ASSERT_NE(firstHead, std::string::npos);
+            EXPECT_EQ(section.substr(firstHead, GroupEnd(section, firstHead) + 1 - firstHead).find("Statement"),
+                      std::string::npos)
+                << "the first sheet has the heading in its text";
+            EXPECT_NE(section.find("Form 709 (2019) \\u8212? Statement " + number, GroupEnd(section, head)),
+                      std::string::npos);
+        }
+        // A section break before each statement, but none at the start of a
+        // document of statements alone: that would leave a blank sheet.
+        const size_t first = doc.find("\\sectd\\sbkpage");
+        ASSERT_NE(first, std::string::npos);
+        size_t breaks = 0;
+        for (size_t p = 0; (p = doc.find("\\sect ", p)) != std::string::npos; ++p) ++breaks;
+        EXPECT_EQ(breaks, withPages ? 2u : 1u);
+        EXPECT_EQ(doc.rfind("\\sect ", first) != std::string::npos, withPages);
+        if (withPages) {
+            EXPECT_EQ(doc.find("\\page ", doc.rfind("\\sect ", first)), std::string::npos)
+                << "the section breaks the sheet";
+        }
+        EXPECT_EQ(doc.find("NOT FOR FILING"), std::string::npos);
+        EXPECT_EQ(doc.find("\\tslreview"), std::string::npos);
+    }
+}
+
+// ---- The copy to file and the review copy ----
+
+// A return whose overridden figures print: page 1's line 10 ... and a text.
+class ReviewCopy : public StatementJob {
+protected:
+    ReviewCopy() {
+        store.SetText(2, 0, kGiftB, kGift);
+        store.SetText(1, 0, 39, "1234");
+        store.SetOvRide(1, 0, 39, true);
+        store.SetText(2, 0, 3, "1");
+        store.SetOvRide(2, 0, 3, true);
+    }
+};
+
+TEST_F(ReviewCopy, TheCopyToFileIsOneColourAndTheReviewCopyMarksOverridesAndEverySheet) {
+    const PrintSelection all = AllPrintSelection();
+    const std::string filed = Print(all);
+    const std::string review = Print(all, Installed(), true, PrintCopy::Review);
+    // No colour 1 before a figure on the copy to file; the review copy marks
+    // the overridden amount and text.
+    EXPECT_EQ(filed.find("\\cf1"), std::string::npos);
+    EXPECT_NE(review.find("\\cf1 1,234\\cf0 "), std::string::npos);
+    EXPECT_NE(review.find("\\cf1 "), review.rfind("\\cf1 ")) << "the text is marked too";
+    // "NOT FOR FILING" on every form page and on every sheet of a statement
+    // (the head of its first sheet and of the others); never on the copy to file.
+    EXPECT_EQ(filed.find("NOT FOR FILING"), std::string::npos);
+    size_t marks = 0;
+    for (size_t p = 0; (p = review.find("NOT FOR FILING", p)) != std::string::npos; ++p) ++marks;
+    size_t pages = 1;
+    for (size_t p = 0; (p = review.find("\\page ", p)) != std::string::npos; ++p) ++pages;
+    const size_t statements = StatementSections(review).size();
+    ASSERT_EQ(statements, 1u);
+    EXPECT_EQ(marks, pages + 2 * statements);
+    // Everything else is the same.
+    std::string unmarked = review;
+    for (const std::string_view colour : {"\\cf1 ", "\\cf0 "})
+        for (size_t p; (p = unmarked.find(colour)) != std::string::npos;) unmarked.erase(p, colour.size());
+    KeepReviewMarks(unmarked, PrintCopy::Filing);
+    EXPECT_EQ(unmarked, filed);
+}
+
+struct ReviewMarkCase {
+    const char* name;
+    std::string text;
+    std::string filed;  // the review copy keeps the text as it is
+};
+
+class ReviewMarks : public ::testing::TestWithParam<ReviewMarkCase> {};
+
+TEST_P(ReviewMarks, OnlyTheReviewCopyKeepsThem) {
+    const ReviewMarkCase& c = GetParam();
+    std::string text = c.text;
+    KeepReviewMarks(text, PrintCopy::Review);
+    EXPECT_EQ(text, c.text);
+    KeepReviewMarks(text, PrintCopy::Filing);
+    EXPECT_EQ(text, c.filed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReviewMarks,
+    ::testing::Values(ReviewMarkCase{"Group", "a{\\tslreview {\\b NOT FOR FILING}}b", "ab"},
+                      ReviewMarkCase{"Several", "{\\tslreview x}1{\\tslreview y\\}}2", "12"},
+                      ReviewMarkCase{"OtherControlWordStays", "{\\tslreviewer x}", "{\\tslreviewer x}"},
+                      ReviewMarkCase{"UnclosedStays", "a{\\tslreview {x}", "a{\\tslreview {x}"},
+                      ReviewMarkCase{"None", "{\\tslif1 x}", "{\\tslif1 x}"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tessel
