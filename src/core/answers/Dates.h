@@ -21,6 +21,10 @@ namespace tessel {
 // calendar (2/30/2019), has no year, or is anything else.
 std::optional<std::string> ShortDateText(std::string_view typed);
 
+// "Various" (in any letter case, blanks around): the dates of several gifts,
+// which the form takes in place of one date. It is no date, yet nothing wrong.
+bool SaysVarious(std::string_view text);
+
 // The lines that hold a date (in every copy of their page): page 1's dates
 // of death, marriage or divorce, consent and signatures, column E of every
 // Schedule A list, and the dates of death of Schedule C; in page order.

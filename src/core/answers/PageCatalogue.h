@@ -126,9 +126,9 @@ inline constexpr std::array<PageEntry, kPageCount> kPageCatalogue = [] {
          "cbxScheduleD_3_Spouse"},
         {17, "Attachments", 1, false, R, "Attachments", "tvwAttachments", "A&ttachments", "mnuDspAttachments",
          "Attachments", 0, "", false},
-        {18, "Prior Years UC Recalculation", 0, false, R, "", "", "", "", "Prior Years UC Recalculation"},
-        {19, "Prior Years UC Recalculation", 1, false, R, "Sch B - Prior Gifts Worksheet", "tvwScheduleB_Worksheet",
-         "Schedule B Prior Gifts &Worksheet", "mnuDspScheduleB_Worksheet", "Worksheet for Schedule B", 110,
+        {18, "Prior Gifts Worksheet", 0, false, R, "", "", "", "", "Prior Gifts Worksheet"},
+        {19, "Prior Gifts Worksheet", 1, false, R, "Prior Gifts Worksheet", "tvwScheduleB_Worksheet",
+         "Prior Gifts &Worksheet", "mnuDspScheduleB_Worksheet", "Prior Gifts Worksheet", 110,
          "cbxScheduleB_Worksheet"},
     }};
 }();
