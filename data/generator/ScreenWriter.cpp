@@ -162,8 +162,9 @@ private:
     Obj root_;
     int y_ = 10;
     int seq_ = 0;
-    // What a screen reader calls the fields being emitted: the line number
-    // and caption as the page shows them ("Line 10, Enter the total ...").
+    // What a screen reader calls the fields being emitted: the caption or
+    // column heading as the page shows it ("Enter the total ..."); the window
+    // puts the line's place before it ("Part 1, line 10, ...").
     std::string fieldName_;
     std::string checkSuffix_;  // ", Yes" / ", No" for the Yes/No columns
     std::string part_;         // the heading above ("Part 2"), to tell equal names apart

@@ -27,6 +27,9 @@ TfrmErrorDlg::TfrmErrorDlg(int code, const QString& extra, platform::Sound& soun
         move(screen->geometry().center() - rect().center());
     connect(ui_->cbtnOk, &QPushButton::clicked, this, [this] { done(Ok); });
     connect(ui_->cbtnHelp, &QPushButton::clicked, this, [this] { done(Help); });
+    // "?" says nothing to a screen reader.
+    ui_->cbtnHelp->setAccessibleName(QStringLiteral("Help on this message"));
+    ui_->cbtnHelp->setToolTip(QStringLiteral("Help on this message"));
 
     TheErrNo = code;
     TheErrStr = extra;

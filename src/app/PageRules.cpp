@@ -215,22 +215,20 @@ std::optional<std::string> EntryProblem(int page, int copy, int tag, std::string
     if (isBlank(text)) return std::nullopt;
     const int kind = FieldKind(tag);
     const int line = FieldLine(tag);
-    // What a message quotes of a long entry.
+    const char* what = nullptr;
+    if (kind >= 2 && kind <= 6 && !ReadsAsNumber(text))
+        what = kind == 5 || kind == 6 ? "is not a number; it counts as 0" : "is not an amount; it counts as 0";
+    else if (kind == 1 && IsDateLine(page, line) && !ShortDateText(text) && !SaysVarious(text))
+        what = "is not a date; it prints as typed";
+    if (!what) return std::nullopt;
+    // What a message quotes of a long entry, never cut inside a character.
     constexpr size_t kQuoted = 60;
     std::string quoted(text.substr(0, kQuoted));
-    // Never between the bytes of one character.
     while (quoted.size() < text.size() && !quoted.empty() &&
            (static_cast<unsigned char>(text[quoted.size()]) & 0xC0) == 0x80)
         quoted.pop_back();
     if (quoted.size() < text.size()) quoted += "\u2026";
-    const std::string where = LinePlace(LineAddress{page, copy, line}) + ": '" + quoted + "' ";
-    if (kind >= 2 && kind <= 6) {
-        if (ReadsAsNumber(text)) return std::nullopt;
-        return where + (kind == 5 || kind == 6 ? "is not a number" : "is not an amount") + "; it counts as 0";
-    }
-    if (kind == 1 && IsDateLine(page, line) && !ShortDateText(text) && !SaysVarious(text))
-        return where + "is not a date; it prints as typed";
-    return std::nullopt;
+    return LinePlace(LineAddress{page, copy, line}) + ": '" + quoted + "' " + what;
 }
 
 std::string LineWords(int page, int copy, int line) {

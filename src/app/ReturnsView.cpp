@@ -1,7 +1,6 @@
 #include "app/ReturnsView.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,12 +43,10 @@ ReturnsView::ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintF
     filter_->setClearButtonEnabled(true);
     // The clear button the field makes for itself is a button like any
     // other to a screen reader: it says what it does.
-    for (QAction* a : filter_->actions())
-        for (QObject* shown : a->associatedObjects())
-            if (auto* b = qobject_cast<QAbstractButton*>(shown)) {
-                b->setAccessibleName(QStringLiteral("Clear the filter"));
-                b->setToolTip(QStringLiteral("Clear the filter"));
-            }
+    for (QAbstractButton* clear : filter_->findChildren<QAbstractButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Clear the filter"));
+        clear->setToolTip(QStringLiteral("Clear the filter"));
+    }
     auto* filterLabel = new QLabel(QStringLiteral("F&ilter:"), this);
     filterLabel->setBuddy(filter_);
     folderLabel_ = new QLabel(this);

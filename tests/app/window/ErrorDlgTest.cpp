@@ -92,6 +92,7 @@ private slots:
         auto* help = dialog.findChild<QPushButton*>("cbtnHelp");
         QCOMPARE(ok->text(), QStringLiteral("Ok"));
         QCOMPARE(help->text(), QStringLiteral("?"));
+        QCOMPARE(help->accessibleName(), QStringLiteral("Help on this message"));
         QCOMPARE(ok->geometry(), QRect(415, 404, 127, 30));
         QCOMPARE(help->geometry(), QRect(32, 399, 32, 32));
         QVERIFY(dialog.findChild<QLabel*>("MessageLbl")->wordWrap());

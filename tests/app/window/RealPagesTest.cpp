@@ -55,6 +55,17 @@ class RealPagesTest : public QObject {
         return list;
     }
 
+    // The fields in the order Tab takes them, from the first back round to it.
+    static QList<QWidget*> tabChain(const QList<QWidget*>& fields) {
+        QList<QWidget*> chain;
+        QWidget* at = fields.first();
+        do {
+            if (fields.contains(at) && !chain.contains(at)) chain << at;
+            at = at->nextInFocusChain();
+        } while (at && at != fields.first());
+        return chain;
+    }
+
     // The page layouts generated into the build tree.
     static QString realPages() { return QStringLiteral(TESSEL_BUILD_PSF); }
 
@@ -248,6 +259,15 @@ private slots:
         QVERIFY(fields > 0);
 
         returns->show();
+        // The filter's clear button shows once there is something to clear.
+        auto* filter = returns->findChild<QLineEdit*>(QStringLiteral("returnsFilter"));
+        QVERIFY(filter);
+        QTest::keyClicks(filter, QStringLiteral("smith"));
+        const QList<QAbstractButton*> clear = filter->findChildren<QAbstractButton*>();
+        QVERIFY(!clear.isEmpty());
+        for (QAbstractButton* b : clear)
+            QCOMPARE(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name),
+                     QStringLiteral("Clear the filter"));
         for (QWidget* top : {static_cast<QWidget*>(&w), static_cast<QWidget*>(returns)}) {
             QList<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(top)};
             while (!todo.isEmpty()) {
@@ -281,13 +301,7 @@ private slots:
         w.ShowPageTag(page * 100);
         const QList<QWidget*> fields = reachable(w);
         QVERIFY(!fields.isEmpty());
-        // The chain as Tab follows it, from the first field back round to it.
-        QList<QWidget*> chain;
-        QWidget* at = fields.first();
-        do {
-            if (fields.contains(at) && !chain.contains(at)) chain << at;
-            at = at->nextInFocusChain();
-        } while (at && at != fields.first());
+        const QList<QWidget*> chain = tabChain(fields);
         QCOMPARE(chain.size(), fields.size());
         auto rect = [&w](QWidget* c) { return QRect(c->mapTo(w.pageView().panel(), QPoint(0, 0)), c->size()); };
         for (qsizetype i = 1; i < chain.size(); ++i) {
@@ -316,12 +330,7 @@ private slots:
         MainWindow& w = showRealPages(h);
         w.ShowPageTag(page * 100);
         const QList<QWidget*> fields = reachable(w);
-        QList<QWidget*> chain;
-        QWidget* at = fields.first();
-        do {
-            if (fields.contains(at) && !chain.contains(at)) chain << at;
-            at = at->nextInFocusChain();
-        } while (at && at != fields.first());
+        const QList<QWidget*> chain = tabChain(fields);
         QCOMPARE(chain.size(), fields.size());
         // The row and the column's place in the form's order, from the name.
         static const QRegularExpression cellName(
