@@ -10,6 +10,7 @@ set(TESSEL_HELP_PAGES
   basic_info/getting_started.htm
   basic_info/tutorial.htm
   basic_info/pages.htm
+  basic_info/lines.htm
   basic_info/entering.htm
   basic_info/overrides.htm
   basic_info/files.htm
@@ -23,6 +24,7 @@ set(TESSEL_HELP_PAGES
   basic_info/printing.htm
   options_menu/options.htm
   options_menu/shrink_fonts.htm
+  basic_info/messages.htm
 )
 set(TESSEL_HELP_FILES ${TESSEL_HELP_PAGES} help.css)
 

@@ -41,6 +41,18 @@ std::string Sentence(const std::string& text) {
             i += 2;
             continue;
         }
+        // A list of bullets reads as a list of phrases.
+        if (text.compare(i, 3, "\u2022") == 0) {
+            i += 2;
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            if (!out.empty()) out += ", ";
+            continue;
+        }
+        // "(see instructions)" says nothing about the field.
+        if (text.compare(i, 18, "(see instructions)") == 0) {
+            i += 17;
+            continue;
+        }
         const char c = text[i];
         if ((c == ' ' || c == '\n') && (out.empty() || out.back() == ' ')) continue;
         out += c == '\n' ? ' ' : c;
@@ -150,8 +162,9 @@ private:
     Obj root_;
     int y_ = 10;
     int seq_ = 0;
-    // What a screen reader calls the fields being emitted: the line number
-    // and caption as the page shows them ("Line 10, Enter the total ...").
+    // What a screen reader calls the fields being emitted: the caption or
+    // column heading as the page shows it ("Enter the total ..."); the window
+    // puts the line's place before it ("Part 1, line 10, ...").
     std::string fieldName_;
     std::string checkSuffix_;  // ", Yes" / ", No" for the Yes/No columns
     std::string part_;         // the heading above ("Part 2"), to tell equal names apart
@@ -183,20 +196,32 @@ private:
         if (!f.name.empty()) return f.name;
         const auto it = inlineNames_.find(&f);
         if (it != inlineNames_.end()) return it->second;
-        return fieldName_.empty() ? "Line " + std::to_string(f.line) : fieldName_;
+        return fieldName_;
     }
 
     std::string next(const char* prefix) { return prefix + std::to_string(++seq_); }
 
-    // Fields of different Parts may share a line number and caption ("Line
-    // 1" of Part 4 and of Schedule B): such names get their Part in front,
-    // and any that still clash their place on the page.
+    // A field is named by the form's words for it: the window puts the
+    // line's place in front ("Schedule A, Part 1, item 1, column D, ..."),
+    // which tells apart fields of equal words. Other controls (the help
+    // buttons) of different Parts may share a caption: such names get their
+    // Part in front, and any that still clash their place on the page.
     void distinctNames() {
         auto prop = [](Obj& o, const char* key) -> std::string* {
             for (auto& [k, v] : o.props)
                 if (k == key) return &v;
             return nullptr;
         };
+        for (Obj& o : root_.children) {
+            const std::string* n = prop(o, kNameKey);
+            if (!n || (o.cls != "TEdit" && o.cls != "TCheckBox")) continue;
+            const std::string words = *n;
+            auto& props = o.props;
+            props.erase(std::remove_if(props.begin(), props.end(),
+                                       [](const auto& p) { return p.first == kNameKey || p.first == kPartKey; }),
+                        props.end());
+            if (!words.empty()) props.emplace_back("AccessibleName", QuoteLayoutString(words));
+        }
         std::vector<Obj*> named;
         std::vector<std::string> names;
         for (Obj& o : root_.children)
@@ -568,8 +593,8 @@ private:
 
     void block(const Line& l, const std::optional<Help>& help) {
         const int top = y_;
-        fieldName_ = l.num.empty() ? Caption(l.flow) : "Line " + l.num + ", " + Caption(l.flow);
-        nameInline(l.flow, l.num.empty() ? std::string() : "Line " + l.num + ", ");
+        fieldName_ = Caption(l.flow);
+        nameInline(l.flow, std::string());
         int capRight = xu(1000);
         switch (l.col) {
             case Col::None:
@@ -661,8 +686,7 @@ private:
             if (!cap.empty())
                 label(laid[i].x0 + 4, top + 3, laid[i].x1 - laid[i].x0 - 8, laid[i].capH + 2, cap, 11, false,
                       "Leading", true);
-            fieldName_ =
-                box.num.empty() ? Sentence(box.caption) : "Line " + box.num + ", " + Sentence(box.caption);
+            fieldName_ = Sentence(box.caption);
             if (fieldName_.empty()) fieldName_ = Sentence(b.label);
             nameInline(box.content, fieldName_.empty() ? std::string() : fieldName_ + ", ");
             emit(laid[i].placed);
@@ -735,8 +759,6 @@ private:
             r = e;
         }
         y = top + headH;
-        int dataRow = 0;
-        std::string rowPrefix;  // the heading of the rows under a sub-heading
         for (size_t r = 0; r < t.rows.size(); ++r) {
             const Row& row = t.rows[r];
             const int h = heights[r];
@@ -745,11 +767,6 @@ private:
                 rect(xs[0], y, xs[n] - xs[0], h, "claWhitesmoke", nullptr);
                 std::string text;
                 for (const Seg& s : row.text) text += s.text;
-                // The rows under a heading are numbered from 1 again, as the
-                // form numbers them, and named with the heading's first words
-                // ("Gifts made by spouse").
-                dataRow = 0;
-                rowPrefix = text.substr(0, std::min(text.find("\u2014"), text.find('.'))) + ", ";
                 label(xs[0] + 6, y + 1, xs[n] - xs[0] - 12, h - 2, text, 12, true, "Leading", false, nullptr,
                       true);
             } else if (row.kind == Row::Kind::Total) {
@@ -758,24 +775,19 @@ private:
                 emit(totals[r]);
                 inlineNames_.clear();
                 inlinePrefix_.clear();
+                // The total's place ("column H, total") comes from its line's name.
+                fieldName_ = Caption(row.text);
                 for (size_t c = 0; c < row.cells.size(); ++c) {
                     const int col = row.span + static_cast<int>(c);
-                    // "Add amounts from Part 1, column H" names its column already.
-                    const std::string column = ", column " + t.cols[static_cast<size_t>(col)].letter;
-                    fieldName_ = Caption(row.text);
-                    if (fieldName_.size() < column.size() ||
-                        fieldName_.compare(fieldName_.size() - column.size(), column.size(), column) != 0)
-                        fieldName_ += column;
                     cell(row.cells[c], xs[col], xs[col + 1], y, h, t.screenFont);
                 }
                 vline(xs[row.span], y, h);
             } else {
-                ++dataRow;
+                // A cell's field is known by its column's heading; the
+                // window puts the line's place (item or row, column) before it.
                 for (int c = 0; c < n && c < static_cast<int>(row.cells.size()); ++c) {
                     const Column& col = t.cols[static_cast<size_t>(c)];
-                    fieldName_ = rowPrefix + "Row " + std::to_string(dataRow) +
-                                 (col.letter.empty() ? std::string() : ", column " + col.letter) +
-                                 (col.head.empty() ? std::string() : ", " + Sentence(col.head));
+                    fieldName_ = Sentence(col.head);
                     cell(row.cells[c], xs[c], xs[c + 1], y, h, t.screenFont);
                 }
             }

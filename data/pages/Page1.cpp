@@ -123,7 +123,7 @@ PageDef Page1() {
            "consent."),
          NL(), T("Consenting spouse\u2019s signature \u25B6 ________________________________"),
          T("Date \u25B6"),
-         F(Named(Date(Line18ConsentDate), "Line 18, Date of the consenting spouse\u2019s signature"), 150)}));
+         F(Named(Date(Line18ConsentDate), "Date of the consenting spouse\u2019s signature"), 150)}));
     p.add(yesNo(
         "19",
         {T("Have you applied a DSUE amount received from a predeceased spouse to a gift or gifts reported "

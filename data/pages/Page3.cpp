@@ -79,7 +79,7 @@ PageDef Page3() {
         "4",
         {T("Gifts of interests to spouse for which a marital deduction will be claimed, based on "
            "item numbers"),
-         F(Named(RuleWhenEmpty(Text(Part4Line4Items)), "Part 4, Line 4, item numbers of Schedule A"), 120),
+         F(Named(RuleWhenEmpty(Text(Part4Line4Items)), "Item numbers of Schedule A"), 120),
          T("of Schedule A")},
         Amount(Part4Line4), Col::Inner));
     p.add(amountLine("5", {T("Exclusions attributable to gifts on line 4")}, Amount(Part4Line5), Col::Inner));
@@ -88,7 +88,7 @@ PageDef Page3() {
     p.add(amountLine(
         "7",
         {T("Charitable deduction, based on item nos."),
-         F(Named(RuleWhenEmpty(Text(Part4Line7Items)), "Part 4, Line 7, item numbers of Schedule A"), 120),
+         F(Named(RuleWhenEmpty(Text(Part4Line7Items)), "Item numbers of Schedule A"), 120),
          T("less exclusions")},
         Amount(Part4Line7), Col::Inner));
     p.add(amountLine("8", {T("Total deductions. Add lines 6 and 7")}, Calc(Part4Line8)));
@@ -185,7 +185,7 @@ PageDef Page3() {
         "ScheduleB",
         {"Column C asks for the applicable credit that was allowable in each earlier period, figured at "
          "today\u2019s rates rather than the rates of that year.",
-         "Use the Worksheet for Schedule B, Column C (Prior Years UC Recalculation in the tree) to "
+         "Use the Prior Gifts Worksheet (the IRS\u2019s Worksheet for Schedule B, Column C) to "
          "recompute it period by period. When the taxable gifts listed on the worksheet come to more than "
          "$500,000, line 1, column C takes the worksheet\u2019s total and the note beside the totals says "
          "\u201CCol. C from wrksht\u201D.",

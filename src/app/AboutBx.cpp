@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <numbers>
 
+#include "answers/Answers.h"
+#include "answers/LineNames.h"
+#include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "answers/PageCatalogue.h"
 #include "app/HelpWindow.h"
@@ -154,9 +157,46 @@ HelpTopic PageHelpTopic(int page) {
     return {"default.htm", {}};
 }
 
+HelpTopic MessageHelpTopic(int messageNo) {
+    return {std::string("basic_info") + PathDelimiter + "messages.htm", "message" + std::to_string(messageNo)};
+}
+
+void MessageHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+                      int messageNo, QWidget* owner) {
+    const HelpTopic topic = MessageHelpTopic(messageNo);
+    ShowHelp(shell, dialogs, owner, helpPage(programFolder, topic.page), topic.section);
+}
+
+HelpTopic LineHelpTopic(int page, int line) {
+    if (line < 0 || !TAnswer::ValidAddress(page, 0, line)) return PageHelpTopic(page);
+    // The line's place in the form's words tells its Part or schedule.
+    const std::string place = LinePlace(LineAddress{page, 0, line});
+    if (page == lines::Page19::kPage) {
+        const size_t column = place.find(", column ");
+        if (column == std::string::npos || column + 9 >= place.size()) return PageHelpTopic(page);
+        const char letter = static_cast<char>(place[column + 9] - 'A' + 'a');
+        return {PageHelpTopic(page).page, std::string("column-") + letter};
+    }
+    static constexpr struct {
+        const char* place;
+        const char* section;
+    } kSections[] = {
+        {"Form 709 page 1, Part 1", "page1-part1"},   {"Form 709 page 1, Part 2", "page1-part2"},
+        {"Form 709 page 1, signature", "page1-sign"}, {"Form 709 page 1, paid preparer", "page1-sign"},
+        {"Schedule A, Part 1", "scheduleA-part1"},     {"Schedule A, Part 2", "scheduleA-part2"},
+        {"Schedule A, Part 3", "scheduleA-part3"},     {"Schedule A, Part 4", "scheduleA-part4"},
+        {"Schedule B", "scheduleB"},                   {"Schedule C", "scheduleC"},
+        {"Schedule D, Part 1", "scheduleD-part1"},     {"Schedule D, Part 2", "scheduleD-part2"},
+        {"Schedule D, Part 3", "scheduleD-part3"},
+    };
+    for (const auto& s : kSections)
+        if (place.rfind(s.place, 0) == 0) return {std::string("basic_info") + PathDelimiter + "lines.htm", s.section};
+    return PageHelpTopic(page);
+}
+
 void PageHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
-                   int page, QWidget* owner) {
-    const HelpTopic topic = PageHelpTopic(page);
+                   int page, QWidget* owner, int line) {
+    const HelpTopic topic = LineHelpTopic(page, line);
     ShowHelp(shell, dialogs, owner, helpPage(programFolder, topic.page), topic.section);
 }
 

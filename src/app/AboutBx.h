@@ -67,9 +67,18 @@ struct HelpTopic {
     std::string section;
 };
 HelpTopic PageHelpTopic(int page);
-// Help on the page on screen (F1).
+// The help about a message of the catalog: the messages page, at the
+// message's own section ("message2119").
+HelpTopic MessageHelpTopic(int messageNo);
+void MessageHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+                      int messageNo, QWidget* owner);
+// The help on a line of a page: the section on its Part or schedule (or the
+// worksheet's column); the page's when the help has none for the line, or
+// for `line` -1.
+HelpTopic LineHelpTopic(int page, int line);
+// Help on the page on screen and the line in focus (-1: none) (F1).
 void PageHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
-                   int page, QWidget* owner);
+                   int page, QWidget* owner, int line = -1);
 
 // Opens "tessel_19.pdf" with the program folder as the working folder; a
 // failure shows its reason and the file in a warning box.

@@ -213,7 +213,8 @@ WindowFiles* InstallFileCommands(MainWindow& window, FileCommandServices service
         TableofContentsClick(w->shell(), w->dialogs(), ss(window.folders().program), &window);
     });
     window.setCommandHandler(Command::PageHelp, [w, &window](QObject*) {
-        PageHelpClick(w->shell(), w->dialogs(), ss(window.folders().program), window.document().page(), &window);
+        PageHelpClick(w->shell(), w->dialogs(), ss(window.folders().program), window.document().page(), &window,
+                      window.pageView().focusedLine());
     });
     window.setCommandHandler(Command::Tutorial, [w, &window](QObject*) {
         TutorialClick(w->shell(), w->dialogs(), ss(window.folders().program), &window);

@@ -75,7 +75,7 @@ const MenuItemDef kItems[] = {
     // Ctrl+A selects all, as everywhere on the desktop; Save As has the
     // desktop's own key.
     item(File, "mnuSaveAs", "Save &As\u2026", Command::SaveAs, ctrlShift(Qt::Key_S)),
-    item(File, "mnuImport", "&Import/Open 2018 &709 File", Command::ImportLastYear),
+    item(File, "mnuImport", "&Import/Open 2018 709 File", Command::ImportLastYear),
     item(File, "mnuSpouseReturn", "Create Spouse's &Return\u2026", Command::SpouseReturn),
     item(File, "mnuPrint", "&Print", Command::Print, ctrl(Qt::Key_P)),
     item(File, "mnuExportPdf", "Export PDF\u2026", Command::ExportPdf),

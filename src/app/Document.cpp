@@ -9,6 +9,8 @@
 #include <array>
 
 #include "calc/Settle.h"
+#include "errors/Codes.h"
+#include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/FileLock.h"
 #include "files/SafeFile.h"
@@ -230,7 +232,17 @@ void ReturnDocument::settleStore() {
     // later in a pass is up to date before the page (or the paper) shows it.
     std::optional<platform::BusyCursorScope> busy;
     if (cursor_) busy.emplace(*cursor_);
-    SettleReturn(*store_);
+    // An entry that is no number is marked in its field and listed by the
+    // review; the reports that it was read as 0 would be a message box at
+    // every field left. Every other report goes on to the program's reporter.
+    std::vector<ErrorReport> others;
+    {
+        const ScopedErrorReporter hold([&others](const ErrorReport& r) {
+            if (!codes::IsEntryNotANumber(r.code)) others.push_back(r);
+        });
+        SettleReturn(*store_);
+    }
+    for (const ErrorReport& r : others) ReportError(r.code, r.extra);
 }
 
 void ReturnDocument::afterSettle() {

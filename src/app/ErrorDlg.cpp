@@ -27,6 +27,9 @@ TfrmErrorDlg::TfrmErrorDlg(int code, const QString& extra, platform::Sound& soun
         move(screen->geometry().center() - rect().center());
     connect(ui_->cbtnOk, &QPushButton::clicked, this, [this] { done(Ok); });
     connect(ui_->cbtnHelp, &QPushButton::clicked, this, [this] { done(Help); });
+    // "?" says nothing to a screen reader.
+    ui_->cbtnHelp->setAccessibleName(QStringLiteral("Help on this message"));
+    ui_->cbtnHelp->setToolTip(QStringLiteral("Help on this message"));
 
     TheErrNo = code;
     TheErrStr = extra;
@@ -63,12 +66,14 @@ void TfrmErrorDlg::addChoice(const QString& text) {
 }
 
 ErrorReporter InstallErrorDialog(std::shared_ptr<platform::Sound> sound,
-                                 std::shared_ptr<platform::MessageBoxes> messages) {
-    return SetErrorReporter([sound, messages](const ErrorReport& r) {
+                                 std::shared_ptr<platform::MessageBoxes> messages, MessageHelp help) {
+    return SetErrorReporter([sound, messages, help](const ErrorReport& r) {
         TfrmErrorDlg dialog(r.code, QString::fromStdString(r.extra), *sound, *messages,
                             QApplication::activeWindow());
         if (!r.choice.empty()) dialog.addChoice(QString::fromStdString(r.choice));
-        if (dialog.exec() == TfrmErrorDlg::Choice && r.chosen) *r.chosen = true;
+        const int result = dialog.exec();
+        if (result == TfrmErrorDlg::Choice && r.chosen) *r.chosen = true;
+        if (result == TfrmErrorDlg::Help && help) help(r.messageNo);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "errors/ErrorReport.h"
@@ -18,7 +19,8 @@ class TfrmErrorDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // The results: "Ok" accepts, "?" closes with Help; nobody reads which.
+    // The results: "Ok" accepts, "?" closes with Help (InstallErrorDialog then
+    // opens the help about the message).
     // A report that offers a choice has a third button, closing with Choice.
     enum Result { Ok = QDialog::Accepted, Help = 2, Choice = 3 };
 
@@ -45,9 +47,13 @@ private:
     std::unique_ptr<Ui::TfrmErrorDlg> ui_;
 };
 
+// Opens the help about a message of the catalog (by its number).
+using MessageHelp = std::function<void(int messageNo)>;
+
 // Makes ReportError show the dialog (modally, over the active window) and
-// returns the reporter that was installed before.
+// returns the reporter that was installed before. The dialog's "?" button
+// closes it and opens the help about its message through `help`.
 ErrorReporter InstallErrorDialog(std::shared_ptr<platform::Sound> sound,
-                                 std::shared_ptr<platform::MessageBoxes> messages);
+                                 std::shared_ptr<platform::MessageBoxes> messages, MessageHelp help = {});
 
 }  // namespace tessel::app

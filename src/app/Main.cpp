@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "answers/Answers.h"
 #include "answers/Misc.h"
@@ -269,6 +270,15 @@ void MainWindow::buildWindow() {
     connect(pageView_, &PageView::pageShown, this, [this] { guarded([&] { pageShown(); }); });
     connect(pageView_, &PageView::fieldEntered, this, [this](QWidget* field) { UpdateMenuItems(field); });
     connect(pageView_, &PageView::overrideOffered, this, &MainWindow::offer);
+    // What is wrong with an entry stays in the status bar until a field is
+    // left with nothing wrong.
+    connect(pageView_, &PageView::entryNote, this, [this, shown = std::make_shared<QString>()](const QString& note) {
+        if (!note.isEmpty())
+            statusBar()->showMessage(note);
+        else if (!shown->isEmpty() && statusBar()->currentMessage() == *shown)
+            statusBar()->clearMessage();
+        *shown = note;
+    });
     connect(pageView_, &PageView::contextMenuRequested, this, [this](const QPoint& at) { popMain_->popup(at); });
 
     splitter_->addWidget(TreeView1_);

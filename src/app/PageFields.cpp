@@ -1,11 +1,13 @@
 // The fields of the page on screen and the return: filling them from the
 // answers, making an entry a change of the return when its field is left,
 // and overrides of computed lines.
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "answers/Answers.h"
 #include "answers/Dates.h"
@@ -14,6 +16,7 @@
 #include "app/PageRules.h"
 #include "app/PageView.h"
 #include "app/ScopedRestore.h"
+#include "app/StyleBook.h"
 #include "print/PrtSend.h"
 
 namespace tessel::app {
@@ -88,6 +91,9 @@ void PageView::showAnswer(const platform::PageControl& c) {
                 platform::SetStyle(e, on ? kEditOverridden : kEditOverrideable);
                 e->setReadOnly(!on);
             }
+            // What the computation writes always reads; an entry may not.
+            markEntry(e, e->isReadOnly() ? std::nullopt
+                                         : EntryProblem(page, copy, c.tag, std::string(store.Text(page, copy, FieldLine(c.tag)))));
             break;
         }
         case ControlClass::CheckBox: {
@@ -112,6 +118,51 @@ void PageView::showAnswer(const platform::PageControl& c) {
 }
 
 // ----- Entries ------------------------------------------------------------------
+
+void PageView::markEntry(QLineEdit* e, const std::optional<std::string>& problem) {
+    const QString text = problem ? QString::fromStdString(*problem) : QString();
+    if (e->property(kEntryProblemProperty).toBool() == problem.has_value() && e->toolTip() == text) return;
+    e->setProperty(kEntryProblemProperty, problem.has_value());
+    // Told in words to the pointer and to a screen reader.
+    e->setToolTip(text);
+    e->setAccessibleDescription(text);
+    // A warning sign beside the text and a dashed frame: seen without colour.
+    QAction* sign = e->findChild<QAction*>(QString::fromLatin1(kEntryProblemSign));
+    if (problem && !sign) {
+        sign = e->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
+        sign->setObjectName(QString::fromLatin1(kEntryProblemSign));
+    }
+    if (sign) {
+        sign->setVisible(problem.has_value());
+        sign->setToolTip(text);
+        sign->setText(text);
+    }
+    if (problem && e->styleSheet().isEmpty()) e->setStyleSheet(StyleBook());
+    e->style()->unpolish(e);
+    e->style()->polish(e);
+    e->update();
+}
+
+int PageView::focusedLine() const {
+    const QWidget* f = activeField();
+    const platform::PageControl* c = controlOf(f);
+    if (!c) return -1;
+    switch (c->cls) {
+        case ControlClass::Edit:
+            return FieldLine(c->tag);
+        case ControlClass::CheckBox:
+            return CheckBoxLine(c->tag);
+        case ControlClass::Memo:
+        case ControlClass::Label:
+            return c->tag;
+        default:
+            return -1;
+    }
+}
+
+QString PageView::entryProblemOf(const QWidget* field) {
+    return field && field->property(kEntryProblemProperty).toBool() ? field->toolTip() : QString();
+}
 
 const platform::PageControl* PageView::controlOf(const QWidget* w) const {
     if (!w || !document_.hasStore() || document_.page() < 0) return nullptr;
@@ -209,6 +260,8 @@ void PageView::fieldLeft(QWidget* field) {
         e->setModified(edited);
     }
     commitField(field, cleared);
+    // The field as kept: marked, and said why, when it is no amount (or no date).
+    if (platform::ClassOf(field) == ControlClass::Edit) emit entryNote(entryProblemOf(field));
 }
 
 void PageView::leaveField() {

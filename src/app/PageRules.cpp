@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "answers/Dates.h"
+#include "answers/LineNames.h"
 #include "answers/Misc.h"
 #include "app/Document.h"
 #include "explain/Explain.h"
@@ -21,6 +23,10 @@ int nearestBelow(int line, int rowLength, int keyRemainder) {
     int key = line - 1;
     while (key >= 0 && key % rowLength != keyRemainder) --key;
     return key;  // -1 when the row would start before line 0
+}
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 bool isAnyOf(int value, std::initializer_list<int> set) {
@@ -61,6 +67,9 @@ std::optional<std::string> ShowEditText(const TAnswer& store, int page, int copy
     if (kind < 1 || kind > 6) return std::nullopt;
     const std::string& answer = store.Text(page, copy, line);
     if (kind == 1 || kind == 5) return answer;
+    // An entry that is no number shows as it was typed; its field is marked
+    // (EntryProblem) rather than the text reported at every showing.
+    if (!ReadsAsNumber(answer)) return answer;
 
     bool blank = IsZeroBlankPage(page);
     if (kind == 4) {
@@ -81,7 +90,11 @@ std::optional<std::string> ShowEditText(const TAnswer& store, int page, int copy
     }
 }
 
-std::optional<std::string> ReformatOnExit(int kind, const std::string& text) {
+std::optional<std::string> ReformatOnExit(int kind, const std::string& typed) {
+    // Blanks alone are no entry, as an empty field; text that is no number
+    // stays as typed (its field is marked).
+    const std::string text = isBlank(typed) ? std::string() : typed;
+    if (kind >= 2 && kind <= 5 && !ReadsAsNumber(text)) return std::nullopt;
     switch (kind) {
         case 2:
             return TrimLeading(FormatNumber("%12.2n", Str2Float_2(text)));
@@ -108,6 +121,8 @@ std::optional<std::string> StoreEditText(int kind, const std::string& text) {
             // before the field was left has none; its last digit is kept.
             std::string_view number = text;
             if (!number.empty() && number.back() == '%') number.remove_suffix(1);
+            // Kept as typed, as an amount that is no number is.
+            if (!ReadsAsNumber(number)) return text;
             return FloatToGeneral(Str2Float_P(number) / 100);
         }
         default:
@@ -182,6 +197,38 @@ std::string FileNamePart(const std::string& path) {
         PathDelimiter == '\\' ? std::string_view("\\/:") : std::string_view("/");
     const auto cut = path.find_last_of(delimiters);
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string FieldAccessibleName(int page, int copy, int line, std::string_view words) {
+    std::string place = LinePlace(LineAddress{page, copy, line});
+    // Page 1 is the form itself; its Parts need no page before them.
+    constexpr std::string_view kPage1 = "Form 709 page 1";
+    if (page == 1 && place.rfind(kPage1, 0) == 0)
+        place.erase(0, std::min(place.size(), kPage1.size() + (place.size() > kPage1.size() ? 2 : 0)));
+    std::string name = place;
+    if (!words.empty()) name += (name.empty() ? "" : ", ") + std::string(words);
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+std::optional<std::string> EntryProblem(int page, int copy, int tag, std::string_view text) {
+    if (isBlank(text)) return std::nullopt;
+    const int kind = FieldKind(tag);
+    const int line = FieldLine(tag);
+    const char* what = nullptr;
+    if (kind >= 2 && kind <= 6 && !ReadsAsNumber(text))
+        what = kind == 5 || kind == 6 ? "is not a number; it counts as 0" : "is not an amount; it counts as 0";
+    else if (kind == 1 && IsDateLine(page, line) && !ShortDateText(text) && !SaysVarious(text))
+        what = "is not a date; it prints as typed";
+    if (!what) return std::nullopt;
+    // What a message quotes of a long entry, never cut inside a character.
+    constexpr size_t kQuoted = 60;
+    std::string quoted(text.substr(0, kQuoted));
+    while (quoted.size() < text.size() && !quoted.empty() &&
+           (static_cast<unsigned char>(text[quoted.size()]) & 0xC0) == 0x80)
+        quoted.pop_back();
+    if (quoted.size() < text.size()) quoted += "\u2026";
+    return LinePlace(LineAddress{page, copy, line}) + ": '" + quoted + "' " + what;
 }
 
 std::string LineWords(int page, int copy, int line) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "answers/Answers.h"
@@ -42,6 +43,19 @@ std::optional<std::string> ReformatOnExit(int kind, const std::string& text);
 // The answer a field of `kind` stores for its text; nothing for the kinds
 // that are never stored (0, 6 and above).
 std::optional<std::string> StoreEditText(int kind, const std::string& text);
+
+// What a screen reader calls the field of a line: the line's place in the
+// form's words, then the words the page gives the field ("Schedule A, Part 1,
+// item 1, column D, Donor's adjusted basis of gift"; on page 1 the place
+// starts with its Part: "Part 2, line 13, Credit for foreign gift taxes").
+std::string FieldAccessibleName(int page, int copy, int line, std::string_view words);
+
+// What is wrong with `text` in the field with `tag` of (page, copy), in the
+// form's words: "Schedule A, Part 1, item 1, column D: '12/10/2019' is not an
+// amount; it counts as 0" for a text no number field reads, "… is not a date;
+// it prints as typed" on a date line. Nothing when the text is fine (or
+// empty). The window marks such a field instead of reporting the text.
+std::optional<std::string> EntryProblem(int page, int copy, int tag, std::string_view text);
 
 // The page copies that Next and Prior step through, as Tags: the copies the
 // tree reaches of every stepped page in the catalogue, in page order.

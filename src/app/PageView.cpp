@@ -276,6 +276,14 @@ void PageView::decorateControls() {
     const int shrink = static_cast<int>(std::lround(look_.fontShrink * look_.magnification));
     for (const platform::PageControl& c : page_.controls) {
         QWidget* w = c.widget;
+        // A field is announced by its line's place on the form and its words.
+        int line = -1;
+        if (c.cls == ControlClass::Edit && FieldKind(c.tag) >= 1 && FieldKind(c.tag) <= 6) line = FieldLine(c.tag);
+        if (c.cls == ControlClass::CheckBox) line = CheckBoxLine(c.tag);
+        if (c.cls == ControlClass::Memo) line = c.tag;
+        if (line >= 0 && TAnswer::ValidAddress(document_.page(), document_.copy(), line))
+            w->setAccessibleName(QString::fromStdString(FieldAccessibleName(
+                document_.page(), document_.copy(), line, w->accessibleName().toStdString())));
         if (!platform::StyleOf(w).isEmpty()) w->setStyleSheet(StyleBook());
         switch (c.cls) {
             case ControlClass::Label:
@@ -354,6 +362,7 @@ void PageView::focusByTag(int tag) {
 
 void PageView::enterField(QWidget* field) {
     offerFor(field);
+    if (const QString note = entryProblemOf(field); !note.isEmpty()) emit entryNote(note);
     if (field && panel_->isAncestorOf(field)) {
         QScrollBar* vbar = verticalScrollBar();
         const int t = field->mapTo(panel_, QPoint(0, 0)).y();

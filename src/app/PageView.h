@@ -13,6 +13,8 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "files/PageFacts.h"
@@ -21,6 +23,7 @@
 
 class QGraphicsOpacityEffect;
 class QKeyEvent;
+class QLineEdit;
 class QSequentialAnimationGroup;
 
 namespace tessel::app {
@@ -34,6 +37,11 @@ struct PageLook {
     double magnification = 1.0;  // layout units to pixels
     double fontShrink = 0;       // pixels taken off the captions' font size, at magnification 1
 };
+
+// A field whose entry is no amount (or no date on a date line) carries this
+// property, true, and an action of this name: the warning sign it shows.
+inline constexpr char kEntryProblemProperty[] = "entryProblem";
+inline constexpr char kEntryProblemSign[] = "entryProblemSign";
 
 // The override commands that fit the field with the focus.
 enum class OverrideOffer { Nothing, Override, Cancel };
@@ -78,6 +86,12 @@ public:
     bool isPageControl(const QObject* object) const;
     // Override, or Cancel Override, of the line with the focus.
     void toggleOverride();
+    // The line of the field with the focus on the page on screen; -1 when no
+    // field of the page has it.
+    int focusedLine() const;
+    // What is wrong with the entry of a marked field, in words; empty when
+    // it is not marked.
+    static QString entryProblemOf(const QWidget* field);
 
     // ----- Keys ---------------------------------------------------------------------
     // Escape in a field puts back the text it had when it was entered; true
@@ -94,6 +108,10 @@ signals:
     // A field of the page took the focus (the override offer is sent first).
     void fieldEntered(QWidget* field);
     void overrideOffered(tessel::app::OverrideOffer offer);
+    // A field was left, or a marked field entered: what is wrong with its
+    // entry ("…: '12/10/2019' is not an amount; it counts as 0"), or empty
+    // when a field was left with nothing wrong.
+    void entryNote(const QString& text);
     // A page was shown, or could not be (it is still the document's page).
     void pageShown();
     // The right mouse button over the page or one of its fields.
@@ -133,6 +151,9 @@ private:
     // After every settle: the page shows the return, the offer follows it.
     void afterSettle();
     void offerFor(QWidget* field);
+    // Marks the field (sign, frame, tooltip, description) with `problem`, or
+    // takes the mark away.
+    void markEntry(QLineEdit* field, const std::optional<std::string>& problem);
 
     void guarded(const std::function<void()>& handler);
 

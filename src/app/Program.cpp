@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "answers/Answers.h"
+#include "app/AboutBx.h"
 #include "app/AttachmentsPane.h"
 #include "app/LateReturnPane.h"
 #include "app/DoneeWorksheetPane.h"
@@ -14,6 +15,8 @@
 #include "app/Main.h"
 #include "app/RecoveryKeeper.h"
 #include "app/ReviewPane.h"
+#include "platform/FileDialogs.h"
+#include "platform/Shell.h"
 
 namespace tessel::app {
 
@@ -68,7 +71,15 @@ std::unique_ptr<MainWindow> OpenMainWindow(const std::shared_ptr<const WindowKit
 
 std::unique_ptr<MainWindow> StartMainWindow(const QStringList& arguments) {
     const auto kit = std::make_shared<const WindowKit>(DesktopWindowKit());
-    InstallErrorDialog(kit->services.sound, kit->services.messages);
+    // A message's "?" opens the help about it, in the help window of the
+    // window in front when the desktop cannot show the page.
+    const std::string programFolder = kit->services.folders->programFolder().toStdString();
+    InstallErrorDialog(kit->services.sound, kit->services.messages, [programFolder](int messageNo) {
+        static platform::DesktopShell shell;
+        static platform::QtFileDialogs dialogs;
+        dialogs.setParent(QApplication::activeWindow());
+        MessageHelpClick(shell, dialogs, programFolder, messageNo, QApplication::activeWindow());
+    });
     return OpenMainWindow(kit, {.arguments = arguments, .newReturn = nullptr});
 }
 

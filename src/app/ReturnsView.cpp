@@ -1,5 +1,6 @@
 #include "app/ReturnsView.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,6 +41,12 @@ ReturnsView::ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintF
     filter_->setObjectName(QStringLiteral("returnsFilter"));
     filter_->setPlaceholderText(QStringLiteral("Filter (any column)"));
     filter_->setClearButtonEnabled(true);
+    // The clear button the field makes for itself is a button like any
+    // other to a screen reader: it says what it does.
+    for (QAbstractButton* clear : filter_->findChildren<QAbstractButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Clear the filter"));
+        clear->setToolTip(QStringLiteral("Clear the filter"));
+    }
     auto* filterLabel = new QLabel(QStringLiteral("F&ilter:"), this);
     filterLabel->setBuddy(filter_);
     folderLabel_ = new QLabel(this);

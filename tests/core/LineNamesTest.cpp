@@ -39,8 +39,8 @@ const Named kNamed[] = {
     {{6, 1, 8}, "Schedule A, Part 1 continuation, page 2, item 1, column H", nullptr},
     {{6, 2, 0}, "Schedule A, Part 1 continuation, page 3, page number", nullptr},
     {{12, 0, 2}, "Schedule B continuation, page 1, row 1, column A", nullptr},
-    {{19, 0, 1}, "Worksheet for Schedule B, column N, total",
-     "Worksheet for Schedule B, column N, total: credit used in prior periods"},
+    {{19, 0, 1}, "Prior Gifts Worksheet, column N, total",
+     "Prior Gifts Worksheet, column N, total: credit used in prior periods"},
 };
 
 TEST(LineNames, PlacesAndNamesInTheFormsWords) {

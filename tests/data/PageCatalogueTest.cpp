@@ -170,7 +170,7 @@ TEST(PageCatalogue, PlaceNamesSayThePersonAndTheContinuationPage) {
         {14, 0, "Schedule D, Part 1 continuation (spouse\xE2\x80\x99s gifts)"},
         {15, 0, "Schedule D, Part 3 continuation"},
         {16, 0, "Schedule D, Part 3 continuation (spouse\xE2\x80\x99s gifts)"},
-        {19, 0, "Worksheet for Schedule B"},
+        {19, 0, "Prior Gifts Worksheet"},
     };
     for (const PlaceCase& c : cases) EXPECT_EQ(PlaceName(c.page, c.copy), c.place) << c.page << "[" << c.copy << "]";
 }

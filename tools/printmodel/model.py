@@ -491,7 +491,7 @@ PAGE_PLACES = {2: "Schedule A", 3: "Schedule A, Part 4 and Schedule B", 4: "Sche
                11: "Schedule A, Part 3 continuation", 12: "Schedule B continuation",
                13: "Schedule D, Part 1 continuation", 14: "Schedule D, Part 1 continuation",
                15: "Schedule D, Part 3 continuation", 16: "Schedule D, Part 3 continuation",
-               19: "Worksheet for Schedule B"}
+               19: "Prior Gifts Worksheet"}
 SPOUSE_PAGES = {7, 9, 11, 14, 16}
 
 

@@ -51,6 +51,17 @@ std::optional<std::string> written(int year, int month, int day) {
 
 }  // namespace
 
+bool SaysVarious(std::string_view text) {
+    const size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return false;
+    const std::string_view word = text.substr(b, text.find_last_not_of(' ') - b + 1);
+    constexpr std::string_view kVarious = "various";
+    if (word.size() != kVarious.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(word[i])) != kVarious[i]) return false;
+    return true;
+}
+
 std::optional<std::string> ShortDateText(std::string_view typed) {
     // The pieces, and what stands between them: only blanks and the usual
     // separators may, so that "3/1 and 4/1/2019" is no date.

@@ -25,6 +25,10 @@ std::optional<std::string> ShortDateText(std::string_view typed);
 // order; 0 when it names none.
 int DateKey(std::string_view typed);
 
+// "Various" (in any letter case, blanks around): the dates of several gifts,
+// which the form takes in place of one date. It is no date, yet nothing wrong.
+bool SaysVarious(std::string_view text);
+
 // The lines that hold a date (in every copy of their page): page 1's dates
 // of death, marriage or divorce, consent and signatures, column E of every
 // Schedule A list, and the dates of death of Schedule C; in page order.

@@ -194,6 +194,8 @@ constexpr Page1Entry kPage1Entries[] = {
     {P1::FirmEin, "paid preparer: firm\xE2\x80\x99s EIN"},
     {P1::FirmAddress, "paid preparer: firm\xE2\x80\x99s address"},
     {P1::FirmPhone, "paid preparer: phone number"},
+    {P1::DiscussYes, "signature of donor: may the IRS discuss this return with the preparer, Yes"},
+    {P1::DiscussNo, "signature of donor: may the IRS discuss this return with the preparer, No"},
 };
 
 // The Late Return page's facts, kept in their copy of page 19.
@@ -215,6 +217,42 @@ std::string lateReturnName(int line) {
     return "Late return";
 }
 
+// The donor's name and SSN at the head of a continuation page: "…, donor's
+// name"; the empty text for other lines.
+std::string donorLineName(int line, int nameLine, const std::string& where) {
+    if (line == nameLine) return where + ", donor\xE2\x80\x99s name";
+    if (line == nameLine + 1) return where + ", donor\xE2\x80\x99s social security number";
+    return "";
+}
+
+// A row of Schedule C: Part 1 has the last deceased spouse's, Part 2 the
+// other predeceased spouses' rows, numbered from 1 in each Part.
+std::string dsueLineName(int line) {
+    const lines::DsueList& dsue = lines::ScheduleCRows;
+    if (line < dsue.firstA || line >= dsue.a(dsue.items)) return "";
+    const int r = (line - dsue.firstA) / dsue.stride;
+    const std::string where =
+        "Schedule C, " + (r == 0 ? std::string("Part 1, row 1") : "Part 2, row " + std::to_string(r)) + ", column ";
+    switch ((line - dsue.firstA) % dsue.stride) {
+        case lines::DsueList::name:
+            return where + "A: name of deceased spouse";
+        case lines::DsueList::dateOfDeath:
+            return where + "B: date of death";
+        case lines::DsueList::yes:
+            return where + "C: portability election made, Yes";
+        case lines::DsueList::no:
+            return where + "C: portability election made, No";
+        case lines::DsueList::d:
+            return where + "D: DSUE amount received from the spouse";
+        case lines::DsueList::e:
+            return where + "E: DSUE amount applied";
+        case lines::DsueList::f:
+            return where + "F: dates of the gifts";
+        default:
+            return "";
+    }
+}
+
 std::string knownName(const LineAddress& at) {
     const int page = at.page, copy = at.copy, line = at.line;
     switch (page) {
@@ -227,6 +265,10 @@ std::string knownName(const LineAddress& at) {
                 if (e.at.line == line) return std::string("Form 709 page 1, ") + e.name;
             return "";
         case lines::Page2::kPage:
+            if (line == lines::Page2::QuestionAYes.line) return "Schedule A, line A: valuation discount, Yes";
+            if (line == lines::Page2::QuestionANo.line) return "Schedule A, line A: valuation discount, No";
+            if (line == lines::Page2::Section529Box.line)
+                return "Schedule A, line B: election under section 529(c)(2)(B)";
             for (int part = 1; part <= 3; ++part) {
                 if (line == lines::Page2::PartTotal[part].line)
                     return "Schedule A, Part " + std::to_string(part) + ", column H, total";
@@ -257,17 +299,20 @@ std::string knownName(const LineAddress& at) {
             if (line == P3::ScheduleBLine2.line)
                 return "Schedule B, line 2: the part of line 1, column D over the specific exemption limit";
             if (line == P3::ScheduleBLine3.line) return "Schedule B, line 3: total taxable gifts of prior periods";
+            if (line == P3::Part4Line4Items.line)
+                return "Schedule A, Part 4, line 4, item numbers: the gifts to the spouse";
+            if (line == P3::Part4Line7Items.line)
+                return "Schedule A, Part 4, line 7, item numbers: the gifts to charities";
+            if (line == P3::Part4Line12Box.line) return "Schedule A, Part 4, line 12: election out of QTIP treatment";
+            if (line == P3::Part4Line12Items.line)
+                return "Schedule A, Part 4, line 12, item numbers: the annuities elected out";
             return rowColumn(lines::ScheduleBRows, line, kScheduleBColumns, 5, "Schedule B");
         case P4::kPage: {
             if (line == P4::ScheduleCTotalE.line) return "Schedule C, column E, total";
             for (int n = 1; n <= 5; ++n)
                 if (line == P4::ScheduleCLine1.line + n - 1)
                     return "Schedule C, line " + std::to_string(n) + ": " + kScheduleC[n];
-            const lines::DsueList& dsue = lines::ScheduleCRows;
-            if (line >= dsue.firstA && line < dsue.a(dsue.items) && (line - dsue.firstA) % dsue.stride == dsue.e)
-                return "Schedule C, " + std::string((line - dsue.firstA) / dsue.stride == 0 ? "Part 1" : "Part 2") +
-                       ", row " + std::to_string((line - dsue.firstA) / dsue.stride + 1) +
-                       ", column E: DSUE amount applied";
+            if (std::string n = dsueLineName(line); !n.empty()) return n;
             for (const bool spouse : {false, true}) {
                 std::string n = rowColumn(lines::ScheduleDPart1Rows(spouse), line, kPart1Columns, 4,
                                           "Schedule D, Part 1" + person(spouse));
@@ -280,6 +325,9 @@ std::string knownName(const LineAddress& at) {
                 const int n = line - P5::Part2Line(1).line + 1;
                 return "Schedule D, Part 2, line " + std::to_string(n) + ": " + kGstPart2[n];
             }
+            if (line == P5::SpecialQtipBox.line) return "Schedule D, Part 2, special QTIP election";
+            if (line == P5::SpecialQtipItems.line)
+                return "Schedule D, Part 2, special QTIP election, item numbers: the gifts elected";
             if (line == P5::Part3TotalC.line) return "Schedule D, Part 3, column C, total: exemption claimed";
             if (line == P5::Part3TotalH.line)
                 return "Schedule D, Part 3, column H, total: generation-skipping transfer tax";
@@ -302,6 +350,7 @@ std::string knownName(const LineAddress& at) {
             if (line == cont::PageNumber) return where + ", page number";
             if (line == cont::PageCount) return where + ", number of pages";
             if (line == cont::ScheduleATotal(part)) return where + ", column H, total";
+            if (std::string n = donorLineName(line, cont::ScheduleADonorName(part), where); !n.empty()) return n;
             return giftLineName(lines::ContinuationGifts(part, spouse), part, spouse, copy, line);
         }
         case cont::kScheduleBPage: {
@@ -309,11 +358,16 @@ std::string knownName(const LineAddress& at) {
             if (line == cont::ScheduleBTotalC) return where + ", column C, total";
             if (line == cont::ScheduleBTotalD) return where + ", column D, total";
             if (line == cont::ScheduleBTotalE) return where + ", column E, total";
+            if (std::string n = donorLineName(line, cont::ScheduleBDonorName, where); !n.empty()) return n;
             return rowColumn(lines::ScheduleBContinuationRows, line, kScheduleBColumns, 5, where);
         }
         case 13:
         case 14: {
             const bool spouse = page == 14;
+            if (std::string n = donorLineName(line, cont::ScheduleDPart1DonorName,
+                                              "Schedule D, Part 1 continuation" + person(spouse));
+                !n.empty())
+                return n;
             return rowColumn(lines::ScheduleDPart1ContinuationRows(spouse), line, kPart1ContColumns, 5,
                              "Schedule D, Part 1 continuation" + person(spouse));
         }
@@ -323,14 +377,18 @@ std::string knownName(const LineAddress& at) {
             const std::string where = "Schedule D, Part 3 continuation" + person(spouse);
             if (line == cont::ScheduleDPart3TotalC) return where + ", column C, total";
             if (line == cont::ScheduleDPart3TotalH) return where + ", column H, total";
+            if (std::string n = donorLineName(line, cont::ScheduleDPart3DonorName, where); !n.empty()) return n;
             return rowColumn(lines::ScheduleDPart3ContinuationRows(spouse), line, kPart3Columns, 7, where);
         }
         case lines::Page19::kPage: {
             namespace ws = lines::Worksheet;
             if (copy == lines::LateReturn::kCopy) return lateReturnName(line);
             if (line == lines::Page19::DonorName.line) return "Worksheet for Schedule B, donor\xE2\x80\x99s name";
+}
+
+            if (line == lines::Page19::DonorName.line) return "Prior Gifts Worksheet, donor\xE2\x80\x99s name";
             if (line == lines::Page19::TotalN.line)
-                return "Worksheet for Schedule B, column N, total: credit used in prior periods";
+                return "Prior Gifts Worksheet, column N, total: credit used in prior periods";
             int k = 0, col = 0;
             const int firstL = ws::Line(ws::L, ws::kOpening);
             if (line >= firstL && line < firstL + 3 * (ws::kRows + 1)) {
@@ -343,7 +401,7 @@ std::string knownName(const LineAddress& at) {
                 if (k < ws::kOpening || k >= ws::kRows || col > ws::K) return "";
             }
             if (ws::Line(static_cast<ws::Column>(col), k) != line) return "";
-            return "Worksheet for Schedule B, " +
+            return "Prior Gifts Worksheet, " +
                    (k == ws::kOpening ? std::string("row for gifts before 1977") : "row " + std::to_string(k + 1)) +
                    ", column " + kWorksheetColumn[col];
         }
@@ -535,7 +593,7 @@ const std::vector<LineNameHelp>& LineArgumentNames() {
         {"schedc:N", "Schedule C, line N (1 to 5)"},
         {"partd2:N", "Schedule D, Part 2, line N (1 to 8)"},
         {"partd:total, partd:totalc", "Schedule D, Part 3, total of column H or of column C"},
-        {"worksheet:total", "Worksheet for Schedule B, total of column N"},
+        {"worksheet:total", "Prior Gifts Worksheet, total of column N"},
     };
     return names;
 }

@@ -146,9 +146,14 @@ bool TryParseInt(std::string_view s, int32_t& value) {
     return true;
 }
 
-double Str2Float_P(std::string_view text) { return roundedParse(text, -1, 21182); }
-double Str2Float_0(std::string_view text) { return roundedParse(text, 0, 21192); }
-double Str2Float_2(std::string_view text) { return roundedParse(text, 2, 21202); }
+bool ReadsAsNumber(std::string_view text) {
+    double ignored = 0;
+    return text.empty() || TryParseReal(RemoveCommasAndSigns(text), ignored);
+}
+
+double Str2Float_P(std::string_view text) { return roundedParse(text, -1, codes::kNotARealNumber); }
+double Str2Float_0(std::string_view text) { return roundedParse(text, 0, codes::kNotAWholeAmount); }
+double Str2Float_2(std::string_view text) { return roundedParse(text, 2, codes::kNotACentsAmount); }
 
 int32_t Str2Int(std::string_view text) {
     const std::string source = text.empty() ? std::string("0") : std::string(text);

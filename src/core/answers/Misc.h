@@ -31,6 +31,11 @@ int32_t Str2Int(std::string_view text);
 bool TryParseReal(std::string_view text, double& value);
 bool TryParseInt(std::string_view text, int32_t& value);
 
+// Whether the parsers above read the text without a report: it is empty, or
+// a number once blanks, "$", "%", parentheses, commas and minus signs are
+// dropped. "12/10/2019", "n/a" or blanks alone are no number.
+bool ReadsAsNumber(std::string_view text);
+
 std::string AddTrailingDelimiter(std::string_view path);
 std::string RemoveExtension(std::string_view name);
 std::string LineBreaksToBars(std::string_view text);

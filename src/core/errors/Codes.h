@@ -29,6 +29,9 @@ constexpr int kTemplateNumberMissing = 21060;    // a template number is not val
 constexpr int kTemplateNumberCut = 21070;        // a template ends inside a number
 constexpr int kPrintedControlCharacter = 21230;  // a control character in a printed answer
 // Reading values.
+constexpr int kNotARealNumber = 21182;  // Str2Float_P
+constexpr int kNotAWholeAmount = 21192;  // Str2Float_0
+constexpr int kNotACentsAmount = 21202;  // Str2Float_2
 constexpr int kNotAnInteger = 21212;  // Str2Int
 constexpr int kNotADate = 21220;      // a date that does not convert
 // The calculation.
@@ -38,5 +41,12 @@ constexpr int kCalcPage1Failed = 29017;         // Calc1
 constexpr int kCalcPage2Failed = 29027;         // Calc2
 constexpr int kPeriodYearUnreadable = 29030;    // a worksheet period's year
 constexpr int kPeriodQuarterUnreadable = 9999;  // a worksheet period's quarter
+
+// A report that an entry does not read as a number: the window marks such an
+// entry in its field and the review lists it, instead of a message for each
+// time it is read.
+constexpr bool IsEntryNotANumber(int code) {
+    return code == kNotARealNumber || code == kNotAWholeAmount || code == kNotACentsAmount || code == kNotAnInteger;
+}
 
 }  // namespace tessel::codes

@@ -1,5 +1,6 @@
 #include "errors/ErrorReport.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -156,6 +157,17 @@ ErrorReport ComposeReport(int code, const std::string& extra) {
         r.message = "Unidentified error -  " + std::to_string(r.messageNo);
     }
     return r;
+}
+
+std::vector<int> CatalogMessageNumbers() {
+    std::vector<int> numbers;
+    for (const auto& e : kCatalog) numbers.push_back(e.number);
+    for (const auto& e : kPlatformCatalog)
+        if (e.number != 0) numbers.push_back(e.number);
+    for (const auto& e : kCodeCatalog) numbers.push_back(e.number / 10);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 ErrorReporter SetErrorReporter(ErrorReporter reporter) {

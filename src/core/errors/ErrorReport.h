@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tessel {
 
@@ -26,6 +27,10 @@ struct ErrorReport {
 
 // Composes the report for a code: caption, message (or the fallback), beep.
 ErrorReport ComposeReport(int code, const std::string& extra = "");
+
+// The numbers of the catalog's messages, in increasing order (each once):
+// the help has a section on each.
+std::vector<int> CatalogMessageNumbers();
 
 using ErrorReporter = std::function<void(const ErrorReport&)>;
 

@@ -770,7 +770,7 @@ private:
         for (int r = 0; r < ws::kRows; ++r) priorGifts += calc::W(s_, lines::Page19::kPage, 0, ws::Line(ws::B, r));
         if (priorGifts > kWorksheetThreshold) {
             rule(RuleForm::Copy,
-                 filled("the total of column N of the Worksheet for Schedule B, as the worksheet\xE2\x80\x99s gifts "
+                 filled("the total of column N of the Prior Gifts Worksheet, as the worksheet\xE2\x80\x99s gifts "
                         "(column B) are more than %s (they come to %s)",
                         {DollarText(kWorksheetThreshold), DollarText(priorGifts)}),
                  ValueFormat::Text);

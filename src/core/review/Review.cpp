@@ -235,8 +235,20 @@ private:
                 int year = 0, month = 0, day = 0;
                 if (ReadsAsDate(typed, year, month, day)) continue;
                 const std::optional<std::string> written = ShortDateText(typed);
-                if (!written) continue;
                 const bool giftDate = at.page != P1::kPage && at.page != lines::Page4::kPage;
+                if (!written) {
+                    // "Spring 2019" is kept and printed as typed; the window
+                    // marks the field too. A date of gift that names another
+                    // year is an error of its own (scheduleA); "Various"
+                    // stands for several dates, as the form allows.
+                    if ((giftDate && !dateIn2019(typed)) || SaysVarious(typed)) continue;
+                    add(Severity::Note, "date-not-a-date",
+                        PlaceName(at.page, copy) + ": " + inQuotes(typed) +
+                            " is not a date; it prints as typed. Where there is one date, write it as "
+                            "month/day/year.",
+                        at.page, copy, at.line);
+                    continue;
+                }
                 if (giftDate && !dateIn2019(typed)) continue;
                 add(Severity::Warning, "date-not-plain",
                     PlaceName(at.page, copy) + ": the date " + inQuotes(typed) +
@@ -511,7 +523,7 @@ private:
             if (isBlank(text(page, 0, ws::Line(ws::B, k))) && isBlank(text(page, 0, ws::Line(ws::H, k))))
                 continue;
             add(Severity::Error, "worksheet-year-missing",
-                "Worksheet for Schedule B, row " + std::to_string(k + 1) +
+                "Prior Gifts Worksheet, row " + std::to_string(k + 1) +
                     " has amounts but no period (column A); its basic exclusion cannot be found.",
                 page, 0, ws::Line(ws::A, k));
         }
@@ -644,17 +656,29 @@ private:
                 page, copy, line);
         };
         const auto checkAt = [&](At at) { check(at.page, 0, at.line); };
+        // The donor's basis (column D) is no input of the computation, but it
+        // prints: text that is no amount there is as wrong as in column F.
         for (const GiftList& list : giftLists())
-            for (int row = 0; row < list.rows; ++row) check(list.page, list.copy, list.value(row));
+            for (int row = 0; row < list.rows; ++row) {
+                check(list.page, list.copy, list.a(row) + list.layout.d);
+                check(list.page, list.copy, list.value(row));
+            }
         for (const At at : {P1::Part2Line13, P1::Part2Line18, lines::Page3::Part4Line4,
                             lines::Page3::Part4Line5, lines::Page3::Part4Line7, lines::Page19::OpeningGifts,
-                            lines::Page5::Part2Line2, lines::Page5::Part2Line5, lines::Page5::Part2Line6})
+                            lines::Page4::ScheduleCLine3, lines::Page5::Part2Line2, lines::Page5::Part2Line5,
+                            lines::Page5::Part2Line6})
             checkAt(at);
+        for (const bool spouse : {false, true})
+            for (const lines::GstList& rows :
+                 {lines::ScheduleDPart3Rows(spouse), lines::ScheduleDPart3ContinuationRows(spouse)})
+                for (int k = 0; k < rows.items; ++k) check(rows.page, 0, rows.C(k));
         const lines::PriorPeriodList& b = lines::ScheduleBRows;
         for (int k = 0; k < b.items; ++k)
             for (const int line : {b.C(k), b.D(k), b.E(k)}) check(b.page, 0, line);
-        for (int r = 0; r < lines::ScheduleCRows.items; ++r)
+        for (int r = 0; r < lines::ScheduleCRows.items; ++r) {
+            check(lines::ScheduleCRows.page, 0, lines::ScheduleCRows.a(r) + lines::ScheduleCRows.d);
             check(lines::ScheduleCRows.page, 0, lines::ScheduleCRows.E(r));
+        }
         for (const bool spouse : {false, true}) {
             for (const lines::TransferList& rows :
                  {lines::ScheduleDPart1Rows(spouse), lines::ScheduleDPart1ContinuationRows(spouse)})

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,9 @@
 #include <filesystem>
 
 #include "TestFiles.h"
+#include "answers/Answers.h"
+#include "answers/Lines.h"
+#include "errors/ErrorReport.h"
 #include "app/AboutBx.h"
 #include "app/HelpWindow.h"
 #include "app/ShrinkFontDlg.h"
@@ -456,6 +460,33 @@ void DialogsTest::everyPageHasItsHelpSection() {
     QCOMPARE(PageHelpTopic(1).section, std::string("page1"));
     QCOMPARE(PageHelpTopic(19).page, std::string("basic_info/worksheet.htm"));
     QCOMPARE(PageHelpTopic(20).page, std::string("basic_info/donees.htm"));
+
+    // Every line of those pages, and every message of the catalog, finds its
+    // section too (F1 in a field, "?" in a message).
+    QHash<QString, QString> read;
+    const auto hasSection = [&](const HelpTopic& topic) {
+        const QString name = QString::fromStdString(topic.page);
+        if (!read.contains(name)) {
+            QFile file(help.filePath(name));
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            read.insert(name, QString::fromUtf8(file.readAll()));
+        }
+        return topic.section.empty() || read.value(name).contains("id=\"" + QString::fromStdString(topic.section) + "\"");
+    };
+    for (int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19})
+        for (int line = 0; line <= tessel::PageLastLine[static_cast<size_t>(page)]; ++line) {
+            const HelpTopic topic = LineHelpTopic(page, line);
+            QVERIFY2(hasSection(topic), qPrintable(QStringLiteral("page %1, line %2: no section %3 in %4")
+                                                       .arg(page)
+                                                       .arg(line)
+                                                       .arg(QString::fromStdString(topic.section),
+                                                            QString::fromStdString(topic.page))));
+        }
+    QCOMPARE(LineHelpTopic(1, tessel::lines::Page1::Part2Line13.line).section, std::string("page1-part2"));
+    QCOMPARE(LineHelpTopic(19, tessel::lines::Page19::OpeningGifts.line).section, std::string("column-b"));
+    QCOMPARE(LineHelpTopic(2, -1).section, std::string("page2"));
+    for (const int number : tessel::CatalogMessageNumbers())
+        QVERIFY2(hasSection(MessageHelpTopic(number)), qPrintable(QStringLiteral("message %1").arg(number)));
 }
 
 // The build puts the help pages and the manual beside the program, where the

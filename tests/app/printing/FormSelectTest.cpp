@@ -88,7 +88,7 @@ private slots:
         QTest::newRow("B continuation") << "cbxScheduleB_Continuation"
                                         << "Page 1";
         QTest::newRow("B worksheet") << "cbxScheduleB_Worksheet"
-                                     << "Column C Worksheet";
+                                     << "Prior Gifts Worksheet";
         QTest::newRow("D donor") << "cbxScheduleD_Donor"
                                  << "Donor";
         QTest::newRow("D spouse") << "cbxScheduleD_Spouse"

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "app/ErrorDlg.h"
 #include "errors/ErrorReport.h"
@@ -91,6 +92,7 @@ private slots:
         auto* help = dialog.findChild<QPushButton*>("cbtnHelp");
         QCOMPARE(ok->text(), QStringLiteral("Ok"));
         QCOMPARE(help->text(), QStringLiteral("?"));
+        QCOMPARE(help->accessibleName(), QStringLiteral("Help on this message"));
         QCOMPARE(ok->geometry(), QRect(415, 404, 127, 30));
         QCOMPARE(help->geometry(), QRect(32, 399, 32, 32));
         QVERIFY(dialog.findChild<QLabel*>("MessageLbl")->wordWrap());
@@ -99,17 +101,22 @@ private slots:
     void buttonsClose_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("result");
-        QTest::newRow("Ok") << "cbtnOk" << int(TfrmErrorDlg::Ok);
-        QTest::newRow("?") << "cbtnHelp" << int(TfrmErrorDlg::Help);
+        QTest::addColumn<int>("helpOn");  // the message whose help opens; 0: none
+        QTest::newRow("Ok") << "cbtnOk" << int(TfrmErrorDlg::Ok) << 0;
+        QTest::newRow("?") << "cbtnHelp" << int(TfrmErrorDlg::Help) << 2121;
     }
 
-    // ReportError shows the dialog modally; either button closes it.
+    // ReportError shows the dialog modally; either button closes it, and "?"
+    // opens the help about the message.
     void buttonsClose() {
         QFETCH(QString, button);
         QFETCH(int, result);
+        QFETCH(int, helpOn);
         auto sound = std::make_shared<tessel::platform::FakeSound>();
         auto boxes = std::make_shared<tessel::platform::FakeMessageBoxes>();
-        const auto previous = tessel::app::InstallErrorDialog(sound, boxes);
+        std::vector<int> helped;
+        const auto previous =
+            tessel::app::InstallErrorDialog(sound, boxes, [&helped](int messageNo) { helped.push_back(messageNo); });
         // A small window in a corner of the screen reports.
         QWidget reporter;
         reporter.setGeometry(0, 0, 200, 100);
@@ -134,6 +141,7 @@ private slots:
                      "2121-Str2Int. An error occurred while Tessel was attempting to convert this text to "
                      "an integer number: 12x"));
         QCOMPARE(closedWith, result);
+        QCOMPARE(helped, helpOn ? std::vector<int>{helpOn} : std::vector<int>{});
         // Centred on the screen (give or take the window frame), not on the reporting window.
         QVERIFY2(offCentre.manhattanLength() <= 10, "the dialog is not centred on the screen");
         QCOMPARE(sound->beeps, 1);

@@ -139,18 +139,66 @@ private slots:
         QCOMPARE(q(ShowEditText(store, page, 0, tag)), shown);
     }
 
-    // A junk answer is reported by every parse, and shows as zero.
-    void junkAnswersAreReportedPerParse() {
+    // An answer that is no number shows as it was typed, and nothing is
+    // reported: its field is marked instead (EntryProblem). Leaving such a
+    // field keeps the text; blanks alone are no entry.
+    void answersThatAreNoNumbersShowAsTyped() {
         std::vector<int> codes;
         const tessel::ScopedErrorReporter record([&](const ErrorReport& r) { codes.push_back(r.code); });
         TAnswer store;
         store.SetText(1, 0, 20, "abc");
-        QCOMPARE(q(ShowEditText(store, 1, 0, 2020)), QStringLiteral("0.00"));
-        QCOMPARE(codes, (std::vector<int>{21202, 21202}));
-        codes.clear();
-        store.SetText(2, 0, 20, "abc");
-        QCOMPARE(q(ShowEditText(store, 2, 0, 2020)), QString());
-        QCOMPARE(codes, (std::vector<int>{21202}));
+        QCOMPARE(q(ShowEditText(store, 1, 0, 2020)), QStringLiteral("abc"));
+        store.SetText(2, 0, 20, "12/10/2019");
+        QCOMPARE(q(ShowEditText(store, 2, 0, 4020)), QStringLiteral("12/10/2019"));
+        QCOMPARE(q(ShowEditText(store, 2, 0, 3020)), QStringLiteral("12/10/2019"));
+        QCOMPARE(q(ReformatOnExit(4, "12/10/2019")), QStringLiteral("<none>"));
+        QCOMPARE(q(ReformatOnExit(2, "n/a")), QStringLiteral("<none>"));
+        QCOMPARE(q(ReformatOnExit(4, "   ")), QStringLiteral("0"));
+        QCOMPARE(q(ReformatOnExit(4, "$1,234")), QStringLiteral("1,234"));
+        QCOMPARE(q(StoreEditText(3, "n/a")), QStringLiteral("n/a"));
+        QCOMPARE(q(StoreEditText(3, "5%")), QStringLiteral("0.05"));
+        QVERIFY(codes.empty());
+    }
+
+    void entryProblems_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("copy");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("problem");  // "<none>": nothing wrong
+        QTest::newRow("basis, a date") << 2 << 0 << 4005 << "12/10/2019"
+                                       << "Schedule A, Part 1, item 1, column D: '12/10/2019' is not an amount; it "
+                                          "counts as 0";
+        QTest::newRow("plain amount") << 2 << 0 << 4005 << "$12,500" << "<none>";
+        QTest::newRow("lenient amount") << 2 << 0 << 4005 << "(5,000)" << "<none>";
+        QTest::newRow("empty") << 2 << 0 << 4005 << "" << "<none>";
+        QTest::newRow("blanks") << 2 << 0 << 4005 << "   " << "<none>";
+        QTest::newRow("cents") << 1 << 0 << 2039 << "n/a"
+                               << "Form 709 page 1, Part 2, line 13: 'n/a' is not an amount; it counts as 0";
+        QTest::newRow("whole number") << 1 << 0 << 5010 << "ten"
+                                      << "Form 709 page 1, Part 1, line 10: 'ten' is not a number; it counts as 0";
+        QTest::newRow("continuation copy")
+            << 6 << 2 << 4004 << "x"
+            << "Schedule A, Part 1 continuation, page 3, item 1, column D: 'x' is not an amount; it counts as 0";
+        QTest::newRow("date of gift") << 2 << 0 << 1006 << "Spring 2019"
+                                      << "Schedule A, Part 1, item 1, column E: 'Spring 2019' is not a date; it "
+                                         "prints as typed";
+        QTest::newRow("several dates") << 2 << 0 << 1006 << " various " << "<none>";
+        QTest::newRow("a date") << 2 << 0 << 1006 << "12/10/2019" << "<none>";
+        QTest::newRow("text elsewhere") << 2 << 0 << 1004 << "Various" << "<none>";
+        QTest::newRow("long")
+            << 2 << 0 << 4005 << QString(70, QLatin1Char('x'))
+            << "Schedule A, Part 1, item 1, column D: '" + QString(60, QLatin1Char('x')) +
+                   "\u2026' is not an amount; it counts as 0";
+    }
+
+    void entryProblems() {
+        QFETCH(int, page);
+        QFETCH(int, copy);
+        QFETCH(int, tag);
+        QFETCH(QString, text);
+        QFETCH(QString, problem);
+        QCOMPARE(q(tessel::app::EntryProblem(page, copy, tag, text.toStdString())), problem);
     }
 
     // Only the kind-4 key lines make a zero show.

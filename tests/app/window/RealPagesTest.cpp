@@ -2,6 +2,7 @@
 // loads into the window, binds only lines of its page and has its first field;
 // and the recalculation as the user meets it on the real pages.
 #include <QAbstractButton>
+#include <QAction>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -9,17 +10,26 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "app/Assembly.h"
 #include "app/Main.h"
 #include "app/PageRules.h"
+#include "app/PageView.h"
+#include "app/ReturnsView.h"
 #include "app/ReviewPane.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
@@ -43,6 +53,17 @@ class RealPagesTest : public QObject {
                 c.widget->isEnabled())
                 list << c.widget;
         return list;
+    }
+
+    // The fields in the order Tab takes them, from the first back round to it.
+    static QList<QWidget*> tabChain(const QList<QWidget*>& fields) {
+        QList<QWidget*> chain;
+        QWidget* at = fields.first();
+        do {
+            if (fields.contains(at) && !chain.contains(at)) chain << at;
+            at = at->nextInFocusChain();
+        } while (at && at != fields.first());
+        return chain;
     }
 
     // The page layouts generated into the build tree.
@@ -143,11 +164,16 @@ private slots:
             seen.insert(name, c->objectName());
         }
         QVERIFY(!seen.isEmpty());
-        if (page == 1)
+        if (page == 1) {
             QCOMPARE(h.edit("edtL10")->accessibleName(),
                      QStringLiteral(
-                         "Line 10, Enter the total number of donees listed on Schedule A. Count each person "
-                         "only once"));
+                         "Part 1, line 10, Enter the total number of donees listed on Schedule A. Count each "
+                         "person only once"));
+            QCOMPARE(h.edit("edtL39")->accessibleName(), QStringLiteral("Part 2, line 13, Credit for foreign gift taxes"));
+        }
+        if (page == 2)
+            QCOMPARE(h.edit("edtL5")->accessibleName(),
+                     QStringLiteral("Schedule A, Part 1, item 1, column D, Donor\u2019s adjusted basis of gift"));
         QCOMPARE(TreeOf(w)->accessibleName(), QStringLiteral("Pages of the return"));
         QCOMPARE(ButtonOf(w, "cbtnSave")->accessibleName(), QStringLiteral("Save"));
         if (page == 1) {
@@ -159,9 +185,9 @@ private slots:
                 return QString();
             };
             QCOMPARE(nameOf(tessel::lines::Page1::PreparerDate),
-                     QStringLiteral("Date of the preparer\u2019s signature"));
+                     QStringLiteral("Paid preparer, Date of the preparer\u2019s signature"));
             QCOMPARE(nameOf(tessel::lines::Page1::Line18ConsentDate),
-                     QStringLiteral("Line 18, Date of the consenting spouse\u2019s signature"));
+                     QStringLiteral("Part 1, line 18, Date of the consenting spouse\u2019s signature"));
         }
         // A screen reader meets each toolbar command once: the caption under
         // an icon is not a second button.
@@ -187,6 +213,83 @@ private slots:
         QVERIFY(buttons.contains(QStringLiteral("Save")));
     }
 
+    // Every field of every page is announced in one pattern: the line's place
+    // in the form's words, then the page's words for it ("Part 2, line 13,
+    // Credit for foreign gift taxes"; "Schedule A, Part 1, item 1, column D,
+    // Donor's adjusted basis of gift"). Every button of the window and of the
+    // Returns view has a name, and no name carries a menu's "&" marker.
+    void accessibleNamesFollowOnePattern_data() { everyPageLoads_data(); }
+
+    void accessibleNamesFollowOnePattern() {
+        QFETCH(int, page);
+        WindowHarness h;
+        h.window = std::make_unique<MainWindow>(h.fakes.services());
+        tessel::app::WindowFiles* files = tessel::app::InstallFileCommands(*h.window, {h.dialogs, h.shell});
+        tessel::app::ReturnsView* returns = tessel::app::InstallReturnsView(*h.window, *files);
+        h.window->FormCreate({});
+        tessel::test::UsePageLayouts(*h.window, realPages());
+        MainWindow& w = h.show();
+        w.ShowPageTag(page * 100 + (page >= 6 && page <= 11 ? 1 : 0));
+        const int copy = w.document().copy();
+        static const QRegularExpression mnemonic(QStringLiteral("&\\S"));
+        int fields = 0;
+        for (const auto& c : w.pageView().page().controls) {
+            int line = -1;
+            if (c.cls == ControlClass::Edit && c.tag / 1000 >= 1 && c.tag / 1000 <= 6) line = c.tag % 1000;
+            if (c.cls == ControlClass::CheckBox) line = tessel::app::CheckBoxLine(c.tag);
+            if (c.cls == ControlClass::Memo) line = c.tag;
+            if (line < 0) continue;
+            ++fields;
+            const QString name = QAccessible::queryAccessibleInterface(c.widget)->text(QAccessible::Name);
+            const tessel::LineAddress at{page, copy, line};
+            QString place = QString::fromStdString(tessel::LinePlace(at));
+            if (place == QString::fromStdString(tessel::PlaceName(page, copy))) {
+                // Only the program's own strip above page 1 (client name, file
+                // name) stands on no line of the form: its words alone.
+                QVERIFY2(page == 1 && !name.isEmpty() && !name.contains(QLatin1String("Form 709")),
+                         qPrintable(QStringLiteral("line %1 (%2) has no place of its own").arg(line).arg(name)));
+                continue;
+            }
+            if (page == 1) place.remove(QRegularExpression(QStringLiteral("^Form 709 page 1, ")));
+            place[0] = place[0].toUpper();
+            QVERIFY2(name.startsWith(place + QStringLiteral(", ")) && name.size() > place.size() + 2,
+                     qPrintable(QStringLiteral("line %1: \"%2\" is not \"%3, <the form's words>\"").arg(line).arg(name, place)));
+            QVERIFY2(!mnemonic.match(name).hasMatch(), qPrintable(name));
+        }
+        QVERIFY(fields > 0);
+
+        returns->show();
+        // The filter's clear button shows once there is something to clear.
+        auto* filter = returns->findChild<QLineEdit*>(QStringLiteral("returnsFilter"));
+        QVERIFY(filter);
+        QTest::keyClicks(filter, QStringLiteral("smith"));
+        const QList<QAbstractButton*> clear = filter->findChildren<QAbstractButton*>();
+        QVERIFY(!clear.isEmpty());
+        for (QAbstractButton* b : clear)
+            QCOMPARE(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name),
+                     QStringLiteral("Clear the filter"));
+        for (QWidget* top : {static_cast<QWidget*>(&w), static_cast<QWidget*>(returns)}) {
+            QList<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(top)};
+            while (!todo.isEmpty()) {
+                QAccessibleInterface* a = todo.takeLast();
+                if (!a || a->state().invisible) continue;
+                const QString name = a->text(QAccessible::Name);
+                const QString who = a->object() ? a->object()->objectName() + " " + a->object()->metaObject()->className()
+                                                : QString();
+                if (a->role() == QAccessible::Button || a->role() == QAccessible::PushButton)
+                    QVERIFY2(!name.trimmed().isEmpty(), qPrintable(who + " has no name"));
+                QVERIFY2(!mnemonic.match(name).hasMatch(), qPrintable(who + ": " + name));
+                for (int i = 0; i < a->childCount(); ++i) todo << a->child(i);
+            }
+        }
+        // The menus too, as a screen reader reads them.
+        for (QAction* a : w.findChildren<QAction*>()) {
+            if (a->text().isEmpty() || a->isSeparator()) continue;
+            const QString shown = QString(a->text()).replace(QStringLiteral("&&"), QString());
+            QVERIFY2(shown.count(QLatin1Char('&')) <= 1, qPrintable(a->objectName() + ": " + a->text()));
+        }
+    }
+
     // Tab walks each page in the form's reading order: down the page, and
     // left to right along a row.
     void tabOrderFollowsReadingOrder_data() { everyPageLoads_data(); }
@@ -198,13 +301,7 @@ private slots:
         w.ShowPageTag(page * 100);
         const QList<QWidget*> fields = reachable(w);
         QVERIFY(!fields.isEmpty());
-        // The chain as Tab follows it, from the first field back round to it.
-        QList<QWidget*> chain;
-        QWidget* at = fields.first();
-        do {
-            if (fields.contains(at) && !chain.contains(at)) chain << at;
-            at = at->nextInFocusChain();
-        } while (at && at != fields.first());
+        const QList<QWidget*> chain = tabChain(fields);
         QCOMPARE(chain.size(), fields.size());
         auto rect = [&w](QWidget* c) { return QRect(c->mapTo(w.pageView().panel(), QPoint(0, 0)), c->size()); };
         for (qsizetype i = 1; i < chain.size(); ++i) {
@@ -218,6 +315,54 @@ private slots:
             else
                 QVERIFY2(b.center().y() > a.center().y(), qPrintable(where + ": goes back up the page"));
         }
+    }
+
+    // Along a row of a table (a gift of Schedule A, in every Part and in the
+    // spouse's lists, a row of Schedules B, C and D, of the worksheet) Tab
+    // goes through the columns the preparer can enter in the form's order,
+    // A to H (the split gift box after F), and leaves the row only when it
+    // is done, on every page and continuation page.
+    void tabGoesAlongEachRowInTheFormsOrder_data() { everyPageLoads_data(); }
+
+    void tabGoesAlongEachRowInTheFormsOrder() {
+        QFETCH(int, page);
+        WindowHarness h;
+        MainWindow& w = showRealPages(h);
+        w.ShowPageTag(page * 100);
+        const QList<QWidget*> fields = reachable(w);
+        const QList<QWidget*> chain = tabChain(fields);
+        QCOMPARE(chain.size(), fields.size());
+        // The row and the column's place in the form's order, from the name.
+        static const QRegularExpression cellName(
+            QStringLiteral("^(.*?, (?:item|row) [^,]+), (?:column ([A-N])|(split gift mark))"));
+        struct Cell {
+            QString row;
+            double column = 0;
+        };
+        const auto cellOf = [](QWidget* c) -> std::optional<Cell> {
+            const QRegularExpressionMatch m = cellName.match(c->accessibleName());
+            if (!m.hasMatch()) return std::nullopt;
+            const double column = m.captured(3).isEmpty() ? m.captured(2).at(0).unicode() - 'A' : 'F' - 'A' + 0.5;
+            return Cell{m.captured(1), column};
+        };
+        QSet<QString> done;
+        std::optional<Cell> last;
+        int rows = 0;
+        for (QWidget* c : chain) {
+            const std::optional<Cell> cell = cellOf(c);
+            if (last && (!cell || cell->row != last->row)) done.insert(last->row);
+            if (cell) {
+                QVERIFY2(!done.contains(cell->row), qPrintable(c->accessibleName() + ": Tab comes back to a row left"));
+                // (The Yes and No boxes of Schedule C share column C.)
+                if (last && last->row == cell->row)
+                    QVERIFY2(cell->column >= last->column,
+                             qPrintable(c->accessibleName() + ": after column " + QChar('A' + int(last->column))));
+                else
+                    ++rows;
+            }
+            last = cell;
+        }
+        if (page != 1) QVERIFY2(rows > 0, "the page has rows");
     }
 
     // The first window shows the whole width of the form beside the tree on
@@ -365,6 +510,172 @@ private slots:
         h.typeAndTab(f, typed);
         QCOMPARE(f->text(), shown);
         QCOMPARE(QString::fromStdString(w.document().store().Text(page, 0, line)), shown);
+    }
+
+    // Text that is no amount (or no date, on a date line) opens no window: it
+    // stays as typed, is kept in the return and saved, and its field is
+    // marked and says why, as the status bar does; the review lists it.
+    void anEntryThatIsNoAmountIsKeptAndMarked_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("finding");  // the review's finding at the line
+        QTest::newRow("basis, a date") << 2 << "edtL5" << "12/10/2019"
+                                       << "Schedule A, Part 1, item 1, column D: '12/10/2019' is not an amount; "
+                                          "it counts as 0"
+                                       << "amount-unparsable";
+        QTest::newRow("value, words") << 2 << "edtL7" << "about 5000"
+                                      << "Schedule A, Part 1, item 1, column F: 'about 5000' is not an amount; "
+                                         "it counts as 0"
+                                      << "amount-unparsable";
+        QTest::newRow("page 1, line 13") << 1 << "edtL39" << "n/a"
+                                         << "Form 709 page 1, Part 2, line 13: 'n/a' is not an amount; it counts as 0"
+                                         << "amount-unparsable";
+        QTest::newRow("Part 3 continuation, basis")
+            << 10 << "edtL5" << "12/10/2019"
+            << "Schedule A, Part 3 continuation, page 1, item 1, column D: '12/10/2019' is not an amount; it "
+               "counts as 0"
+            << "amount-unparsable";
+        QTest::newRow("date of gift") << 2 << "edtL6" << "Spring 2019"
+                                      << "Schedule A, Part 1, item 1, column E: 'Spring 2019' is not a date; it "
+                                         "prints as typed"
+                                      << "date-not-a-date";
+    }
+
+    void anEntryThatIsNoAmountIsKeptAndMarked() {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        QFETCH(QString, finding);
+        WindowHarness h;
+        h.window = std::make_unique<MainWindow>(h.fakes.services());
+        tessel::app::InstallFileCommands(*h.window, {h.dialogs, h.shell});
+        tessel::app::InstallReviewPane(*h.window);
+        h.window->FormCreate({});
+        tessel::test::UsePageLayouts(*h.window, realPages());
+        MainWindow& w = h.show();
+        w.ShowPageTag(page * 100);
+        QLineEdit* f = h.edit(qPrintable(field));
+        QVERIFY(f);
+        const int line = field.mid(4).toInt();
+
+        h.typeAndTab(f, typed);
+        QVERIFY2(h.reports.empty(), "no message box");
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QApplication::focusWidget() != f);
+        QCOMPARE(f->text(), typed);
+        QCOMPARE(QString::fromStdString(w.document().store().Text(page, 0, line)), typed);
+        // Marked in a way that shows without colour and that a screen reader says.
+        QVERIFY(f->property(tessel::app::kEntryProblemProperty).toBool());
+        auto* sign = f->findChild<QAction*>(QString::fromLatin1(tessel::app::kEntryProblemSign));
+        QVERIFY(sign && sign->isVisible() && !sign->icon().isNull());
+        QCOMPARE(f->toolTip(), said);
+        QCOMPARE(f->accessibleDescription(), said);
+        QCOMPARE(w.statusBar()->currentMessage(), said);
+        const auto& findings = w.document().findings();
+        QVERIFY2(std::any_of(findings.begin(), findings.end(),
+                             [&](const tessel::Finding& x) {
+                                 return x.id == finding.toStdString() && x.page == page && x.line == line;
+                             }),
+                 "the review lists it");
+
+        // Saved as typed.
+        const QString path = h.dir.filePath(QStringLiteral("typo.rf9"));
+        w.document().saveTo(path.toStdString());
+        tessel::TAnswer read;
+        QVERIFY(tessel::ReadClientFileAt(path.toStdString(), read, "typo.rf9"));
+        QCOMPARE(QString::fromStdString(read.Text(page, 0, line)), typed);
+
+        // Shown again (another page and back) without a message, still marked.
+        w.ShowPageTag(page == 1 ? 200 : 100);
+        w.ShowPageTag(page * 100);
+        f = h.edit(qPrintable(field));
+        QCOMPARE(f->text(), typed);
+        QCOMPARE(f->toolTip(), said);
+        QVERIFY(h.reports.empty());
+
+        // Put right: the mark and the word in the status bar go.
+        h.typeAndTab(f, page == 2 && line == 6 ? QStringLiteral("6/1/2019") : QStringLiteral("1200"));
+        QVERIFY(!f->property(tessel::app::kEntryProblemProperty).toBool());
+        sign = f->findChild<QAction*>(QString::fromLatin1(tessel::app::kEntryProblemSign));
+        QVERIFY(!sign || !sign->isVisible());
+        QCOMPARE(f->toolTip(), QString());
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+        QVERIFY(h.reports.empty());
+    }
+
+    // A return read with such entries opens without a message and shows them marked.
+    void aReturnWithEntriesThatAreNoAmountsOpensQuietly() {
+        WindowHarness h;
+        const QString path = h.dir.filePath(QStringLiteral("junk.rf9"));
+        {
+            tessel::TAnswer store;
+            store.SetText(2, 0, 5, "12/10/2019");
+            store.SetText(2, 0, 7, "five thousand");
+            store.SetText(1, 0, 39, "   ");
+            tessel::SaveClientFileAtomically(std::filesystem::path(path.toStdString()), store);
+        }
+        MainWindow& w = showRealPages(h, {path});
+        QCOMPARE(w.document().page(), 1);
+        QVERIFY(!h.edit("edtL39")->property(tessel::app::kEntryProblemProperty).toBool());
+        w.ShowPageTag(200);
+        QVERIFY(h.reports.empty());
+        QCOMPARE(h.edit("edtL5")->text(), QStringLiteral("12/10/2019"));
+        QCOMPARE(h.edit("edtL7")->text(), QStringLiteral("five thousand"));
+        QVERIFY(h.edit("edtL5")->property(tessel::app::kEntryProblemProperty).toBool());
+        QVERIFY(h.edit("edtL7")->property(tessel::app::kEntryProblemProperty).toBool());
+        QVERIFY(!h.edit("edtL12")->property(tessel::app::kEntryProblemProperty).toBool());
+        // Entering a marked field says why in the status bar.
+        h.focus(h.edit("edtL7"));
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Schedule A, Part 1, item 1, column F: 'five thousand' is not an amount; it counts as 0"));
+    }
+
+    // F1 opens the help on the page and the line in focus.
+    void f1OpensTheHelpOnTheLineInFocus_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("opened");  // the end of the address the desktop is asked to open
+        QTest::newRow("page 1, Part 2, line 13")
+            << 100 << tessel::lines::Page1::Part2Line13.line << "help/basic_info/lines.htm#page1-part2";
+        QTest::newRow("Schedule A, Part 3, item 1, column D")
+            << 200 << tessel::lines::Page2Gifts(3, false).a(0) + tessel::lines::Page2Gifts(3, false).d
+            << "help/basic_info/lines.htm#scheduleA-part3";
+        QTest::newRow("Schedule D, Part 1, spouse's row 1, column C")
+            << 400 << tessel::lines::ScheduleDPart1Rows(true).C(0) << "help/basic_info/lines.htm#scheduleD-part1";
+        QTest::newRow("Prior Gifts Worksheet, column B")
+            << 1900 << tessel::lines::Page19::OpeningGifts.line << "help/basic_info/worksheet.htm#column-b";
+    }
+
+    void f1OpensTheHelpOnTheLineInFocus() {
+        QFETCH(int, tag);
+        QFETCH(int, line);
+        QFETCH(QString, opened);
+        WindowHarness h;
+        MainWindow& w = showRealPages(h);
+        w.ShowPageTag(tag);
+        QWidget* field = nullptr;
+        for (const auto& c : w.pageView().page().controls)
+            if ((c.cls == ControlClass::Edit && tessel::app::FieldLine(c.tag) == line) ||
+                (c.cls == ControlClass::CheckBox && tessel::app::CheckBoxLine(c.tag) == line))
+                field = c.widget;
+        QVERIFY(field);
+        h.focus(field);
+        const size_t before = h.shell->calls.size();
+        QTest::keyClick(field, Qt::Key_F1);
+        QCOMPARE(h.shell->calls.size(), before + 1);
+        const QString target = QString::fromStdString(h.shell->calls.back().target);
+        QVERIFY2(target.endsWith(opened), qPrintable(target));
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        // Without a field in focus, the page's own help.
+        w.pageView().panel()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(w.pageView().panel(), Qt::Key_F1);
+        QCOMPARE(h.shell->calls.size(), before + 2);
+        QVERIFY(!QString::fromStdString(h.shell->calls.back().target).endsWith(opened));
     }
 
     // A return opened from the command line shows page 1 as the settled
