@@ -115,7 +115,7 @@ std::string json(const std::vector<ReturnListing>& rows, const std::vector<size_
 int ListCommand(const Args& args) {
     std::vector<std::string> named;
     enum class Format { Text, Json, Csv } format = Format::Text;
-    int jobs = DefaultJobs();
+    JobsOption jobsOption;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--json" || a == "--csv") {
@@ -124,7 +124,7 @@ int ListCommand(const Args& args) {
                 return usageError("--json and --csv exclude each other");
             format = f;
         } else if (a == "--jobs") {
-            if (const std::string wrong = ReadJobs(args, i, jobs); !wrong.empty()) return usageError(wrong);
+            if (const std::string wrong = ReadJobs(args, i, jobsOption); !wrong.empty()) return usageError(wrong);
         } else if (a == "-h" || a == "--help") {
             std::cout << kUsage;
             return 0;
@@ -135,7 +135,7 @@ int ListCommand(const Args& args) {
         }
     }
     if (named.empty()) return usageError("no folder given");
-    jobs = CappedJobs("list", jobs, "reading");
+    const int jobs = CappedJobs("list", jobsOption, "reading");
 
     bool failed = false;
     std::vector<std::string> files;
