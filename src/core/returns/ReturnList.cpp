@@ -221,17 +221,41 @@ std::string plural(int n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+}  // namespace
+
+bool IsPlainNumber(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    // Digits, grouped by commas or not, and a fraction.
+    bool digits = false;
+    for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || (digits && text[i] == ',')); ++i)
+        digits = digits || text[i] != ',';
+    if (!digits || text[i - 1] == ',') return false;
+    if (i < text.size() && text[i] == '.') {
+        const size_t fraction = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == fraction) return false;
+    }
+    return i == text.size();
+}
+
+std::string CsvCell(std::string_view text) {
+    std::string cell;
+    // A spreadsheet runs a cell that begins with one of these as a formula
+    // (or, after a tab or CR it drops, as the formula behind it); an
+    // apostrophe makes it text, and the spreadsheet shows it without one.
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos &&
+        !IsPlainNumber(text))
+        cell = "'";
+    cell += text;
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : cell) {
         if (c == '"') out.push_back('"');
         out.push_back(c);
     }
     return out + "\"";
 }
-
-}  // namespace
 
 const char* ReturnColumnTitle(ReturnColumn column) {
     return kTitles[static_cast<int>(column)];
@@ -292,11 +316,11 @@ std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, Retur
 std::string ReturnsCsv(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order,
                        const std::string& lineEnd) {
     std::string out;
-    for (int c = 0; c < kReturnColumns; ++c) out += (c ? "," : "") + csvField(kTitles[c]);
+    for (int c = 0; c < kReturnColumns; ++c) out += (c ? "," : "") + CsvCell(kTitles[c]);
     out += lineEnd;
     for (const size_t i : order) {
         for (int c = 0; c < kReturnColumns; ++c)
-            out += (c ? "," : "") + csvField(ReturnCell(rows, i, static_cast<ReturnColumn>(c)));
+            out += (c ? "," : "") + CsvCell(ReturnCell(rows, i, static_cast<ReturnColumn>(c)));
         out += lineEnd;
     }
     return out;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "returns/Couples.h"
@@ -110,7 +111,16 @@ bool IsAmountColumn(ReturnColumn column);
 // not be read.
 std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, ReturnColumn column);
 
-// The rows in the order given as comma-separated values (RFC 4180), with a
+// Whether `text` is a number and nothing else: a sign, digits (grouped by
+// commas or not) and a decimal fraction.
+bool IsPlainNumber(std::string_view text);
+// One cell of comma-separated values (RFC 4180). A cell that a spreadsheet
+// would take for a formula (it begins with "=", "+", "-", "@", a tab or a
+// carriage return, and is no plain number) is written with an apostrophe
+// before it, so that it shows as text and never runs.
+std::string CsvCell(std::string_view text);
+
+// The rows in the order given as comma-separated values (CsvCell), with a
 // heading line; lines end in CR LF, as spreadsheets expect, unless another
 // end is given.
 std::string ReturnsCsv(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order,
