@@ -46,6 +46,11 @@ ReturnsModel::ReturnsModel(QObject* parent) : QAbstractTableModel(parent) {
     connect(&settle_, &QTimer::timeout, this, &ReturnsModel::rescan);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
+    // Often enough that a couple shows paired while the folder loads, seldom
+    // enough that the rows coming in are not paired one by one.
+    pairing_.setSingleShot(true);
+    pairing_.setInterval(100);
+    connect(&pairing_, &QTimer::timeout, this, &ReturnsModel::pairCouples);
 }
 
 ReturnsModel::~ReturnsModel() {
@@ -61,6 +66,9 @@ void ReturnsModel::setFolder(const QString& folder, const ReviewOptions& review)
     ++generation_;
     beginResetModel();
     rows_.clear();
+    rowOfPath_.clear();
+    pairKeys_.clear();
+    pairing_.stop();
     endResetModel();
     if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
     if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
@@ -81,18 +89,23 @@ void ReturnsModel::rescan() {
         return;
     }
     const std::set<std::string> present(files.begin(), files.end());
+    bool removed = false;
     for (int row = static_cast<int>(rows_.size()) - 1; row >= 0; --row) {
         if (present.count(rows_[static_cast<size_t>(row)].path)) continue;
-        long spouse = rows_[static_cast<size_t>(row)].spouseRow;
+        // The returns left behind that could pair with it may be the couple
+        // of another now.
         unpair(row);
+        pairKeys_.insert(CoupleKey(rows_[static_cast<size_t>(row)]));
         beginRemoveRows({}, row, row);
         rows_.erase(rows_.begin() + row);
         for (ReturnListing& r : rows_)
             if (r.spouseRow > row) --r.spouseRow;
         endRemoveRows();
-        // The spouse's return left behind may be the couple of another.
-        if (spouse > row) --spouse;
-        if (spouse >= 0) pair(static_cast<int>(spouse));
+        removed = true;
+    }
+    if (removed) {
+        reindex();
+        pairCouples();
     }
     std::vector<std::string> changed;
     for (const std::string& path : files) {
@@ -155,60 +168,54 @@ void ReturnsModel::arrived(quint64 generation, std::shared_ptr<ReturnListing> li
         row = static_cast<int>(rows_.size());
         beginInsertRows({}, row, row);
         rows_.push_back(std::move(*listing));
+        rowOfPath_[rows_.back().path] = row;
         endInsertRows();
-        watcher_.addPath(qs(rows_.back().path));
-        pair(row);
+        pairLater(row);
     } else {
         unpair(row);
+        pairKeys_.insert(CoupleKey(rows_[static_cast<size_t>(row)]));
         rows_[static_cast<size_t>(row)] = std::move(*listing);
         changedRow(row);
-        pair(row);
+        pairLater(row);
     }
     emit progress(done_, total_);
     if (pending_ == 0) {
         for (std::thread& t : workers_) t.join();
         workers_.clear();
+        pairCouples();
         emit loaded();
     }
 }
 
 int ReturnsModel::rowOf(const std::string& path) const {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].path == path) return static_cast<int>(i);
-    return -1;
+    const auto found = rowOfPath_.find(path);
+    return found == rowOfPath_.end() ? -1 : found->second;
 }
 
-void ReturnsModel::pair(int row) {
-    // The rows that could be a couple with this one are paired again as a
-    // group, in the order of their file names, so that the rows pair as
-    // `list` pairs them whatever the order they were read in.
-    const ReturnListing& r = rows_[static_cast<size_t>(row)];
-    if (!r.read || r.couple.ssn.empty()) return;
-    const std::string ssn = r.couple.ssn, spouseSsn = r.couple.spouseSsn;
-    std::vector<int> group;
-    for (size_t j = 0; j < rows_.size(); ++j) {
-        const CoupleFacts& f = rows_[j].couple;
-        if (rows_[j].read && !f.ssn.empty() &&
-            (f.ssn == ssn || f.ssn == spouseSsn || f.spouseSsn == ssn ||
-             (!spouseSsn.empty() && f.spouseSsn == spouseSsn)))
-            group.push_back(static_cast<int>(j));
-    }
-    std::sort(group.begin(), group.end(), [this](int a, int b) {
-        return rows_[static_cast<size_t>(a)].path < rows_[static_cast<size_t>(b)].path;
-    });
-    std::vector<const CoupleFacts*> facts;
-    for (const int j : group) {
-        unpair(j);
-        facts.push_back(&rows_[static_cast<size_t>(j)].couple);
-    }
-    for (const auto& [x, y] : FindCouples(facts)) {
-        const int a = group[x], b = group[y];
-        CompareCoupleRows(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
-        rows_[static_cast<size_t>(a)].spouseRow = b;
-        rows_[static_cast<size_t>(b)].spouseRow = a;
-        changedRow(a);
-        changedRow(b);
-    }
+void ReturnsModel::reindex() {
+    rowOfPath_.clear();
+    for (size_t i = 0; i < rows_.size(); ++i) rowOfPath_[rows_[i].path] = static_cast<int>(i);
+}
+
+void ReturnsModel::pairLater(int row) {
+    const std::string key = CoupleKey(rows_[static_cast<size_t>(row)]);
+    if (!key.empty()) pairKeys_.insert(key);
+    if (!pairing_.isActive()) pairing_.start();
+}
+
+void ReturnsModel::pairCouples() {
+    pairing_.stop();
+    watch();
+    pairKeys_.erase(std::string());
+    if (pairKeys_.empty()) return;
+    // The rows of the keys marked, in the order of their file names, so that
+    // the rows pair as `list` pairs them whatever the order they came in.
+    std::vector<size_t> members;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (pairKeys_.count(CoupleKey(rows_[i]))) members.push_back(i);
+    pairKeys_.clear();
+    std::sort(members.begin(), members.end(), [this](size_t a, size_t b) { return rows_[a].path < rows_[b].path; });
+    for (const size_t row : PairCoupleRows(rows_, members)) changedRow(static_cast<int>(row));
 }
 
 void ReturnsModel::unpair(int row) {
@@ -251,6 +258,9 @@ QVariant ReturnsModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:
             if (column == ReturnColumn::Review) return findingsText(r, false);
             if (column == ReturnColumn::Spouse && r.coupleDisagrees) return findingsText(r, true);
+            if (column == ReturnColumn::Spouse && !r.spouseCandidates.empty())
+                return QStringLiteral("More than one return of the folder could be this couple's other return; "
+                                      "none is compared until one is left.");
             if (column == ReturnColumn::Spouse && r.spouseRow >= 0)
                 return QStringLiteral("The spouse's return, %1, agrees with this one.")
                     .arg(qs(rows_[static_cast<size_t>(r.spouseRow)].name));

@@ -12,7 +12,10 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "print/PrtSend.h"
@@ -66,8 +69,14 @@ private:
     void load(const std::vector<std::string>& paths);
     void arrived(quint64 generation, std::shared_ptr<ReturnListing> listing);
     int rowOf(const std::string& path) const;
-    // Pairs the row with its spouse's row, when there is one, and compares them.
-    void pair(int row);
+    void reindex();
+    // The row's couple is worked out again soon (pairCouples), with every
+    // row that could pair with it.
+    void pairLater(int row);
+    // Pairs the rows of every couple key marked since the last time, in one
+    // pass over the rows: a row that comes in costs the same however many
+    // rows share its SSN.
+    void pairCouples();
     void unpair(int row);
     void changedRow(int row);
     void watch();
@@ -77,6 +86,9 @@ private:
     std::vector<ReturnListing> rows_;
     QFileSystemWatcher watcher_;
     QTimer settle_;  // gathers the watcher's bursts of changes into one rescan
+    QTimer pairing_;  // gathers the rows that came in into one pairing
+    std::unordered_map<std::string, int> rowOfPath_;
+    std::set<std::string> pairKeys_;  // the couple keys to pair again
     quint64 generation_ = 0;
     int pending_ = 0;
     int total_ = 0;

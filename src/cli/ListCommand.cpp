@@ -100,6 +100,7 @@ std::string json(const std::vector<ReturnListing>& rows, const std::vector<size_
                (r.spouseRow >= 0 ? JsonString(rows[static_cast<size_t>(r.spouseRow)].path)
                                  : std::string("null")) +
                ", \"coupleDisagrees\": " + (r.coupleDisagrees ? "true" : "false") +
+               field("spouseCandidates", r.spouseCandidates) +
                field("totalGifts", r.totalGifts) + field("taxableGifts", r.taxableGifts) +
                field("giftTax", r.giftTax) + field("gstTax", r.gstTax) + field("balanceDue", r.balanceDue) +
                field("refund", r.refund) + ", \"errors\": " + std::to_string(r.errors) +

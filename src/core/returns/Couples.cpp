@@ -414,21 +414,27 @@ CoupleFacts CoupleFactsOf(const TAnswer& settled) {
 }
 
 bool IsCouple(const CoupleFacts& a, const CoupleFacts& b) {
-    return !a.ssn.empty() && !b.ssn.empty() && a.ssn == b.spouseSsn && b.ssn == a.spouseSsn &&
+    // Two returns of one donor are never a couple, nor is a return that
+    // names its own donor as the spouse with a copy of itself.
+    return !a.ssn.empty() && !b.ssn.empty() && a.ssn != b.ssn && a.ssn == b.spouseSsn && b.ssn == a.spouseSsn &&
            (a.consents || b.consents);
 }
 
 std::vector<std::pair<size_t, size_t>> FindCouples(const std::vector<const CoupleFacts*>& returns) {
-    std::vector<std::pair<size_t, size_t>> out;
-    std::vector<bool> paired(returns.size());
+    std::vector<std::vector<size_t>> candidates(returns.size());
     for (size_t i = 0; i < returns.size(); ++i) {
-        if (paired[i] || !returns[i] || returns[i]->spouseSsn.empty()) continue;
+        if (!returns[i] || returns[i]->spouseSsn.empty()) continue;
         for (size_t j = i + 1; j < returns.size(); ++j) {
-            if (paired[j] || !returns[j] || !IsCouple(*returns[i], *returns[j])) continue;
-            out.emplace_back(i, j);
-            paired[i] = paired[j] = true;
-            break;
+            if (!returns[j] || !IsCouple(*returns[i], *returns[j])) continue;
+            candidates[i].push_back(j);
+            candidates[j].push_back(i);
         }
+    }
+    std::vector<std::pair<size_t, size_t>> out;
+    for (size_t i = 0; i < returns.size(); ++i) {
+        if (candidates[i].size() != 1) continue;
+        const size_t j = candidates[i].front();
+        if (j > i && candidates[j].size() == 1) out.emplace_back(i, j);
     }
     return out;
 }
