@@ -186,6 +186,7 @@ public:
         elections(2, AttachmentKind::Election2632bOut, "disclosure-2632b");
         dsue();
         placeholders();
+        attachmentWords();
     }
 
 private:
@@ -470,6 +471,35 @@ private:
                     ") still holds a placeholder in brackets, such as " + inQuotes(first) +
                     ". Replace each with what it asks for.",
                 kAttachmentPage, 0, AttachmentLine(static_cast<int>(k)));
+        }
+    }
+
+    // What an attachment says that this program cannot follow is kept as
+    // written, and said here: a kind word it does not know, an item that is
+    // no gift of Schedule A.
+    void attachmentWords() {
+        for (size_t k = 0; k < attachments_.size(); ++k) {
+            const Attachment& a = attachments_[k];
+            const int line = AttachmentLine(static_cast<int>(k));
+            const std::string which = "Attachment " + std::to_string(k + 1) + " (" + inQuotes(a.title) + ")";
+            if (!a.kindWord.empty())
+                add(Severity::Warning, "attachment-kind-unknown",
+                    which + " has the kind " + inQuotes(a.kindWord) +
+                        ", which this program does not know; it is kept as written and counts as Other. Choose "
+                        "its kind on the Attachments page.",
+                    kAttachmentPage, 0, line);
+            for (const AttachmentItem& id : a.items) {
+                const bool known = std::any_of(items_.begin(), items_.end(), [&](const Item& g) { return g.id == id; });
+                if (known) continue;
+                add(Severity::Warning, "attachment-item-unknown",
+                    which + " names " +
+                        (id.part == 0 ? inQuotes(id.number) + ", which is not written as an item (Part, S for the "
+                                                              "spouse\xE2\x80\x99s list, a colon and the item "
+                                                              "number: 1:3, 3S:1)"
+                                      : AttachmentItemName(id) + ", which is no gift of the return") +
+                        ". It is kept as written; correct or remove it on the Attachments page.",
+                    kAttachmentPage, 0, line + 2);
+            }
         }
     }
 
