@@ -273,6 +273,28 @@ TEST(Disclosure, CashAndTuitionProgramsNeedNoBasisAndNoCusip) {
     EXPECT_EQ(found[0].id, "disclosure-cusip");
 }
 
+// The fixes add their skeletons after the attachments the return holds and
+// leave those as they were: items that name no gift, a kind word in another
+// case or unknown, a text with CR LF.
+TEST(Disclosure, FixesLeaveTheAttachmentsTheyDoNotAdd) {
+    TAnswer s;
+    base().gift(Part1, Donor, "Jo Lee; son; 500 shares of Acme Corp.", 10000, "3/1/2019")(s);
+    WriteAttachments(s, {{AttachmentKind::Other, "Note", {{1, false, "7"}, {1, false, "8a"}, {0, false, "4:1"}},
+                          "first\r\nsecond \r", "appraisal-2"},
+                         {AttachmentKind::Trust, "Terms", {}, "Terms"}});
+    s.SetText(kAttachmentPage, 0, AttachmentLine(1), "Trust");
+    const std::vector<Attachment> before = ReadAttachments(s);
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    ASSERT_FALSE(FixReturn(s).empty());
+    const std::vector<Attachment> after = ReadAttachments(s);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(s.Text(kAttachmentPage, 0, AttachmentLine(0) + 2), "1:7, 1:8a, 4:1");
+    EXPECT_EQ(after[2].kind, AttachmentKind::Valuation);
+}
+
 // What an attachment says that the program cannot follow is kept and said:
 // items that name no gift, a token that is no item, a kind word it does not
 // know; a kind word in capitals is its kind.
