@@ -9,8 +9,12 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
 #include "app/Main.h"
 #include "app/ReviewPane.h"
 #include "files/ClientFile.h"
@@ -61,12 +65,13 @@ struct Window {
     tessel::platform::FakeServices fakes{dir.path()};
     tessel::app::MainWindow window{fakes.services()};
 
-    explicit Window(bool reviewPane = false) {
+    explicit Window(bool reviewPane = false, const std::function<void(tessel::TAnswer&)>& more = {}) {
         if (reviewPane) tessel::app::InstallReviewPane(window);
         window.FormCreate({});
         if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN))) {
             auto sample = std::make_unique<tessel::TAnswer>();
             tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, *sample, "sample.rf9");
+            if (more) more(*sample);
             // The overrides the review's per-person fixes make, as most real
             // returns carry them: the number of donees (page 1, line 10) and
             // the annual exclusions (Schedule A, Part 4, line 2).
@@ -125,6 +130,36 @@ void BM_FieldExit(benchmark::State& state) {
                    " fields");
 }
 BENCHMARK(BM_FieldExit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same with 30 MB of attachments (60 of them, 7,500 text lines of 4 KB
+// together), each naming every gift of the sample: the attachments are read
+// once for the review, however many gifts they name.
+void BM_FieldExitWithLargeAttachments(benchmark::State& state) {
+    Window w(true, [](tessel::TAnswer& s) {
+        std::vector<tessel::AttachmentItem> items;
+        for (const tessel::Attachment& a : tessel::ReadAttachments(s))
+            for (const tessel::AttachmentItem& i : a.items) items.push_back(i);
+        for (const char* n : {"1", "2", "3", "4"}) items.push_back({1, false, n});
+        const std::string line(4096, 'x');
+        std::string text;
+        for (int l = 0; l < 125; ++l) text += (l ? "\n" : "") + line;
+        std::vector<tessel::Attachment> all(tessel::kMaxAttachments,
+                                            tessel::Attachment{tessel::AttachmentKind::Valuation, "Appraisal", items, text});
+        tessel::WriteAttachments(s, all);
+    });
+    QLineEdit* field = w.inputField();
+    if (!field) {
+        state.SkipWithError("no input field on the page");
+        return;
+    }
+    field->setFocus();
+    bool odd = false;
+    for (auto _ : state) {
+        w.enterAndLeave(field, odd);
+        odd = !odd;
+    }
+}
+BENCHMARK(BM_FieldExitWithLargeAttachments)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Leaving a field whose amount changed: the return settles, so totals that a
 // pass computes before the rows they sum take a second (or third) pass.

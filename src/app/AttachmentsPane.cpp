@@ -282,7 +282,11 @@ AttachmentsPane* InstallAttachmentsPane(MainWindow& window) {
     window.pageView().setOwnPageWidget(kAttachmentPage, pane);
     ReturnDocument& document = window.document();
     // Another return, a fix of the review or a recovery: the list follows.
-    QObject::connect(&document, &ReturnDocument::changed, pane, &AttachmentsPane::reload);
+    // While another page is on screen it waits for the page to be shown
+    // again: every edit is a change, and the attachments may be megabytes.
+    QObject::connect(&document, &ReturnDocument::changed, pane, [pane] {
+        if (pane->isVisible()) pane->reload();
+    });
     QObject::connect(&document, &ReturnDocument::pageChanged, pane, [pane](int page, int) {
         if (page == kAttachmentPage) pane->reload();
     });
