@@ -1,6 +1,7 @@
 #include "app/ReturnsModel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -49,7 +50,7 @@ ReturnsModel::ReturnsModel(QObject* parent) : QAbstractTableModel(parent) {
     // Often enough that a couple shows paired while the folder loads, seldom
     // enough that the rows coming in are not paired one by one.
     pairing_.setSingleShot(true);
-    pairing_.setInterval(100);
+    pairing_.setInterval(kPairingInterval);
     connect(&pairing_, &QTimer::timeout, this, &ReturnsModel::pairCouples);
 }
 
@@ -62,13 +63,21 @@ void ReturnsModel::setFolder(const QString& folder, const ReviewOptions& review)
     if (cancel_) cancel_->store(true);
     for (std::thread& t : workers_) t.join();
     workers_.clear();
+    {
+        const std::lock_guard lock(arrivedLock_);
+        arrived_.clear();  // of the folder before
+    }
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     ++generation_;
     beginResetModel();
     rows_.clear();
     rowOfPath_.clear();
     pairKeys_.clear();
+    sideRows_.clear();
+    keysShown_.clear();
+    unwatched_.clear();
     pairing_.stop();
+    pairing_.setInterval(kPairingInterval);
     endResetModel();
     if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
     if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
@@ -96,6 +105,7 @@ void ReturnsModel::rescan() {
         // of another now.
         unpair(row);
         pairKeys_.insert(CoupleKey(rows_[static_cast<size_t>(row)]));
+        count(rows_[static_cast<size_t>(row)], -1);
         beginRemoveRows({}, row, row);
         rows_.erase(rows_.begin() + row);
         for (ReturnListing& r : rows_)
@@ -147,37 +157,70 @@ void ReturnsModel::load(const std::vector<std::string>& paths) {
         ListReturns(
             paths, jobs, review,
             [this, generation](size_t, ReturnListing&& listing) {
-                auto shared = std::make_shared<ReturnListing>(std::move(listing));
-                QMetaObject::invokeMethod(
-                    this, [this, generation, shared] { arrived(generation, shared); }, Qt::QueuedConnection);
+                // The rows read gather here and the window takes them all
+                // at once, so that it has one call to make however fast they
+                // come, and the keys typed meanwhile are not kept waiting.
+                const std::lock_guard lock(arrivedLock_);
+                arrived_.emplace_back(generation, std::move(listing));
+                if (arrivedPosted_) return;
+                arrivedPosted_ = true;
+                QMetaObject::invokeMethod(this, [this] { takeArrived(); }, Qt::QueuedConnection);
             },
             cancel.get());
     });
 }
 
-void ReturnsModel::arrived(quint64 generation, std::shared_ptr<ReturnListing> listing) {
-    if (generation != generation_) return;
-    --pending_;
-    ++done_;
-    std::error_code ec;
-    const bool gone = !std::filesystem::exists(listing->path, ec);
-    int row = rowOf(listing->path);
-    if (gone) {
+void ReturnsModel::takeArrived() {
+    std::vector<std::pair<quint64, ReturnListing>> batch;
+    {
+        const std::lock_guard lock(arrivedLock_);
+        batch.swap(arrived_);
+        arrivedPosted_ = false;
+    }
+    std::vector<ReturnListing> added;
+    std::unordered_map<std::string, size_t> addedAt;
+    bool took = false;
+    for (auto& [generation, listing] : batch) {
+        if (generation != generation_) continue;
+        took = true;
+        --pending_;
+        ++done_;
+        std::error_code ec;
         // Removed while it was read: the next rescan takes its row away.
-    } else if (row < 0) {
-        row = static_cast<int>(rows_.size());
-        beginInsertRows({}, row, row);
-        rows_.push_back(std::move(*listing));
-        rowOfPath_[rows_.back().path] = row;
-        endInsertRows();
-        pairLater(row);
-    } else {
+        if (!std::filesystem::exists(listing.path, ec)) continue;
+        if (const auto again = addedAt.find(listing.path); again != addedAt.end()) {
+            added[again->second] = std::move(listing);
+            continue;
+        }
+        const int row = rowOf(listing.path);
+        if (row < 0) {
+            addedAt[listing.path] = added.size();
+            added.push_back(std::move(listing));
+            continue;
+        }
         unpair(row);
         pairKeys_.insert(CoupleKey(rows_[static_cast<size_t>(row)]));
-        rows_[static_cast<size_t>(row)] = std::move(*listing);
+        count(rows_[static_cast<size_t>(row)], -1);
+        rows_[static_cast<size_t>(row)] = std::move(listing);
+        count(rows_[static_cast<size_t>(row)], 1);
         changedRow(row);
         pairLater(row);
     }
+    if (!added.empty()) {
+        const int first = static_cast<int>(rows_.size());
+        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+        for (ReturnListing& r : added) {
+            rowOfPath_[r.path] = static_cast<int>(rows_.size());
+            rows_.push_back(std::move(r));
+        }
+        endInsertRows();
+        for (int row = first; row < static_cast<int>(rows_.size()); ++row) {
+            count(rows_[static_cast<size_t>(row)], 1);
+            unwatched_ << qs(rows_[static_cast<size_t>(row)].path);
+            pairLater(row);
+        }
+    }
+    if (!took) return;
     emit progress(done_, total_);
     if (pending_ == 0) {
         for (std::thread& t : workers_) t.join();
@@ -203,19 +246,48 @@ void ReturnsModel::pairLater(int row) {
     if (!pairing_.isActive()) pairing_.start();
 }
 
+void ReturnsModel::count(const ReturnListing& row, int by) {
+    if (CoupleKey(row).empty()) return;
+    const std::string side = row.couple.ssn + "|" + row.couple.spouseSsn;
+    if ((sideRows_[side] += by) <= 0) sideRows_.erase(side);
+}
+
 void ReturnsModel::pairCouples() {
     pairing_.stop();
-    watch();
-    pairKeys_.erase(std::string());
-    if (pairKeys_.empty()) return;
-    // The rows of the keys marked, in the order of their file names, so that
-    // the rows pair as `list` pairs them whatever the order they came in.
+    if (!unwatched_.isEmpty()) {
+        watcher_.addPaths(unwatched_);
+        unwatched_.clear();
+    }
+    // A key is paired again when both of its sides have rows (a donor's
+    // return and one that names the donor as its spouse), or when its rows
+    // show a pairing from before that may be gone. Copies of one return
+    // with no spouse's return beside them cost nothing here.
+    std::set<std::string> keys;
+    for (const std::string& key : pairKeys_) {
+        const size_t bar = key.find('|');
+        if (bar == std::string::npos) continue;
+        const std::string a = key.substr(0, bar), b = key.substr(bar + 1);
+        if ((sideRows_.count(a + "|" + b) && sideRows_.count(b + "|" + a)) || keysShown_.count(key))
+            keys.insert(key);
+    }
+    pairKeys_.clear();
+    if (keys.empty()) return;
+    QElapsedTimer took;
+    took.start();
+    // The rows of those keys, in the order of their file names, so that the
+    // rows pair as `list` pairs them whatever the order they came in.
     std::vector<size_t> members;
     for (size_t i = 0; i < rows_.size(); ++i)
-        if (pairKeys_.count(CoupleKey(rows_[i]))) members.push_back(i);
-    pairKeys_.clear();
+        if (keys.count(CoupleKey(rows_[i]))) members.push_back(i);
     std::sort(members.begin(), members.end(), [this](size_t a, size_t b) { return rows_[a].path < rows_[b].path; });
     for (const size_t row : PairCoupleRows(rows_, members)) changedRow(static_cast<int>(row));
+    for (const std::string& key : keys) keysShown_.erase(key);
+    for (const size_t i : members)
+        if (rows_[i].spouseRow >= 0 || !rows_[i].spouseCandidates.empty()) keysShown_.insert(CoupleKey(rows_[i]));
+    // A large group pairs less often while rows come in, so that pairing
+    // never takes more than a tenth of the window's time.
+    constexpr qint64 kShare = 10;
+    pairing_.setInterval(static_cast<int>(std::max<qint64>(kPairingInterval, kShare * took.elapsed())));
 }
 
 void ReturnsModel::unpair(int row) {
