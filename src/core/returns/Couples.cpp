@@ -25,13 +25,6 @@ std::string trimmed(std::string_view s) {
     return TrimTrailing(TrimLeading(s));
 }
 
-std::string digitsOf(std::string_view s) {
-    std::string out;
-    for (const char c : s)
-        if (c >= '0' && c <= '9') out.push_back(c);
-    return out;
-}
-
 std::string page1Text(const TAnswer& s, lines::At at) {
     return trimmed(s.Text(at.page, 0, at.line));
 }
@@ -80,8 +73,8 @@ public:
 
     CoupleFacts read() {
         CoupleFacts f;
-        f.ssn = digitsOf(page1Text(s_, Page1::DonorSsn));
-        f.spouseSsn = digitsOf(page1Text(s_, Page1::SpouseSsn));
+        f.ssn = DigitsOf(page1Text(s_, Page1::DonorSsn));
+        f.spouseSsn = DigitsOf(page1Text(s_, Page1::SpouseSsn));
         f.consents = page1Marked(s_, Page1::Line12ConsentYes) && !page1Marked(s_, Page1::Line12ConsentNo);
         f.line17 = page1Marked(s_, Page1::Line17Yes) ? "Yes" : page1Marked(s_, Page1::Line17No) ? "No" : "";
         f.consentDate = page1Text(s_, Page1::Line18ConsentDate);

@@ -35,9 +35,7 @@ bool isCoupleFinding(const Finding& f) {
 void fillFigures(ReturnListing& r, const TAnswer& s) {
     r.clientName = trimmed(SummaryText(s, Page1::ClientName));
     r.donor = trimmed(SummaryDonorName(s));
-    std::string digits;
-    for (const char c : SummaryText(s, Page1::DonorSsn))
-        if (c >= '0' && c <= '9') digits.push_back(c);
+    const std::string digits = DigitsOf(SummaryText(s, Page1::DonorSsn));
     r.ssnLast4 = digits.size() > 4 ? digits.substr(digits.size() - 4) : digits;
     r.spouse = trimmed(SummaryText(s, Page1::SpouseName));
     r.totalGifts = SummaryAmount(s, lines::Page3::Part4Line1);

@@ -143,14 +143,8 @@ private:
         }
         // One person cannot be both: the spouse's return would be this one,
         // and the gifts split with nobody.
-        const auto digitsOf = [](std::string_view v) {
-            std::string d;
-            for (const char c : v)
-                if (c >= '0' && c <= '9') d.push_back(c);
-            return d;
-        };
-        const std::string spouse = digitsOf(text(P1::SpouseSsn));
-        if (!spouse.empty() && spouse == digitsOf(text(P1::DonorSsn)))
+        const std::string spouse = DigitsOf(text(P1::SpouseSsn));
+        if (!spouse.empty() && spouse == DigitsOf(text(P1::DonorSsn)))
             add(Severity::Error, "spouse-ssn-same-as-donor",
                 "The spouse\xE2\x80\x99s social security number (line 14) is the donor\xE2\x80\x99s own (line 3). "
                 "Enter the spouse\xE2\x80\x99s number.",
