@@ -107,6 +107,23 @@ struct Window {
         field->setModified(true);
         window.leaveField();
     }
+
+    // An amount typed into the first input field and left, once an iteration;
+    // false (the benchmark skipped) when the page has no input field.
+    bool exitFieldEachIteration(benchmark::State& state) {
+        QLineEdit* field = inputField();
+        if (!field) {
+            state.SkipWithError("no input field on the page");
+            return false;
+        }
+        field->setFocus();
+        bool odd = false;
+        for (auto _ : state) {
+            enterAndLeave(field, odd);
+            odd = !odd;
+        }
+        return true;
+    }
 };
 
 // Leaving a field whose entry changed: reformat it, make it a change of the
@@ -115,17 +132,7 @@ struct Window {
 // overrides.
 void BM_FieldExit(benchmark::State& state) {
     Window w(state.range(0) != 0);
-    QLineEdit* field = w.inputField();
-    if (!field) {
-        state.SkipWithError("no input field on the page");
-        return;
-    }
-    field->setFocus();
-    bool odd = false;
-    for (auto _ : state) {
-        w.enterAndLeave(field, odd);
-        odd = !odd;
-    }
+    if (!w.exitFieldEachIteration(state)) return;
     state.SetLabel("page " + std::to_string(setup().page) + ", " + std::to_string(setup().fields) +
                    " fields");
 }
@@ -147,17 +154,7 @@ void BM_FieldExitWithLargeAttachments(benchmark::State& state) {
                                             tessel::Attachment{tessel::AttachmentKind::Valuation, "Appraisal", items, text});
         tessel::WriteAttachments(s, all);
     });
-    QLineEdit* field = w.inputField();
-    if (!field) {
-        state.SkipWithError("no input field on the page");
-        return;
-    }
-    field->setFocus();
-    bool odd = false;
-    for (auto _ : state) {
-        w.enterAndLeave(field, odd);
-        odd = !odd;
-    }
+    w.exitFieldEachIteration(state);
 }
 BENCHMARK(BM_FieldExitWithLargeAttachments)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -165,17 +162,7 @@ BENCHMARK(BM_FieldExitWithLargeAttachments)->Unit(benchmark::kMillisecond)->MinT
 // pass computes before the rows they sum take a second (or third) pass.
 void BM_FieldExitSettlesAnEdit(benchmark::State& state) {
     Window w;
-    QLineEdit* field = w.inputField();
-    if (!field) {
-        state.SkipWithError("no input field on the page");
-        return;
-    }
-    field->setFocus();
-    bool odd = false;
-    for (auto _ : state) {
-        w.enterAndLeave(field, odd);
-        odd = !odd;
-    }
+    if (!w.exitFieldEachIteration(state)) return;
     state.SetLabel("page " + std::to_string(setup().page));
 }
 BENCHMARK(BM_FieldExitSettlesAnEdit)
