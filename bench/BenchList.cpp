@@ -1,15 +1,25 @@
 // A firm's folder of 1,000 returns (copies of the sample and the random
 // returns of the tests): tessel19-cli list with one job against one per
 // processor, and the time from opening the folder in the Returns view to
-// its first rows on screen (offscreen).
+// its first rows on screen (offscreen). And a folder of 10,000 returns of
+// one donor SSN: the Returns view loading all of them against list, and the
+// filter answering while they load.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTableView>
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <map>
+#include <memory>
+#include <optional>
 
 #include "RandomReturns.h"
 #include "TempDir.h"
@@ -63,5 +73,88 @@ void BM_ReturnsViewFirstRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReturnsViewFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Returns of one donor SSN: the sample, under many names (hard links, so that
+// the folder takes the room of one file), none of them the spouse's.
+class OneSsnFolder {
+public:
+    explicit OneSsnFolder(int count) {
+        const std::filesystem::path first = std::filesystem::path(dir.str()) / "copy00000.rf9";
+        std::filesystem::copy_file(TESSEL_SAMPLE_RETURN, first);
+        for (int i = 1; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "copy%05d.rf9", i);
+            std::filesystem::create_hard_link(first, std::filesystem::path(dir.str()) / name);
+        }
+    }
+    tessel::test::TempDir dir{"tessel-bench-one-ssn-"};
+};
+
+const OneSsnFolder& oneSsnFolder(int count) {
+    static std::map<int, std::unique_ptr<OneSsnFolder>> folders;
+    auto& f = folders[count];
+    if (!f) f = std::make_unique<OneSsnFolder>(count);
+    return *f;
+}
+
+double listSeconds(const std::string& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    const tessel::test::RunResult run = tessel::test::RunProgram(TESSEL_CLI, {"list", folder}, "/dev/null");
+    if (run.status != 0) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Argument: the number of returns. The time is the view's, from opening the
+// folder to the last row in; the counters give list's time for the same
+// folder and the ratio of the two, the longest the window's event loop was
+// busy at one time while the rows came in (how long a key typed could wait),
+// and the longest the filter took to answer a key.
+void BM_ReturnsViewOneSsn(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string folder = oneSsnFolder(count).dir.str();
+    tessel::platform::FakeFileDialogs dialogs;
+    const double list = listSeconds(folder);
+    if (list < 0) state.SkipWithError("list failed");
+    double viewSeconds = 0;
+    qint64 slowestFilter = 0, longestTurn = 0;
+    for (auto _ : state) {
+        tessel::app::ReturnsView view(nullptr, dialogs, [] {
+            return std::optional<tessel::PrintFolders>(
+                tessel::PrintFolders{std::filesystem::path(TESSEL_DATA_DIR) / "RTF",
+                                     std::filesystem::path(TESSEL_DATA_DIR) / "DAT"});
+        });
+        view.show();
+        bool loaded = false;
+        QObject::connect(view.model(), &tessel::app::ReturnsModel::loaded, [&loaded] { loaded = true; });
+        const auto start = std::chrono::steady_clock::now();
+        view.openFolder(QString::fromStdString(folder));
+        const QString keys[] = {QStringLiteral("copy0"), QStringLiteral("copy"), QString()};
+        int key = 0;
+        while (!loaded || view.model()->rowCount() < count) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents(QEventLoop::AllEvents);
+            longestTurn = std::max(longestTurn, turn.elapsed());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // A key in the filter now and then, as a user types while waiting.
+            if (key < 3 && view.model()->rowCount() > (key + 1) * count / 4) {
+                QElapsedTimer answered;
+                answered.start();
+                view.filter()->setText(keys[key++]);
+                view.table()->viewport()->repaint();
+                slowestFilter = std::max(slowestFilter, answered.elapsed());
+            }
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        viewSeconds = seconds;
+    }
+    state.counters["list_s"] = list;
+    state.counters["view_vs_list"] = list > 0 ? viewSeconds / list : 0;
+    state.counters["turn_ms"] = static_cast<double>(longestTurn);
+    state.counters["filter_ms"] = static_cast<double>(slowestFilter);
+}
+BENCHMARK(BM_ReturnsViewOneSsn)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -11,8 +11,12 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
 #include "answers/PageCatalogue.h"
 #include "calc/Donees.h"
 #include "app/DoneeWorksheetPane.h"
@@ -69,13 +73,15 @@ struct Window {
     // With `donees`, the sample uses the donee worksheet (started, its
     // proposals unconfirmed) and the window has its page; `page` is the page
     // shown (the one with the most fields when 0).
-    explicit Window(bool reviewPane = false, bool donees = false, int page = 0) {
+    explicit Window(bool reviewPane = false, bool donees = false, int page = 0,
+                    const std::function<void(tessel::TAnswer&)>& more = {}) {
         if (reviewPane) tessel::app::InstallReviewPane(window);
         if (donees) tessel::app::InstallDoneeWorksheetPane(window);
         window.FormCreate({});
         if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN))) {
             auto sample = std::make_unique<tessel::TAnswer>();
             tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, *sample, "sample.rf9");
+            if (more) more(*sample);
             // The overrides the review's per-person fixes make, as most real
             // returns carry them: the number of donees (page 1, line 10) and
             // the annual exclusions (Schedule A, Part 4, line 2).
@@ -117,6 +123,23 @@ struct Window {
         field->setModified(true);
         window.leaveField();
     }
+
+    // An amount typed into the first input field and left, once an iteration;
+    // false (the benchmark skipped) when the page has no input field.
+    bool exitFieldEachIteration(benchmark::State& state) {
+        QLineEdit* field = inputField();
+        if (!field) {
+            state.SkipWithError("no input field on the page");
+            return false;
+        }
+        field->setFocus();
+        bool odd = false;
+        for (auto _ : state) {
+            enterAndLeave(field, odd);
+            odd = !odd;
+        }
+        return true;
+    }
 };
 
 // Leaving a field whose entry changed: reformat it, make it a change of the
@@ -125,37 +148,37 @@ struct Window {
 // overrides.
 void BM_FieldExit(benchmark::State& state) {
     Window w(state.range(0) != 0);
-    QLineEdit* field = w.inputField();
-    if (!field) {
-        state.SkipWithError("no input field on the page");
-        return;
-    }
-    field->setFocus();
-    bool odd = false;
-    for (auto _ : state) {
-        w.enterAndLeave(field, odd);
-        odd = !odd;
-    }
+    if (!w.exitFieldEachIteration(state)) return;
     state.SetLabel("page " + std::to_string(setup().page) + ", " + std::to_string(setup().fields) +
                    " fields");
 }
 BENCHMARK(BM_FieldExit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same with 30 MB of attachments (60 of them, 7,500 text lines of 4 KB
+// together), each naming every gift of the sample: the attachments are read
+// once for the review, however many gifts they name.
+void BM_FieldExitWithLargeAttachments(benchmark::State& state) {
+    Window w(true, false, 0, [](tessel::TAnswer& s) {
+        std::vector<tessel::AttachmentItem> items;
+        for (const tessel::Attachment& a : tessel::ReadAttachments(s))
+            for (const tessel::AttachmentItem& i : a.items) items.push_back(i);
+        for (const char* n : {"1", "2", "3", "4"}) items.push_back({1, false, n});
+        const std::string line(4096, 'x');
+        std::string text;
+        for (int l = 0; l < 125; ++l) text += (l ? "\n" : "") + line;
+        std::vector<tessel::Attachment> all(tessel::kMaxAttachments,
+                                            tessel::Attachment{tessel::AttachmentKind::Valuation, "Appraisal", items, text});
+        tessel::WriteAttachments(s, all);
+    });
+    w.exitFieldEachIteration(state);
+}
+BENCHMARK(BM_FieldExitWithLargeAttachments)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // Leaving a field whose amount changed: the return settles, so totals that a
 // pass computes before the rows they sum take a second (or third) pass.
 void BM_FieldExitSettlesAnEdit(benchmark::State& state) {
     Window w;
-    QLineEdit* field = w.inputField();
-    if (!field) {
-        state.SkipWithError("no input field on the page");
-        return;
-    }
-    field->setFocus();
-    bool odd = false;
-    for (auto _ : state) {
-        w.enterAndLeave(field, odd);
-        odd = !odd;
-    }
+    if (!w.exitFieldEachIteration(state)) return;
     state.SetLabel("page " + std::to_string(setup().page));
 }
 BENCHMARK(BM_FieldExitSettlesAnEdit)

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "app/Main.h"
+#include "files/SafeFile.h"
 
 namespace tessel::app {
 
@@ -56,8 +57,10 @@ AttachmentsPane::AttachmentsPane(MainWindow& window) : QWidget(&window), window_
     for (const AttachmentKind k : AttachmentKinds())
         kind_->addItem(QString::fromUtf8(AttachmentKindName(k)), static_cast<int>(k));
     title_ = new QLineEdit(this);
+    title_->setMaxLength(kEntryMaxCharacters);
     title_->setObjectName(QStringLiteral("edtAttachmentTitle"));
     items_ = new QLineEdit(this);
+    items_->setMaxLength(kEntryMaxCharacters);
     items_->setObjectName(QStringLiteral("edtAttachmentItems"));
     items_->setPlaceholderText(QStringLiteral("1:3, 3S:1"));
     items_->setToolTip(
@@ -242,18 +245,27 @@ void AttachmentsPane::editorEdited() {
     const int i = selected();
     if (i < 0 || static_cast<size_t>(i) >= shown_.size()) return;
     Attachment a = shown_[static_cast<size_t>(i)];
-    if (kind_->currentIndex() >= 0) a.kind = static_cast<AttachmentKind>(kind_->currentData().toInt());
-    a.title = title_->text().toStdString();
-    a.text = text_->toPlainText().toStdString();
-    const auto items = ParseAttachmentItems(items_->text().toStdString());
-    if (!items) {
-        // The other fields are kept; the items wait until they read right.
+    // A kind word the program does not know stays until another kind is chosen.
+    if (sender() == kind_ && kind_->currentIndex() >= 0) {
+        a.kind = static_cast<AttachmentKind>(kind_->currentData().toInt());
+        a.kindWord.clear();
+    }
+    // Only the field typed in changes: the others stay as the file holds
+    // them (a text's CRs, items as another program wrote them), whatever the
+    // editor's fields make of them.
+    if (sender() == title_) a.title = title_->text().toStdString();
+    if (sender() == text_) a.text = text_->toPlainText().toStdString();
+    if (sender() == items_) a.items = ReadAttachmentItems(items_->text().toStdString());
+    const bool itemsUnread =
+        std::any_of(a.items.begin(), a.items.end(), [](const AttachmentItem& t) { return t.part == 0; });
+    if (itemsUnread) {
+        // Kept as typed, nothing lost; the review names them too.
         problem_->setText(QStringLiteral("The items are not understood. Write each as the Part, S for the "
                                          "spouse's list, a colon and the item number, separated by commas: "
                                          "1:3, 3S:1."));
         problem_->show();
     } else {
-        a.items = *items;
+        problem_->hide();
     }
     if (a == shown_[static_cast<size_t>(i)]) return;
     std::vector<Attachment> all = shown_;
@@ -262,7 +274,7 @@ void AttachmentsPane::editorEdited() {
     const QObject* field = sender();
     const QString mergeKey = field && field != kind_ ? QStringLiteral("attachment %1 %2").arg(i).arg(field->objectName())
                                                      : QString();
-    if (commit(all, i, mergeKey) && !items) problem_->show();
+    if (commit(all, i, mergeKey) && itemsUnread) problem_->show();
 }
 
 AttachmentsPane* InstallAttachmentsPane(MainWindow& window) {
@@ -270,7 +282,11 @@ AttachmentsPane* InstallAttachmentsPane(MainWindow& window) {
     window.pageView().setOwnPageWidget(kAttachmentPage, pane);
     ReturnDocument& document = window.document();
     // Another return, a fix of the review or a recovery: the list follows.
-    QObject::connect(&document, &ReturnDocument::changed, pane, &AttachmentsPane::reload);
+    // While another page is on screen it waits for the page to be shown
+    // again: every edit is a change, and the attachments may be megabytes.
+    QObject::connect(&document, &ReturnDocument::changed, pane, [pane] {
+        if (pane->isVisible()) pane->reload();
+    });
     QObject::connect(&document, &ReturnDocument::pageChanged, pane, [pane](int page, int) {
         if (page == kAttachmentPage) pane->reload();
     });

@@ -25,22 +25,17 @@ bool IsUntitled(const std::string& fileName) {
 
 namespace {
 
-// The answers of a whole return, line by line, with what the calculation
-// keeps beside them: what an edit is undone to and redone from.
+// The answers of a whole return, page copy by page copy, with what the
+// calculation keeps beside them: what an edit is undone to and redone from.
+// A page copy is one buffer, so the image costs a few copies of memory
+// however long the texts are (an attachment's may be megabytes), not one
+// string per line.
 struct StoreImage {
-    std::vector<std::string> text;
-    std::vector<char> override;
+    std::vector<AnswerList> lists;  // page by page, copy by copy
     CalcWorkTotals totals;
     bool errFlag = false;
     std::array<bool, 6> continued{};
 };
-
-template <typename F>
-void forEachLine(F&& f) {
-    for (int p = 0; p < kPageCount; ++p)
-        for (int c = 0; c <= PageLastCopy[static_cast<size_t>(p)]; ++c)
-            for (int l = 0; l <= PageLastLine[static_cast<size_t>(p)]; ++l) f(p, c, l);
-}
 
 std::array<bool*, 6> continuedFlags(TAnswer& s) {
     return {&s.SchedA1Cont, &s.SchedA1SCont, &s.SchedA2Cont, &s.SchedA2SCont, &s.SchedA3Cont, &s.SchedA3SCont};
@@ -63,10 +58,8 @@ QByteArray fingerprintOf(const QString& path) {
 
 StoreImage imageOf(TAnswer& store) {
     StoreImage image;
-    forEachLine([&](int p, int c, int l) {
-        image.text.emplace_back(store.Text(p, c, l));
-        image.override.push_back(store.OvRide(p, c, l) ? 1 : 0);
-    });
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[static_cast<size_t>(p)]; ++c) image.lists.push_back(store.List(p, c));
     image.totals = store.WorkTotals;
     image.errFlag = store.ErrFlag;
     const auto flags = continuedFlags(store);
@@ -126,16 +119,20 @@ public:
                 return;
             }
             document_.settleStore();
-            StoreImage after = imageOf(store);
             size_t at = 0;
-            forEachLine([&](int p, int c, int l) {
-                if (before.text[at] != after.text[at] || before.override[at] != after.override[at])
-                    lines_.push_back({p, c, l, std::move(before.text[at]), before.override[at] != 0,
-                                      std::move(after.text[at]), after.override[at] != 0});
-                ++at;
-            });
+            for (int p = 0; p < kPageCount; ++p)
+                for (int c = 0; c <= PageLastCopy[static_cast<size_t>(p)]; ++c, ++at) {
+                    const AnswerList& was = before.lists[at];
+                    const AnswerList& now = store.List(p, c);
+                    for (int l = 0; l < now.Count(); ++l)
+                        if (was.Text(l) != now.Text(l) || was.OvRide(l) != now.OvRide(l))
+                            lines_.push_back({p, c, l, std::string(was.Text(l)), was.OvRide(l),
+                                              std::string(now.Text(l)), now.OvRide(l)});
+                }
             before_ = {before.totals, before.errFlag, before.continued};
-            after_ = {after.totals, after.errFlag, after.continued};
+            after_ = {store.WorkTotals, store.ErrFlag, {}};
+            const auto flags = continuedFlags(store);
+            for (size_t i = 0; i < flags.size(); ++i) after_.continued[i] = *flags[i];
             // Settled, the return reads as before (an entry the computation
             // writes over): nothing to undo.
             if (lines_.empty() && before_ == after_) {

@@ -81,6 +81,10 @@ std::string LostEntriesText(const std::string& report) {
         size_t end = number;
         while (end < report.size() && report[end] >= '0' && report[end] <= '9') ++end;
         if (end == number || report.compare(end, 2, ": ") != 0) continue;
+        // A damaged attachment is left out; every entry was read.
+        if (report.compare(end + 2, 11, "attachment ") == 0)
+            return "An attachment was left out (line " + report.substr(number, end - number) + " of the file: " +
+                   report.substr(end + 2) + ").";
         return "Entries from line " + report.substr(number, end - number) + " of the file on were lost (" +
                report.substr(end + 2) + ").";
     }

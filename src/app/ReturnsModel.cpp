@@ -1,6 +1,7 @@
 #include "app/ReturnsModel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -46,6 +47,11 @@ ReturnsModel::ReturnsModel(QObject* parent) : QAbstractTableModel(parent) {
     connect(&settle_, &QTimer::timeout, this, &ReturnsModel::rescan);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
+    // Often enough that a couple shows paired while the folder loads, seldom
+    // enough that the rows coming in are not paired one by one.
+    pairing_.setSingleShot(true);
+    pairing_.setInterval(kPairingInterval);
+    connect(&pairing_, &QTimer::timeout, this, &ReturnsModel::pairCouples);
 }
 
 ReturnsModel::~ReturnsModel() {
@@ -57,10 +63,21 @@ void ReturnsModel::setFolder(const QString& folder, const ReviewOptions& review)
     if (cancel_) cancel_->store(true);
     for (std::thread& t : workers_) t.join();
     workers_.clear();
+    {
+        const std::lock_guard lock(arrivedLock_);
+        arrived_.clear();  // of the folder before
+    }
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     ++generation_;
     beginResetModel();
     rows_.clear();
+    rowOfPath_.clear();
+    pairKeys_.clear();
+    sideRows_.clear();
+    keysShown_.clear();
+    unwatched_.clear();
+    pairing_.stop();
+    pairing_.setInterval(kPairingInterval);
     endResetModel();
     if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
     if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
@@ -81,18 +98,24 @@ void ReturnsModel::rescan() {
         return;
     }
     const std::set<std::string> present(files.begin(), files.end());
+    bool removed = false;
     for (int row = static_cast<int>(rows_.size()) - 1; row >= 0; --row) {
         if (present.count(rows_[static_cast<size_t>(row)].path)) continue;
-        long spouse = rows_[static_cast<size_t>(row)].spouseRow;
+        // The returns left behind that could pair with it may be the couple
+        // of another now.
         unpair(row);
+        pairKeys_.insert(CoupleKey(rows_[static_cast<size_t>(row)]));
+        count(rows_[static_cast<size_t>(row)], -1);
         beginRemoveRows({}, row, row);
         rows_.erase(rows_.begin() + row);
         for (ReturnListing& r : rows_)
             if (r.spouseRow > row) --r.spouseRow;
         endRemoveRows();
-        // The spouse's return left behind may be the couple of another.
-        if (spouse > row) --spouse;
-        if (spouse >= 0) pair(static_cast<int>(spouse));
+        removed = true;
+    }
+    if (removed) {
+        reindex();
+        pairCouples();
     }
     std::vector<std::string> changed;
     for (const std::string& path : files) {
@@ -134,81 +157,137 @@ void ReturnsModel::load(const std::vector<std::string>& paths) {
         ListReturns(
             paths, jobs, review,
             [this, generation](size_t, ReturnListing&& listing) {
-                auto shared = std::make_shared<ReturnListing>(std::move(listing));
-                QMetaObject::invokeMethod(
-                    this, [this, generation, shared] { arrived(generation, shared); }, Qt::QueuedConnection);
+                // The rows read gather here and the window takes them all
+                // at once, so that it has one call to make however fast they
+                // come, and the keys typed meanwhile are not kept waiting.
+                const std::lock_guard lock(arrivedLock_);
+                arrived_.emplace_back(generation, std::move(listing));
+                if (arrivedPosted_) return;
+                arrivedPosted_ = true;
+                QMetaObject::invokeMethod(this, [this] { takeArrived(); }, Qt::QueuedConnection);
             },
             cancel.get());
     });
 }
 
-void ReturnsModel::arrived(quint64 generation, std::shared_ptr<ReturnListing> listing) {
-    if (generation != generation_) return;
-    --pending_;
-    ++done_;
-    std::error_code ec;
-    const bool gone = !std::filesystem::exists(listing->path, ec);
-    int row = rowOf(listing->path);
-    if (gone) {
-        // Removed while it was read: the next rescan takes its row away.
-    } else if (row < 0) {
-        row = static_cast<int>(rows_.size());
-        beginInsertRows({}, row, row);
-        rows_.push_back(std::move(*listing));
-        endInsertRows();
-        watcher_.addPath(qs(rows_.back().path));
-        pair(row);
-    } else {
-        unpair(row);
-        rows_[static_cast<size_t>(row)] = std::move(*listing);
-        changedRow(row);
-        pair(row);
+void ReturnsModel::takeArrived() {
+    std::vector<std::pair<quint64, ReturnListing>> batch;
+    {
+        const std::lock_guard lock(arrivedLock_);
+        batch.swap(arrived_);
+        arrivedPosted_ = false;
     }
+    std::vector<ReturnListing> added;
+    std::unordered_map<std::string, size_t> addedAt;
+    bool took = false;
+    for (auto& [generation, listing] : batch) {
+        if (generation != generation_) continue;
+        took = true;
+        --pending_;
+        ++done_;
+        std::error_code ec;
+        // Removed while it was read: the next rescan takes its row away.
+        if (!std::filesystem::exists(listing.path, ec)) continue;
+        if (const auto again = addedAt.find(listing.path); again != addedAt.end()) {
+            added[again->second] = std::move(listing);
+            continue;
+        }
+        const int row = rowOf(listing.path);
+        if (row < 0) {
+            addedAt[listing.path] = added.size();
+            added.push_back(std::move(listing));
+            continue;
+        }
+        unpair(row);
+        pairKeys_.insert(CoupleKey(rows_[static_cast<size_t>(row)]));
+        count(rows_[static_cast<size_t>(row)], -1);
+        rows_[static_cast<size_t>(row)] = std::move(listing);
+        count(rows_[static_cast<size_t>(row)], 1);
+        changedRow(row);
+        pairLater(row);
+    }
+    if (!added.empty()) {
+        const int first = static_cast<int>(rows_.size());
+        beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+        for (ReturnListing& r : added) {
+            rowOfPath_[r.path] = static_cast<int>(rows_.size());
+            rows_.push_back(std::move(r));
+        }
+        endInsertRows();
+        for (int row = first; row < static_cast<int>(rows_.size()); ++row) {
+            count(rows_[static_cast<size_t>(row)], 1);
+            unwatched_ << qs(rows_[static_cast<size_t>(row)].path);
+            pairLater(row);
+        }
+    }
+    if (!took) return;
     emit progress(done_, total_);
     if (pending_ == 0) {
         for (std::thread& t : workers_) t.join();
         workers_.clear();
+        pairCouples();
         emit loaded();
     }
 }
 
 int ReturnsModel::rowOf(const std::string& path) const {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].path == path) return static_cast<int>(i);
-    return -1;
+    const auto found = rowOfPath_.find(path);
+    return found == rowOfPath_.end() ? -1 : found->second;
 }
 
-void ReturnsModel::pair(int row) {
-    // The rows that could be a couple with this one are paired again as a
-    // group, in the order of their file names, so that the rows pair as
-    // `list` pairs them whatever the order they were read in.
-    const ReturnListing& r = rows_[static_cast<size_t>(row)];
-    if (!r.read || r.couple.ssn.empty()) return;
-    const std::string ssn = r.couple.ssn, spouseSsn = r.couple.spouseSsn;
-    std::vector<int> group;
-    for (size_t j = 0; j < rows_.size(); ++j) {
-        const CoupleFacts& f = rows_[j].couple;
-        if (rows_[j].read && !f.ssn.empty() &&
-            (f.ssn == ssn || f.ssn == spouseSsn || f.spouseSsn == ssn ||
-             (!spouseSsn.empty() && f.spouseSsn == spouseSsn)))
-            group.push_back(static_cast<int>(j));
+void ReturnsModel::reindex() {
+    rowOfPath_.clear();
+    for (size_t i = 0; i < rows_.size(); ++i) rowOfPath_[rows_[i].path] = static_cast<int>(i);
+}
+
+void ReturnsModel::pairLater(int row) {
+    const std::string key = CoupleKey(rows_[static_cast<size_t>(row)]);
+    if (!key.empty()) pairKeys_.insert(key);
+    if (!pairing_.isActive()) pairing_.start();
+}
+
+void ReturnsModel::count(const ReturnListing& row, int by) {
+    if (CoupleKey(row).empty()) return;
+    const std::string side = row.couple.ssn + "|" + row.couple.spouseSsn;
+    if ((sideRows_[side] += by) <= 0) sideRows_.erase(side);
+}
+
+void ReturnsModel::pairCouples() {
+    pairing_.stop();
+    if (!unwatched_.isEmpty()) {
+        watcher_.addPaths(unwatched_);
+        unwatched_.clear();
     }
-    std::sort(group.begin(), group.end(), [this](int a, int b) {
-        return rows_[static_cast<size_t>(a)].path < rows_[static_cast<size_t>(b)].path;
-    });
-    std::vector<const CoupleFacts*> facts;
-    for (const int j : group) {
-        unpair(j);
-        facts.push_back(&rows_[static_cast<size_t>(j)].couple);
+    // A key is paired again when both of its sides have rows (a donor's
+    // return and one that names the donor as its spouse), or when its rows
+    // show a pairing from before that may be gone. Copies of one return
+    // with no spouse's return beside them cost nothing here.
+    std::set<std::string> keys;
+    for (const std::string& key : pairKeys_) {
+        const size_t bar = key.find('|');
+        if (bar == std::string::npos) continue;
+        const std::string a = key.substr(0, bar), b = key.substr(bar + 1);
+        if ((sideRows_.count(a + "|" + b) && sideRows_.count(b + "|" + a)) || keysShown_.count(key))
+            keys.insert(key);
     }
-    for (const auto& [x, y] : FindCouples(facts)) {
-        const int a = group[x], b = group[y];
-        CompareCoupleRows(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
-        rows_[static_cast<size_t>(a)].spouseRow = b;
-        rows_[static_cast<size_t>(b)].spouseRow = a;
-        changedRow(a);
-        changedRow(b);
-    }
+    pairKeys_.clear();
+    if (keys.empty()) return;
+    QElapsedTimer took;
+    took.start();
+    // The rows of those keys, in the order of their file names, so that the
+    // rows pair as `list` pairs them whatever the order they came in.
+    std::vector<size_t> members;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (keys.count(CoupleKey(rows_[i]))) members.push_back(i);
+    std::sort(members.begin(), members.end(), [this](size_t a, size_t b) { return rows_[a].path < rows_[b].path; });
+    for (const size_t row : PairCoupleRows(rows_, members)) changedRow(static_cast<int>(row));
+    for (const std::string& key : keys) keysShown_.erase(key);
+    for (const size_t i : members)
+        if (rows_[i].spouseRow >= 0 || !rows_[i].spouseCandidates.empty()) keysShown_.insert(CoupleKey(rows_[i]));
+    // A large group pairs less often while rows come in, so that pairing
+    // never takes more than a tenth of the window's time.
+    constexpr qint64 kShare = 10;
+    pairing_.setInterval(static_cast<int>(std::max<qint64>(kPairingInterval, kShare * took.elapsed())));
 }
 
 void ReturnsModel::unpair(int row) {
@@ -251,6 +330,9 @@ QVariant ReturnsModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:
             if (column == ReturnColumn::Review) return findingsText(r, false);
             if (column == ReturnColumn::Spouse && r.coupleDisagrees) return findingsText(r, true);
+            if (column == ReturnColumn::Spouse && !r.spouseCandidates.empty())
+                return QStringLiteral("More than one return of the folder could be this couple's other return; "
+                                      "none is compared until one is left.");
             if (column == ReturnColumn::Spouse && r.spouseRow >= 0)
                 return QStringLiteral("The spouse's return, %1, agrees with this one.")
                     .arg(qs(rows_[static_cast<size_t>(r.spouseRow)].name));

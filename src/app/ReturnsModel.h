@@ -8,11 +8,17 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QStringList>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "print/PrtSend.h"
@@ -64,10 +70,19 @@ signals:
 
 private:
     void load(const std::vector<std::string>& paths);
-    void arrived(quint64 generation, std::shared_ptr<ReturnListing> listing);
+    // Takes the rows read since it last ran, in one insertion.
+    void takeArrived();
     int rowOf(const std::string& path) const;
-    // Pairs the row with its spouse's row, when there is one, and compares them.
-    void pair(int row);
+    void reindex();
+    // The row's couple is worked out again soon (pairCouples), with every
+    // row that could pair with it.
+    void pairLater(int row);
+    // Pairs the rows of every couple key marked since the last time, in one
+    // pass over the rows: a row that comes in costs the same however many
+    // rows share its SSN.
+    void pairCouples();
+    // Counts the row in or out of the rows that could pair, by its side.
+    void count(const ReturnListing& row, int by);
     void unpair(int row);
     void changedRow(int row);
     void watch();
@@ -77,12 +92,27 @@ private:
     std::vector<ReturnListing> rows_;
     QFileSystemWatcher watcher_;
     QTimer settle_;  // gathers the watcher's bursts of changes into one rescan
+    QTimer pairing_;  // gathers the rows that came in into one pairing
+    std::unordered_map<std::string, int> rowOfPath_;
+    std::set<std::string> pairKeys_;  // the couple keys to pair again
+    // The rows that could pair, counted by donor SSN and spouse SSN
+    // ("ssn|spouse"), and the couple keys whose rows show a pairing or
+    // candidates.
+    std::unordered_map<std::string, int> sideRows_;
+    std::set<std::string> keysShown_;
+    QStringList unwatched_;  // rows come in since the watcher last took them
+    static constexpr int kPairingInterval = 100;  // ms
     quint64 generation_ = 0;
     int pending_ = 0;
     int total_ = 0;
     int done_ = 0;
     std::shared_ptr<std::atomic<bool>> cancel_;
     std::vector<std::thread> workers_;
+    // The rows the workers have read, with the load they belong to, until the
+    // window takes them; whether a call to take them is on its way.
+    std::mutex arrivedLock_;
+    std::vector<std::pair<quint64, ReturnListing>> arrived_;
+    bool arrivedPosted_ = false;
 };
 
 // Sorts and filters the returns while a couple's two rows stay together:

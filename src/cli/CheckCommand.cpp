@@ -213,7 +213,7 @@ int CheckCommand(const Args& args) {
     std::vector<std::string> files;
     bool json = false;
     std::string data;
-    int jobs = DefaultJobs();
+    JobsOption jobsOption;
     LateDates dates;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -225,7 +225,7 @@ int CheckCommand(const Args& args) {
             if (i + 1 >= args.size()) return usageError("--data needs a folder");
             data = args[++i];
         } else if (a == "--jobs") {
-            if (const std::string wrong = ReadJobs(args, i, jobs); !wrong.empty()) return usageError(wrong);
+            if (const std::string wrong = ReadJobs(args, i, jobsOption); !wrong.empty()) return usageError(wrong);
         } else if (a == "-h" || a == "--help") {
             std::cout << kUsage;
             return 0;
@@ -236,7 +236,7 @@ int CheckCommand(const Args& args) {
         }
     }
     if (files.empty()) return usageError("no return given");
-    jobs = CappedJobs("check", jobs, "checking");
+    const int jobs = CappedJobs("check", jobsOption, "checking");
 
     // The printed pages' fields are read once and shared by every check.
     std::optional<PrintedFields> printed;

@@ -58,13 +58,20 @@ bool ReadLateDate(const Args& args, size_t& i, LateDates& dates, std::string& wr
 // The --jobs option of check and list. More threads than kJobsPerProcessor
 // per processor make no return faster, only the program larger.
 constexpr unsigned kJobsPerProcessor = 4;
-// The default: one job per processor.
 int DefaultJobs();
+// The option as given: the number of jobs (at most INT_MAX, however many
+// digits were typed) and the digits as typed, which a cut quotes. The
+// default is one job per processor.
+struct JobsOption {
+    int count = DefaultJobs();
+    std::string typed;
+};
 // Reads the number after "--jobs" at args[i] into `jobs`, moving i past it;
-// empty when it is good, else what is wrong, for the usage error.
-std::string ReadJobs(const Args& args, size_t& i, int& jobs);
+// empty when it is good, else what is wrong, for the usage error. A number
+// of any size is good: it is cut later.
+std::string ReadJobs(const Args& args, size_t& i, JobsOption& jobs);
 // `jobs` cut to kJobsPerProcessor per processor; a cut is said on standard
 // error ("tessel19-cli COMMAND: ... DOING N at once").
-int CappedJobs(const std::string& command, int jobs, const std::string& doing);
+int CappedJobs(const std::string& command, const JobsOption& jobs, const std::string& doing);
 
 }  // namespace tessel::cli

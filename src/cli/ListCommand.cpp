@@ -100,6 +100,7 @@ std::string json(const std::vector<ReturnListing>& rows, const std::vector<size_
                (r.spouseRow >= 0 ? JsonString(rows[static_cast<size_t>(r.spouseRow)].path)
                                  : std::string("null")) +
                ", \"coupleDisagrees\": " + (r.coupleDisagrees ? "true" : "false") +
+               field("spouseCandidates", r.spouseCandidates) +
                field("totalGifts", r.totalGifts) + field("taxableGifts", r.taxableGifts) +
                field("giftTax", r.giftTax) + field("gstTax", r.gstTax) + field("balanceDue", r.balanceDue) +
                field("refund", r.refund) + ", \"errors\": " + std::to_string(r.errors) +
@@ -115,7 +116,7 @@ std::string json(const std::vector<ReturnListing>& rows, const std::vector<size_
 int ListCommand(const Args& args) {
     std::vector<std::string> named;
     enum class Format { Text, Json, Csv } format = Format::Text;
-    int jobs = DefaultJobs();
+    JobsOption jobsOption;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--json" || a == "--csv") {
@@ -124,7 +125,7 @@ int ListCommand(const Args& args) {
                 return usageError("--json and --csv exclude each other");
             format = f;
         } else if (a == "--jobs") {
-            if (const std::string wrong = ReadJobs(args, i, jobs); !wrong.empty()) return usageError(wrong);
+            if (const std::string wrong = ReadJobs(args, i, jobsOption); !wrong.empty()) return usageError(wrong);
         } else if (a == "-h" || a == "--help") {
             std::cout << kUsage;
             return 0;
@@ -135,7 +136,7 @@ int ListCommand(const Args& args) {
         }
     }
     if (named.empty()) return usageError("no folder given");
-    jobs = CappedJobs("list", jobs, "reading");
+    const int jobs = CappedJobs("list", jobsOption, "reading");
 
     bool failed = false;
     std::vector<std::string> files;

@@ -58,9 +58,14 @@ size_t incompleteTail(const char* text, size_t size) {
 
 }  // namespace
 
+// The C0 controls but tab and newline, DEL, the C1 controls, and every
+// character of Unicode's Bidi_Control property: the marks (U+061C, U+200E,
+// U+200F), the embeddings and overrides (U+202A to U+202E) and the isolates
+// (U+2066 to U+2069), any of which can make a terminal show text in another
+// order than it stands in.
 bool IsTerminalControl(char32_t c) {
-    return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+    return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E ||
+           c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 std::string TerminalSafe(std::string_view text) {

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/SafeFile.h"
+
 namespace tessel::platform {
 
 namespace {
@@ -260,10 +262,10 @@ private:
         e->setText(QString::fromStdString(o.string("Text")));
         setFontOf(e, o);
         e->setAlignment(horizontal(o.string("TextAlign")) | Qt::AlignVCenter);
-        if (o.find("MaxLength")) {
-            const int n = o.integer("MaxLength", 0);
-            if (n > 0) e->setMaxLength(n);
-        }
+        // A line field cuts its text at 32,767 characters unless told
+        // otherwise: an entry may hold more.
+        const int n = o.find("MaxLength") ? o.integer("MaxLength", 0) : 0;
+        e->setMaxLength(n > 0 ? n : kEntryMaxCharacters);
         if (o.find("TextPrompt")) e->setPlaceholderText(QString::fromStdString(o.string("TextPrompt")));
         if (o.flag("ReadOnly", false)) e->setReadOnly(true);
         textColor(o, e, QPalette::Text);

@@ -567,36 +567,65 @@ KIND_PLACES = {"529": "Schedule A, line B (section 529(c)(2)(B) election)",
                "allocation": "Schedule D, Part 2, line 6 (Notice of Allocation)"}
 
 
+def attachment_item_name(token):
+    """An items token as the statement names it: "Schedule A, Part 1, item 3", or a
+    token that is no item (Part 1 to 3, S for the spouse's list, a colon, a number)
+    in quotes, as written."""
+    head, colon, number = token.partition(":")
+    head, number = trim_ascii(head), trim_ascii(number)
+    spouse = head[-1:] in ("S", "s")
+    if spouse:
+        head = head[:-1]
+    if not colon or len(head) != 1 or head not in "123" or not number:
+        return '"%s"' % token
+    return "Schedule A, Part %s%s, item %s" % (head, ", gifts made by spouse" if spouse else "", number)
+
+
+def trim_ascii(text):
+    """Control characters and blanks before, blanks after, as the program trims."""
+    return trim_leading(text).rstrip(" ")
+
+
+def attachment_slots(at):
+    """The sound slots of page 17, in order, as (base line, first pool line, count):
+    a slot whose place is no number, or whose text runs past the pool or into the
+    lines of an earlier sound slot, is damaged and left out."""
+    pool = 25 * 301
+    sound = []
+    for k in range(60):
+        base = 1 + 5 * k
+        if not trim_ascii(at(17, 0, base)):
+            break
+        first, count = trim_ascii(at(17, 0, base + 3)), trim_ascii(at(17, 0, base + 4))
+        if not re.fullmatch(r"-?[0-9]+", first) or not re.fullmatch(r"-?[0-9]+", count):
+            continue
+        first, count = int(first), int(count)
+        if first < 0 or count < 0 or (count > 0 and first + count > pool):
+            continue
+        if count > 0 and any(c > 0 and first < f + c and f < first + count for _, f, c in sound):
+            continue
+        sound.append((base, first, count))
+    return sound
+
+
 def attachment_statements(store, first):
     def at(page, copy, line):
         return store.get((page, copy, line), ("", False))[0]
     out = []
-    if at(17, 0, 0).strip() != ATTACHMENT_MARK:
+    if trim_ascii(at(17, 0, 0)) != ATTACHMENT_MARK:
         return out
-    for k in range(60):
-        base = 1 + 5 * k
-        key = at(17, 0, base).strip()
-        if not key:
-            break
+    for k, (base, start, count) in enumerate(attachment_slots(at)):
+        key = trim_ascii(at(17, 0, base)).lower()
         if key not in KIND_NAMES:
             key = "other"
         names = []
         for part in re.split("[,;]", at(17, 0, base + 2)):
-            part = part.strip()
-            if not part:
-                continue
-            head, number = part.split(":", 1)
-            head = head.strip()
-            spouse = head[-1:] in ("S", "s")
-            names.append("Schedule A, Part %s%s, item %s" % (head.rstrip("Ss"), ", gifts made by spouse" if spouse
-                                                              else "", number.strip()))
-        try:
-            start, count = int(at(17, 0, base + 3)), int(at(17, 0, base + 4))
-        except ValueError:
-            start, count = 0, 0
-        text = "\n".join(at(18, i // 301, i % 301) for i in range(start, min(start + count, 25 * 301)))
+            part = trim_ascii(part)
+            if part:
+                names.append(attachment_item_name(part))
+        text = "\n".join(at(18, i // 301, i % 301) for i in range(start, start + count))
         title = trim_both(at(17, 0, base + 1)) or KIND_NAMES[key]
-        out.append(Statement(first + k, 17, 0, base, text, "; ".join(names) or KIND_PLACES.get(key, "Form 709"),
+        out.append(Statement(first + k, 17, 0, 1 + 5 * k, text, "; ".join(names) or KIND_PLACES.get(key, "Form 709"),
                              title))
     return out
 

@@ -42,12 +42,16 @@ enum class AttachmentKind {
 std::span<const AttachmentKind> AttachmentKinds();
 // The word the client file keeps for a kind ("valuation", "2632c", …).
 const char* AttachmentKindKey(AttachmentKind kind);
+// The kind of such a word, in any letter case ("Trust" is a trust).
 std::optional<AttachmentKind> AttachmentKindFromKey(std::string_view key);
 // The kind in a preparer's words ("Valuation or appraisal").
 const char* AttachmentKindName(AttachmentKind kind);
 
 // A gift of Schedule A an attachment concerns: its Part, whose list (the
-// donor's or the consenting spouse's) and its item number (column A).
+// donor's or the consenting spouse's) and its item number (column A). An
+// items token that is no such reference ("4:1", "1-3") is kept as it stands,
+// with part 0 and the token as its number, so that nothing of what the file
+// or the preparer wrote is lost; the review says it names no gift.
 struct AttachmentItem {
     int part = 1;
     bool spouse = false;
@@ -61,6 +65,10 @@ struct Attachment {
     std::string title;
     std::vector<AttachmentItem> items;
     std::string text;  // lines separated by '\n'
+    // The kind's word as the file holds it when it is none this program
+    // knows (the kind is then Other): written back as it stands until
+    // another kind is chosen.
+    std::string kindWord{};
 
     bool operator==(const Attachment&) const = default;
 };
@@ -76,6 +84,9 @@ std::string AttachmentItemsText(const std::vector<AttachmentItem>& items);
 // The items of such a text; nullopt when a part of it is not "P:N" or "PS:N"
 // with P 1 to 3 and N not empty.
 std::optional<std::vector<AttachmentItem>> ParseAttachmentItems(std::string_view text);
+// The items of such a text as the file and the window keep them: every token,
+// one that is no "P:N" or "PS:N" with part 0 and its text.
+std::vector<AttachmentItem> ReadAttachmentItems(std::string_view text);
 
 inline constexpr int kAttachmentPage = 17;
 inline constexpr int kAttachmentTextPage = 18;
@@ -95,16 +106,33 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A slot of page 17 that is no attachment: its place in page 18 is not a
+// number, or its text lines run past page 18 or into those of an earlier
+// slot. A file with such a slot is damaged (the client file reader says so,
+// naming the line); the sound slots still read.
+struct AttachmentDamage {
+    int slot = 0;  // 0 to 59
+    int line = 0;  // the line of page 17 at fault
+    std::string what;
+};
+std::vector<AttachmentDamage> DamagedAttachments(const TAnswer& store);
+
 // The return's attachments, in their order. None when page 17 does not
-// begin with the mark (an older file); a slot that is damaged (an unknown
-// kind, text lines outside page 18) is read as far as it goes.
+// begin with the mark (an older file); a damaged slot is left out, so that
+// no text line is read twice and reading costs no more than the store holds.
+// A kind word in another letter case reads as its kind; one that names no
+// kind is kept (`kindWord`), as is every items token.
 std::vector<Attachment> ReadAttachments(const TAnswer& store);
 
-// Puts the attachments in place of those the return holds. Throws
-// AttachmentRoomError, leaving the store as it was, when they do not fit.
+// Puts the attachments in place of those the return holds: what is written
+// reads back as it was given, every blank and CR included. Throws
+// AttachmentRoomError, leaving the store as it was, when they do not fit or
+// hold what would not read back (AttachmentRoomProblem).
 void WriteAttachments(TAnswer& store, const std::vector<Attachment>& attachments);
 
-// Why the attachments would not fit; empty when they do.
+// Why the attachments could not be written: they would not fit, or a title,
+// kind word or item holds what would not read back the same (a line break,
+// a separator inside an item); empty when they can.
 std::string AttachmentRoomProblem(const std::vector<Attachment>& attachments);
 
 }  // namespace tessel

@@ -383,9 +383,6 @@ std::string knownName(const LineAddress& at) {
         case lines::Page19::kPage: {
             namespace ws = lines::Worksheet;
             if (copy == lines::LateReturn::kCopy) return lateReturnName(line);
-            if (line == lines::Page19::DonorName.line) return "Worksheet for Schedule B, donor\xE2\x80\x99s name";
-}
-
             if (line == lines::Page19::DonorName.line) return "Prior Gifts Worksheet, donor\xE2\x80\x99s name";
             if (line == lines::Page19::TotalN.line)
                 return "Prior Gifts Worksheet, column N, total: credit used in prior periods";

@@ -206,6 +206,13 @@ std::string TrimLeading(std::string_view text) {
     return std::string(text.substr(i));
 }
 
+std::string DigitsOf(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (c >= '0' && c <= '9') out.push_back(c);
+    return out;
+}
+
 std::string TrimTrailing(std::string_view text) {
     size_t n = text.size();
     while (n > 0 && text[n - 1] == ' ') --n;

@@ -48,6 +48,8 @@ inline constexpr size_t kFieldMaxChars = 32767;
 // The text (UTF-8) cut after its first kFieldMaxChars characters.
 std::string CutToFieldLength(std::string text);
 std::string TrimTrailing(std::string_view text);
+// The digits of a text and nothing else: an SSN as "123-45-6789" or "123 45 6789" gives "123456789".
+std::string DigitsOf(std::string_view text);
 void RemoveThroughBullet(std::string& rtf);
 
 // The one number formatting routine. `format` is a printf-like format of the

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "answers/Attachments.h"
 #include "errors/ErrorReport.h"
 
 namespace tessel {
@@ -12,17 +13,26 @@ namespace {
 
 using Snapshot = std::vector<AnswerList>;
 
+// The pages a pass may write: all but the attachments' two, which the form
+// never uses and no step computes. They may hold megabytes of text, which a
+// snapshot per pass would copy and compare for nothing.
+bool computed(int page) {
+    return page != kAttachmentPage && page != kAttachmentTextPage;
+}
+
 void takeSnapshot(const TAnswer& store, Snapshot& snap) {
     snap.clear();
     for (int page = 0; page < kPageCount; ++page)
-        for (int copy = 0; copy <= PageLastCopy[page]; ++copy) snap.push_back(store.List(page, copy));
+        if (computed(page))
+            for (int copy = 0; copy <= PageLastCopy[page]; ++copy) snap.push_back(store.List(page, copy));
 }
 
 bool sameAsSnapshot(const TAnswer& store, const Snapshot& snap) {
     size_t i = 0;
     for (int page = 0; page < kPageCount; ++page)
-        for (int copy = 0; copy <= PageLastCopy[page]; ++copy)
-            if (!store.List(page, copy).SameTexts(snap[i++])) return false;
+        if (computed(page))
+            for (int copy = 0; copy <= PageLastCopy[page]; ++copy)
+                if (!store.List(page, copy).SameTexts(snap[i++])) return false;
     return true;
 }
 

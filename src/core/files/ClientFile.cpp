@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "answers/Ansi.h"
+#include "answers/Attachments.h"
 #include "answers/Misc.h"
 #include "errors/Codes.h"
 #include "errors/ErrorReport.h"
@@ -284,6 +285,26 @@ bool readEntries(LineIndex& lines, size_t& next, size_t firstHigh, AnswerList& l
     return ok;
 }
 
+// The line of the file (from 1) that holds the text of an entry.
+int fileLineOf(int page, int copy, int line, bool shortPages) {
+    int at = 2;
+    for (int p = 0; p <= page; ++p)
+        for (int c = 0; c <= (p == page ? copy - 1 : PageLastCopy[p]); ++c) at += 1 + 2 * entriesOf(p, shortPages);
+    return at + 1 + 1 + 2 * line;
+}
+
+// A slot of the attachments whose text lines run past their pages or into
+// another's is damage, as an entry out of place is: every reader refuses
+// the file alike, and a recovery keeps the sound slots (rewritten, so that a
+// save of the recovered return reads again).
+bool attachmentsSound(TAnswer& store, const std::string& name, bool shortPages) {
+    const std::vector<AttachmentDamage> damage = DamagedAttachments(store);
+    if (damage.empty()) return true;
+    for (const AttachmentDamage& d : damage) damaged(name, fileLineOf(kAttachmentPage, 0, d.line, shortPages), d.what);
+    WriteAttachments(store, ReadAttachments(store));
+    return false;
+}
+
 bool readClient(std::string_view bytes, TAnswer& store, const std::string& name, bool lastYear) {
     // Another program may have written the file as UTF-8; read as
     // Windows-1252 its letters would turn into pairs ("RenÃ©e").
@@ -345,7 +366,7 @@ bool readClient(std::string_view bytes, TAnswer& store, const std::string& name,
                                " lines, found " + shown(line));
     }
     store.VersionNo = version;
-    return true;
+    return attachmentsSound(store, name, shortPages);
 }
 
 }  // namespace

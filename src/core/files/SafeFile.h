@@ -25,6 +25,10 @@ public:
 inline constexpr std::size_t kClientFileMaxBytes = 64u << 20;
 inline constexpr std::size_t kSettingsFileMaxBytes = 1u << 20;
 inline constexpr std::size_t kPageDataFileMaxBytes = 16u << 20;  // layouts, templates, tab files
+// The most characters one entry may hold: as many as its client file (each
+// character is at least one byte there). An entry field takes as many, so
+// that no entry read or typed is ever cut.
+inline constexpr int kEntryMaxCharacters = static_cast<int>(kClientFileMaxBytes);
 
 // A size exactly, for messages: "1,234 bytes", and from one MB on with the
 // MB to one decimal after it: "67,108,913 bytes (64.0 MB)".

@@ -25,13 +25,6 @@ std::string trimmed(std::string_view s) {
     return TrimTrailing(TrimLeading(s));
 }
 
-std::string digitsOf(std::string_view s) {
-    std::string out;
-    for (const char c : s)
-        if (c >= '0' && c <= '9') out.push_back(c);
-    return out;
-}
-
 std::string page1Text(const TAnswer& s, lines::At at) {
     return trimmed(s.Text(at.page, 0, at.line));
 }
@@ -80,8 +73,8 @@ public:
 
     CoupleFacts read() {
         CoupleFacts f;
-        f.ssn = digitsOf(page1Text(s_, Page1::DonorSsn));
-        f.spouseSsn = digitsOf(page1Text(s_, Page1::SpouseSsn));
+        f.ssn = DigitsOf(page1Text(s_, Page1::DonorSsn));
+        f.spouseSsn = DigitsOf(page1Text(s_, Page1::SpouseSsn));
         f.consents = page1Marked(s_, Page1::Line12ConsentYes) && !page1Marked(s_, Page1::Line12ConsentNo);
         f.line17 = page1Marked(s_, Page1::Line17Yes) ? "Yes" : page1Marked(s_, Page1::Line17No) ? "No" : "";
         f.consentDate = page1Text(s_, Page1::Line18ConsentDate);
@@ -414,21 +407,27 @@ CoupleFacts CoupleFactsOf(const TAnswer& settled) {
 }
 
 bool IsCouple(const CoupleFacts& a, const CoupleFacts& b) {
-    return !a.ssn.empty() && !b.ssn.empty() && a.ssn == b.spouseSsn && b.ssn == a.spouseSsn &&
+    // Two returns of one donor are never a couple, nor is a return that
+    // names its own donor as the spouse with a copy of itself.
+    return !a.ssn.empty() && !b.ssn.empty() && a.ssn != b.ssn && a.ssn == b.spouseSsn && b.ssn == a.spouseSsn &&
            (a.consents || b.consents);
 }
 
 std::vector<std::pair<size_t, size_t>> FindCouples(const std::vector<const CoupleFacts*>& returns) {
-    std::vector<std::pair<size_t, size_t>> out;
-    std::vector<bool> paired(returns.size());
+    std::vector<std::vector<size_t>> candidates(returns.size());
     for (size_t i = 0; i < returns.size(); ++i) {
-        if (paired[i] || !returns[i] || returns[i]->spouseSsn.empty()) continue;
+        if (!returns[i] || returns[i]->spouseSsn.empty()) continue;
         for (size_t j = i + 1; j < returns.size(); ++j) {
-            if (paired[j] || !returns[j] || !IsCouple(*returns[i], *returns[j])) continue;
-            out.emplace_back(i, j);
-            paired[i] = paired[j] = true;
-            break;
+            if (!returns[j] || !IsCouple(*returns[i], *returns[j])) continue;
+            candidates[i].push_back(j);
+            candidates[j].push_back(i);
         }
+    }
+    std::vector<std::pair<size_t, size_t>> out;
+    for (size_t i = 0; i < returns.size(); ++i) {
+        if (candidates[i].size() != 1) continue;
+        const size_t j = candidates[i].front();
+        if (j > i && candidates[j].size() == 1) out.emplace_back(i, j);
     }
     return out;
 }

@@ -57,14 +57,15 @@ struct CoupleFacts {
 // What a settled return shows of its couple.
 CoupleFacts CoupleFactsOf(const TAnswer& settled);
 
-// Two returns are a couple when each one's donor SSN is the other's line 14
-// and at least one of them splits gifts (line 12 Yes): a return whose line 12
-// is not Yes is then one of the disagreements.
+// Two returns are a couple when each one's donor SSN is the other's line 14,
+// the two SSNs differ, and at least one of them splits gifts (line 12 Yes): a
+// return whose line 12 is not Yes is then one of the disagreements.
 bool IsCouple(const CoupleFacts& a, const CoupleFacts& b);
 
 // The couples among returns, as pairs of their indexes (first < second). A
-// return that could pair with several (copies of one return) pairs with the
-// first.
+// return that could pair with several (copies of one return), or whose one
+// candidate could pair with others too, pairs with none: which is meant is
+// for the preparer to say.
 std::vector<std::pair<size_t, size_t>> FindCouples(const std::vector<const CoupleFacts*>& returns);
 
 struct CoupleFindings {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "answers/Lines.h"
 #include "answers/Misc.h"
@@ -34,9 +35,7 @@ bool isCoupleFinding(const Finding& f) {
 void fillFigures(ReturnListing& r, const TAnswer& s) {
     r.clientName = trimmed(SummaryText(s, Page1::ClientName));
     r.donor = trimmed(SummaryDonorName(s));
-    std::string digits;
-    for (const char c : SummaryText(s, Page1::DonorSsn))
-        if (c >= '0' && c <= '9') digits.push_back(c);
+    const std::string digits = DigitsOf(SummaryText(s, Page1::DonorSsn));
     r.ssnLast4 = digits.size() > 4 ? digits.substr(digits.size() - 4) : digits;
     r.spouse = trimmed(SummaryText(s, Page1::SpouseName));
     r.totalGifts = SummaryAmount(s, lines::Page3::Part4Line1);
@@ -146,6 +145,7 @@ void UnpairRow(ReturnListing& row) {
     std::erase_if(row.findings, isCoupleFinding);
     row.spouseRow = -1;
     row.coupleDisagrees = false;
+    row.spouseCandidates.clear();
     row.count();
 }
 
@@ -165,17 +165,105 @@ void CompareCoupleRows(ReturnListing& first, ReturnListing& second) {
     merge(second, std::move(found.second));
 }
 
-void PairCouples(std::vector<ReturnListing>& rows) {
-    std::vector<const CoupleFacts*> facts;
-    for (ReturnListing& r : rows) {
+namespace {
+
+// A row that could pair: read, with a donor SSN and a spouse SSN that differ
+// (a return that names its own donor as the spouse is a couple with none).
+bool mayPair(const ReturnListing& r) {
+    return r.read && !r.couple.ssn.empty() && !r.couple.spouseSsn.empty() && r.couple.ssn != r.couple.spouseSsn;
+}
+
+std::string sideKey(const std::string& ssn, const std::string& spouseSsn) {
+    return ssn + "|" + spouseSsn;
+}
+
+std::string namesOf(const std::vector<ReturnListing>& rows, const std::vector<size_t>& some, size_t all) {
+    constexpr size_t kNamed = 3;
+    std::string out;
+    for (size_t k = 0; k < some.size() && k < kNamed; ++k) out += (k ? ", " : "") + rows[some[k]].name;
+    if (all > kNamed) out += ", \xE2\x80\xA6";
+    return out;
+}
+
+}  // namespace
+
+std::string CoupleKey(const ReturnListing& row) {
+    if (!mayPair(row)) return {};
+    const std::string& a = row.couple.ssn;
+    const std::string& b = row.couple.spouseSsn;
+    return a < b ? a + "|" + b : b + "|" + a;
+}
+
+std::vector<size_t> PairCoupleRows(std::vector<ReturnListing>& rows, const std::vector<size_t>& members) {
+    // Each side of a couple: the rows of one donor SSN and one spouse SSN, in
+    // the order given, and those of them that consent.
+    struct Side {
+        std::vector<size_t> all, consenting;
+    };
+    std::unordered_map<std::string, Side> sides;
+    for (const size_t i : members) {
+        if (!mayPair(rows[i])) continue;
+        Side& side = sides[sideKey(rows[i].couple.ssn, rows[i].couple.spouseSsn)];
+        side.all.push_back(i);
+        if (rows[i].couple.consents) side.consenting.push_back(i);
+    }
+    static const std::vector<size_t> kNone;
+    // The rows that could be the spouse's return of row i (IsCouple: at
+    // least one of the two consents).
+    const auto candidatesOf = [&](size_t i) -> const std::vector<size_t>& {
+        const auto found = sides.find(sideKey(rows[i].couple.spouseSsn, rows[i].couple.ssn));
+        if (found == sides.end()) return kNone;
+        return rows[i].couple.consents ? found->second.all : found->second.consenting;
+    };
+    std::vector<size_t> changed;
+    for (const size_t i : members) {
+        ReturnListing& r = rows[i];
+        const std::vector<size_t>& candidates = mayPair(r) ? candidatesOf(i) : kNone;
+        long spouse = -1;
+        std::string note;
+        if (candidates.size() == 1) {
+            const size_t j = candidates.front();
+            const size_t claims = candidatesOf(j).size();
+            if (claims == 1)
+                spouse = static_cast<long>(j);
+            else
+                note = rows[j].name + "?, which " + std::to_string(claims) + " returns name as the spouse's";
+        } else if (candidates.size() > 1) {
+            note = "one of " + std::to_string(candidates.size()) + " returns: " +
+                   namesOf(rows, candidates, candidates.size());
+        }
+        if (spouse >= 0) {
+            // Compared once for the two rows, when the first of them comes.
+            if (r.spouseRow == spouse && r.spouseCandidates.empty()) continue;
+            ReturnListing& other = rows[static_cast<size_t>(spouse)];
+            CompareCoupleRows(r, other);
+            r.spouseRow = spouse;
+            other.spouseRow = static_cast<long>(i);
+            changed.push_back(i);
+            changed.push_back(static_cast<size_t>(spouse));
+            continue;
+        }
+        if (r.spouseRow < 0 && r.spouseCandidates == note) continue;
+        const long was = r.spouseRow;
         UnpairRow(r);
-        facts.push_back(r.read ? &r.couple : nullptr);
+        r.spouseCandidates = std::move(note);
+        changed.push_back(i);
+        if (was >= 0 && static_cast<size_t>(was) < rows.size() && rows[static_cast<size_t>(was)].spouseRow ==
+                                                                     static_cast<long>(i)) {
+            UnpairRow(rows[static_cast<size_t>(was)]);
+            changed.push_back(static_cast<size_t>(was));
+        }
     }
-    for (const auto& [i, j] : FindCouples(facts)) {
-        CompareCoupleRows(rows[i], rows[j]);
-        rows[i].spouseRow = static_cast<long>(j);
-        rows[j].spouseRow = static_cast<long>(i);
+    return changed;
+}
+
+void PairCouples(std::vector<ReturnListing>& rows) {
+    std::vector<size_t> all(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        UnpairRow(rows[i]);
+        all[i] = i;
     }
+    PairCoupleRows(rows, all);
 }
 
 std::vector<size_t> CoupleOrder(const std::vector<ReturnListing>& rows) {
@@ -221,17 +309,41 @@ std::string plural(int n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+}  // namespace
+
+bool IsPlainNumber(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    // Digits, grouped by commas or not, and a fraction.
+    bool digits = false;
+    for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || (digits && text[i] == ',')); ++i)
+        digits = digits || text[i] != ',';
+    if (!digits || text[i - 1] == ',') return false;
+    if (i < text.size() && text[i] == '.') {
+        const size_t fraction = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == fraction) return false;
+    }
+    return i == text.size();
+}
+
+std::string CsvCell(std::string_view text) {
+    std::string cell;
+    // A spreadsheet runs a cell that begins with one of these as a formula
+    // (or, after a tab or CR it drops, as the formula behind it); an
+    // apostrophe makes it text, and the spreadsheet shows it without one.
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos &&
+        !IsPlainNumber(text))
+        cell = "'";
+    cell += text;
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : cell) {
         if (c == '"') out.push_back('"');
         out.push_back(c);
     }
     return out + "\"";
 }
-
-}  // namespace
 
 const char* ReturnColumnTitle(ReturnColumn column) {
     return kTitles[static_cast<int>(column)];
@@ -254,6 +366,7 @@ std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, Retur
             return r.ssnLast4;
         case ReturnColumn::Spouse: {
             std::string out = r.spouse;
+            if (!r.spouseCandidates.empty()) out += (out.empty() ? "" : " ") + std::string("\xE2\x86\x92 ") + r.spouseCandidates;
             if (r.spouseRow >= 0 && static_cast<size_t>(r.spouseRow) < rows.size()) {
                 out += (out.empty() ? "" : " ") + std::string("\xE2\x86\x92 ") +
                        rows[static_cast<size_t>(r.spouseRow)].name;
@@ -292,11 +405,11 @@ std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, Retur
 std::string ReturnsCsv(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order,
                        const std::string& lineEnd) {
     std::string out;
-    for (int c = 0; c < kReturnColumns; ++c) out += (c ? "," : "") + csvField(kTitles[c]);
+    for (int c = 0; c < kReturnColumns; ++c) out += (c ? "," : "") + CsvCell(kTitles[c]);
     out += lineEnd;
     for (const size_t i : order) {
         for (int c = 0; c < kReturnColumns; ++c)
-            out += (c ? "," : "") + csvField(ReturnCell(rows, i, static_cast<ReturnColumn>(c)));
+            out += (c ? "," : "") + CsvCell(ReturnCell(rows, i, static_cast<ReturnColumn>(c)));
         out += lineEnd;
     }
     return out;

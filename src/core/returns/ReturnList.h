@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "returns/Couples.h"
@@ -41,6 +42,10 @@ struct ReturnListing {
     // the two disagree (couple findings on either side).
     long spouseRow = -1;
     bool coupleDisagrees = false;
+    // When several returns of the listing could be the spouse's, or the one
+    // that could is claimed by other returns as well: what the Spouse column
+    // says instead of one file's name. Such rows are not paired.
+    std::string spouseCandidates;
 
     // Counts the findings again (after the couple's are added).
     void count();
@@ -63,8 +68,19 @@ std::vector<std::string> ClientFilesIn(const std::string& folder);
 
 // Finds the couples among the rows, clears the couple findings of earlier
 // calls, adds each couple's findings to both rows (naming the other by its
-// file name) and links the rows to each other.
+// file name) and links the rows to each other. Two rows pair when each is
+// the other's one candidate (IsCouple); a row with several candidates, or
+// whose one candidate has others, pairs with none and says so
+// (`spouseCandidates`). Takes time linear in the rows.
 void PairCouples(std::vector<ReturnListing>& rows);
+// The same among `members`, which must hold every row that could pair with
+// one of them; the rows are taken in the order given. A couple that stays
+// as it was is not compared again. Returns the rows whose pairing or
+// findings changed.
+std::vector<size_t> PairCoupleRows(std::vector<ReturnListing>& rows, const std::vector<size_t>& members);
+// The key that every row which could pair with `row` shares with it (empty
+// for a row that pairs with none): rows of different keys never pair.
+std::string CoupleKey(const ReturnListing& row);
 // The same for the two rows of one couple (they are known to be one).
 void CompareCoupleRows(ReturnListing& first, ReturnListing& second);
 // Clears what PairCouples set on a row.
@@ -110,7 +126,16 @@ bool IsAmountColumn(ReturnColumn column);
 // not be read.
 std::string ReturnCell(const std::vector<ReturnListing>& rows, size_t row, ReturnColumn column);
 
-// The rows in the order given as comma-separated values (RFC 4180), with a
+// Whether `text` is a number and nothing else: a sign, digits (grouped by
+// commas or not) and a decimal fraction.
+bool IsPlainNumber(std::string_view text);
+// One cell of comma-separated values (RFC 4180). A cell that a spreadsheet
+// would take for a formula (it begins with "=", "+", "-", "@", a tab or a
+// carriage return, and is no plain number) is written with an apostrophe
+// before it, so that it shows as text and never runs.
+std::string CsvCell(std::string_view text);
+
+// The rows in the order given as comma-separated values (CsvCell), with a
 // heading line; lines end in CR LF, as spreadsheets expect, unless another
 // end is given.
 std::string ReturnsCsv(const std::vector<ReturnListing>& rows, const std::vector<size_t>& order,

@@ -319,7 +319,7 @@ void carryAttachments(const TAnswer& from, const std::map<int, SlotMap>& moved, 
             for (const auto& [was, now] : part->second) {
                 if (was.first != person || columnA(from, item.part, person, was.second) != trimmed(item.number))
                     continue;
-                const std::string number = columnA(to, item.part, now.first, now.second);
+                const std::string number = trimmed(columnA(to, item.part, now.first, now.second));
                 if (!number.empty()) c.items.push_back({item.part, now.first == Person::Spouse, number});
                 break;
             }

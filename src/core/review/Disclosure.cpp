@@ -1,7 +1,9 @@
 #include "review/Disclosure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -73,20 +75,25 @@ bool isCusip(std::string_view t) {
     return digits >= kFewestDigits;
 }
 
-// Whether the text holds a CUSIP as a word of its own (letters in capitals).
+// Whether the text holds a CUSIP as a word of its own (letters in any case).
+// Only a word of nine characters is copied, to be read in capitals: an
+// attachment's text may be long.
 bool holdsCusip(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     const auto part = [](char c) { return isWordChar(c) || c == '*' || c == '@' || c == '#'; };
-    for (size_t i = 0; i < upper.size();) {
-        if (!part(upper[i])) {
+    constexpr size_t kCusipLength = 9;
+    for (size_t i = 0; i < text.size();) {
+        if (!part(text[i])) {
             ++i;
             continue;
         }
         size_t end = i;
-        while (end < upper.size() && part(upper[end])) ++end;
-        if (isCusip(std::string_view(upper).substr(i, end - i))) return true;
+        while (end < text.size() && part(text[end])) ++end;
+        if (end - i == kCusipLength) {
+            std::string upper(text.substr(i, kCusipLength));
+            for (char& c : upper)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (isCusip(upper)) return true;
+        }
         i = end;
     }
     return false;
@@ -117,15 +124,35 @@ std::string firstPlaceholder(std::string_view text) {
     return {};
 }
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether an ASCII text holds `word` (in lower case) in any letter case: a
+// search that skips ahead by the word's length where it can, for texts of
+// megabytes.
+bool holdsAsciiWord(std::string_view text, std::string_view word) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto same = [&](char a, char b) { return lower(a) == lower(b); };
+    const auto hash = [&](char c) { return std::hash<char>()(lower(c)); };
+    const std::boyer_moore_horspool_searcher search(word.begin(), word.end(), hash, same);
+    return std::search(text.begin(), text.end(), search) != text.end();
+}
+
 // Whether a valuation text says that a discount was taken: "discount"
 // other than in the skeleton's heading "Restrictions and discounts:", in a
 // line that holds no placeholder and does not say "no discount".
 bool mentionsDiscount(std::string_view text) {
+    // Most texts never say it: one look over the whole, before a line is folded.
+    if (isAscii(text) && !holdsAsciiWord(text, "discount")) return false;
     std::string_view rest = text;
     while (!rest.empty()) {
         const size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        // A line of ASCII without the word in any case is passed over unfolded.
+        if (isAscii(line) && !holdsAsciiWord(line, "discount"))
+            continue;
         std::string f = FoldCase(line);
         if (const size_t heading = f.find("restrictions and discounts:"); heading != std::string::npos)
             f.erase(heading, std::string_view("restrictions and discounts:").size());
@@ -187,6 +214,7 @@ public:
         elections(2, AttachmentKind::Election2632bOut, "disclosure-2632b");
         dsue();
         placeholders();
+        attachmentWords();
     }
 
 private:
@@ -240,11 +268,20 @@ private:
         return std::any_of(attachments_.begin(), attachments_.end(),
                            [&](const Attachment& a) { return a.kind == kind; });
     }
-    // The item's description and the texts of its attachments.
-    std::string disclosed(const Item& g) const {
-        std::string all = g.description;
-        for (const Attachment* a : attachedTo(g.id)) all += "\n" + a->title + "\n" + a->text;
-        return all;
+    // Whether the item's description or one of its attachments (title or
+    // text) holds what `test` looks for. An attachment is looked at once
+    // for each test, however many items it names: its text may be long.
+    enum Test { kCusip, kEin, kTests };
+    bool disclosed(const Item& g, Test test) const {
+        const auto holds = [test](std::string_view t) { return test == kCusip ? holdsCusip(t) : holdsEin(t); };
+        if (holds(g.description)) return true;
+        if (found_.empty()) found_.resize(attachments_.size());
+        for (const Attachment* a : attachedTo(g.id)) {
+            std::optional<bool>& known = found_[static_cast<size_t>(a - attachments_.data())][test];
+            if (!known) known = holds(a->title) || holds(a->text);
+            if (*known) return true;
+        }
+        return false;
     }
 
     std::string valueText(const Item& g) const {
@@ -312,7 +349,7 @@ private:
         const GiftList& l = *g.list;
         const int p = l.page, c = l.copy;
         const std::string name = itemName(l, g.row, s_);
-        const std::string all = disclosed(g);
+        const bool ein = (g.reading.entity || g.reading.trust) && disclosed(g, kEin);
         const int basisLine = l.layout.a(g.row) + l.layout.d;
         if (!g.reading.cash && isBlank(text(p, c, basisLine)))
             add(Severity::Warning, "disclosure-basis",
@@ -320,16 +357,16 @@ private:
                        "Enter the basis: the form asks for it for every gift of property.",
                 p, c, basisLine);
         const bool valuation = hasKind(g.id, AttachmentKind::Valuation);
-        if (g.reading.securities && !holdsCusip(all))
+        if (g.reading.securities && !disclosed(g, kCusip))
             add(Severity::Warning, "disclosure-cusip",
                 name + " reads as securities, but no 9-character CUSIP number is given in column B or in an "
                        "attachment for the item. Give the CUSIP number of each security.",
                 p, c, l.b(g.row), valuation ? std::nullopt : std::optional(valuationSkeleton(g)));
-        if (g.reading.entity && (!holdsEin(all) || !valuation))
+        if (g.reading.entity && (!ein || !valuation))
             add(Severity::Warning, "disclosure-entity",
                 name + " reads as an interest in a closely held entity; adequate disclosure asks for " +
-                    (holdsEin(all) ? std::string() : std::string("the entity\xE2\x80\x99s EIN")) +
-                    (!holdsEin(all) && !valuation ? " and " : "") +
+                    (ein ? std::string() : std::string("the entity\xE2\x80\x99s EIN")) +
+                    (!ein && !valuation ? " and " : "") +
                     (valuation ? std::string()
                                : std::string("a valuation attachment (method, financial data, discounts, or a "
                                              "qualified appraisal)")) +
@@ -341,11 +378,11 @@ private:
                        "appraisal or the method of valuation.",
                 p, c, l.b(g.row), valuationSkeleton(g));
         const bool trustAttached = hasKind(g.id, AttachmentKind::Trust);
-        if (g.reading.trust && (!holdsEin(all) || !trustAttached))
+        if (g.reading.trust && (!ein || !trustAttached))
             add(Severity::Warning, "disclosure-trust",
                 name + " is a gift in trust; adequate disclosure asks for " +
-                    (holdsEin(all) ? std::string() : std::string("the trust\xE2\x80\x99s EIN")) +
-                    (!holdsEin(all) && !trustAttached ? " and " : "") +
+                    (ein ? std::string() : std::string("the trust\xE2\x80\x99s EIN")) +
+                    (!ein && !trustAttached ? " and " : "") +
                     (trustAttached ? std::string()
                                    : std::string("a description of the trust\xE2\x80\x99s terms or a copy of "
                                                  "the instrument")) +
@@ -491,8 +528,39 @@ private:
         }
     }
 
+    // What an attachment says that this program cannot follow is kept as
+    // written, and said here: a kind word it does not know, an item that is
+    // no gift of Schedule A.
+    void attachmentWords() {
+        for (size_t k = 0; k < attachments_.size(); ++k) {
+            const Attachment& a = attachments_[k];
+            const int line = AttachmentLine(static_cast<int>(k));
+            const std::string which = "Attachment " + std::to_string(k + 1) + " (" + inQuotes(a.title) + ")";
+            if (!a.kindWord.empty())
+                add(Severity::Warning, "attachment-kind-unknown",
+                    which + " has the kind " + inQuotes(a.kindWord) +
+                        ", which this program does not know; it is kept as written and counts as Other. Choose "
+                        "its kind on the Attachments page.",
+                    kAttachmentPage, 0, line);
+            for (const AttachmentItem& id : a.items) {
+                const bool known = std::any_of(items_.begin(), items_.end(), [&](const Item& g) { return g.id == id; });
+                if (known) continue;
+                add(Severity::Warning, "attachment-item-unknown",
+                    which + " names " +
+                        (id.part == 0 ? inQuotes(id.number) + ", which is not written as an item (Part, S for the "
+                                                              "spouse\xE2\x80\x99s list, a colon and the item "
+                                                              "number: 1:3, 3S:1)"
+                                      : AttachmentItemName(id) + ", which is no gift of the return") +
+                        ". It is kept as written; correct or remove it on the Attachments page.",
+                    kAttachmentPage, 0, line + 2);
+            }
+        }
+    }
+
     std::vector<Finding>& findings_;
     const std::vector<Attachment> attachments_;
+    // What each attachment was found to hold, by test, once looked at.
+    mutable std::vector<std::array<std::optional<bool>, kTests>> found_;
     std::vector<Item> items_;
     std::vector<Attachment> offered_;
 };

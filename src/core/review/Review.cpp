@@ -145,6 +145,14 @@ private:
             ssn(P1::SpouseSsn, "The consenting spouse\xE2\x80\x99s", "spouse-ssn-missing",
                 "spouse-ssn-invalid");
         }
+        // One person cannot be both: the spouse's return would be this one,
+        // and the gifts split with nobody.
+        const std::string spouse = DigitsOf(text(P1::SpouseSsn));
+        if (!spouse.empty() && spouse == DigitsOf(text(P1::DonorSsn)))
+            add(Severity::Error, "spouse-ssn-same-as-donor",
+                "The spouse\xE2\x80\x99s social security number (line 14) is the donor\xE2\x80\x99s own (line 3). "
+                "Enter the spouse\xE2\x80\x99s number.",
+                P1::SpouseSsn);
     }
 
     bool consent() const { return marked(P1::Line12ConsentYes); }

@@ -128,14 +128,24 @@ private slots:
         QVERIFY(stored(w)[0] == piano);
         QVERIFY(pane->list()->item(0)->text().contains(QStringLiteral("Appraisal of the piano")));
 
-        // Items that do not read keep the last that did, and say why.
+        // Items that do not read are kept as typed, nothing lost, and the
+        // page says why; the items that read stay as they were.
         pane->items()->setFocus();
         pane->items()->end(false);
         QTest::keyClicks(pane->items(), QStringLiteral(", piano"));
         QVERIFY(pane->problem()->isVisible());
-        QVERIFY(stored(w)[0].items == piano.items);
+        QCOMPARE(tessel::AttachmentItemsText(stored(w)[0].items), std::string("1:7, 3S:2, piano"));
+        QVERIFY(std::equal(piano.items.begin(), piano.items.end(), stored(w)[0].items.begin()));
+        // Typing in another field keeps them, and the message.
+        pane->title()->setFocus();
+        pane->title()->end(false);
+        QTest::keyClicks(pane->title(), QStringLiteral("!"));
+        QCOMPARE(tessel::AttachmentItemsText(stored(w)[0].items), std::string("1:7, 3S:2, piano"));
+        QVERIFY(pane->problem()->isVisible());
+        QTest::keyClick(pane->title(), Qt::Key_Backspace);
         retype(pane->items(), QStringLiteral("1:7, 3S:2"));
         QVERIFY(!pane->problem()->isVisible());
+        QVERIFY(stored(w)[0] == piano);
 
         click(pane->findChild<QPushButton*>(QStringLiteral("btnAttachmentAdd")));
         QTest::keyClicks(pane->title(), QStringLiteral("DSUE"));
@@ -249,6 +259,41 @@ private slots:
         showAttachments();
         QCOMPARE(pane->list()->count(), 1);
         QVERIFY(pane->text()->toPlainText().contains(QStringLiteral("[date filed]")));
+    }
+
+    // Attachments another program wrote: a text with CR LF line ends, items
+    // that name no gift, a kind word in capitals and one the program does not
+    // know. Typing into one field changes that field only; choosing a kind
+    // replaces the unknown word.
+    void editingOneFieldLeavesTheRestAsTheFileHoldsThem() {
+        MainWindow& w = *h.window;
+        QVERIFY(w.document().change(QStringLiteral("Attachments"), [](tessel::TAnswer& s) {
+            tessel::WriteAttachments(s, {{AttachmentKind::Other, "Appraisal", {}, "line one\r\nline two \r", "appraisal-2"},
+                                         {AttachmentKind::Other, "Terms", {}, "Terms"}});
+            s.SetText(tessel::kAttachmentPage, 0, tessel::AttachmentLine(0) + 2, "1:7, 1:8a, 4:1");
+            s.SetText(tessel::kAttachmentPage, 0, tessel::AttachmentLine(1), "Trust");
+            return true;
+        }));
+        showAttachments();
+        QCOMPARE(stored(w)[1].kind, AttachmentKind::Trust);
+        pane->select(0);
+        QCOMPARE(pane->items()->text(), QStringLiteral("1:7, 1:8a, 4:1"));
+        retype(pane->title(), QStringLiteral("Appraisal of the farm"));
+        const Attachment edited = stored(w)[0];
+        QCOMPARE(edited.title, std::string("Appraisal of the farm"));
+        QCOMPARE(edited.text, std::string("line one\r\nline two \r"));
+        QCOMPARE(edited.kindWord, std::string("appraisal-2"));
+        QCOMPARE(tessel::AttachmentItemsText(edited.items), std::string("1:7, 1:8a, 4:1"));
+        QVERIFY(pane->problem()->isVisible());
+        QCOMPARE(stored(w)[1].kind, AttachmentKind::Trust);
+        QCOMPARE(w.document().store().Text(tessel::kAttachmentPage, 0, tessel::AttachmentLine(0)),
+                 std::string("appraisal-2"));
+
+        pane->kind()->setFocus();
+        pane->kind()->setCurrentIndex(pane->kind()->findText(QStringLiteral("Valuation or appraisal")));
+        QCOMPARE(stored(w)[0].kind, AttachmentKind::Valuation);
+        QCOMPARE(stored(w)[0].kindWord, std::string());
+        QCOMPARE(stored(w)[0].text, std::string("line one\r\nline two \r"));
     }
 };
 

@@ -72,6 +72,8 @@ private slots:
     void sortingAndFilteringKeepACoupleTogether();
     void aFileChangedOnDiskUpdatesItsRow();
     void theWindowShowsTheClientFolderAndOpensAReturnByDoubleClick();
+    void copiesOfAReturnAreCandidatesNotACouple();
+    void exportCsvWritesNoFormula();
 };
 
 void ReturnsViewTest::rowsOfAFolderWithADamagedFile() {
@@ -257,6 +259,64 @@ void ReturnsViewTest::theWindowShowsTheClientFolderAndOpensAReturnByDoubleClick(
     openFolder->trigger();
     QVERIFY(waitLoaded(*view->model(), 2));
     QCOMPARE(QDir(view->model()->folder()), QDir(QString::fromStdString(other.str())));
+}
+
+
+// The sample, its backup copy and its spouse's return: the spouse's return has
+// two candidates and none is chosen; with the copy gone the two pair.
+void ReturnsViewTest::copiesOfAReturnAreCandidatesNotACouple() {
+    tessel::test::TempDir dir{"tessel-returns-"};
+    writeFolder(dir.str());
+    std::filesystem::copy_file(dir.str("sample.rf9"), dir.str("sample-backup.rf9"));
+    tessel::platform::FakeFileDialogs dialogs;
+    ReturnsView view(nullptr, dialogs);
+    view.openFolder(QString::fromStdString(dir.str()));
+    QVERIFY(waitLoaded(*view.model(), kGenerated + 4));
+    const QAbstractItemModel& m = *view.model();
+    QCOMPARE(cell(m, rowNamed(m, QStringLiteral("spouse.rf9")), ReturnColumn::Spouse),
+             QStringLiteral("Margaret A. Whitfield \u2192 one of 2 returns: sample-backup.rf9, sample.rf9"));
+    for (const QString& copy : {QStringLiteral("sample.rf9"), QStringLiteral("sample-backup.rf9")}) {
+        const int row = rowNamed(m, copy);
+        QCOMPARE(cell(m, row, ReturnColumn::Spouse),
+                 QStringLiteral("Robert J. Whitfield \u2192 spouse.rf9?, which 2 returns name as the spouse's"));
+        QCOMPARE(m.index(row, 0).data(ReturnsModel::SpouseRowRole).toInt(), -1);
+    }
+    // The filter finds the candidates by the spouse's file name.
+    QTest::keyClicks(view.filter(), QStringLiteral("spouse.rf9?"));
+    QCOMPARE(view.sortModel()->rowCount(), 2);
+    view.filter()->clear();
+
+    std::filesystem::remove(dir.str("sample-backup.rf9"));
+    QTRY_COMPARE_WITH_TIMEOUT(cell(m, rowNamed(m, QStringLiteral("sample.rf9")), ReturnColumn::Spouse),
+                              QStringLiteral("Robert J. Whitfield \u2192 spouse.rf9"), 10000);
+    QCOMPARE(cell(m, rowNamed(m, QStringLiteral("spouse.rf9")), ReturnColumn::Spouse),
+             QStringLiteral("Margaret A. Whitfield \u2192 sample.rf9"));
+}
+
+// A donor's name a spreadsheet would run as a formula is exported as text.
+void ReturnsViewTest::exportCsvWritesNoFormula() {
+    tessel::test::TempDir dir{"tessel-returns-"};
+    {
+        const tessel::ScopedErrorReporter quiet([](const tessel::ErrorReport&) {});
+        tessel::TAnswer sample;
+        QVERIFY(tessel::ReadClientFileAt(TESSEL_SAMPLE_RETURN, sample, "sample"));
+        sample.SetText(1, 0, 0, "=HYPERLINK(\"http://example.com\",\"x\")");
+        sample.SetText(1, 0, 1, "@SUM(1+1)");
+        tessel::SaveClientFileAtomically(dir.str("formula.rf9"), sample);
+    }
+    tessel::platform::FakeFileDialogs dialogs;
+    dialogs.fileAnswers.push_back(dir.str("returns.csv"));
+    ReturnsView view(nullptr, dialogs);
+    view.openFolder(QString::fromStdString(dir.str()));
+    QVERIFY(waitLoaded(*view.model(), 1));
+    view.exportCsv();
+    const std::string csv = tessel::test::ReadBytes(dir.str("returns.csv"));
+    QVERIFY2(csv.find("\r\nformula.rf9,") != std::string::npos, csv.c_str());
+    // The donor (lines 1 and 2) begins with "=": an apostrophe before it.
+    QVERIFY2(csv.find(",\"'=HYPERLINK(\"\"http://example.com\"\",\"\"x\"\") @SUM(1+1)\",") != std::string::npos,
+             csv.c_str());
+    for (const char* raw : {",=", ",+", ",@", ",\"=", ",\"@"})
+        QVERIFY2(csv.find(raw) == std::string::npos, csv.c_str());
 }
 
 QTEST_MAIN(ReturnsViewTest)

@@ -18,6 +18,7 @@
 #include "ReturnBuilder.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
 #include "files/ClientFile.h"
 #include "files/FileLock.h"
 
@@ -185,6 +186,42 @@ TEST_F(CalcCli, DamagedReturnsStopEveryCommandUnlessRecovered) {
             EXPECT_EQ(r.out.empty(), c.status != 0) << r.out;
         }
     }
+}
+
+// Attachment slots whose text lines overlap: every reader refuses the file
+// alike, naming the line, and --recover keeps the sound attachments.
+TEST_F(CalcCli, OverlappingAttachmentsAreDamageForEveryCommand) {
+    const auto in = writeReturn("overlap.rf9", [](TAnswer& s) {
+        oneGift(s);
+        WriteAttachments(s, {{AttachmentKind::Valuation, "Sound", {{1, false, "1"}}, "one\ntwo"},
+                             {AttachmentKind::Other, "Overlapping", {}, "three"}});
+        s.SetText(kAttachmentPage, 0, AttachmentLine(1) + 3, "1");
+    });
+    const std::string out = path("out.rf9").string();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"calc", in.string(), out}, 1},
+        {{"spouse", in.string(), out}, 1},
+        {{"summary", in.string()}, 1},
+        {{"check", in.string()}, 1},
+        {{"calc", in.string(), out, "--recover"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        fs::remove(out);
+        const test::RunResult r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE((r.out + r.err).find("attachment 2: its text lines 2 to 2 overlap those of attachment 1 (1 to 2)"),
+                  std::string::npos)
+            << r.out << r.err;
+    }
+    const auto recovered = readBack(out);
+    const std::vector<Attachment> kept = ReadAttachments(*recovered);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].title, "Sound");
+    EXPECT_EQ(kept[0].text, "one\ntwo");
 }
 
 TEST_F(CalcCli, OutputThatCannotBeWrittenFailsTheRun) {

@@ -399,6 +399,9 @@ TEST_F(CheckCli, UsageAndUnreadableReturns) {
         {"", 2, "no return given"},
         {Arg("clean.rf9") + " --frobnicate", 2, "unknown option '--frobnicate'"},
         {Arg("clean.rf9") + " --jobs 0", 2, "--jobs needs a number from 1"},
+        {Arg("clean.rf9") + " --jobs 0000", 2, "--jobs needs a number from 1"},
+        {Arg("clean.rf9") + " --jobs -3", 2, "--jobs needs a number from 1"},
+        {Arg("clean.rf9") + " --jobs 1e9", 2, "--jobs needs a number from 1"},
         {Arg("clean.rf9") + " --data", 2, "--data needs a folder"},
         {Arg("missing.rf9"), 1, "[unreadable]"},
     };
@@ -547,11 +550,14 @@ TEST_F(CheckCli, FixOnlyNamesFindingsThatHaveAFix) {
 
 TEST_F(CheckCli, JobsAreCappedAtAMultipleOfTheProcessors) {
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    EXPECT_EQ(Run(Arg("clean.rf9") + " " + Arg("clean.rf9") + " --jobs 9999" + Data()), 0) << errors;
-    EXPECT_NE(errors.find("--jobs 9999 is more than 4 per processor; checking " + std::to_string(4 * processors) +
-                          " at once"),
-              std::string::npos)
-        << errors;
+    // Any number above the cap, of any size, is cut with the same words.
+    for (const std::string jobs : {"9999", "10000", "2147483648", "99999999999999999999", "000012345678901234"}) {
+        EXPECT_EQ(Run(Arg("clean.rf9") + " " + Arg("clean.rf9") + " --jobs " + jobs + Data()), 0) << jobs << errors;
+        EXPECT_NE(errors.find("--jobs " + jobs + " is more than 4 per processor; checking " +
+                              std::to_string(4 * processors) + " at once"),
+                  std::string::npos)
+            << errors;
+    }
     EXPECT_EQ(Run(Arg("clean.rf9") + " --jobs " + std::to_string(4 * processors) + Data()), 0);
     EXPECT_EQ(errors, "");
     // The usage says so.

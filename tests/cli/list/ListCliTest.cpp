@@ -94,6 +94,64 @@ TEST_F(Folder, ACoupleThatDisagreesIsMarked) {
     EXPECT_NE(rows[2].find("a-sample.rf9 (disagree)"), std::string::npos) << rows[2];
 }
 
+// A backup copy of the sample beside it: the spouse's return has two
+// candidates and none is chosen; a return whose spouse is its own donor,
+// and its copy, pair with nothing, in list and in check.
+TEST_F(Folder, CopiesAreCandidatesAndNoReturnPairsWithItself) {
+    test::WriteBytes(dir.str("a-sample-backup.rf9"), test::ReadBytes(dir.str("a-sample.rf9")));
+    test::WriteBytes(dir.str("self.rf9"), test::ReadBytes(TESSEL_SAMPLE_FILE));
+    setLine(dir.str("self.rf9"), 1, 2, "555-66-7777");
+    setLine(dir.str("self.rf9"), 1, 19, "555-66-7777");
+    test::WriteBytes(dir.str("self-copy.rf9"), test::ReadBytes(dir.str("self.rf9")));
+    const test::RunResult run = list();
+    const std::vector<std::string> rows = linesOf(run.out);
+    ASSERT_EQ(rows.size(), 8u) << run.out;
+    const auto rowOf = [&](const std::string& file) {
+        for (const std::string& r : rows)
+            if (r.rfind(file + " ", 0) == 0) return r;
+        return std::string();
+    };
+    EXPECT_NE(rowOf("z-spouse.rf9").find("\xE2\x86\x92 one of 2 returns: a-sample-backup.rf9, a-sample.rf9"),
+              std::string::npos)
+        << run.out;
+    for (const char* copy : {"a-sample.rf9", "a-sample-backup.rf9"})
+        EXPECT_NE(rowOf(copy).find("\xE2\x86\x92 z-spouse.rf9?, which 2 returns name as the spouse's"),
+                  std::string::npos)
+            << run.out;
+    for (const char* self : {"self.rf9", "self-copy.rf9"}) {
+        EXPECT_EQ(rowOf(self).find("\xE2\x86\x92"), std::string::npos) << run.out;
+        EXPECT_NE(rowOf(self).find("The spouse\xE2\x80\x99s social security number (line 14) is the donor"),
+                  std::string::npos)
+            << run.out;
+    }
+    EXPECT_NE(list({"--json"}).out.find("\"spouseCandidates\": \"one of 2 returns: a-sample-backup.rf9, a-sample.rf9\""),
+              std::string::npos);
+
+    // check, with a return named twice or with its copy: no couple findings.
+    for (const auto& files : {std::vector<std::string>{"self.rf9", "self.rf9"},
+                              std::vector<std::string>{"self.rf9", "self-copy.rf9"},
+                              std::vector<std::string>{"a-sample.rf9", "a-sample.rf9"}}) {
+        const test::RunResult checked = RunProgram(
+            TESSEL_CLI, {"check", dir.str(files[0]), dir.str(files[1]), "--data", TESSEL_DATA_DIR});
+        EXPECT_EQ(checked.out.find("[couple-"), std::string::npos) << files[0] << " " << files[1] << checked.out;
+    }
+}
+
+// Entries that a spreadsheet would run as formulas are written as text.
+TEST_F(Folder, CsvCellsAreNeverFormulas) {
+    setLine(dir.str("b-other.rf9"), 1, 0, "=HYPERLINK(\"http://example.com\")");
+    setLine(dir.str("b-other.rf9"), 1, 1, "+cmd|' /C calc'!A0");
+    setLine(dir.str("b-other.rf9"), 1, 61, "@SUM(1+1)");
+    const test::RunResult run = list({"--csv"});
+    const std::vector<std::string> rows = linesOf(run.out);
+    std::string other;
+    for (const std::string& r : rows)
+        if (r.rfind("b-other.rf9,", 0) == 0) other = r;
+    EXPECT_EQ(other.rfind("b-other.rf9,'@SUM(1+1),\"'=HYPERLINK(\"\"http://example.com\"\") +cmd|' /C calc'!A0\",3333,", 0),
+              0u)
+        << run.out;
+}
+
 TEST_F(Folder, JsonGivesOneObjectPerReturnWithTheSameFields) {
     const test::RunResult run = list({"--json"});
     const std::vector<std::string> rows = linesOf(run.out);

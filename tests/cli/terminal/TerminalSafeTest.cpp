@@ -18,6 +18,9 @@ TEST(TerminalSafe, ControlsAndBidiControlsAreShownAsEscapes) {
     EXPECT_EQ(TerminalSafe("\xc2\x80\xc2\x9b\xc2\x9f\xc2\xa0"), "\\u0080\\u009b\\u009f\xc2\xa0");
     EXPECT_EQ(TerminalSafe("\xe2\x80\xa9\xe2\x80\xaa\xe2\x80\xae\xe2\x80\xaf"), "\xe2\x80\xa9\\u202a\\u202e\xe2\x80\xaf");
     EXPECT_EQ(TerminalSafe("\xe2\x81\xa5\xe2\x81\xa6\xe2\x81\xa9\xe2\x81\xaa"), "\xe2\x81\xa5\\u2066\\u2069\xe2\x81\xaa");
+    // The marks, and the characters beside them that are no controls.
+    EXPECT_EQ(TerminalSafe("\xd8\x9b\xd8\x9c\xd8\x9d"), "\xd8\x9b\\u061c\xd8\x9d");
+    EXPECT_EQ(TerminalSafe("\xe2\x80\x8d\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\x90"), "\xe2\x80\x8d\\u200e\\u200f\xe2\x80\x90");
     EXPECT_EQ(TerminalSafe("Spouse\xe2\x80\x99s \xc3\xa9"), "Spouse\xe2\x80\x99s \xc3\xa9");
     EXPECT_EQ(TerminalSafe("M\xfcller\xc2"), "M\\xfcller\\xc2");
     EXPECT_EQ(TerminalSafe(std::string("a\0b", 3)), "a\\x00b");
@@ -27,6 +30,7 @@ TEST(TerminalSafe, JsonWritesThemAsUnicodeEscapes) {
     EXPECT_EQ(JsonString("a\"b\\c\n\t\r\b\f"), "\"a\\\"b\\\\c\\n\\t\\r\\b\\f\"");
     EXPECT_EQ(JsonString("\x1b\x07\x7f"), "\"\\u001b\\u0007\\u007f\"");
     EXPECT_EQ(JsonString("\xc2\x85\xe2\x80\xae\xe2\x81\xa8"), "\"\\u0085\\u202e\\u2068\"");
+    EXPECT_EQ(JsonString("\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f"), "\"\\u061c\\u200e\\u200f\"");
     EXPECT_EQ(JsonString("Spouse\xe2\x80\x99s"), "\"Spouse\xe2\x80\x99s\"");
     EXPECT_EQ(JsonString("M\xfcller"), "\"M\\ufffdller\"");
 }

@@ -35,6 +35,9 @@ const std::vector<Hostile>& hostiles() {
         {"\xc2\x9b", "\\u009b", "\\u009b"},            // CSI as one C1 control
         {"\xc2\x9d", "\\u009d", "\\u009d"},            // OSC
         {"\xc2\x85", "\\u0085", "\\u0085"},            // NEL
+        {"\xd8\x9c", "\\u061c", "\\u061c"},            // Arabic letter mark
+        {"\xe2\x80\x8e", "\\u200e", "\\u200e"},        // left-to-right mark
+        {"\xe2\x80\x8f", "\\u200f", "\\u200f"},        // right-to-left mark
         {"\xe2\x80\xaa", "\\u202a", "\\u202a"},        // left-to-right embedding
         {"\xe2\x80\xab", "\\u202b", "\\u202b"},        // right-to-left embedding
         {"\xe2\x80\xac", "\\u202c", "\\u202c"},        // pop directional formatting

@@ -260,12 +260,14 @@ TEST_F(SpouseReturnTest, StatementsOfTheSplitGiftsComeAlong) {
     put(original, part1({2, 0, 45}, 67, "12", "Dan, stepson; bonds", "30,000", true));
     put(original, part23({2, 0, 157}, 189, "1", "Lee Trust; Crummey withdrawal powers", "10,000", true));
     WriteAttachments(original,
-                     {{K::Valuation, "Cash and painting", {{1, false, "1"}, {1, false, " 2 "}}, "Appraised by J."},
+                     {{K::Valuation, "Cash and painting", {{1, false, "1"}, {1, false, "2"}}, "Appraised by J."},
                       {K::Valuation, "Bonds", {{1, true, "12"}}, "Valued at the mean"},
                       {K::Trust, "Lee Trust", {{3, false, "1"}}, "Terms"},
                       {K::Election2632c, "Election", {{3, false, "1"}}, "The donor elects"},
                       {K::Valuation, "Cash", {{1, false, "1"}}, "Anna's gift alone"},
                       {K::DsueSupport, "DSUE", {}, "Harold's estate"}});
+    // Another program wrote the first one's items with blanks around a number.
+    original.SetText(kAttachmentPage, 0, AttachmentLine(0) + 2, "1:1, 1: 2 ");
     const auto spouse = MakeSpouseReturn(original);
     // Dan's gift is the new donor's item 1; Ben's follows among the gifts
     // made by spouse as item 2; the trust is the spouse's list's item 1.

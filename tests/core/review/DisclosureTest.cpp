@@ -305,5 +305,61 @@ TEST(Disclosure, CashAndTuitionProgramsNeedNoBasisAndNoCusip) {
     EXPECT_EQ(found[0].id, "disclosure-cusip");
 }
 
+// The fixes add their skeletons after the attachments the return holds and
+// leave those as they were: items that name no gift, a kind word in another
+// case or unknown, a text with CR LF.
+TEST(Disclosure, FixesLeaveTheAttachmentsTheyDoNotAdd) {
+    TAnswer s;
+    base().gift(Part1, Donor, "Jo Lee; son; 500 shares of Acme Corp.", 10000, "3/1/2019")(s);
+    WriteAttachments(s, {{AttachmentKind::Other, "Note", {{1, false, "7"}, {1, false, "8a"}, {0, false, "4:1"}},
+                          "first\r\nsecond \r", "appraisal-2"},
+                         {AttachmentKind::Trust, "Terms", {}, "Terms"}});
+    s.SetText(kAttachmentPage, 0, AttachmentLine(1), "Trust");
+    const std::vector<Attachment> before = ReadAttachments(s);
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    ASSERT_FALSE(FixReturn(s).empty());
+    const std::vector<Attachment> after = ReadAttachments(s);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(s.Text(kAttachmentPage, 0, AttachmentLine(0) + 2), "1:7, 1:8a, 4:1");
+    EXPECT_EQ(after[2].kind, AttachmentKind::Valuation);
+}
+
+// What an attachment says that the program cannot follow is kept and said:
+// items that name no gift, a token that is no item, a kind word it does not
+// know; a kind word in capitals is its kind.
+TEST(Disclosure, AttachmentItemsAndKindsThatNameNothingAreWarnings) {
+    TAnswer s;
+    base().gift(Part1, Donor, "Jo Lee; son; cash", 10000, "3/1/2019")(s);
+    WriteAttachments(s, {{AttachmentKind::Valuation, "Cash", {{1, false, "1"}, {1, false, "8a"}, {0, false, "4:1"}}, "",
+                          ""},
+                         {AttachmentKind::Other, "Note", {{1, true, "1"}}, "", "appraisal-2"},
+                         {AttachmentKind::Other, "Terms", {}, ""}});
+    s.SetText(kAttachmentPage, 0, AttachmentLine(2), "TRUST");
+    test::ReportRecorder quiet;
+    SettleReturn(s);
+    std::vector<std::string> found;
+    for (const Finding& f : ReviewReturn(s))
+        if (f.id.rfind("attachment-", 0) == 0)
+            found.push_back(f.id + " " + std::to_string(f.line) + ": " + f.text);
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "attachment-item-unknown 3: Attachment 1 (\"Cash\") names Schedule A, Part 1, item 8a, "
+                         "which is no gift of the return. It is kept as written; correct or remove it on the "
+                         "Attachments page.",
+                         "attachment-item-unknown 3: Attachment 1 (\"Cash\") names \"4:1\", which is not written as "
+                         "an item (Part, S for the spouse\xE2\x80\x99s list, a colon and the item number: 1:3, "
+                         "3S:1). It is kept as written; correct or remove it on the Attachments page.",
+                         "attachment-kind-unknown 6: Attachment 2 (\"Note\") has the kind \"appraisal-2\", which "
+                         "this program does not know; it is kept as written and counts as Other. Choose its kind on "
+                         "the Attachments page.",
+                         "attachment-item-unknown 8: Attachment 2 (\"Note\") names Schedule A, Part 1, gifts made "
+                         "by spouse, item 1, which is no gift of the return. It is kept as written; correct or "
+                         "remove it on the Attachments page.",
+                     }));
+    EXPECT_EQ(ReadAttachments(s)[2].kind, AttachmentKind::Trust);
+}
+
 }  // namespace
 }  // namespace tessel

@@ -137,6 +137,15 @@ const Case kCases[] = {
          s.SetText(2, 0, 31, "X");
      },
      Severity::Error, "spouse-ssn-invalid", 1, 0, 19},
+    {"the spouse's SSN is the donor's, written otherwise",
+     [](TAnswer& s) {
+         consent(s);
+         std::string ssn = s.Text(1, 0, 2);
+         std::erase(ssn, '-');
+         s.SetText(1, 0, 19, ssn);
+         s.SetText(2, 0, 31, "X");
+     },
+     Severity::Error, "spouse-ssn-same-as-donor", 1, 0, 19},
     {"consent and no split gift", consent, Severity::Warning, "consent-without-split", 1, 0, 16},
     {"line 15 No without line 16",
      [](TAnswer& s) {
