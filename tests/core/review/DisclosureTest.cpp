@@ -318,7 +318,7 @@ TEST(Disclosure, FixesLeaveTheAttachmentsTheyDoNotAdd) {
     const std::vector<Attachment> before = ReadAttachments(s);
     test::ReportRecorder quiet;
     SettleReturn(s);
-    ASSERT_FALSE(FixReturn(s).empty());
+    ASSERT_FALSE(FixReturn(s).applied.empty());
     const std::vector<Attachment> after = ReadAttachments(s);
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[0], before[0]);
