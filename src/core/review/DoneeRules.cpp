@@ -178,11 +178,16 @@ private:
             if (!s_.OvRide(at.page, 0, at.line) || std::abs(amount(at) - figure) <= kCent) return;
             const std::string computed =
                 at == P1::TotalDonees ? std::to_string(static_cast<int>(figure)) : amountText(figure);
-            // The fix cancels the override: the line takes the worksheet's figure.
-            Fix fix;
-            fix.page = at.page;
-            fix.line = at.line;
-            fix.value = computed;
+            // The fix cancels the override: the line takes the worksheet's
+            // figure. Below zero (line 1 is), that figure rests on entries to
+            // mend first, and there is no fix.
+            std::optional<Fix> fix;
+            if (figure >= 0) {
+                fix = Fix{};
+                fix->page = at.page;
+                fix->line = at.line;
+                fix->value = computed;
+            }
             add(Severity::Warning, "donee-override-differs",
                 what + " is overridden as " + inQuotes(text(at)) + "; the donee worksheet gives " + computed +
                     ". Cancel the override, or correct the facts on the Donee Worksheet page.",

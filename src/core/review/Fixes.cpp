@@ -135,8 +135,17 @@ std::vector<RestlessFix> disagreeing(const std::vector<Finding>& offered) {
         for (size_t j = i + 1; j < offered.size(); ++j) {
             const Fix& x = *offered[i].fix;
             const Fix& y = *offered[j].fix;
-            if (x.attachment || y.attachment || x.page != y.page || x.copy != y.copy || x.line != y.line) continue;
-            if (x.value == y.value && x.override == y.override) continue;
+            if (x.attachment || y.attachment) continue;
+            // Confirmations of the donee worksheet each keep a fact of their
+            // own: they disagree only over the same fact.
+            if (x.donee || y.donee) {
+                if (!x.donee || !y.donee || x.donee->subject != y.donee->subject || x.donee->kind != y.donee->kind ||
+                    x.donee->value == y.donee->value)
+                    continue;
+            } else {
+                if (x.page != y.page || x.copy != y.copy || x.line != y.line) continue;
+                if (x.value == y.value && x.override == y.override) continue;
+            }
             addLine(out, offered[i].id, {x.page, x.copy, x.line});
             addLine(out, offered[j].id, {y.page, y.copy, y.line});
         }
