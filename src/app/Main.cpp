@@ -790,8 +790,9 @@ void MainWindow::FormShow() {
         QFont treeFont = TreeView1_->font();
         treeFont.setPixelSize(std::max(1, static_cast<int>(std::lround(18 * fit.treeScale))));
         TreeView1_->setFont(treeFont);
-        for (const char* name :
-             {"tvwReview", "tvwForm709", "tvwScheduleA", "tvwScheduleB", "tvwScheduleC", "tvwScheduleD"})
+        // Schedule B's group (with its two worksheets) opens when one of its
+        // pages is shown, so that the top items stay in view on a laptop.
+        for (const char* name : {"tvwReview", "tvwForm709", "tvwScheduleA", "tvwScheduleC", "tvwScheduleD"})
             if (QTreeWidgetItem* it = treeItem(QString::fromLatin1(name))) it->setExpanded(true);
         TreeView1_->setCurrentItem(treeItem(QStringLiteral("tvwForm709")));
         move(static_cast<int>(W - fit.windowWidth) / 2, static_cast<int>(H - height) / 2);

@@ -291,8 +291,7 @@ private slots:
         QTest::mouseClick(fix, Qt::LeftButton);
         QVERIFY(!h.fakes.messages->questions.isEmpty());
         const QString shown = h.fakes.messages->questions.last();
-        QVERIFY2(shown.startsWith(QString::fromStdString(tessel::LinePlace({19, 1, 0}) + ":\n")),
-                 qPrintable(shown));
+        QVERIFY2(shown.startsWith(QStringLiteral("Start Donee Worksheet?")), qPrintable(shown));
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));
         QCOMPARE(h.window->document().store().Text(19, 1, 0), std::string());
 
@@ -314,7 +313,7 @@ private slots:
         // Undo takes the Fix back whole: the worksheet, the lines that
         // followed from it, the page and the finding.
         QAction* undo = w.action(QStringLiteral("mnuUndo"));
-        QVERIFY2(undo->text().startsWith(QStringLiteral("&Undo Fix: ")), qPrintable(undo->text()));
+        QCOMPARE(undo->text(), QStringLiteral("&Undo Start Donee Worksheet"));
         undo->trigger();
         QCOMPARE(h.window->document().store().Text(19, 1, 0), std::string());
         QCOMPARE(h.window->document().store().Text(1, 0, 10), std::string("2"));
