@@ -547,7 +547,11 @@ struct Builder {
             const DoneeFact* holders = g.fact(DoneeFactKind::Holders);
             if (!holders) continue;
             for (const HolderEntry& h : ReadHolders(holders->value)) {
-                std::string key = NormalizedText(h.name);
+                // A holder named as a text the preparer joined to another row
+                // is that row's person.
+                std::string key = keyOf(h.name);
+                for (const auto& [from, into] : records.joins)
+                    if (PersonName(from) == key) key = into;
                 size_t index = w.persons.size();
                 for (size_t i = 0; i < w.persons.size(); ++i)
                     if (!w.persons[i].trust && (w.persons[i].key == key || PersonName(w.persons[i].key) == key)) {

@@ -269,6 +269,26 @@ TEST(DoneeWorksheet, JoinAndSplitChangeWhoIsOnePerson) {
     EXPECT_EQ(MakeDoneeWorksheet(s).line10, 2);
 }
 
+// A holder named as a text joined to another row is that row's person: one
+// annual exclusion, already used by the earlier gift.
+TEST(DoneeWorksheet, AHolderNamedAsAJoinedTextIsThatPerson) {
+    const ReturnBuilder b = ReturnBuilder()
+                                .gift(Part1, Donor, "Tom Brandt, 1 Elm St; son; cash", 15000, "1/5/2019").item("1")
+                                .gift(Part1, Donor, "Tommy Brandt; son; bonds", 5000, "1/6/2019").item("2")
+                                .gift(Part1, Donor, "Brandt Trust; Crummey power: Tommy Brandt, 15,000; cash", 15000,
+                                      "12/1/2019")
+                                .item("3");
+    TAnswer s;
+    start(s, b, false);
+    ASSERT_TRUE(JoinDonees(s, "tom brandt, 1 elm st", "tommy brandt"));
+    confirmAll(s);
+    SettleReturn(s);
+    const DoneeWorksheet w = MakeDoneeWorksheet(s);
+    EXPECT_DOUBLE_EQ(w.line2, 15000);
+    EXPECT_EQ(w.line10, 2);  // Tom, and the trust whose holder took nothing
+    EXPECT_EQ(personNamed(w, "Tommy"), nullptr);
+}
+
 // A return that has not started the worksheet computes as before.
 TEST(DoneeWorksheet, AReturnWithoutItCountsAsBefore) {
     TAnswer s;
