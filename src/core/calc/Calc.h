@@ -10,6 +10,8 @@
 
 namespace tessel {
 
+struct DoneeWorksheet;
+
 // The gift tax on an amount, by the rate table of the tax year
 // (taxyear::kGiftTaxTable); -1 after a failure, which is reported (18040).
 int GetTax(double TaxableEstate);
@@ -30,11 +32,14 @@ std::string PercentText(double share);
 std::string DecimalShareText(double share);
 
 // The steps, in the order the pass runs them: see TAnswer::Calculate.
+// `donees` is the donee worksheet of a return that uses it (null otherwise),
+// made once per pass after Calc2: nothing later in the pass changes what it
+// reads.
 void CalcTtls(TAnswer& store);
-void Calc1(TAnswer& store);
+void Calc1(TAnswer& store, const DoneeWorksheet* donees);
 void Calc2(TAnswer& store);
-void Calc3(TAnswer& store);
-void Calc4(TAnswer& store);
+void Calc3(TAnswer& store, const DoneeWorksheet* donees);
+void Calc4(TAnswer& store, const DoneeWorksheet* donees);
 void Calc5(TAnswer& store);
 // Pages 6 to 11 (one step per page, run for each of its copies).
 void CalcScheduleAContinuation(TAnswer& store, int page, int copy);

@@ -86,10 +86,10 @@ const char* const kDoneesByPerson =
     "claimed, and each trust whose beneficiaries take no exclusion";
 }  // namespace calc::words
 
-void Calc1(TAnswer& s) {
+void Calc1(TAnswer& s, const DoneeWorksheet* worksheet) {
     try {
         // The donee worksheet counts persons; without it, distinct texts.
-        const int donees = DoneeWorksheetStarted(s) ? MakeDoneeWorksheet(s).line10 : countDonees(s);
+        const int donees = worksheet ? worksheet->line10 : countDonees(s);
         PutGuarded(s, lines::Page1::TotalDonees, PlainDigits(donees));
         taxComputation(s);
     } catch (...) {

@@ -18,7 +18,7 @@ using taxyear::kAnnualExclusion;
 using taxyear::kSpecificExemptionThreshold;
 using taxyear::kWorksheetThreshold;
 
-void scheduleAPart4(TAnswer& s) {
+void scheduleAPart4(TAnswer& s, const DoneeWorksheet* donees) {
     using namespace lines::Page3;
     // The Part totals of page 2, spouse's lists included: with gift splitting
     // each spouse is the donor of half of every gift.
@@ -26,7 +26,7 @@ void scheduleAPart4(TAnswer& s) {
     PutGuardedRule(s, Part4Line2, [&] {
         // A return that uses the donee worksheet takes the exclusions it
         // works out person by person; any other counts one per donee.
-        double exclusions = DoneeWorksheetStarted(s) ? MakeDoneeWorksheet(s).line2
+        double exclusions = donees ? donees->line2
                                                      : I(s, lines::Page1::TotalDonees) * kAnnualExclusion;
         if (exclusions > W(s, Part4Line1)) exclusions = W(s, Part4Line1);
         return WholeAmountText(exclusions);
@@ -72,8 +72,8 @@ const char* const kScheduleBLine2 = "line 1, column D minus %s, when it is more 
 const char* const kScheduleBLine3 = "line 1, column E plus line 2";
 }  // namespace calc::words
 
-void Calc3(TAnswer& s) {
-    scheduleAPart4(s);
+void Calc3(TAnswer& s, const DoneeWorksheet* donees) {
+    scheduleAPart4(s, donees);
     scheduleB(s);
 }
 

@@ -28,10 +28,9 @@ const char* const kScheduleCLine1 = "the %s basic exclusion amount";
 const char* const kScheduleCLine5 = "applicable credit on the amount in line 4 (Table for Computing Gift Tax)";
 }  // namespace calc::words
 
-void Calc4(TAnswer& s) {
-    const std::optional<DoneeWorksheet> donees = WorksheetForColumnC(s);
-    fillPage4Rows(s, false, donees ? &*donees : nullptr);
-    fillPage4Rows(s, true, donees ? &*donees : nullptr);
+void Calc4(TAnswer& s, const DoneeWorksheet* donees) {
+    fillPage4Rows(s, false, donees);
+    fillPage4Rows(s, true, donees);
 
     using namespace lines::Page4;
     PutGuarded(s, ScheduleCLine1, WholeAmountText(taxyear::kBasicExclusion));

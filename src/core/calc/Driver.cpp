@@ -1,6 +1,7 @@
 // The calculation pass: its steps in a fixed order over the whole store.
 #include "answers/Answers.h"
 #include "calc/Calc.h"
+#include "calc/Donees.h"
 #include "calc/SchedD.h"
 
 namespace tessel {
@@ -17,18 +18,22 @@ void TAnswer::Calculate() {
     for (int page = 6; page <= 11; ++page)
         for (int copy = 0; copy < 4; ++copy) CalcScheduleAContinuation(*this, page, copy);
     Calc2(*this);
+    // The worksheet reads the gift lists, which are final from here on.
+    std::optional<DoneeWorksheet> worksheet;
+    if (DoneeWorksheetStarted(*this)) worksheet = MakeDoneeWorksheet(*this);
+    const DoneeWorksheet* donees = worksheet ? &*worksheet : nullptr;
     // The Schedule D continuation pages: Part 1 (pages 13 and 14) before
     // page 4, Part 3 (pages 15 and 16) before page 5.
-    calc::FillPart1Continuation(*this, false);
-    calc::FillPart1Continuation(*this, true);
-    Calc4(*this);
+    calc::FillPart1Continuation(*this, false, donees);
+    calc::FillPart1Continuation(*this, true, donees);
+    Calc4(*this, donees);
     calc::FillPart3Continuation(*this, false);
     calc::FillPart3Continuation(*this, true);
     Calc5(*this);
     Calc12(*this);
-    Calc3(*this);
+    Calc3(*this, donees);
     Calc19(*this);
-    Calc1(*this);
+    Calc1(*this, donees);
 }
 
 }  // namespace tessel

@@ -9,11 +9,6 @@ namespace {
 using taxyear::kMaxEstateTaxRate;
 }
 
-std::optional<DoneeWorksheet> WorksheetForColumnC(const TAnswer& s) {
-    if (!DoneeWorksheetStarted(s)) return std::nullopt;
-    return MakeDoneeWorksheet(s);
-}
-
 void ClearPart1Row(TAnswer& s, const Part1Row& row, const DoneeWorksheet* donees) {
     Put(s, row.page, 0, row.a, "");
     Put(s, row.page, 0, row.b, "");
@@ -57,9 +52,7 @@ void FillPart3Row(TAnswer& s, int page, int aLine, const LineAddress& part1A, co
     Put(s, page, 0, aLine + kP3H, WholeAmountText(b * rate));
 }
 
-void FillPart1Continuation(TAnswer& s, bool spouse) {
-    const std::optional<DoneeWorksheet> donees = WorksheetForColumnC(s);
-    const DoneeWorksheet* ws = donees ? &*donees : nullptr;
+void FillPart1Continuation(TAnswer& s, bool spouse, const DoneeWorksheet* ws) {
     const int rows = lines::ScheduleDPart1ContinuationRows(spouse).items;
     for (int r = 0; r < rows; ++r) ClearPart1Row(s, Part1ContinuationRow(spouse, r), ws);
     // The first six are on page 4; the page holds forty more. Skips beyond

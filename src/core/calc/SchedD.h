@@ -45,10 +45,6 @@ inline Part1Row Part1ContinuationRow(bool spouse, int r) {
     return RowOf(lines::ScheduleDPart1ContinuationRows(spouse), r);
 }
 
-// The donee worksheet of a return that uses it, for column C; none otherwise
-// (column C is then the preparer's entry).
-std::optional<DoneeWorksheet> WorksheetForColumnC(const TAnswer& s);
-
 // Empties the computed columns A, B and D of a Part 1 row (and C, where the
 // worksheet computes it).
 void ClearPart1Row(TAnswer& s, const Part1Row& row, const DoneeWorksheet* donees = nullptr);
@@ -94,7 +90,8 @@ void FillPart3Row(TAnswer& s, int page, int aLine, const LineAddress& part1A, co
 
 // The Schedule D, Part 1 continuation page of a person (13 donor, 14
 // spouse): every direct skip after the sixth, as far as its forty rows go.
-void FillPart1Continuation(TAnswer& s, bool spouse);
+// Column C comes from `donees` where the return uses the worksheet.
+void FillPart1Continuation(TAnswer& s, bool spouse, const DoneeWorksheet* donees);
 // The Schedule D, Part 3 continuation page of a person (15 donor, 16
 // spouse): every Part 1 transfer after the sixth, and the page's column C
 // and column H totals.
