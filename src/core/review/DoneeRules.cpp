@@ -5,6 +5,7 @@
 #include "answers/Misc.h"
 #include "calc/CalcSupport.h"
 #include "calc/Persons.h"
+#include "calc/SchedD.h"
 #include "calc/TaxYear.h"
 #include "review/ReviewSupport.h"
 
@@ -19,14 +20,14 @@ constexpr double kCent = 0.005;
 
 class DoneeRules : private EntryReader {
 public:
-    DoneeRules(const TAnswer& s, std::vector<Finding>& out) : EntryReader(s), out_(out) {}
+    DoneeRules(const TAnswer& s, const DoneeWorksheet* donees, std::vector<Finding>& out)
+        : EntryReader(s), given_(donees), out_(out) {}
 
     void run() {
-        if (!DoneeWorksheetStarted(s_)) {
+        if (!given_) {
             notStarted();
             return;
         }
-        w_ = MakeDoneeWorksheet(s_);
         facts();
         persons();
         trusts();
@@ -174,27 +175,50 @@ private:
     void overrides() {
         const double line1 = amount(P3::Part4Line1);
         const double line2 = std::min(w_.line2, line1);
-        const auto differs = [&](lines::At at, double figure, const std::string& what) {
-            if (!s_.OvRide(at.page, 0, at.line) || std::abs(amount(at) - figure) <= kCent) return;
-            const std::string computed =
-                at == P1::TotalDonees ? std::to_string(static_cast<int>(figure)) : amountText(figure);
+        // Figures of a worksheet with facts still to confirm are its most
+        // cautious ones: no fix rests on them.
+        const std::string doubt = worksheetDoubt(given_);
+        const auto differs = [&](const LineAddress& at, double figure, bool count, const std::string& what) {
+            if (!s_.OvRide(at.page, at.copy, at.line) || std::abs(amount(at.page, at.copy, at.line) - figure) <= kCent)
+                return;
+            const std::string computed = count ? std::to_string(static_cast<int>(figure)) : amountText(figure);
             // The fix cancels the override: the line takes the worksheet's
             // figure. Below zero (line 1 is), that figure rests on entries to
             // mend first, and there is no fix.
             std::optional<Fix> fix;
-            if (figure >= 0) {
+            if (figure >= 0 && doubt.empty()) {
                 fix = Fix{};
                 fix->page = at.page;
+                fix->copy = at.copy;
                 fix->line = at.line;
                 fix->value = computed;
             }
             add(Severity::Warning, "donee-override-differs",
-                what + " is overridden as " + inQuotes(text(at)) + "; the donee worksheet gives " + computed +
-                    ". Cancel the override, or correct the facts on the Donee Worksheet page.",
-                {at.page, 0, at.line}, fix);
+                what + " is overridden as " + inQuotes(text(at.page, at.copy, at.line)) +
+                    "; the donee worksheet gives " + computed +
+                    ". Cancel the override, or correct the facts on the Donee Worksheet page." +
+                    (doubt.empty() ? std::string() : doubtNote(doubt)),
+                at, fix);
         };
-        differs(P3::Part4Line2, line2, "Schedule A, Part 4, line 2");
-        differs(P1::TotalDonees, w_.line10, "Line 10 (number of donees)");
+        differs({P3::Part4Line2.page, 0, P3::Part4Line2.line}, line2, false, "Schedule A, Part 4, line 2");
+        differs({P1::TotalDonees.page, 0, P1::TotalDonees.line}, w_.line10, true, "Line 10 (number of donees)");
+        // Column C of Schedule D, Part 1: the direct skips in their rows, six
+        // on page 4 and the rest on the person's continuation page.
+        for (const bool spouse : {false, true}) {
+            const int onPage4 = lines::ScheduleDPart1Rows(spouse).items;
+            const int continued = lines::ScheduleDPart1ContinuationRows(spouse).items;
+            int seen = 0;
+            calc::ForEachDirectSkip(s_, spouse, [&](const LineAddress& a, const LineAddress&) {
+                const calc::Part1Row row = seen < onPage4 ? calc::Page4Row(spouse, seen)
+                                                          : calc::Part1ContinuationRow(spouse, seen - onPage4);
+                ++seen;
+                const DoneeGift* gift = w_.giftAt(a);
+                differs({row.page, 0, row.c}, gift ? gift->nontaxable : 0, false,
+                        "Schedule D, Part 1, column C of item " + std::string(TrimTrailing(TrimLeading(text(a.page, a.copy, a.line)))) +
+                            (spouse ? " (spouse's)" : ""));
+                return seen < onPage4 + continued;
+            });
+        }
     }
 
     // A return without the worksheet: the review works it out from its
@@ -228,14 +252,15 @@ private:
             {P3::Part4Line2.page, 0, P3::Part4Line2.line}, fix);
     }
 
+    const DoneeWorksheet* given_;
+    const DoneeWorksheet& w_ = *given_;
     std::vector<Finding>& out_;
-    DoneeWorksheet w_;
 };
 
 }  // namespace
 
-void ReviewDonees(const TAnswer& store, std::vector<Finding>& findings) {
-    DoneeRules(store, findings).run();
+void ReviewDonees(const TAnswer& store, const DoneeWorksheet* donees, std::vector<Finding>& findings) {
+    DoneeRules(store, donees, findings).run();
 }
 
 }  // namespace tessel::review

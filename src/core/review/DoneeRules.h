@@ -11,7 +11,9 @@
 
 namespace tessel::review {
 
-// Appends the findings of these rules to `findings`.
-void ReviewDonees(const TAnswer& store, std::vector<Finding>& findings);
+// Appends the findings of these rules to `findings`. `donees` is the donee
+// worksheet of a return that uses it; null for a return that has not
+// started it.
+void ReviewDonees(const TAnswer& store, const DoneeWorksheet* donees, std::vector<Finding>& findings);
 
 }  // namespace tessel::review

@@ -112,7 +112,8 @@ struct Person {
 
 class GiftRules : private EntryReader {
 public:
-    GiftRules(const TAnswer& s, std::vector<Finding>& out) : EntryReader(s), out_(out) {}
+    GiftRules(const TAnswer& s, const DoneeWorksheet* donees, std::vector<Finding>& out)
+        : EntryReader(s), donees_(donees), factsDoubt_(worksheetDoubt(donees)), out_(out) {}
 
     void run() {
         collect();
@@ -298,7 +299,18 @@ private:
         for (const size_t i : gifts) sum += gifts_[i].net;
         return sum;
     }
+    // The annual exclusions of the listed gifts: on a return that uses the
+    // donee worksheet, what its persons' exclusions cover of each of them;
+    // otherwise the whole exclusions of the persons who received them.
     double exclusionsOf(const std::vector<size_t>& gifts) const {
+        if (donees_) {
+            double sum = 0;
+            for (const size_t i : gifts)
+                if (const DoneeGift* g = donees_->giftAt({gifts_[i].list->page, gifts_[i].list->copy,
+                                                          gifts_[i].list->a(gifts_[i].row)}))
+                    sum += g->excluded;
+            return sum;
+        }
         std::set<size_t> ps;
         for (const size_t i : gifts) ps.insert(gifts_[i].person);
         double sum = 0;
@@ -324,7 +336,8 @@ private:
                     P3::Part4Line4);
             const double exclusions = exclusionsOf(line4_.gifts);
             const double line5 = amount(P3::Part4Line5);
-            const std::string doubt = doubtOfPersons(line4_.gifts);
+            std::string doubt = doubtOfPersons(line4_.gifts);
+            if (doubt.empty()) doubt = factsDoubt_;
             if (std::abs(line5 - exclusions) > kCent)
                 add(Severity::Warning, "line-5-exclusions",
                     "Schedule A, Part 4, line 5 reads " + dollars(line5) + ", but the annual exclusions of " +
@@ -336,7 +349,8 @@ private:
         if (!line7_.gifts.empty()) {
             const double most = std::max(0.0, netOf(line7_.gifts) - exclusionsOf(line7_.gifts));
             const double line7 = amount(P3::Part4Line7);
-            const std::string doubt = doubtOfPersons(line7_.gifts);
+            std::string doubt = doubtOfPersons(line7_.gifts);
+            if (doubt.empty()) doubt = factsDoubt_;
             if (line7 > most + kCent)
                 add(Severity::Warning, "line-7-over-items",
                     "Schedule A, Part 4, line 7 deducts " + dollars(line7) + ", but column H of the items it " +
@@ -421,7 +435,7 @@ private:
             byPerson[g.person].push_back(i);
         }
         // A return that uses the donee worksheet computes column C from it.
-        const bool computedC = DoneeWorksheetStarted(s_);
+        const bool computedC = donees_ != nullptr;
         for (const auto& [p, rows] : byPerson) {
             if (computedC) break;
             const Person& person = persons_[p];
@@ -513,6 +527,9 @@ private:
             std::string doubt = g.doubt;
             if (doubt.empty()) doubt = doubtAt(k.p1Page, 0, k.p1C);
             if (doubt.empty()) doubt = doubtAt(k.p3Page, 0, cLine);
+            // Column C of Part 1, hence the net transfer, comes from the
+            // donee worksheet where the return uses it.
+            if (doubt.empty()) doubt = factsDoubt_;
             const bool negative = b < -kCent || bNow < -kCent;
             if (doubt.empty() && negative)
                 doubt = "the net transfer of " + item + ", " + dollars(std::min(b, bNow)) +
@@ -732,6 +749,8 @@ private:
         }
     }
 
+    const DoneeWorksheet* donees_;
+    const std::string factsDoubt_;
     std::vector<Finding>& out_;
     std::vector<Gift> gifts_;
     std::vector<double> share_;  // by gift: the part its donee's annual exclusion covers
@@ -741,8 +760,8 @@ private:
 
 }  // namespace
 
-void ReviewGiftRules(const TAnswer& store, std::vector<Finding>& findings) {
-    GiftRules(store, findings).run();
+void ReviewGiftRules(const TAnswer& store, const DoneeWorksheet* donees, std::vector<Finding>& findings) {
+    GiftRules(store, donees, findings).run();
 }
 
 }  // namespace tessel::review

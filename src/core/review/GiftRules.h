@@ -15,7 +15,9 @@
 
 namespace tessel::review {
 
-// Appends the findings of these rules to `findings`.
-void ReviewGiftRules(const TAnswer& store, std::vector<Finding>& findings);
+// Appends the findings of these rules to `findings`. `donees` is the donee
+// worksheet of a return that uses it (null otherwise): Part 4, lines 5 and 7
+// and Schedule D are then checked against its figures.
+void ReviewGiftRules(const TAnswer& store, const DoneeWorksheet* donees, std::vector<Finding>& findings);
 
 }  // namespace tessel::review

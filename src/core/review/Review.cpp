@@ -69,8 +69,12 @@ public:
         carries();
         overrides();
         ranges();
-        ReviewGiftRules(s_, findings_);
-        ReviewDonees(s_, findings_);
+        // The donee worksheet, made once for the rules that read it.
+        std::optional<DoneeWorksheet> doneeWorksheet;
+        if (DoneeWorksheetStarted(s_)) doneeWorksheet = MakeDoneeWorksheet(s_);
+        const DoneeWorksheet* donees = doneeWorksheet ? &*doneeWorksheet : nullptr;
+        ReviewGiftRules(s_, donees, findings_);
+        ReviewDonees(s_, donees, findings_);
         ReviewDisclosure(s_, findings_);
         ReviewLateReturn(s_, options_, findings_);
         scheduleC();

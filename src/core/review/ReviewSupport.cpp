@@ -37,7 +37,20 @@ std::string amountDoubt(std::string_view text) {
     return {};
 }
 
+namespace {
+constexpr std::string_view kUnconfirmedFacts = "facts of the donee worksheet that are not confirmed yet";
+}
+
+std::string worksheetDoubt(const DoneeWorksheet* worksheet) {
+    if (!worksheet || !worksheet->started || worksheet->unconfirmed() == 0) return {};
+    return std::string(kUnconfirmedFacts);
+}
+
 std::string doubtNote(const std::string& doubt) {
+    if (doubt == kUnconfirmedFacts)
+        return " The figure rests on " + doubt +
+               ". Confirm them first (the findings of the Donee Worksheet name them); the review offers no change "
+               "here until then.";
     return " The figure rests on " + doubt +
            ". Mend that entry first; the review offers no change here until then.";
 }

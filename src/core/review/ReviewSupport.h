@@ -9,6 +9,7 @@
 #include "answers/Answers.h"
 #include "answers/LineNames.h"
 #include "answers/Lines.h"
+#include "calc/Donees.h"
 #include "calc/GiftLists.h"
 
 namespace tessel::review {
@@ -30,6 +31,11 @@ std::string amountDoubt(std::string_view text);
 // A finding's sentence for a fix it leaves out: the figure would rest on
 // the entry `doubt` names (doubtAt) and says why not.
 std::string doubtNote(const std::string& doubt);
+
+// The doubt of a figure that rests on the donee worksheet while some of its
+// facts are still proposals or unknown (doubtNote words it as such); empty
+// when the worksheet is not given or every fact is confirmed.
+std::string worksheetDoubt(const DoneeWorksheet* worksheet);
 
 // A return's entries as the rules read them: by page, copy and line, or by
 // a line's name (copy 0). A rule set derives from it.

@@ -716,6 +716,102 @@ TEST(GiftRules, ThePreparersReturnCorrectedByHandIsClean) {
     EXPECT_TRUE(FixReturn(s).applied.empty());
 }
 
+// ----- A return that uses the donee worksheet -----------------------------------
+
+// What a preparer does who accepts the worksheet's proposals.
+void confirmProposals(TAnswer& s) {
+    test::ReportRecorder quiet;
+    ASSERT_TRUE(FixReturn(s, {"donee-fact-unconfirmed"}).settled());
+}
+
+// Until its facts are confirmed the worksheet gives its most cautious
+// figures (a direct skip with no exclusion, so all of it a transfer): a fix
+// resting on them would allocate exemption the return does not need.
+TEST(GiftRules, NoFigureFixRestsOnAnUnconfirmedFactOfTheDoneeWorksheet) {
+    TAnswer s;
+    donor(s);
+    enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
+    StartDoneeWorksheet(s);
+    const auto before = review(s);
+    const auto exemption = std::find_if(before.begin(), before.end(),
+                                        [](const Finding& f) { return f.id == "exemption-not-allocated"; });
+    ASSERT_NE(exemption, before.end()) << describe(before);
+    EXPECT_FALSE(exemption->fix) << exemption->fix->value;
+    EXPECT_NE(exemption->text.find("facts of the donee worksheet that are not confirmed yet"), std::string::npos)
+        << exemption->text;
+
+    confirmProposals(s);
+    const auto after = review(s);
+    const auto confirmed = std::find_if(after.begin(), after.end(),
+                                        [](const Finding& f) { return f.id == "exemption-not-allocated"; });
+    ASSERT_NE(confirmed, after.end()) << describe(after);
+    ASSERT_TRUE(confirmed->fix);
+    EXPECT_EQ(confirmed->fix->value, "25,000");  // the 40,000 less the 15,000 its exclusion covers
+
+    // Fix-all from the start gets there too, and a second run changes nothing.
+    TAnswer fresh;
+    donor(fresh);
+    enter(fresh, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
+    StartDoneeWorksheet(fresh);
+    review(fresh);
+    test::ReportRecorder quiet;
+    ASSERT_TRUE(FixReturn(fresh).settled());
+    EXPECT_EQ(fresh.Text(4, 0, 2), "15,000");
+    EXPECT_EQ(fresh.Text(5, 0, 60), "25,000");
+    EXPECT_TRUE(FixReturn(fresh).applied.empty());
+}
+
+// Lines 5 and 7 of Part 4 and an overridden column C, checked against what
+// the worksheet's persons take of each gift: the spouse's earlier gift this
+// year uses 10,000 of the exclusion, so the gift on line 4 takes 5,000.
+TEST(GiftRules, DeductionsAndColumnCAreCheckedAgainstTheDoneeWorksheet) {
+    struct Case {
+        const char* name;
+        std::function<void(TAnswer&)> enter;
+        const char* id;
+        LineAddress at;
+        const char* fixed;
+    };
+    const Case cases[] = {
+        {"line 5, the exclusion the spouse's gift on line 4 takes",
+         [](TAnswer& s) {
+             consent(s);
+             enter(s, {1, false, 0, "1", "Mary Doe, 1 Elm St.; wife, U.S. citizen; painting", "2/1/2019", "10,000"});
+             enter(s, {1, false, 1, "2", "Mary Doe, 1 Elm St.; wife, U.S. citizen; cash", "3/1/2019", "50,000"});
+             s.SetText(3, 0, lines::Page3::Part4Line4Items.line, "2");
+             s.SetText(3, 0, lines::Page3::Part4Line4.line, "50,000");
+             s.SetText(3, 0, lines::Page3::Part4Line5.line, "15,000");
+         },
+         "line-5-exclusions", {3, 0, lines::Page3::Part4Line5.line}, "5,000"},
+        {"column C of a direct skip overridden",
+         [](TAnswer& s) {
+             enter(s, {2, false, 0, "1", kGrandson, "5/1/2019", "40,000"});
+             s.SetText(4, 0, 2, "5,000");
+             s.SetOvRide(4, 0, 2, true);
+         },
+         "donee-override-differs", {4, 0, 2}, "15,000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAnswer s;
+        donor(s);
+        c.enter(s);
+        StartDoneeWorksheet(s);
+        review(s);
+        confirmProposals(s);
+        const auto findings = review(s);
+        const Finding* f = find(findings, c.id, c.at.page, c.at.copy, c.at.line);
+        ASSERT_TRUE(f) << describe(findings);
+        ASSERT_TRUE(f->fix) << f->text;
+        EXPECT_EQ(f->fix->value, c.fixed);
+        EXPECT_FALSE(f->fix->override);
+        test::ReportRecorder quiet;
+        FixReturn(s, {c.id});
+        EXPECT_EQ(s.Text(c.at.page, c.at.copy, c.at.line), c.fixed);
+        EXPECT_EQ(find(ReviewReturn(s), c.id, c.at.page, c.at.copy, c.at.line), nullptr);
+    }
+}
+
 // ----- The sample --------------------------------------------------------------
 
 TAnswer& readSample(TAnswer& s) {
