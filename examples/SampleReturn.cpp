@@ -8,7 +8,9 @@
 #include "SampleReturn.h"
 
 #include "answers/Attachments.h"
+#include "calc/Donees.h"
 #include "calc/LateReturn.h"
+#include "calc/Settle.h"
 
 #include <string>
 #include <vector>
@@ -35,11 +37,6 @@ public:
 
     void set(int page, int copy, int line, const std::string& text) { s_.SetText(page, copy, line, text); }
     void set(int page, int line, const std::string& text) { set(page, 0, line, text); }
-    // A computed line the preparer overrides.
-    void override(int page, int line, const std::string& text) {
-        set(page, line, text);
-        s_.SetOvRide(page, 0, line, true);
-    }
 
     // A gift of Schedule A from its column A line; Part 1 has no column C.
     void gift(int page, int copy, int a, int splitLine, bool part1, const Gift& g) {
@@ -208,11 +205,7 @@ void scheduleB(Filler& f) {
     f.set(3, 83, "15,000");
     f.set(3, 85, "3");
     f.set(3, 86, "10,000");
-    // Line 10 counts each person once (Thomas and Liam received shares from
-    // Margaret and cash from Robert, written as two texts), and line 2 has
-    // one exclusion per person, no more than each received.
-    f.override(1, 10, "20");
-    f.override(3, 79, "283,000");
+    // Line 10 and line 2 come from the donee worksheet (see donees()).
 
     const Period periods[] = {
         {"Q4 1976", "Chicago, IL", "", "30,000", "20,000"},
@@ -357,6 +350,36 @@ void attachments(TAnswer& store) {
         });
 }
 
+// The donee worksheet, started, with every fact the program reads from the
+// texts confirmed as the preparer checked them: line 10 counts each person
+// once (Thomas and Liam received shares from Margaret and cash from Robert,
+// written as two texts, and the holder of each trust's withdrawal power),
+// and line 2 has one exclusion per person, no more than each received or
+// may withdraw. The proposals are read from a settled copy (they need the
+// gifts' column H); the file keeps only the confirmations.
+void donees(TAnswer& store) {
+    StartDoneeWorksheet(store);
+    // A confirmed spouse brings the question of citizenship: rounds until
+    // nothing is left to confirm.
+    for (int round = 0; round < 5; ++round) {
+        TAnswer settled;
+        for (int p = 0; p < kPageCount; ++p)
+            for (int c = 0; c <= PageLastCopy[static_cast<size_t>(p)]; ++c) settled.List(p, c) = store.List(p, c);
+        SettleReturn(settled);
+        const DoneeWorksheet w = MakeDoneeWorksheet(settled);
+        bool any = false;
+        for (const DoneePerson& person : w.persons)
+            for (const DoneeFact& fact : person.facts)
+                if (fact.state == FactState::Proposed)
+                    any = ConfirmDoneeFact(store, ConfirmationOf(PersonSubject(person), fact)) || any;
+        for (const DoneeGift& gift : w.gifts)
+            for (const DoneeFact& fact : gift.facts)
+                if (fact.state == FactState::Proposed)
+                    any = ConfirmDoneeFact(store, ConfirmationOf(GiftSubject(gift), fact)) || any;
+        if (!any) return;
+    }
+}
+
 }  // namespace
 
 void FillSampleReturn(TAnswer& store) {
@@ -366,6 +389,7 @@ void FillSampleReturn(TAnswer& store) {
     scheduleB(f);
     schedulesCD(f);
     attachments(store);
+    donees(store);
     // Filed on time, the day Robert signed his consent (line 18): the Late
     // Return page shows no penalty, and the balance due is 0 anyway.
     WriteLateFacts(store, {"4/10/2020", "", false, {}});

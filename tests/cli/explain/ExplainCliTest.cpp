@@ -52,11 +52,11 @@ TEST(ExplainCli, TheSampleLinesShowRuleInputsAndResult) {
                              "    P4:113  Schedule C, line 5",
                              "P3:79  Schedule A, Part 4, line 2",
                              "  value:  283,000",
-                             "    P1:10  Form 709 page 1, Part 1, line 10: total number of donees: 20",
-                             "    P3:78  Schedule A, Part 4, line 1: total value of gifts of donor: 1,371,000",
-                             "  result: 300,000",
-                             "  why:    Overridden: the preparer typed \"283,000\"; the computation would give "
-                             "\"300,000\".",
+                             "  rule:   the annual exclusions of the donee worksheet, person by person, but not "
+                             "more than line 1",
+                             "  result: 283,000",
+                             "  why:    Emily R. Whitfield (annual exclusion up to $15,000): Schedule A, Part 1, "
+                             "item 1 $15,000, $15,000 excluded;",
                          });
 }
 

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "answers/Answers.h"
 #include "answers/Attachments.h"
+#include "calc/CalcSupport.h"
 #include "calc/LateReturn.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
@@ -444,7 +445,7 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSpouseReturnGivesBackTheSplitGiftsAndN
     // The sample takes each grandchild's exclusion on the donor's own row; on
     // the spouse's return that transfer is among the gifts made by spouse.
     EXPECT_EQ(spouse->Text(4, 0, 26), "15,000");
-    EXPECT_EQ(spouse->Text(4, 0, 2), "");
+    EXPECT_EQ(calc::W(*spouse, 4, 0, 2), 0);
     // The sample has unsplit gifts of its own, which stay behind.
     EXPECT_LT(splitGifts(original, true, true).size(), splitGifts(original, true, false).size());
     EXPECT_TRUE(reports.codes().empty());

@@ -853,8 +853,12 @@ TEST(GiftRules, SpouseReturnOfTheSampleLeavesOnlyTheSpousesHistory) {
 TEST(GiftRules, FaultsInTheSampleAreFoundWithTheirFigures) {
     TAnswer s;
     readSample(s);
-    s.SetOvRide(1, 0, 10, false);
-    s.SetOvRide(3, 0, 79, false);
+    // Line 10 and line 2 overridden with one per text, as a preparer counting
+    // by hand might.
+    s.SetText(1, 0, 10, "22");
+    s.SetOvRide(1, 0, 10, true);
+    s.SetText(3, 0, 79, "300,000");
+    s.SetOvRide(3, 0, 79, true);
     s.SetText(2, 0, 33, "");    // item 3, the library, not split
     s.SetText(15, 0, 11, "1,250");
     const auto findings = review(s);
@@ -863,8 +867,15 @@ TEST(GiftRules, FaultsInTheSampleAreFoundWithTheirFigures) {
             return f.id == id && f.text.find(figure) != std::string::npos;
         });
     };
-    EXPECT_TRUE(has("donee-worksheet-start", "line 10 reads \"22\", the worksheet 20")) << describe(findings);
-    EXPECT_TRUE(has("donee-worksheet-start", "the worksheet $283,000")) << describe(findings);
+    EXPECT_TRUE(has("donee-override-differs", "overridden as \"22\"; the donee worksheet gives 20"))
+        << describe(findings);
+    // The library's gift, no longer split, is another gift to the worksheet:
+    // its present interest is to be confirmed again, and until then it takes
+    // no exclusion and no fix rests on the figure.
+    EXPECT_TRUE(has("donee-override-differs", "overridden as \"300,000\"; the donee worksheet gives 268,000"))
+        << describe(findings);
+    EXPECT_TRUE(has("donee-override-differs", "not confirmed yet")) << describe(findings);
+    EXPECT_TRUE(has("donee-fact-unconfirmed", "item 3: present interest")) << describe(findings);
     EXPECT_TRUE(has("split-not-all", "item 3")) << describe(findings);
     EXPECT_TRUE(has("exemption-not-allocated", "allocate $2,500")) << describe(findings);
 
@@ -877,9 +888,10 @@ TEST(GiftRules, FaultsInTheSampleAreFoundWithTheirFigures) {
     const auto left = [&](const char* id) {
         return std::any_of(after.begin(), after.end(), [&](const Finding& f) { return f.id == id; });
     };
-    EXPECT_FALSE(left("donee-worksheet-start")) << describe(after);
-    EXPECT_FALSE(left("donee-fact-unconfirmed")) << describe(after);
+    EXPECT_FALSE(left("donee-override-differs")) << describe(after);
+    EXPECT_FALSE(s.OvRide(1, 0, 10));
     EXPECT_EQ(s.Text(3, 0, 79), "283,000");
+    EXPECT_FALSE(s.OvRide(3, 0, 79));
     EXPECT_FALSE(left("exemption-not-allocated")) << describe(after);
     EXPECT_TRUE(left("split-not-all")) << describe(after);
 }
