@@ -57,15 +57,24 @@ void TfrmSelectedForms::showEvent(QShowEvent* event) {
 }
 
 PrintCautions ReviewCautions(const std::vector<Finding>& findings) {
+    // The facts of the donee worksheet still to confirm come first: the
+    // exclusions on the paper count none of them yet.
+    PrintCautionGroup facts{QStringLiteral("unconfirmed fact of the donee worksheet"),
+                            QStringLiteral("unconfirmed facts of the donee worksheet"), QStringLiteral("Unconfirmed"),
+                            {}};
     PrintCautionGroup errors{QStringLiteral("error"), QStringLiteral("errors"), QStringLiteral("Error"), {}};
     PrintCautionGroup warnings{QStringLiteral("warning"), QStringLiteral("warnings"), QStringLiteral("Warning"),
                                {}};
     for (const Finding& f : findings) {
-        if (f.severity == Severity::Error) errors.texts << QString::fromStdString(f.text);
-        if (f.severity == Severity::Warning) warnings.texts << QString::fromStdString(f.text);
+        if (f.id == "donee-fact-unconfirmed")
+            facts.texts << QString::fromStdString(f.text);
+        else if (f.severity == Severity::Error)
+            errors.texts << QString::fromStdString(f.text);
+        else if (f.severity == Severity::Warning)
+            warnings.texts << QString::fromStdString(f.text);
     }
     PrintCautions cautions;
-    for (PrintCautionGroup* g : {&errors, &warnings})
+    for (PrintCautionGroup* g : {&facts, &errors, &warnings})
         if (!g->texts.isEmpty()) cautions.push_back(std::move(*g));
     return cautions;
 }

@@ -43,8 +43,9 @@ using PrintCautions = std::vector<PrintCautionGroup>;
 // How many cautions the dialog lists before "and N more".
 inline constexpr int kCautionsListed = 3;
 
-// The review's errors and warnings as the print dialog lists them (its
-// notes are for the screen only). Kinds without findings are left out.
+// The review's findings as the print dialog lists them: the facts of the
+// donee worksheet still to confirm, then the other errors, then the warnings
+// (its notes are for the screen only). Kinds without findings are left out.
 PrintCautions ReviewCautions(const std::vector<Finding>& findings);
 
 class TfrmSelectedForms : public QDialog {

@@ -84,6 +84,7 @@ extern const char* const kDoneesByPerson;
 extern const char* const kPart4Line1;
 extern const char* const kExclusions;     // a format: the annual exclusion is filled in
 extern const char* const kExclusionsByPerson;
+extern const char* const kNontaxableByPerson;  // Schedule D, Part 1, column C from the donee worksheet
 extern const char* const kScheduleBLine2;  // a format: the threshold, twice
 extern const char* const kScheduleBLine3;
 extern const char* const kScheduleCLine1;  // a format: the year

@@ -358,14 +358,15 @@ struct Builder {
     }
 
     // Settles a fact from its proposal and the confirmation kept for it.
+    // `sealed` is what the confirmation is sealed with, when not the source.
     DoneeFact fact(const std::string& subject, DoneeFactKind kind, std::string proposal, std::string source,
-                   std::string conservative, std::string note = {}) {
+                   std::string conservative, std::string note = {}, const std::string& sealed = {}) {
         DoneeFact f;
         f.kind = kind;
         f.proposal = std::move(proposal);
         f.source = std::move(source);
         f.note = std::move(note);
-        f.seal = sealOf(f.source + "\x1f" + f.proposal);
+        f.seal = sealOf((sealed.empty() ? f.source : sealed) + "\x1f" + f.proposal);
         const auto it = confirmations.find({subject, static_cast<int>(kind)});
         if (it != confirmations.end()) {
             if (it->second->seal == f.seal) {
@@ -389,6 +390,16 @@ struct Builder {
         for (const std::string& t : p.texts) out += (out.empty() ? "" : " / ") + t;
         return out;
     }
+    // The texts as a person's confirmations are sealed with: in no order, so
+    // that the same texts listed otherwise (the spouse's return lists the
+    // gifts the other way round) keep what was confirmed.
+    std::string sealedTexts(const DoneePerson& p) const {
+        std::vector<std::string> texts = p.texts;
+        std::sort(texts.begin(), texts.end());
+        std::string out;
+        for (const std::string& t : texts) out += (out.empty() ? "" : " / ") + t;
+        return out;
+    }
 
     void personFacts() {
         const std::string spouseLine = NormalizedText(s.Text(1, 0, lines::Page1::SpouseName.line));
@@ -397,9 +408,10 @@ struct Builder {
             if (p.holderOnly) continue;
             const std::string subject = PersonSubject(p);
             const std::string texts = allTexts(p);
+            const std::string sealed = sealedTexts(p);
             if (p.texts.size() > 1)
                 p.facts.push_back(fact(subject, DoneeFactKind::SamePerson, "yes", texts, "yes",
-                                       "The texts agree up to the first \";\"."));
+                                       "The texts agree up to the first \";\".", sealed));
             if (p.trust) continue;
             // The relationship: the first text's part after the person.
             std::string relation;
@@ -412,27 +424,28 @@ struct Builder {
                     break;
                 }
             }
-            p.facts.push_back(fact(subject, DoneeFactKind::Relationship, relation, texts, ""));
+            p.facts.push_back(fact(subject, DoneeFactKind::Relationship, relation, texts, "", {}, sealed));
             const bool namedOnLine13 = !spouseName.empty() && PersonName(p.key) == spouseName;
             const bool reads = readsAsSpouse(relation);
             p.facts.push_back(fact(subject, DoneeFactKind::Spouse, namedOnLine13 || reads ? "yes" : "no",
                                    texts + "\x1f" + spouseLine, "no",
-                                   namedOnLine13 ? "Page 1, line 13 names the spouse so." : ""));
+                                   namedOnLine13 ? "Page 1, line 13 names the spouse so." : "",
+                                   sealed + "\x1f" + spouseLine));
             if (p.facts.back().value == "yes" || p.facts.back().proposal == "yes") {
                 std::string citizenship;
                 for (const std::string& t : p.texts)
                     if (citizenship.empty()) citizenship = citizenshipIn(t);
-                p.facts.push_back(fact(subject, DoneeFactKind::Citizenship, citizenship, texts, "citizen"));
+                p.facts.push_back(fact(subject, DoneeFactKind::Citizenship, citizenship, texts, "citizen", {}, sealed));
             }
             const int generation = generationWords(DoneeWords(NormalizedText(relation), false));
             std::string skip = generation == 2 ? "yes" : generation == 1 ? "no" : "";
-            p.facts.push_back(fact(subject, DoneeFactKind::SkipPerson, skip, texts, ""));
+            p.facts.push_back(fact(subject, DoneeFactKind::SkipPerson, skip, texts, "", {}, sealed));
             // The address: the person part after its first comma.
             std::string address;
             const std::string_view first = DoneeParts(p.texts.front())[0];
             const size_t comma = first.find(',');
             if (comma != std::string_view::npos) address = trimmed(first.substr(comma + 1));
-            p.facts.push_back(fact(subject, DoneeFactKind::Address, address, texts, ""));
+            p.facts.push_back(fact(subject, DoneeFactKind::Address, address, texts, "", {}, sealed));
         }
     }
 
@@ -874,9 +887,14 @@ std::string PersonSubject(const DoneePerson& person) {
     return "p:" + person.key;
 }
 
+namespace {
+std::string giftSubjectAt(const LineAddress& item) {
+    return "g:" + std::to_string(item.page) + "." + std::to_string(item.copy) + "." + std::to_string(item.line);
+}
+}  // namespace
+
 std::string GiftSubject(const DoneeGift& gift) {
-    return "g:" + std::to_string(gift.item.page) + "." + std::to_string(gift.item.copy) + "." +
-           std::to_string(gift.item.line);
+    return giftSubjectAt(gift.item);
 }
 
 DoneeConfirmation ConfirmationOf(const std::string& subject, const DoneeFact& fact, std::string value) {
@@ -969,6 +987,28 @@ void ClearDoneeWorksheet(TAnswer& s) {
         const LineAddress at = poolAt(i);
         if (!s.Text(at.page, at.copy, at.line).empty()) s.SetText(at.page, at.copy, at.line, "");
     }
+}
+
+void CarryDoneeWorksheet(const TAnswer& from, TAnswer& to,
+                         const std::function<std::optional<LineAddress>(const LineAddress&)>& movedTo) {
+    const Records was = readRecords(from);
+    Records r;
+    r.joins = was.joins;
+    r.splits = was.splits;
+    for (const DoneeConfirmation& c : was.facts) {
+        if (c.subject.rfind("g:", 0) != 0) {
+            r.facts.push_back(c);
+            continue;
+        }
+        LineAddress item;
+        if (std::sscanf(c.subject.c_str(), "g:%d.%d.%d", &item.page, &item.copy, &item.line) != 3) continue;
+        const std::optional<LineAddress> now = movedTo(item);
+        if (!now) continue;
+        DoneeConfirmation moved = c;
+        moved.subject = giftSubjectAt(*now);
+        r.facts.push_back(std::move(moved));
+    }
+    writeRecords(to, r);
 }
 
 double Plan529Facts::listed() const {

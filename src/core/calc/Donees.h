@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,6 +199,16 @@ bool JoinDonees(TAnswer& s, const std::string& into, const std::string& from);
 bool SplitDonee(TAnswer& s, std::string_view doneeText);
 // Stops using the worksheet: its lines are emptied.
 void ClearDoneeWorksheet(TAnswer& s);
+
+// Starts the worksheet of `to` with what `from` keeps (nothing when `from`
+// has not started it): the joins, the splits and the confirmations of
+// persons as they stand, and those of gifts where `movedTo` says the gift's
+// column A now stands (none: the gift is not in `to`, and its facts stay
+// behind). A confirmation whose text reads otherwise in `to` lapses there,
+// as any would. Throws DoneeRoomError, leaving `to` unchanged, when the
+// facts do not fit.
+void CarryDoneeWorksheet(const TAnswer& from, TAnswer& to,
+                         const std::function<std::optional<LineAddress>(const LineAddress&)>& movedTo);
 
 // The 529 facts of a gift ("contribution = 75,000; elected = 75,000").
 struct Plan529Facts {

@@ -1,6 +1,7 @@
 #include "calc/SchedD.h"
 
 #include "calc/CalcSupport.h"
+#include "calc/ComputedLines.h"
 #include "calc/TaxYear.h"
 
 namespace tessel::calc {
@@ -8,6 +9,12 @@ namespace tessel::calc {
 namespace {
 using taxyear::kMaxEstateTaxRate;
 }
+
+namespace words {
+const char* const kNontaxableByPerson =
+    "the part of the direct skip that the annual exclusion of its donee covers, by the donee worksheet (for a "
+    "trust, only under the terms of section 2642(c)(2))";
+}  // namespace words
 
 void ClearPart1Row(TAnswer& s, const Part1Row& row, const DoneeWorksheet* donees) {
     Put(s, row.page, 0, row.a, "");

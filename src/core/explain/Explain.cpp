@@ -165,6 +165,7 @@ enum class Kind {
     ScheduleBContTotal,  // page 12 (n = column offset)
     Part1A,          // Schedule D, Part 1 row (spouse, row: index over page 4 then continuation)
     Part1B,
+    Part1C,          // computed only on a return that uses the donee worksheet
     Part1D,
     ScheduleCTotalE,
     ScheduleC1,
@@ -493,6 +494,7 @@ private:
             }
             case Kind::Part1A:
             case Kind::Part1B:
+            case Kind::Part1C:
             case Kind::Part1D:
                 return part1Row(at, k);
             case Kind::ScheduleCTotalE: {
@@ -845,6 +847,21 @@ private:
                      ValueFormat::Text);
                 in(source->second);
                 return;
+            case Kind::Part1C: {
+                guarded();
+                rule(RuleForm::Fixed, calc::words::kNontaxableByPerson);
+                const DoneeWorksheet w = MakeDoneeWorksheet(s_);
+                const DoneeGift* gift = w.giftAt(source->first);
+                e_.fixed = WholeAmountText(gift ? gift->nontaxable : 0);
+                if (!gift) return;
+                reason({ReasonKind::Worksheet, personSteps(w, w.persons[gift->person])});
+                if (gift->trust && gift->nontaxable == 0 && gift->excluded > 0)
+                    reason({ReasonKind::Worksheet,
+                            "The gift is to a trust whose terms of section 2642(c)(2) (one beneficiary, whose "
+                            "estate includes the trust) the donee worksheet does not confirm: the part its "
+                            "exclusion covers is still a generation-skipping transfer."});
+                return;
+            }
             default:
                 rule(RuleForm::Sum, "column B minus column C");
                 in({at.page, 0, l.B(r)});
@@ -1203,9 +1220,33 @@ const std::vector<LineAddress>& ComputedLines() {
     return catalogue().all();
 }
 
+namespace {
+// Column C of a Schedule D, Part 1 row, which the computation writes only on
+// a return that uses the donee worksheet (elsewhere it is an entry).
+std::optional<LineKind> worksheetColumnC(const TAnswer& store, const LineAddress& at) {
+    if (at.copy != 0 || !DoneeWorksheetStarted(store)) return std::nullopt;
+    for (const bool spouse : {false, true}) {
+        const lines::TransferList page4 = lines::ScheduleDPart1Rows(spouse);
+        const lines::TransferList more = lines::ScheduleDPart1ContinuationRows(spouse);
+        for (int k = 0; k < page4.items + more.items; ++k) {
+            const bool first = k < page4.items;
+            const lines::TransferList& l = first ? page4 : more;
+            if (at.page == l.page && at.line == l.C(first ? k : k - page4.items))
+                return LineKind{Kind::Part1C, 0, k, spouse, {}};
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 std::optional<Explanation> ExplainLine(const TAnswer& store, const LineAddress& at) {
     const LineKind* kind = catalogue().find(at);
-    if (kind == nullptr) return std::nullopt;
+    std::optional<LineKind> columnC;
+    if (kind == nullptr) {
+        columnC = worksheetColumnC(store, at);
+        if (!columnC) return std::nullopt;
+        kind = &*columnC;
+    }
     Explainer ex(store);
     const ScopedErrorReporter quiet([&ex](const ErrorReport&) { ex.noteReport(); });
     return LineExplainer(store, ex).explain(at, *kind);

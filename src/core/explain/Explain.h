@@ -118,7 +118,10 @@ std::pair<size_t, double> RowsBeyond(const Explanation& e);
 // The explanation of one line, or nothing when the line is not computed.
 std::optional<Explanation> ExplainLine(const TAnswer& store, const LineAddress& at);
 
-// Every line the computation writes, in the order of page, copy and line.
+// Every line the computation writes on every return, in the order of page,
+// copy and line. Column C of Schedule D, Part 1 is not among them: it is
+// written (and ExplainLine explains it) only on a return that uses the donee
+// worksheet; elsewhere it is an entry.
 const std::vector<LineAddress>& ComputedLines();
 
 // The explanations of every computed line of a return.

@@ -120,6 +120,8 @@ public:
                     if (const auto c = allocationOf(list.spouse, *skipRow)) {
                         g.allocation = *c;
                         g.allocated = review::amountOf(s_.Text(c->page, c->copy, c->line)) > 0;
+                        const int columnB = c->line - lines::GstList::c + lines::GstList::b;
+                        g.transfer = review::amountOf(s_.Text(c->page, c->copy, columnB)) > 0;
                     }
                 }
                 f.gifts.push_back(std::move(g));
@@ -375,7 +377,10 @@ private:
                                         placeIn(mySide->name, mine->at) + ".",
                                     theirs->at));
         }
-        if (x.onScheduleD && y.onScheduleD && x.allocated != y.allocated) {
+        // A half the donor's annual exclusion covers whole has no net
+        // transfer: it takes no exemption, and that says nothing of the
+        // other half.
+        if (x.onScheduleD && y.onScheduleD && x.transfer && y.transfer && x.allocated != y.allocated) {
             const auto& [made, madeSide, absent, absentSide] =
                 x.allocated ? std::tuple{&x, &d, &y, &s} : std::tuple{&y, &s, &x, &d};
             add(*madeSide, warning("couple-gst-allocation",

@@ -36,6 +36,7 @@ struct CoupleGift {
     bool onScheduleD = false;
     LineAddress allocation{};
     bool allocated = false;
+    bool transfer = false;  // its net transfer (Part 3, column B) is more than zero
 };
 
 struct CoupleFacts {

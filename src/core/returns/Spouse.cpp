@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <map>
+#include <set>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "answers/Attachments.h"
@@ -345,6 +347,42 @@ void carryLateFacts(const TAnswer& from, TAnswer& to) {
     WriteLateFacts(to, facts);
 }
 
+// The spouse's return of a return that uses the donee worksheet uses it too.
+// The persons are the same people, and what the preparer confirmed about them
+// and about the gifts both spouses report comes along (each gift's facts to
+// where the gift now stands); a fact whose text reads otherwise on this
+// return is to be confirmed again, and the review asks for it. Line 10,
+// line 2 and Schedule D's column C are then computed from the worksheet.
+void carryDonees(const TAnswer& from, const std::map<int, SlotMap>& moved, TAnswer& to) {
+    std::map<std::tuple<int, int, int>, LineAddress> movedTo;
+    for (const auto& [part, slots] : moved)
+        for (const auto& [was, now] : slots) {
+            const GiftAddress a = addressOf(part, was.first, was.second);
+            const GiftAddress b = addressOf(part, now.first, now.second);
+            movedTo[{a.list.page, a.copy, a.a()}] = {b.list.page, b.copy, b.a()};
+        }
+    CarryDoneeWorksheet(from, to, [&](const LineAddress& item) -> std::optional<LineAddress> {
+        const auto it = movedTo.find({item.page, item.copy, item.line});
+        if (it == movedTo.end()) return std::nullopt;
+        return it->second;
+    });
+}
+
+// Whether a person is the donor's spouse is asked anew on the spouse's
+// return, whose spouse is the first return's donor. A person the preparer
+// said is not the first donor's spouse received a gift from that donor, so
+// is not that donor either: the answer stands, sealed with this return.
+void carryNotSpouse(const TAnswer& from, TAnswer& to) {
+    std::set<std::string> notSpouse;
+    for (const DoneePerson& p : MakeDoneeWorksheet(from).persons)
+        if (const DoneeFact* f = p.fact(DoneeFactKind::Spouse); f && f->state == FactState::Confirmed && f->value == "no")
+            notSpouse.insert(p.key);
+    for (const DoneePerson& p : MakeDoneeWorksheet(to).persons)
+        if (const DoneeFact* f = p.fact(DoneeFactKind::Spouse);
+            f && notSpouse.count(p.key) != 0 && f->state == FactState::Proposed && f->proposal == "no")
+            ConfirmDoneeFact(to, ConfirmationOf(PersonSubject(p), *f));
+}
+
 }  // namespace
 
 SpouseReturnRefused::SpouseReturnRefused(std::vector<std::string> missing)
@@ -402,23 +440,35 @@ std::unique_ptr<TAnswer> MakeSpouseReturn(const TAnswer& store, const SpouseRetu
     carryScheduleDColumnsC(store, moved[kDirectSkipPart], *spouse);
     carryAttachments(store, moved, *spouse);
     carryLateFacts(store, *spouse);
+    if (DoneeWorksheetStarted(store)) carryDonees(store, moved, *spouse);
     nameContinuationPages(names, *spouse);
     SettleReturn(*spouse);
-    // The persons and their exclusions are known from the gifts: line 10 and
-    // line 2 are set to what the donee worksheet proposes, as overrides the
-    // preparer sees (the worksheet itself is the preparer's to start: its
-    // facts count once confirmed). The spouse's halves of the gifts to trusts
-    // take the automatic allocation of GST exemption, as the law does unless
-    // the spouse elects out (the 2632(c) boxes come with the gifts).
-    const DoneeWorksheet donees = MakeDoneeWorksheet(*spouse, true);
-    const auto overrideWith = [&](lines::At at, std::string text) {
-        spouse->SetText(at.page, 0, at.line, std::move(text));
-        spouse->SetOvRide(at.page, 0, at.line, true);
-    };
-    overrideWith(Page1::TotalDonees, std::to_string(donees.line10));
-    overrideWith(lines::Page3::Part4Line2,
-                 WholeAmountText(std::min(donees.line2, calc::W(*spouse, lines::Page3::Part4Line1))));
-    SettleReturn(*spouse);
+    if (DoneeWorksheetStarted(*spouse)) {
+        carryNotSpouse(store, *spouse);
+        SettleReturn(*spouse);
+        // Column C is this return's own, from its worksheet: which half of a
+        // transfer made the same day takes the exclusion may differ from the
+        // first return, and the exemption allocated to each transfer follows
+        // its net transfer as the first return's did.
+        FixReturn(*spouse, {"exemption-over-transfer", "exemption-not-allocated"});
+    } else {
+        // The persons and their exclusions are known from the gifts: line 10
+        // and line 2 are set to what the donee worksheet proposes, as
+        // overrides the preparer sees (the worksheet itself is the
+        // preparer's to start: its facts count once confirmed).
+        const DoneeWorksheet donees = MakeDoneeWorksheet(*spouse, true);
+        const auto overrideWith = [&](lines::At at, std::string text) {
+            spouse->SetText(at.page, 0, at.line, std::move(text));
+            spouse->SetOvRide(at.page, 0, at.line, true);
+        };
+        overrideWith(Page1::TotalDonees, std::to_string(donees.line10));
+        overrideWith(lines::Page3::Part4Line2,
+                     WholeAmountText(std::min(donees.line2, calc::W(*spouse, lines::Page3::Part4Line1))));
+        SettleReturn(*spouse);
+    }
+    // The spouse's halves of the gifts to trusts take the automatic
+    // allocation of GST exemption, as the law does unless the spouse elects
+    // out (the 2632(c) boxes come with the gifts).
     FixReturn(*spouse, {"automatic-allocation-missing"});
     return spouse;
 }

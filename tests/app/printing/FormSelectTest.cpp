@@ -398,6 +398,14 @@ private slots:
             << QStringList{QStringLiteral("\u2022 Error: E1"), QStringLiteral("\u2022 Error: E2"),
                            QStringLiteral("\u2022 Warning: W1"),
                            QStringLiteral("\u2026 and 2 more in the Review pane")};
+        tessel::Finding fact = f(Severity::Error, "Donee worksheet, Ann Lee: citizenship is proposed as \"citizen\".");
+        fact.id = "donee-fact-unconfirmed";
+        QTest::newRow("the donee worksheet's facts to confirm are named first")
+            << std::vector<tessel::Finding>{f(Severity::Error, "E1"), fact, f(Severity::Warning, "W1")}
+            << QStringLiteral("1 unconfirmed fact of the donee worksheet, 1 error and 1 warning")
+            << QStringList{QStringLiteral("\u2022 Unconfirmed: Donee worksheet, Ann Lee: citizenship is proposed as "
+                                          "\"citizen\"."),
+                           QStringLiteral("\u2022 Error: E1"), QStringLiteral("\u2022 Warning: W1")};
     }
 
     void cautionsBeforePrinting() {

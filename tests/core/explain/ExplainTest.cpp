@@ -17,6 +17,7 @@
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/ComputedLines.h"
+#include "calc/Donees.h"
 #include "calc/Settle.h"
 #include "explain/Explain.h"
 #include "files/ClientFile.h"
@@ -389,6 +390,46 @@ TEST(ExplainLines, LinesThatAreNotComputedHaveNoExplanation) {
     for (const LineAddress at : {LineAddress{1, 0, 0}, LineAddress{2, 0, 7}, LineAddress{3, 0, 82},
                                  LineAddress{19, 0, 14}, LineAddress{40, 0, 1}, LineAddress{1, 0, -1}})
         EXPECT_FALSE(ExplainLine(s, at).has_value()) << AddressText(at);
+}
+
+// The sample uses the donee worksheet: column C of each direct skip is the
+// part its donee's exclusion covers, told person by person. Without the
+// worksheet the column is the preparer's entry.
+TEST(ExplainLines, ColumnCOfADirectSkipIsTheDoneeWorksheetsWhereTheReturnUsesIt) {
+    test::ReportRecorder quiet;
+    TAnswer s;
+    ASSERT_TRUE(ReadClientFileAt(TESSEL_SAMPLE_FILE, s, TESSEL_SAMPLE_FILE));
+    SettleReturn(s);
+    std::vector<std::string> failures;
+    for (const bool spouse : {false, true})
+        for (const lines::TransferList& l : {lines::ScheduleDPart1Rows(spouse), lines::ScheduleDPart1ContinuationRows(spouse)})
+            for (int r = 0; r < l.items; ++r) {
+                const LineAddress at{l.page, 0, l.C(r)};
+                const std::optional<Explanation> e = ExplainLine(s, at);
+                if (!e) {
+                    failures.push_back(AddressText(at) + ": no explanation");
+                    continue;
+                }
+                if (const std::string why = disagreement(s, *e); !why.empty())
+                    failures.push_back(AddressText(at) + ": " + why);
+            }
+    EXPECT_TRUE(failures.empty()) << firstFew(failures);
+
+    const std::optional<Explanation> olivia = ExplainLine(s, {4, 0, 2});
+    ASSERT_TRUE(olivia);
+    EXPECT_EQ(olivia->value, "15,000");
+    const ExplainReason* steps = reasonOf(*olivia, ReasonKind::Worksheet);
+    ASSERT_NE(steps, nullptr);
+    EXPECT_NE(steps->text.find("Olivia T. Whitfield"), std::string::npos) << steps->text;
+    // Robert's half of the same day's gift, listed after Margaret's, finds
+    // the exclusion used up.
+    const std::optional<Explanation> half = ExplainLine(s, {4, 0, 26});
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->value, "0");
+
+    ClearDoneeWorksheet(s);
+    SettleReturn(s);
+    EXPECT_FALSE(ExplainLine(s, {4, 0, 2}).has_value());
 }
 
 TEST(ExplainLines, AListTotalListsTheRowsWithEntries) {

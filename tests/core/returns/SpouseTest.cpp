@@ -442,10 +442,11 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSpouseReturnGivesBackTheSplitGiftsAndN
     for (int page : {13, 14})
         for (int r = 0; r < 40; ++r)
             EXPECT_EQ(back->Text(page, 0, 5 + 5 * r), original.Text(page, 0, 5 + 5 * r));
-    // The sample takes each grandchild's exclusion on the donor's own row; on
-    // the spouse's return that transfer is among the gifts made by spouse.
-    EXPECT_EQ(spouse->Text(4, 0, 26), "15,000");
-    EXPECT_EQ(calc::W(*spouse, 4, 0, 2), 0);
+    // The sample uses the donee worksheet, and so does the spouse's return:
+    // column C is the part of each transfer its donor's own exclusion
+    // covers. The same day, the donor's own gift comes first in the lists.
+    EXPECT_EQ(spouse->Text(4, 0, 2), "15,000");
+    EXPECT_EQ(spouse->Text(4, 0, 26), "0");
     // The sample has unsplit gifts of its own, which stay behind.
     EXPECT_LT(splitGifts(original, true, true).size(), splitGifts(original, true, false).size());
     EXPECT_TRUE(reports.codes().empty());
@@ -468,11 +469,14 @@ TEST_F(SpouseReturnTest, SpouseReturnOfTheSampleStartsItsOwnHistoryEmpty) {
         EXPECT_EQ(text(*spouse, a), "") << "P" << a.page << "[" << a.copy << "]:" << a.line;
     }
     EXPECT_GT(filledOnSample, 10);            // the sample does fill them
-    // Both spouses sign the consent on the same day; the GST exemption
-    // allocated stays with each transfer (the donor's first direct skip is
-    // the spouse's first gift made by spouse).
+    // Both spouses sign the consent on the same day. The donor's first
+    // direct skip is the spouse's first gift made by spouse: on the spouse's
+    // return, whose donee worksheet gives the spouse's own half the
+    // exclusion, all of it is a transfer, and it takes exemption in full as
+    // every transfer of the sample does.
     EXPECT_EQ(spouse->Text(1, 0, 26), original.Text(1, 0, 26));
-    EXPECT_EQ(spouse->Text(5, 0, 102), original.Text(5, 0, 60));
+    EXPECT_EQ(original.Text(5, 0, 60), "5,000");
+    EXPECT_EQ(spouse->Text(5, 0, 102), "20,000");
     EXPECT_EQ(spouse->Text(3, 0, 77), "0");   // no prior periods
     // The spouse's halves of the gifts to the two trusts not elected out
     // take the automatic allocation, as the donor's do (Schedule D, Part 2,

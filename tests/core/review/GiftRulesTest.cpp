@@ -838,11 +838,13 @@ TEST(GiftRules, SpouseReturnOfTheSampleLeavesOnlyTheSpousesHistory) {
     // The attachments are the donor's: the spouse's return asks for its own.
     for (const Finding& f : left)
         EXPECT_TRUE(f.id == "question-unanswered" || review::IsDisclosureFinding(f.id)) << describe(left);
-    // Line 10 counts persons and line 2 their exclusions, as the donee
-    // worksheet proposes them, as overrides.
-    EXPECT_FALSE(DoneeWorksheetStarted(*spouse));
-    EXPECT_TRUE(spouse->OvRide(1, 0, 10));
-    EXPECT_TRUE(spouse->OvRide(3, 0, 79));
+    // The sample uses the donee worksheet, and so does its spouse's return,
+    // with what the preparer confirmed: line 10 counts persons and line 2
+    // their exclusions, computed, not overridden.
+    EXPECT_TRUE(DoneeWorksheetStarted(*spouse));
+    EXPECT_EQ(MakeDoneeWorksheet(*spouse).unconfirmed(), 0);
+    EXPECT_FALSE(spouse->OvRide(1, 0, 10));
+    EXPECT_FALSE(spouse->OvRide(3, 0, 79));
     EXPECT_EQ(spouse->Text(1, 0, 26), s.Text(1, 0, 26));
     // No entry changes: the fixes only add the skeletons of its attachments.
     for (const AppliedFix& a : FixReturn(*spouse).applied) EXPECT_TRUE(a.finding.fix->attachment.has_value()) << a.finding.id;
