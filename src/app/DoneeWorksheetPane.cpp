@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QGridLayout>
 #include <algorithm>
+#include <set>
 
 #include "answers/Misc.h"
 #include "answers/PageCatalogue.h"
@@ -651,13 +652,33 @@ bool DoneeWorksheetPane::confirmAllProposals() {
     const int pi = selectedPerson();
     if (pi < 0) return false;
     std::vector<DoneeConfirmation> all;
-    for (const FactRow& r : rows_)
+    std::set<std::string> subjects;
+    for (const FactRow& r : rows_) {
+        subjects.insert(r.subject);
         if (r.fact.state == FactState::Proposed) all.push_back(ConfirmationOf(r.subject, r.fact));
+    }
     if (all.empty()) return false;
     return apply(QStringLiteral("Confirm All Proposals: %1").arg(qs(shortName(w_.persons[static_cast<size_t>(pi)]))),
-                 [all](TAnswer& s) {
+                 [all, subjects](TAnswer& s) {
                      bool any = false;
                      for (const DoneeConfirmation& c : all) any = ConfirmDoneeFact(s, c) || any;
+                     // A confirmed spouse brings the question of citizenship:
+                     // what the confirmations bring is proposed and confirmed
+                     // in the same step, as the preparer asked for all of it.
+                     for (int round = 0; round < 4; ++round) {
+                         bool more = false;
+                         const auto confirm = [&](const std::string& subject, const std::vector<DoneeFact>& facts) {
+                             if (subjects.count(subject) == 0) return;
+                             for (const DoneeFact& f : facts)
+                                 if (f.state == FactState::Proposed)
+                                     more = ConfirmDoneeFact(s, ConfirmationOf(subject, f)) || more;
+                         };
+                         const DoneeWorksheet w = MakeDoneeWorksheet(s);
+                         for (const DoneePerson& p : w.persons) confirm(PersonSubject(p), p.facts);
+                         for (const DoneeGift& g : w.gifts) confirm(GiftSubject(g), g.facts);
+                         if (!more) break;
+                         any = true;
+                     }
                      return any;
                  });
 }

@@ -931,6 +931,18 @@ bool DoneeFactConfirmed(const TAnswer& s, const DoneeConfirmation& c) {
 }
 
 bool ConfirmDoneeFact(TAnswer& s, const DoneeConfirmation& c) {
+    if (c.kind == DoneeFactKind::SamePerson && c.value == "no") {
+        // The texts of the row are not one person: each after the first
+        // becomes a row of its own, to be joined where two of them are.
+        const DoneeWorksheet w = MakeDoneeWorksheet(s);
+        for (const DoneePerson& p : w.persons) {
+            if (PersonSubject(p) != c.subject) continue;
+            bool any = false;
+            for (size_t i = 1; i < p.texts.size(); ++i) any = SplitDonee(s, p.texts[i]) || any;
+            return any;
+        }
+        return false;
+    }
     Records r = readRecords(s);
     for (DoneeConfirmation& kept : r.facts)
         if (kept.subject == c.subject && kept.kind == c.kind) {

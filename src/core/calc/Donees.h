@@ -187,7 +187,9 @@ bool StartDoneeWorksheet(TAnswer& s);
 // Whether the store keeps exactly this confirmation.
 bool DoneeFactConfirmed(const TAnswer& s, const DoneeConfirmation& c);
 // Keeps a confirmation, in place of one of the same subject and fact. False
-// when the store already holds it.
+// when the store already holds it. "same person: no" is kept as what it
+// means: every text of the row after the first is split off as a person of
+// its own (SplitDonee).
 bool ConfirmDoneeFact(TAnswer& s, const DoneeConfirmation& c);
 // Forgets the confirmation of a fact. False when there was none.
 bool UnconfirmDoneeFact(TAnswer& s, const std::string& subject, DoneeFactKind kind);

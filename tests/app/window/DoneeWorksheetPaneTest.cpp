@@ -231,10 +231,11 @@ private slots:
         QVERIFY(pane->facts()->item(pane->facts()->currentRow(), 0)->text() != QStringLiteral("citizenship"));
         pressButton("btnDoneeConfirmAll", Qt::Key_A);
         // Confirmed as the spouse, his cash gift asks whether it would
-        // qualify for the marital deduction: proposed yes, confirmed too.
-        QCOMPARE(person("Ken Lee")->exclusion, 15000.0);
+        // qualify for the marital deduction: proposed yes, and confirmed by
+        // the same press, which confirms what its confirmations bring.
         QVERIFY(rowStarting(pane->facts(), QStringLiteral("Part 1, item 1: marital deduction")) >= 0);
-        pressButton("btnDoneeConfirmAll", Qt::Key_A);
+        QCOMPARE(person("Ken Lee")->fact(DoneeFactKind::Spouse)->state, FactState::Confirmed);
+        QCOMPARE(pane->worksheet().gifts[0].fact(DoneeFactKind::MaritalQualifies)->state, FactState::Confirmed);
         QCOMPARE(person("Ken Lee")->cap, 155000.0);
         QCOMPARE(person("Ken Lee")->exclusion, 155000.0);
         QCOMPARE(line2(w), std::string("170,000"));
@@ -285,7 +286,7 @@ private slots:
             undo->trigger();
             ++steps;
         }
-        QCOMPARE(steps, 7);  // start, join, confirm all, citizenship, confirm all twice, holders
+        QCOMPARE(steps, 6);  // start, join, confirm all, citizenship, confirm all, holders
         QVERIFY(!tessel::DoneeWorksheetStarted(w.document().store()));
         QCOMPARE(line2(w), oldLine2);
         QVERIFY(!w.isWindowModified());

@@ -269,6 +269,27 @@ TEST(DoneeWorksheet, JoinAndSplitChangeWhoIsOnePerson) {
     EXPECT_EQ(MakeDoneeWorksheet(s).line10, 2);
 }
 
+// Two texts that agree up to the first ";" are proposed as one person; the
+// preparer who says "no" makes them two.
+TEST(DoneeWorksheet, SamePersonNoSplitsTheRow) {
+    const ReturnBuilder b = ReturnBuilder()
+                                .gift(Part1, Donor, "Ann Lee; niece; cash", 10000, "1/5/2019").item("1")
+                                .gift(Part1, Donor, "Ann Lee; aunt; bonds", 10000, "1/6/2019").item("2");
+    TAnswer s;
+    start(s, b, false);
+    const DoneeWorksheet w = MakeDoneeWorksheet(s);
+    ASSERT_EQ(w.persons.size(), 1u);
+    const DoneeFact* same = w.persons[0].fact(DoneeFactKind::SamePerson);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->proposal, "yes");
+    ASSERT_TRUE(ConfirmDoneeFact(s, ConfirmationOf(PersonSubject(w.persons[0]), *same, "no")));
+    confirmAll(s);
+    SettleReturn(s);
+    EXPECT_EQ(MakeDoneeWorksheet(s).persons.size(), 2u);
+    EXPECT_EQ(calc::I(s, P1::TotalDonees), 2);
+    EXPECT_DOUBLE_EQ(calc::W(s, P3::Part4Line2), 20000);
+}
+
 // A holder named as a text joined to another row is that row's person: one
 // annual exclusion, already used by the earlier gift.
 TEST(DoneeWorksheet, AHolderNamedAsAJoinedTextIsThatPerson) {
