@@ -329,6 +329,60 @@ TEST_F(CheckCli, FixAppliesTheFixesAndASecondRunChangesNothing) {
     EXPECT_EQ(Run(Arg("split-fixed.rf9") + Data()), 0) << output;
 }
 
+// A married donor whose husband is not a U.S. citizen, entered from scratch:
+// cash to the husband, an LLC interest to the son in March, a 529
+// contribution of 75,000 with the five-year election for a granddaughter,
+// and a December gift to a trust whose text names the son and a daughter as
+// holders of withdrawal powers. Fix starts the donee worksheet and confirms
+// what it reads; the exclusions come to 200,000 by hand: 155,000 for the
+// husband, 15,000 each for the son (his March gift uses it all), the
+// granddaughter and the daughter's power.
+TEST_F(CheckCli, FixGivesTheNonCitizenSpouseReturnItsHandFigures) {
+    using test::Donor;
+    TAnswer s;
+    test::ReturnBuilder()
+        .donor("Ann", "Ortiz", "123-45-6789")
+        .set(lines::Page2::Section529Box, "X")
+        .gift(1, Donor, "Rafael Ortiz, 1 Main St, Chicago, IL; husband, not a U.S. citizen; cash", 200000, "2/1/2019")
+        .item("1")
+        .gift(1, Donor, "Diego Ortiz, 5 Elm St, Chicago, IL; son; 10% membership interest in Ortiz Holdings LLC",
+              100000, "3/15/2019")
+        .item("2")
+        .gift(1, Donor,
+              "Ortiz Family Trust, EIN 36-1234567; Diego Ortiz and Sofia Ortiz each hold a withdrawal power of "
+              "15,000; cash",
+              30000, "12/10/2019")
+        .item("3")
+        .gift(2, Donor,
+              "Lucia Ortiz, 5 Elm St, Chicago, IL; granddaughter; 529 plan contribution of $75,000, five-year "
+              "election",
+              15000, "4/1/2019")
+        .item("4")
+        .fill(s);
+    SaveClientFileAtomically(dir / "ortiz.rf9", s);
+    ASSERT_EQ(RunCommand("fix", Arg("ortiz.rf9") + " " + Arg("ortiz-fixed.rf9")), 0) << errors;
+    EXPECT_NE(output.find("[donee-worksheet-start]"), std::string::npos) << output;
+    TAnswer fixed;
+    ASSERT_TRUE(ReadClientFileAt(File("ortiz-fixed.rf9"), fixed, "ortiz-fixed.rf9"));
+    const auto line = [&](lines::At at) { return std::string(fixed.Text(at.page, 0, at.line)); };
+    EXPECT_EQ(line(lines::Page3::Part4Line1), "345,000");
+    EXPECT_EQ(line(lines::Page3::Part4Line2), "200,000");
+    EXPECT_FALSE(fixed.OvRide(lines::Page3::Part4Line2.page, 0, lines::Page3::Part4Line2.line));
+    EXPECT_EQ(line(lines::Page3::Part4Line3), "145,000");
+    EXPECT_EQ(line(lines::Page1::TotalDonees), "4");  // husband, son, granddaughter, the daughter's power
+    EXPECT_EQ(line(lines::Page1::Part2Line1), "145,000");
+    EXPECT_EQ(line(lines::Page1::Part2Line4), "37300");  // 23,800 + 30% of 45,000
+    // The granddaughter's 529 gift is a direct skip the exclusion covers whole.
+    const lines::TransferList page4 = lines::ScheduleDPart1Rows(false);
+    EXPECT_EQ(fixed.Text(page4.page, 0, page4.C(0)), "15,000");
+    EXPECT_EQ(fixed.Text(page4.page, 0, page4.D(0)), "0");
+
+    ASSERT_EQ(RunCommand("fix", Arg("ortiz-fixed.rf9") + " " + Arg("ortiz-again.rf9")), 0) << errors;
+    EXPECT_EQ(output, "0 changes written to " + File("ortiz-again.rf9") + "\n");
+    Run(Arg("ortiz-fixed.rf9") + Data());
+    EXPECT_EQ(output.find("[donee-"), std::string::npos) << output;
+}
+
 // Fix leaves what rests on an entry it cannot read alone: the exemption of
 // the skip whose value is typed as a date stays empty, and a second run
 // changes nothing.
