@@ -28,8 +28,8 @@
 #include "app/Commands.h"
 #include "app/Document.h"
 #include "app/PageView.h"
+#include "app/Settings.h"
 #include "files/PageFacts.h"
-#include "files/Settings.h"
 #include "platform/LayoutBuilder.h"
 #include "platform/Services.h"
 
@@ -78,9 +78,10 @@ public:
     // What the settings file keeps: the folders, the magnification, the
     // word-processor choice, the font shrink and the recent files. Set to the
     // defaults by FormCreate, then read (`starting`) and written at close
-    // (`closed`) by the file commands.
-    SettingsValues& settings() { return settings_; }
-    const SettingsValues& settings() const { return settings_; }
+    // (`closed`) by the file commands. Changed only through userSettings(),
+    // whose `changed` the window's menus follow.
+    const SettingsValues& settings() const { return settings_->values(); }
+    Settings& userSettings() { return *settings_; }
     // Where the program's own files are: FormCreate takes them from the
     // platform; tests point them at fixtures.
     struct ProgramFolders {
@@ -230,7 +231,7 @@ private:
 
     platform::Services services_;
     ReturnDocument* document_ = nullptr;
-    SettingsValues settings_;
+    Settings* settings_ = nullptr;
     ProgramFolders folders_;
     int basePageWidth_ = 0;  // the width of page 1's layout at magnification 1, once shown
     std::map<Command, CommandHandler> handlers_;

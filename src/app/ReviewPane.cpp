@@ -1,8 +1,6 @@
 #include "app/ReviewPane.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,9 +35,6 @@ namespace tessel::app {
 namespace {
 
 constexpr int kFindingRole = Qt::UserRole;
-constexpr char kPaneWidthFile[] = "review_pane.ini";
-constexpr int kLeastPaneWidth = 200;
-constexpr int kMostPaneWidth = 4000;
 
 QIcon severityIcon(const QStyle* style, Severity severity) {
     switch (severity) {
@@ -173,13 +168,14 @@ ReviewPane::ReviewPane(MainWindow& window) : QDockWidget(QStringLiteral("Review"
 void ReviewPane::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
     if (!besideThePage()) return;
-    const int wanted = width_ > 0 ? width_ : std::max(360, fontMetrics().averageCharWidth() * 60);
+    const int kept = window_.userSettings().reviewPaneWidth();
+    const int wanted = kept > 0 ? kept : std::max(360, fontMetrics().averageCharWidth() * 60);
     if (width() != wanted) window_.resizeDocks({this}, {wanted}, Qt::Horizontal);
 }
 
 void ReviewPane::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
-    if (isVisible() && besideThePage()) width_ = width();
+    if (isVisible() && besideThePage()) window_.userSettings().setReviewPaneWidth(width());
 }
 
 bool ReviewPane::besideThePage() {
@@ -514,24 +510,6 @@ ReviewPane* InstallReviewPane(MainWindow& window) {
     // The return the window starts with opens the pane when it has errors.
     QObject::connect(&window, &MainWindow::firstShown, pane, [pane] {
         if (pane->errorCount() > 0) pane->show();
-    });
-
-    const auto widthFile = [&window] {
-        return QDir(window.folders().settings).filePath(QString::fromLatin1(kPaneWidthFile));
-    };
-    QObject::connect(&window, &MainWindow::starting, pane, [pane, widthFile] {
-        QFile file(widthFile());
-        if (!file.open(QIODevice::ReadOnly)) return;
-        bool ok = false;
-        const int width = QString::fromLatin1(file.readLine(32)).trimmed().toInt(&ok);
-        if (ok && width >= kLeastPaneWidth && width <= kMostPaneWidth) pane->setPaneWidth(width);
-    });
-    QObject::connect(&window, &MainWindow::closed, pane, [pane, widthFile] {
-        if (pane->paneWidth() <= 0) return;
-        // Losing the width is no loss worth a message.
-        QFile file(widthFile());
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QByteArray::number(pane->paneWidth()) + "\n");
     });
     return pane;
 }

@@ -56,9 +56,6 @@ public:
     QPushButton* fixAllButton() const { return fixAll_; }
     // The whole text of the selected finding, under the list.
     QLabel* detail() const { return detail_; }
-    // The width the user gave the pane (0: none yet); shown again at it.
-    int paneWidth() const { return width_; }
-    void setPaneWidth(int width) { width_ = width; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,7 +80,6 @@ private:
     QPushButton* fix_ = nullptr;
     QPushButton* fixAll_ = nullptr;
     QLabel* detail_ = nullptr;
-    int width_ = 0;  // the width the user gave the pane; 0: not yet shown
     std::vector<Finding> findings_;
     std::optional<PrintedFields> printed_;
     bool printedRead_ = false;
@@ -93,9 +89,9 @@ private:
 
 // Puts the Review pane into the window: the dock (hidden until the review
 // finds an error), the Display menu item "Review" and the toolbar button
-// that show and hide it, the refresh after every recalculation, and its
-// width kept from one start to the next (in a file of its own beside the
-// settings file, which keeps its fields). Call before FormCreate.
+// that show and hide it, and the refresh after every recalculation. The
+// width the user gives it is one of the window's settings (Settings), kept
+// from one start to the next. Call before FormCreate.
 ReviewPane* InstallReviewPane(MainWindow& window);
 
 // The pane of a window, or nullptr when it has none.
