@@ -747,13 +747,13 @@ void MainWindow::FormCreate(const QStringList& arguments) {
     platform::Folders& folders = *services_.folders;
     const QString programFolder = folders.programFolder();
     const QString dataFolder = withDelimiter(programFolder);
-    folders_ = {folders.settingsFolder(),
+    setFolders({folders.settingsFolder(),
                 programFolder,
                 dataFolder + QStringLiteral("RTF"),
                 dataFolder + QStringLiteral("DAT"),
                 dataFolder + QStringLiteral("PDF"),
                 dataFolder + QStringLiteral("PSF"),
-                folders.recoveryFolder()};
+                folders.recoveryFolder()});
     // The start values; the settings file, read at `starting`, may change them.
     settings_->update([&folders](SettingsValues& v) {
         v = SettingsValues{};
@@ -765,6 +765,13 @@ void MainWindow::FormCreate(const QStringList& arguments) {
     folders.makeFolder(folders.clientFolder());
     document_->replaceReturn(std::make_unique<TAnswer>(), {});
     guarded([&] { emit starting(arguments); });
+}
+
+void MainWindow::setFolders(const ProgramFolders& folders) {
+    folders_ = folders;
+    document_->setPrintFolders(folders.rtf.isEmpty() ? std::nullopt
+                                                     : std::optional<PrintFolders>(PrintFolders{
+                                                           platform::ToPath(folders.rtf), platform::ToPath(folders.dat)}));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -94,7 +94,8 @@ public:
         QString recovery;  // the recovery copies of unsaved returns
     };
     const ProgramFolders& folders() const { return folders_; }
-    void setFolders(const ProgramFolders& folders) { folders_ = folders; }
+    // The review of the document reads the print templates in these folders.
+    void setFolders(const ProgramFolders& folders);
     // The page on screen and its fields.
     PageView& pageView() { return *pageView_; }
     const PageView& pageView() const { return *pageView_; }

@@ -325,30 +325,6 @@ bool ReviewPane::applyAllFixes() {
     return false;
 }
 
-const PrintedFields* ReviewPane::printedFields() {
-    if (!printedRead_ && !window_.folders().rtf.isEmpty()) {
-        printedRead_ = true;
-        try {
-            const PrintFolders folders{platform::ToPath(window_.folders().rtf),
-                                       platform::ToPath(window_.folders().dat)};
-            printed_ = ReadPrintedFields(folders);
-            statements_ = HasStatementTemplate(folders);
-        } catch (const std::exception&) {
-            // Without the templates the texts cannot be fitted; the other
-            // checks still run, and printing itself will say what is missing.
-            printed_.reset();
-        }
-    }
-    return printed_ ? &*printed_ : nullptr;
-}
-
-std::vector<Finding> ReviewPane::review(const TAnswer& store) {
-    ReviewOptions options;
-    options.printed = printedFields();
-    options.statements = options.printed != nullptr && statements_;
-    return ReviewReturn(store, options);
-}
-
 void ReviewPane::refresh() {
     if (!window_.document().hasStore()) return;
     // The findings of the last settle, which the document keeps.
@@ -498,9 +474,8 @@ ReviewPane* InstallReviewPane(MainWindow& window) {
     // The findings follow the return: each recalculation, and a recovery
     // that begins or ends.
     ReturnDocument& document = window.document();
-    // Every settle is reviewed once, by the document, with the pane's
-    // knowledge of the printed fields; the print dialog reads the same.
-    document.setReviewer([pane](const TAnswer& store) { return pane->review(store); });
+    // The document reviews every settle once; the pane lists what it found,
+    // as the print dialog and the title do.
     QObject::connect(&document, &ReturnDocument::settled, pane, &ReviewPane::refresh);
     QObject::connect(&document, &ReturnDocument::recoveredChanged, pane, [pane, &document] {
         if (document.hasStore()) pane->refresh();

@@ -31,9 +31,6 @@ public:
     // Reviews the answer store as it is now and lists the findings. The pane
     // shows itself when errors appear where there were none.
     void refresh();
-    // The review of a settled return, with what the pane knows of the
-    // printed fields (the document runs it after every settle).
-    std::vector<Finding> review(const TAnswer& store);
     const std::vector<Finding>& findings() const { return findings_; }
     int errorCount() const;
     // Shows the pane, raised, with the focus in its list.
@@ -73,7 +70,6 @@ private:
     void showMenu(const QPoint& at);
     // The selected finding's whole text, and whether it can be fixed.
     void showDetail();
-    const PrintedFields* printedFields();
 
     MainWindow& window_;
     QListWidget* list_ = nullptr;
@@ -81,9 +77,6 @@ private:
     QPushButton* fixAll_ = nullptr;
     QLabel* detail_ = nullptr;
     std::vector<Finding> findings_;
-    std::optional<PrintedFields> printed_;
-    bool printedRead_ = false;
-    bool statements_ = false;  // the templates include the statement pages
     bool hadErrors_ = false;
 };
 
