@@ -206,6 +206,9 @@ QString Settings::write() {
     const bool existed = fs::exists(st);
     if (existed && fs::is_directory(st)) return cannot(QStringLiteral("a folder has that name"));
     if (existed && !fs::is_regular_file(st)) return cannot(QStringLiteral("it is not a regular file"));
+    // Refused as every file of the program is, whoever runs it.
+    if (existed && (st.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return cannot(QStringLiteral("the file is read-only"));
     if (!file_ && !open()) return cannot(QStringLiteral("it cannot be read"));
     // What the file holds now, which another window may have written since;
     // a file that is gone counts as it was read here.

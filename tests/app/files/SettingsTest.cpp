@@ -101,6 +101,12 @@ TEST(Settings, WritesTheBytesOfTheFilesOwnWriterAndReadsThemBackAsTheyWere) {
     }
     const std::string written = ReadBytes(path);
     EXPECT_EQ(written, SettingsBytes(chosen()));
+    {
+        // Replaced, the file stays private.
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
     const fs::path byOldWriter = dir.path() / "old.ini";
     WriteSettingsFile(byOldWriter, chosen());
     EXPECT_EQ(written, ReadBytes(byOldWriter));
@@ -216,4 +222,37 @@ TEST(Settings, ThePaneWidthComesFromTheOlderFileAndStaysInTheLayoutFile) {
     fs::remove(dir.path() / app::kLayoutFileName);
     WriteBytes(old, "90000\n");
     EXPECT_EQ(Window(path).settings.reviewPaneWidth(), 0);
+}
+
+// A settings file kept elsewhere through a link (a dotfiles folder) stays
+// linked: the file it points to is written.
+TEST(Settings, ALinkedSettingsFileStaysALink) {
+    TempDir dir;
+    const fs::path target = dir.path() / "dotfiles" / "tessel_19.ini";
+    fs::create_directories(target.parent_path());
+    WriteBytes(target, SettingsBytes(defaults()));
+    const fs::path link = dir.path() / "cfg" / "tessel_19.ini";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(target, link);
+    Window w(link);
+    EXPECT_EQ(w.read.status, SettingsReadResult::Status::Read);
+    w.settings.update([](SettingsValues& v) { v = chosen(); });
+    EXPECT_TRUE(w.settings.write().isEmpty());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), SettingsBytes(chosen()));
+}
+
+// A read-only settings file is the user's choice: it is not written, and the
+// user is told why.
+TEST(Settings, AReadOnlyFileKeepsItsContent) {
+    TempDir dir;
+    const fs::path path = dir.path() / "tessel_19.ini";
+    WriteBytes(path, SettingsBytes(defaults()));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Window w(path);
+    EXPECT_EQ(w.read.status, SettingsReadResult::Status::Read);
+    w.settings.update([](SettingsValues& v) { v.ForceWord = true; });
+    const QString said = w.settings.write();
+    EXPECT_TRUE(said.contains(QStringLiteral("read-only"))) << said.toStdString();
+    EXPECT_EQ(ReadBytes(path), SettingsBytes(defaults()));
 }
