@@ -101,6 +101,12 @@ TEST(Settings, WritesTheBytesOfTheFilesOwnWriterAndReadsThemBackAsTheyWere) {
     }
     const std::string written = ReadBytes(path);
     EXPECT_EQ(written, SettingsBytes(chosen()));
+    // Nothing is left beside it (no lock, no temporary file, no layout file
+    // while there is no layout to keep).
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(path.parent_path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"tessel_19.ini"});
     {
         // Replaced, the file stays private.
         struct stat st {};
