@@ -92,7 +92,8 @@ void WindowFiles::SetWindowMagnificationClick() {
 
 void WindowFiles::ShrinkFontOnClick() {
     double shrink = window_.settings().FontShrink;
-    if (!ShrinkScreenFont(&window_, shrink, *services_.shell, HelpFolder(ss(window_.folders().program)))) return;
+    if (!ShrinkScreenFont(&window_, shrink, *services_.shell, HelpFolder(ss(window_.folders().program))))
+        return;
     changeSettings([shrink](SettingsValues& v) { v.FontShrink = shrink; });
     window_.ShowPageTag(100);
 }

@@ -769,9 +769,9 @@ void MainWindow::FormCreate(const QStringList& arguments) {
 
 void MainWindow::setFolders(const ProgramFolders& folders) {
     folders_ = folders;
-    document_->setPrintFolders(folders.rtf.isEmpty() ? std::nullopt
-                                                     : std::optional<PrintFolders>(PrintFolders{
-                                                           platform::ToPath(folders.rtf), platform::ToPath(folders.dat)}));
+    std::optional<PrintFolders> print;
+    if (!folders.rtf.isEmpty()) print = PrintFolders{platform::ToPath(folders.rtf), platform::ToPath(folders.dat)};
+    document_->setPrintFolders(std::move(print));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -793,8 +793,9 @@ void MainWindow::FormShow() {
         // The magnification the user chose comes back, within its bounds;
         // only a screen too narrow for the window gets the smaller scale.
         settings_->update([&fit](SettingsValues& v) {
-            v.WindowMagnification =
-                fit.tooNarrow && fit.magnification ? *fit.magnification : BoundedMagnification(v.WindowMagnification);
+            v.WindowMagnification = fit.tooNarrow && fit.magnification
+                                        ? *fit.magnification
+                                        : BoundedMagnification(v.WindowMagnification);
         });
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});

@@ -145,7 +145,8 @@ void MainWindow::setMagnification(double magnification) {
 
 void MainWindow::ScalePagePanel(double magnification) {
     if (!(magnification > 0)) return;
-    settings_->update([magnification](SettingsValues& v) { v.WindowMagnification = BoundedMagnification(magnification); });
+    settings_->update(
+        [magnification](SettingsValues& v) { v.WindowMagnification = BoundedMagnification(magnification); });
     if (document_->page() == -1) return;
     leaveField();
     LoadPage(PageCopyTag(document_->page(), document_->copy()));

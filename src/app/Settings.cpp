@@ -88,7 +88,8 @@ bool readPositional(QIODevice& device, QSettings::SettingsMap& map) {
     const QByteArray bytes = device.read(static_cast<qint64>(kSettingsFileMaxBytes) + 1);
     if (static_cast<size_t>(bytes.size()) > kSettingsFileMaxBytes) return false;
     const auto* file = qobject_cast<const QFile*>(&device);
-    const std::string name = file ? platform::ToPath(file->fileName()).string() : std::string(kSettingsFileName);
+    const std::string name =
+        file ? platform::ToPath(file->fileName()).string() : std::string(kSettingsFileName);
     // Over blank values, so that what the file leaves empty sets nothing: an
     // empty folder line keeps the window's default folder. The other values'
     // defaults are the blank ones.
@@ -97,7 +98,8 @@ bool readPositional(QIODevice& device, QSettings::SettingsMap& map) {
         ParseSettings(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), v, name);
     put(v, [&map](const char* key, const QVariant& value) { map.insert(QString::fromLatin1(key), value); });
     for (const char* folder : {kClientFolderKey, kLastYearFolderKey, kTempFolderKey})
-        if (map.value(QString::fromLatin1(folder)).toString().isEmpty()) map.remove(QString::fromLatin1(folder));
+        if (map.value(QString::fromLatin1(folder)).toString().isEmpty())
+            map.remove(QString::fromLatin1(folder));
     map.insert(QString::fromLatin1(kReadStatusKey), static_cast<int>(r.status));
     map.insert(QString::fromLatin1(kReadLineKey), r.failedLine);
     map.insert(QString::fromLatin1(kReadMessageKey), qs(r.message));
@@ -174,8 +176,10 @@ SettingsReadResult Settings::read(const QString& path) {
     file_.reset();
     SettingsReadResult r;
     if (plainFile(path, kSettingsFileMaxBytes) && open()) {
-        values_ = overlay(values_, [this](const char* key) { return file_->value(QString::fromLatin1(key)); });
-        r.status = static_cast<SettingsReadResult::Status>(file_->value(QString::fromLatin1(kReadStatusKey)).toInt());
+        values_ =
+            overlay(values_, [this](const char* key) { return file_->value(QString::fromLatin1(key)); });
+        r.status = static_cast<SettingsReadResult::Status>(
+            file_->value(QString::fromLatin1(kReadStatusKey)).toInt());
         r.failedLine = file_->value(QString::fromLatin1(kReadLineKey)).toInt();
         r.message = ss(file_->value(QString::fromLatin1(kReadMessageKey)).toString());
     } else {
@@ -196,7 +200,8 @@ QString Settings::write() {
     writeLayout();
     const fs::path p = platform::ToPath(path_);
     const auto cannot = [&p](const QString& why) {
-        return QStringLiteral("Cannot save \"") + QString::fromStdString(p.string()) + QStringLiteral("\": ") + why;
+        return QStringLiteral("Cannot save \"") + QString::fromStdString(p.string()) +
+               QStringLiteral("\": ") + why;
     };
     std::error_code ec;
     if (!fs::is_directory(p.parent_path(), ec))
@@ -220,8 +225,9 @@ QString Settings::write() {
         [this](const char* key, const QVariant& value) { file_->setValue(QString::fromLatin1(key), value); });
     file_->sync();
     if (file_->status() != QSettings::NoError)
-        return cannot(QStringLiteral("it could not be written (the file or its folder may be read-only, or the "
-                                     "disk full)"));
+        return cannot(
+            QStringLiteral("it could not be written (the file or its folder may be read-only, or the "
+                           "disk full)"));
     // A file made anew here holds the same private paths as the one it
     // replaces.
     if (!existed) QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

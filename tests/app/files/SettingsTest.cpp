@@ -2,6 +2,7 @@
 // change, and a file that reads and writes exactly as the file's own reader
 // and writer do, so that every existing user's file keeps working.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,6 @@
 
 #include "TempDir.h"
 #include "TestSupport.h"
-#include <sys/stat.h>
-
 #include "app/Settings.h"
 #include "app/SettingsFile.h"
 
@@ -139,11 +138,13 @@ TEST(Settings, ReadsEveryFileAsTheFilesReaderDoes) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"whole", "/a\r\n/b\r\n/c\r\n 1.50000000000000E+0000\r\nTRUE\r\nFALSE\r\n/w\r\n 1.0E+0000\r\n2\r\n/r\r\n\r\n"},
+        {"whole",
+         "/a\r\n/b\r\n/c\r\n 1.50000000000000E+0000\r\nTRUE\r\nFALSE\r\n/w\r\n 1.0E+0000\r\n2\r\n/r\r\n\r\n"},
         {"empty folder lines keep the defaults", "\r\n\r\n/c\r\n1\r\n"},
         {"out of range", "/a\r\n/b\r\n/c\r\n7.5\r\nTRUE\r\nFALSE\r\n\r\n-1\r\n1\r\n/r\r\n"},
         {"stops at line 8", "/a\r\n/b\r\n/c\r\n9\r\nFALSE\r\nFALSE\r\n\r\nhalf\r\n"},
-        {"LF alone", "/a\n/b\n/c\n 2.00000000000000E+0000\nFALSE\nTRUE\n/w\n 1.50000000000000E+0000\n1\n/r\n"},
+        {"LF alone",
+         "/a\n/b\n/c\n 2.00000000000000E+0000\nFALSE\nTRUE\n/w\n 1.50000000000000E+0000\n1\n/r\n"},
         {"empty file", ""},
     };
     for (const auto& c : cases) {

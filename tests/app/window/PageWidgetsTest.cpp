@@ -45,7 +45,8 @@ TEST(PageWidgets, NamesAreUniqueAcrossPages) {
 TEST(PageWidgets, EveryPrintedPageHasACheckBoxForEachRow) {
     for (const PageEntry& e : PageCatalogue()) {
         if (e.printOrder == 0) continue;
-        EXPECT_NE(std::string(kPageWidgetNames[static_cast<size_t>(e.page)].printBox), "") << "page " << e.page;
+        EXPECT_NE(std::string(kPageWidgetNames[static_cast<size_t>(e.page)].printBox), "")
+            << "page " << e.page;
     }
     std::set<std::string> boxes;
     for (const PrintSelectionRow& row : PrintSelectionRows()) {
