@@ -193,7 +193,7 @@ MainWindow::MainWindow(platform::Services services, QWidget* parent)
     setCommandHandler(Command::Undo, [this](QObject*) { undoRedo(false); });
     setCommandHandler(Command::Redo, [this](QObject*) { undoRedo(true); });
     // The menus show the settings (Force Word, Find Word) whoever changes them.
-    connect(settings_, &Settings::changed, this, [this] { UpdateMenuItems(); });
+    connect(settings_, &Settings::changed, this, &MainWindow::showSettings);
     action(QStringLiteral("mnuUndo"))->setShortcuts(QKeySequence::Undo);
     action(QStringLiteral("mnuRedo"))->setShortcuts(QKeySequence::Redo);
     QUndoStack* undo = document_->undoStack();
@@ -908,13 +908,17 @@ void MainWindow::explainComputedLine(QWidget* field) {
 
 // ----- Menus and navigation ------------------------------------------------
 
-void MainWindow::UpdateMenuItems(QObject*) {
+void MainWindow::showSettings() {
     setCommandChecked(Command::ForceWord, settings().ForceWord);
     setCommandChecked(Command::ForceWordPad, settings().ForceWordPad);
     if (QAction* a = action(QStringLiteral("mnuFindWord")))
         a->setText(QString::fromUtf8(settings().WordProgramPath.empty()
                                          ? platform::kWordProcessorWords.find
                                          : platform::kWordProcessorWords.forget));
+}
+
+void MainWindow::UpdateMenuItems(QObject*) {
+    showSettings();
     updateTitle();
     const int page = document_->page();
     const int copy = document_->copy();

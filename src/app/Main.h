@@ -208,6 +208,8 @@ private:
     // The title: program, file, whether it was recovered, the page; "[*]"
     // stands where the desktop marks unsaved changes.
     void updateTitle();
+    // The menu items that show settings: Force Word, Force WordPad, Find Word.
+    void showSettings();
     // Typing into a computed line: the status bar says how to override it.
     void explainComputedLine(QWidget* field);
 
