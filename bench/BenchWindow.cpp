@@ -75,7 +75,10 @@ struct Window {
     // shown (the one with the most fields when 0).
     explicit Window(bool reviewPane = false, bool donees = false, int page = 0,
                     const std::function<void(tessel::TAnswer&)>& more = {}) {
-        if (reviewPane) tessel::app::InstallReviewPane(window);
+        if (reviewPane)
+            tessel::app::InstallReviewPane(window);
+        else  // the document reviews every settle: without the pane, the edit alone is measured
+            window.document().setReviewer([](const tessel::TAnswer&) { return std::vector<tessel::Finding>{}; });
         if (donees) tessel::app::InstallDoneeWorksheetPane(window);
         window.FormCreate({});
         if (QFile::exists(QStringLiteral(TESSEL_SAMPLE_RETURN))) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/Settings.h"
+#include "app/SettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tessel::SettingsValues values;

@@ -22,7 +22,6 @@
 #include "files/ClientFile.h"
 #include "files/Layout.h"
 #include "files/SafeFile.h"
-#include "files/Settings.h"
 #include "platform/FileDialogs.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
@@ -69,33 +68,21 @@ std::string WindowFiles::settingsPath() const {
 }
 
 void WindowFiles::ReadSettings() {
-    const SettingsReadResult r = ReadSettingsFile(platform::ToPath(qs(settingsPath())), window_.settings());
-    read_ = window_.settings();
+    const SettingsReadResult r = window_.userSettings().read(qs(settingsPath()));
     if (!r.message.empty()) window_.services().messages->warning(&window_, qs(r.message));
 }
 
 void WindowFiles::WriteSettings() {
-    const std::filesystem::path path = platform::ToPath(qs(settingsPath()));
-    // What the file holds now, which another window may have written; a file
-    // that is gone or cannot be read counts as it was read here.
-    SettingsValues onDisk = read_;
-    try {
-        onDisk.RecentFiles.clear();
-        ParseSettings(ReadFileBytes(path, kSettingsFileMaxBytes), onDisk, path.string());
-    } catch (const FileError&) {
-        onDisk = read_;
-    }
-    try {
-        WriteSettingsFile(path, SettingsToWrite(read_, window_.settings(), onDisk));
-    } catch (const FileError& e) {
-        window_.services().messages->warning(&window_, qs(e.what()));
-    }
+    const QString failure = window_.userSettings().write();
+    if (!failure.isEmpty()) window_.services().messages->warning(&window_, failure);
 }
 
 // ----- Options ----------------------------------------------------------------------
 
 void WindowFiles::DefaultFileLocation(QObject* sender) {
-    tessel::app::DefaultFileLocation(senderTag(sender), window_.settings(), *services_.dialogs);
+    SettingsValues chosen = window_.settings();
+    if (tessel::app::DefaultFileLocation(senderTag(sender), chosen, *services_.dialogs))
+        changeSettings([&chosen](SettingsValues& v) { v = chosen; });
 }
 
 void WindowFiles::SetWindowMagnificationClick() {
@@ -104,9 +91,11 @@ void WindowFiles::SetWindowMagnificationClick() {
 }
 
 void WindowFiles::ShrinkFontOnClick() {
-    if (ShrinkScreenFont(&window_, window_.settings().FontShrink, *services_.shell,
-                         HelpFolder(ss(window_.folders().program))))
-        window_.ShowPageTag(100);
+    double shrink = window_.settings().FontShrink;
+    if (!ShrinkScreenFont(&window_, shrink, *services_.shell, HelpFolder(ss(window_.folders().program))))
+        return;
+    changeSettings([shrink](SettingsValues& v) { v.FontShrink = shrink; });
+    window_.ShowPageTag(100);
 }
 
 void WindowFiles::InsertTodayClick() {
@@ -123,8 +112,12 @@ ReturnDocument& WindowFiles::document() {
     return window_.document();
 }
 
-SettingsValues& WindowFiles::settings() {
+const SettingsValues& WindowFiles::settings() {
     return window_.settings();
+}
+
+void WindowFiles::changeSettings(const std::function<void(SettingsValues&)>& edit) {
+    window_.userSettings().update(edit);
 }
 
 void WindowFiles::leaveField() {

@@ -49,12 +49,12 @@ public:
 
     // The settings file in the window's settings folder.
     std::string settingsPath() const;
-    // Start-up: reads the settings file over the defaults held by the window
-    // (creating it when it is missing); a file that could not be read is
-    // reported once.
+    // Start-up: the window's settings read from the settings file over the
+    // defaults held (creating it when it is missing); a file that could not
+    // be read is reported once.
     void ReadSettings();
-    // Closing: writes the values held by the window over what other windows
-    // wrote since it read them (SettingsToWrite); a failure is reported.
+    // Closing: the window's settings written over what other windows wrote
+    // since they were read (SettingsToWrite); a failure is reported.
     void WriteSettings();
 
     // How the window opens another (the program's OpenMainWindow); without
@@ -78,7 +78,8 @@ public:
 
     // FileCommandHost
     ReturnDocument& document() override;
-    SettingsValues& settings() override;
+    const SettingsValues& settings() override;
+    void changeSettings(const std::function<void(SettingsValues&)>& edit) override;
     void leaveField() override;
     void applyRecentFilesMenu(const RecentFilesMenu& menu) override;
     void showInNewWindow(std::unique_ptr<TAnswer> store) override;
@@ -94,7 +95,6 @@ private:
     FileCommandServices services_;
     FileCommands files_;
     NewWindowOpener newWindow_;
-    SettingsValues read_;  // the settings as read at start-up
     std::unique_ptr<TAnswer> startReturn_;
     bool startsWithReturn_ = false;
 };

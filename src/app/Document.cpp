@@ -15,6 +15,8 @@
 #include "files/FileLock.h"
 #include "files/SafeFile.h"
 #include "platform/Services.h"
+#include "print/PrtSend.h"
+#include "print/Statements.h"
 
 namespace tessel::app {
 
@@ -243,7 +245,7 @@ void ReturnDocument::settleStore() {
 }
 
 void ReturnDocument::afterSettle() {
-    reviewed_ = reviewer_ && store_ ? reviewer_(*store_) : std::vector<Finding>{};
+    reviewed_ = store_ ? review(*store_) : std::vector<Finding>{};
     rebuildFindings();
     emit changed();
     emit settled();
@@ -274,9 +276,34 @@ void ReturnDocument::rebuildFindings() {
 void ReturnDocument::setReviewer(Reviewer reviewer) {
     reviewer_ = std::move(reviewer);
     if (store_) {
-        reviewed_ = reviewer_ ? reviewer_(*store_) : std::vector<Finding>{};
+        reviewed_ = review(*store_);
         rebuildFindings();
     }
+}
+
+void ReturnDocument::setPrintFolders(std::optional<PrintFolders> folders) {
+    printFolders_ = std::move(folders);
+    printed_.reset();
+    printedRead_ = false;
+    statements_ = false;
+}
+
+std::vector<Finding> ReturnDocument::reviewReturn(const TAnswer& store) const {
+    if (!printedRead_ && printFolders_) {
+        printedRead_ = true;
+        try {
+            printed_ = ReadPrintedFields(*printFolders_);
+            statements_ = HasStatementTemplate(*printFolders_);
+        } catch (const std::exception&) {
+            // Without the templates the texts cannot be fitted; the other
+            // checks still run, and printing itself will say what is missing.
+            printed_.reset();
+        }
+    }
+    ReviewOptions options;
+    options.printed = printed_ ? &*printed_ : nullptr;
+    options.statements = options.printed != nullptr && statements_;
+    return ReviewReturn(store, options);
 }
 
 void ReturnDocument::replaceReturn(std::unique_ptr<TAnswer> store, const Replacement& how) {

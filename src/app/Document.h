@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ class ReturnDocument : public QObject {
 public:
     // Changes the answers of the return; false when it changed nothing.
     using Edit = std::function<bool(TAnswer&)>;
-    // Reviews a settled return (the Review pane gives the printed fields).
+    // Reviews a settled return.
     using Reviewer = std::function<std::vector<Finding>(const TAnswer&)>;
 
     explicit ReturnDocument(QObject* parent = nullptr);
@@ -89,14 +90,25 @@ public:
     // return is settled once. `replaced` then tells the window to show it.
     void replaceReturn(std::unique_ptr<TAnswer> store, const Replacement& how);
 
-    // The review run after every settle, and its findings (a recovered
-    // return's warning first).
-    void setReviewer(Reviewer reviewer);
+    // ----- The review -------------------------------------------------------------
+    // The document reviews the return after every settle; the panes, the
+    // print dialog and the title read its findings (a recovered return's
+    // warning first).
     const std::vector<Finding>& findings() const { return findings_; }
     // That review of another state of the return (each round of Fix All).
     std::vector<Finding> review(const TAnswer& store) const {
-        return reviewer_ ? reviewer_(store) : std::vector<Finding>{};
+        return reviewer_ ? reviewer_(store) : reviewReturn(store);
     }
+    // Where the print templates are (the window's RTF and DAT folders; none:
+    // the review leaves out the checks of the printed boxes). The review
+    // fits every printed text to its box and every amount to its column
+    // with them; they are read once, at the next review.
+    void setPrintFolders(std::optional<PrintFolders> folders);
+    // The return review of `store` with what the print templates say.
+    std::vector<Finding> reviewReturn(const TAnswer& store) const;
+    // Puts another review in the return review's place (tests); none: the
+    // return review again. The return shown is reviewed anew at once.
+    void setReviewer(Reviewer reviewer);
 
     QUndoStack* undoStack() const { return undo_; }
     // The wait cursor shown while the return settles.
@@ -192,7 +204,13 @@ private:
     std::unique_ptr<TAnswer> store_;
     QUndoStack* undo_ = nullptr;
     platform::BusyCursor* cursor_ = nullptr;
-    Reviewer reviewer_;
+    Reviewer reviewer_;  // none: reviewReturn
+    std::optional<PrintFolders> printFolders_;
+    // The printed pages' fields, read from the print folders at the first
+    // review after they were set (none: no folders, or unreadable templates).
+    mutable std::optional<PrintedFields> printed_;
+    mutable bool printedRead_ = false;
+    mutable bool statements_ = false;  // the templates include the statement pages
     std::vector<Finding> reviewed_;
     std::vector<Finding> findings_;
     QString fileName_;

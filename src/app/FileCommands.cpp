@@ -154,14 +154,15 @@ bool FileCommands::IsRecentFile(const std::string& path) const {
 }
 
 void FileCommands::ShowRecentFiles() {
-    shown_ = app::ShowRecentFiles(host_.settings().RecentFiles);
+    std::vector<std::string> files = host_.settings().RecentFiles;
+    shown_ = app::ShowRecentFiles(files);
+    host_.changeSettings([&files](SettingsValues& v) { v.RecentFiles = std::move(files); });
     host_.applyRecentFilesMenu(shown_);
 }
 
 void FileCommands::addRecentFile(const std::string& path) {
     if (!IsRecentFile(path)) {
-        std::vector<std::string>& files = host_.settings().RecentFiles;
-        files.insert(files.begin(), path);
+        host_.changeSettings([&path](SettingsValues& v) { v.RecentFiles.insert(v.RecentFiles.begin(), path); });
         ShowRecentFiles();
     }
 }
@@ -501,10 +502,8 @@ void FileCommands::openChosen(const std::string& path) {
     if (!store) return;
     if (readOrOfferRecovery(bytes, store, path) != ReadResult::Read) return;
     if (!installOpened(std::move(store), path)) return;
-    if (!IsRecentFile(path)) {
-        std::vector<std::string>& files = host_.settings().RecentFiles;
-        files.insert(files.begin(), path);
-    }
+    if (!IsRecentFile(path))
+        host_.changeSettings([&path](SettingsValues& v) { v.RecentFiles.insert(v.RecentFiles.begin(), path); });
     ShowRecentFiles();
 }
 

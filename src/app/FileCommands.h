@@ -15,7 +15,7 @@
 
 #include "answers/Answers.h"
 #include "app/Document.h"
-#include "files/Settings.h"
+#include "app/SettingsFile.h"
 #include "platform/FileDialogs.h"
 #include "returns/Spouse.h"
 
@@ -88,7 +88,9 @@ public:
     virtual ReturnDocument& document() = 0;
     // The settings the commands use: ClientFolder, LastYearFolder and
     // RecentFiles (full paths, newest first).
-    virtual SettingsValues& settings() = 0;
+    virtual const SettingsValues& settings() = 0;
+    // Changes them (the recent files).
+    virtual void changeSettings(const std::function<void(SettingsValues&)>& edit) = 0;
     // Leaves the field being edited, so that its entry is part of the return.
     virtual void leaveField() = 0;
     // Applies the recent-file items to HX_Line and HX0 to HX4.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/PageWidgets.h"
 #include "review/Review.h"
 #include "ui_FormSelect.h"
 
@@ -31,7 +32,7 @@ TfrmSelectedForms::TfrmSelectedForms(const TAnswer& store, QWidget* owner)
     const PrintSelection initial = DefaultPrintSelection(store);
     const auto& rows = PrintSelectionRows();
     for (int i = 0; i < kPrintRowCount; ++i)
-        if (QCheckBox* box = checkBox(QString::fromUtf8(rows[i].checkBox.data(), rows[i].checkBox.size())))
+        if (QCheckBox* box = checkBox(QString::fromStdString(PrintBoxName(rows[i].page, rows[i].copy))))
             box->setChecked(initial[i]);
     for (QCheckBox* box : findChildren<QCheckBox*>())
         if (box != ui_->cbxMarkOverrides)
@@ -129,7 +130,7 @@ PrintSelection TfrmSelectedForms::selection() const {
     PrintSelection selected{};
     const auto& rows = PrintSelectionRows();
     for (int i = 0; i < kPrintRowCount; ++i) {
-        const QCheckBox* box = checkBox(QString::fromUtf8(rows[i].checkBox.data(), rows[i].checkBox.size()));
+        const QCheckBox* box = checkBox(QString::fromStdString(PrintBoxName(rows[i].page, rows[i].copy)));
         selected[i] = box && box->isChecked();
     }
     return selected;

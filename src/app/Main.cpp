@@ -155,7 +155,10 @@ private:
 };
 
 MainWindow::MainWindow(platform::Services services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)), document_(new ReturnDocument(this)) {
+    : QMainWindow(parent),
+      services_(std::move(services)),
+      document_(new ReturnDocument(this)),
+      settings_(new Settings(this)) {
     setObjectName(QStringLiteral("frmMain"));
     // The title and the bar over the page follow the return.
     connect(document_, &ReturnDocument::modifiedChanged, this, &QWidget::setWindowModified);
@@ -189,6 +192,8 @@ MainWindow::MainWindow(platform::Services services, QWidget* parent)
     setCommandHandler(Command::Next, [this](QObject*) { NextClick(); });
     setCommandHandler(Command::Undo, [this](QObject*) { undoRedo(false); });
     setCommandHandler(Command::Redo, [this](QObject*) { undoRedo(true); });
+    // The menus show the settings (Force Word, Find Word) whoever changes them.
+    connect(settings_, &Settings::changed, this, &MainWindow::showSettings);
     action(QStringLiteral("mnuUndo"))->setShortcuts(QKeySequence::Undo);
     action(QStringLiteral("mnuRedo"))->setShortcuts(QKeySequence::Redo);
     QUndoStack* undo = document_->undoStack();
@@ -742,22 +747,31 @@ void MainWindow::FormCreate(const QStringList& arguments) {
     platform::Folders& folders = *services_.folders;
     const QString programFolder = folders.programFolder();
     const QString dataFolder = withDelimiter(programFolder);
-    folders_ = {folders.settingsFolder(),
+    setFolders({folders.settingsFolder(),
                 programFolder,
                 dataFolder + QStringLiteral("RTF"),
                 dataFolder + QStringLiteral("DAT"),
                 dataFolder + QStringLiteral("PDF"),
                 dataFolder + QStringLiteral("PSF"),
-                folders.recoveryFolder()};
+                folders.recoveryFolder()});
     // The start values; the settings file, read at `starting`, may change them.
-    settings_ = SettingsValues{};
-    settings_.ClientFolder = folders.clientFolder().toStdString();
-    settings_.LastYearFolder = folders.lastYearFolder().toStdString();
-    settings_.TempFolder = folders.tempFolder().toStdString();
+    settings_->update([&folders](SettingsValues& v) {
+        v = SettingsValues{};
+        v.ClientFolder = folders.clientFolder().toStdString();
+        v.LastYearFolder = folders.lastYearFolder().toStdString();
+        v.TempFolder = folders.tempFolder().toStdString();
+    });
     // The client files' folder is made on the first start.
     folders.makeFolder(folders.clientFolder());
     document_->replaceReturn(std::make_unique<TAnswer>(), {});
     guarded([&] { emit starting(arguments); });
+}
+
+void MainWindow::setFolders(const ProgramFolders& folders) {
+    folders_ = folders;
+    std::optional<PrintFolders> print;
+    if (!folders.rtf.isEmpty()) print = PrintFolders{platform::ToPath(folders.rtf), platform::ToPath(folders.dat)};
+    document_->setPrintFolders(std::move(print));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -778,9 +792,11 @@ void MainWindow::FormShow() {
         const int treeWidth = static_cast<int>(std::lround(fit.treeWidth * fit.treeScale));
         // The magnification the user chose comes back, within its bounds;
         // only a screen too narrow for the window gets the smaller scale.
-        settings_.WindowMagnification = fit.tooNarrow && fit.magnification
-                                            ? *fit.magnification
-                                            : BoundedMagnification(settings_.WindowMagnification);
+        settings_->update([&fit](SettingsValues& v) {
+            v.WindowMagnification = fit.tooNarrow && fit.magnification
+                                        ? *fit.magnification
+                                        : BoundedMagnification(v.WindowMagnification);
+        });
         resize(fit.windowWidth, height);
         splitter_->setSizes({treeWidth, std::max(0, fit.windowWidth - treeWidth)});
         if (fit.tooNarrow) {
@@ -809,13 +825,13 @@ void MainWindow::FormShow() {
         activateWindow();
         const int layoutWidth = pageView_->page().layoutSize.width();
         basePageWidth_ = layoutWidth > 0 ? layoutWidth
-                                         : static_cast<int>(pageView_->panel()->width() / settings_.WindowMagnification);
+                                         : static_cast<int>(pageView_->panel()->width() / settings().WindowMagnification);
         // The window is wide enough for the whole width of the page (at its
         // magnification), as far as the screen allows: the first size of the
         // screen's rule may be narrower than the form.
         if (!fit.tooNarrow) {
             const MagnifiedWindow m =
-                MagnifiedWindowFor(treeWidth, basePageWidth_, 0, settings_.WindowMagnification);
+                MagnifiedWindowFor(treeWidth, basePageWidth_, 0, settings().WindowMagnification);
             // A pane docked beside the page (the Review pane, open when the
             // return has errors) takes its width from the page's. Where the
             // screen has no room for both, it goes below the page: the whole
@@ -892,13 +908,17 @@ void MainWindow::explainComputedLine(QWidget* field) {
 
 // ----- Menus and navigation ------------------------------------------------
 
-void MainWindow::UpdateMenuItems(QObject*) {
-    setCommandChecked(Command::ForceWord, settings_.ForceWord);
-    setCommandChecked(Command::ForceWordPad, settings_.ForceWordPad);
+void MainWindow::showSettings() {
+    setCommandChecked(Command::ForceWord, settings().ForceWord);
+    setCommandChecked(Command::ForceWordPad, settings().ForceWordPad);
     if (QAction* a = action(QStringLiteral("mnuFindWord")))
-        a->setText(QString::fromUtf8(settings_.WordProgramPath.empty()
+        a->setText(QString::fromUtf8(settings().WordProgramPath.empty()
                                          ? platform::kWordProcessorWords.find
                                          : platform::kWordProcessorWords.forget));
+}
+
+void MainWindow::UpdateMenuItems(QObject*) {
+    showSettings();
     updateTitle();
     const int page = document_->page();
     const int copy = document_->copy();

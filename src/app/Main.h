@@ -28,8 +28,8 @@
 #include "app/Commands.h"
 #include "app/Document.h"
 #include "app/PageView.h"
+#include "app/Settings.h"
 #include "files/PageFacts.h"
-#include "files/Settings.h"
 #include "platform/LayoutBuilder.h"
 #include "platform/Services.h"
 
@@ -78,9 +78,10 @@ public:
     // What the settings file keeps: the folders, the magnification, the
     // word-processor choice, the font shrink and the recent files. Set to the
     // defaults by FormCreate, then read (`starting`) and written at close
-    // (`closed`) by the file commands.
-    SettingsValues& settings() { return settings_; }
-    const SettingsValues& settings() const { return settings_; }
+    // (`closed`) by the file commands. Changed only through userSettings(),
+    // whose `changed` the window's menus follow.
+    const SettingsValues& settings() const { return settings_->values(); }
+    Settings& userSettings() { return *settings_; }
     // Where the program's own files are: FormCreate takes them from the
     // platform; tests point them at fixtures.
     struct ProgramFolders {
@@ -93,7 +94,8 @@ public:
         QString recovery;  // the recovery copies of unsaved returns
     };
     const ProgramFolders& folders() const { return folders_; }
-    void setFolders(const ProgramFolders& folders) { folders_ = folders; }
+    // The review of the document reads the print templates in these folders.
+    void setFolders(const ProgramFolders& folders);
     // The page on screen and its fields.
     PageView& pageView() { return *pageView_; }
     const PageView& pageView() const { return *pageView_; }
@@ -206,6 +208,8 @@ private:
     // The title: program, file, whether it was recovered, the page; "[*]"
     // stands where the desktop marks unsaved changes.
     void updateTitle();
+    // The menu items that show settings: Force Word, Force WordPad, Find Word.
+    void showSettings();
     // Typing into a computed line: the status bar says how to override it.
     void explainComputedLine(QWidget* field);
 
@@ -230,7 +234,7 @@ private:
 
     platform::Services services_;
     ReturnDocument* document_ = nullptr;
-    SettingsValues settings_;
+    Settings* settings_ = nullptr;
     ProgramFolders folders_;
     int basePageWidth_ = 0;  // the width of page 1's layout at magnification 1, once shown
     std::map<Command, CommandHandler> handlers_;

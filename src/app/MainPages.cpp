@@ -59,7 +59,7 @@ void MainWindow::displayTag(int tag, QObject* sender) {
 }
 
 void MainWindow::LoadPage(int tag) {
-    pageView_->showPage(tag, {folders_.psf, settings_.WindowMagnification, settings_.FontShrink});
+    pageView_->showPage(tag, {folders_.psf, settings().WindowMagnification, settings().FontShrink});
 }
 
 void MainWindow::pageShown() {
@@ -145,7 +145,8 @@ void MainWindow::setMagnification(double magnification) {
 
 void MainWindow::ScalePagePanel(double magnification) {
     if (!(magnification > 0)) return;
-    settings_.WindowMagnification = BoundedMagnification(magnification);
+    settings_->update(
+        [magnification](SettingsValues& v) { v.WindowMagnification = BoundedMagnification(magnification); });
     if (document_->page() == -1) return;
     leaveField();
     LoadPage(PageCopyTag(document_->page(), document_->copy()));

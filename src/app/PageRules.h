@@ -10,18 +10,18 @@
 
 #include "answers/Answers.h"
 #include "answers/PageCatalogue.h"
+#include "app/PageWidgets.h"
 
 namespace tessel::app {
 
-// The Tags of page copies and fields, and the names of the pages, are the
-// core's page catalogue.
+// The Tags of page copies and fields are the core's page catalogue; the
+// names of the pages' controls are the window's (app/PageWidgets.h).
 using tessel::CheckBoxLine;
 using tessel::FieldKind;
 using tessel::FieldLine;
 using tessel::PageCopyTag;
 using tessel::TagCopy;
 using tessel::TagPage;
-using tessel::TreeItemName;
 
 // Pages 2 to 16, 18 and 19 show a zero amount as an empty field.
 bool IsZeroBlankPage(int page);

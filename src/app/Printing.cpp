@@ -162,7 +162,7 @@ std::optional<QString> Printing::makeDocument(bool printing, const std::function
             warn(QStringLiteral("The temporary files folder \"") + temp + QStringLiteral("\" cannot be used (") +
                  QString::fromStdString(unfit) + QStringLiteral("); the documents go to \"") + own +
                  QStringLiteral("\" from now on."));
-            window_.settings().TempFolder = own.toStdString();
+            window_.userSettings().update([&own](SettingsValues& v) { v.TempFolder = own.toStdString(); });
             temp = own;
             unfit.clear();
         }
@@ -313,21 +313,22 @@ void Printing::ExportPdfClick() {
     showWritten(QStringLiteral("PDF written to ") + QDir::toNativeSeparators(pdf), pdf);
 }
 
-void Printing::ForceWordClick(QObject* sender) {
-    window_.settings().ForceWord = !window_.settings().ForceWord;
-    window_.UpdateMenuItems(sender);
+// The menus follow the settings' `changed`.
+void Printing::ForceWordClick(QObject*) {
+    window_.userSettings().update([](SettingsValues& v) { v.ForceWord = !v.ForceWord; });
 }
 
-void Printing::ForceWordPadClick(QObject* sender) {
-    window_.settings().ForceWordPad = !window_.settings().ForceWordPad;
-    window_.UpdateMenuItems(sender);
+void Printing::ForceWordPadClick(QObject*) {
+    window_.userSettings().update([](SettingsValues& v) { v.ForceWordPad = !v.ForceWordPad; });
 }
 
 void Printing::FindWordClick() {
     // A second click forgets the Word that was found.
+    const auto setWord = [this](const QString& path) {
+        window_.userSettings().update([&path](SettingsValues& v) { v.WordProgramPath = path.toStdString(); });
+    };
     if (!window_.settings().WordProgramPath.empty()) {
-        window_.settings().WordProgramPath.clear();
-        window_.UpdateMenuItems();
+        setWord({});
         return;
     }
     platform::WordProcessor& word = *services_.wordProcessor;
@@ -339,7 +340,7 @@ void Printing::FindWordClick() {
     bool found = false;
     {
         platform::BusyCursorScope busy(*window_.services().cursor);
-        window_.settings().WordProgramPath.clear();
+        setWord({});
         const QStringList folders = word.wordSearchFolders();
         for (int i = 0; i < folders.size() && !found; ++i) {
             const int bar = i == 0 ? 50 : 75;
@@ -347,7 +348,7 @@ void Printing::FindWordClick() {
             if (onSearchStep) onSearchStep(bar);
             const QString result = word.searchForFile(folders[i], word.wordFileName());
             if (!result.isEmpty()) {
-                window_.settings().WordProgramPath = result.toStdString();
+                setWord(result);
                 found = true;
             }
         }
@@ -363,7 +364,6 @@ void Printing::FindWordClick() {
         warn(QString::fromUtf8(words.foundNoWindow) + path);
     else
         window_.services().messages->information(&window_, QString::fromUtf8(words.found) + path);
-    window_.UpdateMenuItems();
 }
 
 // ----- Installation -----------------------------------------------------------------

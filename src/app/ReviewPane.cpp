@@ -1,8 +1,6 @@
 #include "app/ReviewPane.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,9 +35,6 @@ namespace tessel::app {
 namespace {
 
 constexpr int kFindingRole = Qt::UserRole;
-constexpr char kPaneWidthFile[] = "review_pane.ini";
-constexpr int kLeastPaneWidth = 200;
-constexpr int kMostPaneWidth = 4000;
 
 QIcon severityIcon(const QStyle* style, Severity severity) {
     switch (severity) {
@@ -173,13 +168,14 @@ ReviewPane::ReviewPane(MainWindow& window) : QDockWidget(QStringLiteral("Review"
 void ReviewPane::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
     if (!besideThePage()) return;
-    const int wanted = width_ > 0 ? width_ : std::max(360, fontMetrics().averageCharWidth() * 60);
+    const int kept = window_.userSettings().reviewPaneWidth();
+    const int wanted = kept > 0 ? kept : std::max(360, fontMetrics().averageCharWidth() * 60);
     if (width() != wanted) window_.resizeDocks({this}, {wanted}, Qt::Horizontal);
 }
 
 void ReviewPane::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
-    if (isVisible() && besideThePage()) width_ = width();
+    if (isVisible() && besideThePage()) window_.userSettings().setReviewPaneWidth(width());
 }
 
 bool ReviewPane::besideThePage() {
@@ -327,30 +323,6 @@ bool ReviewPane::applyAllFixes() {
                       .arg(kFixRounds)
                       .arg(named));
     return false;
-}
-
-const PrintedFields* ReviewPane::printedFields() {
-    if (!printedRead_ && !window_.folders().rtf.isEmpty()) {
-        printedRead_ = true;
-        try {
-            const PrintFolders folders{platform::ToPath(window_.folders().rtf),
-                                       platform::ToPath(window_.folders().dat)};
-            printed_ = ReadPrintedFields(folders);
-            statements_ = HasStatementTemplate(folders);
-        } catch (const std::exception&) {
-            // Without the templates the texts cannot be fitted; the other
-            // checks still run, and printing itself will say what is missing.
-            printed_.reset();
-        }
-    }
-    return printed_ ? &*printed_ : nullptr;
-}
-
-std::vector<Finding> ReviewPane::review(const TAnswer& store) {
-    ReviewOptions options;
-    options.printed = printedFields();
-    options.statements = options.printed != nullptr && statements_;
-    return ReviewReturn(store, options);
 }
 
 void ReviewPane::refresh() {
@@ -502,9 +474,8 @@ ReviewPane* InstallReviewPane(MainWindow& window) {
     // The findings follow the return: each recalculation, and a recovery
     // that begins or ends.
     ReturnDocument& document = window.document();
-    // Every settle is reviewed once, by the document, with the pane's
-    // knowledge of the printed fields; the print dialog reads the same.
-    document.setReviewer([pane](const TAnswer& store) { return pane->review(store); });
+    // The document reviews every settle once; the pane lists what it found,
+    // as the print dialog and the title do.
     QObject::connect(&document, &ReturnDocument::settled, pane, &ReviewPane::refresh);
     QObject::connect(&document, &ReturnDocument::recoveredChanged, pane, [pane, &document] {
         if (document.hasStore()) pane->refresh();
@@ -514,24 +485,6 @@ ReviewPane* InstallReviewPane(MainWindow& window) {
     // The return the window starts with opens the pane when it has errors.
     QObject::connect(&window, &MainWindow::firstShown, pane, [pane] {
         if (pane->errorCount() > 0) pane->show();
-    });
-
-    const auto widthFile = [&window] {
-        return QDir(window.folders().settings).filePath(QString::fromLatin1(kPaneWidthFile));
-    };
-    QObject::connect(&window, &MainWindow::starting, pane, [pane, widthFile] {
-        QFile file(widthFile());
-        if (!file.open(QIODevice::ReadOnly)) return;
-        bool ok = false;
-        const int width = QString::fromLatin1(file.readLine(32)).trimmed().toInt(&ok);
-        if (ok && width >= kLeastPaneWidth && width <= kMostPaneWidth) pane->setPaneWidth(width);
-    });
-    QObject::connect(&window, &MainWindow::closed, pane, [pane, widthFile] {
-        if (pane->paneWidth() <= 0) return;
-        // Losing the width is no loss worth a message.
-        QFile file(widthFile());
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QByteArray::number(pane->paneWidth()) + "\n");
     });
     return pane;
 }

@@ -31,9 +31,6 @@ public:
     // Reviews the answer store as it is now and lists the findings. The pane
     // shows itself when errors appear where there were none.
     void refresh();
-    // The review of a settled return, with what the pane knows of the
-    // printed fields (the document runs it after every settle).
-    std::vector<Finding> review(const TAnswer& store);
     const std::vector<Finding>& findings() const { return findings_; }
     int errorCount() const;
     // Shows the pane, raised, with the focus in its list.
@@ -56,9 +53,6 @@ public:
     QPushButton* fixAllButton() const { return fixAll_; }
     // The whole text of the selected finding, under the list.
     QLabel* detail() const { return detail_; }
-    // The width the user gave the pane (0: none yet); shown again at it.
-    int paneWidth() const { return width_; }
-    void setPaneWidth(int width) { width_ = width; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,26 +70,21 @@ private:
     void showMenu(const QPoint& at);
     // The selected finding's whole text, and whether it can be fixed.
     void showDetail();
-    const PrintedFields* printedFields();
 
     MainWindow& window_;
     QListWidget* list_ = nullptr;
     QPushButton* fix_ = nullptr;
     QPushButton* fixAll_ = nullptr;
     QLabel* detail_ = nullptr;
-    int width_ = 0;  // the width the user gave the pane; 0: not yet shown
     std::vector<Finding> findings_;
-    std::optional<PrintedFields> printed_;
-    bool printedRead_ = false;
-    bool statements_ = false;  // the templates include the statement pages
     bool hadErrors_ = false;
 };
 
 // Puts the Review pane into the window: the dock (hidden until the review
 // finds an error), the Display menu item "Review" and the toolbar button
-// that show and hide it, the refresh after every recalculation, and its
-// width kept from one start to the next (in a file of its own beside the
-// settings file, which keeps its fields). Call before FormCreate.
+// that show and hide it, and the refresh after every recalculation. The
+// width the user gives it is one of the window's settings (Settings), kept
+// from one start to the next. Call before FormCreate.
 ReviewPane* InstallReviewPane(MainWindow& window);
 
 // The pane of a window, or nullptr when it has none.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "files/Settings.h"
+#include "app/SettingsFile.h"
 #include "platform/FileDialogs.h"
 
 class QWidget;

@@ -2,7 +2,8 @@
 // window shows has a definition and every definition a catalogue entry that
 // shows it, the copies the tree and the menu reach exist in the store, every
 // field Tag of a page decodes to a line of that page, and the print order
-// takes every page that has a print template once.
+// takes every page that has a print template once. (The window's names of
+// the pages' controls are checked with the window: tests/app.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,14 +47,8 @@ TEST(PageCatalogue, EntriesStandInPageOrderAndReachOnlyCopiesThatExist) {
             const int tag = PageCopyTag(page, copy);
             EXPECT_EQ(TagPage(tag), page);
             EXPECT_EQ(TagCopy(tag), copy);
-            EXPECT_NE(TreeItemName(page, copy), "");
-            EXPECT_NE(MenuItemName(page, copy), "");
             EXPECT_NE(TreeCaption(page, copy), "");
             EXPECT_NE(MenuCaption(page, copy), "");
-        }
-        if (e.screenCopies != 1) {
-            EXPECT_EQ(TreeItemName(page, e.screenCopies), "");
-            EXPECT_EQ(MenuItemName(page, e.screenCopies), "");
         }
     }
 }
@@ -69,7 +64,6 @@ TEST(PageCatalogue, ViewsAfterTheStorePagesAreShownButNeitherStoredNorPrinted) {
         EXPECT_FALSE(e.laidOut);
         EXPECT_EQ(e.printOrder, 0);
         EXPECT_EQ(e.screenCopies, 1);
-        EXPECT_NE(TreeItemName(page, 0), "");
         EXPECT_NE(MenuCaption(page, 0), "");
         EXPECT_NE(PageTitle(page), "");
     }
@@ -105,15 +99,6 @@ TEST(PageCatalogue, DateFieldsAreTheCoresDateLines) {
     EXPECT_EQ(shown, core);
 }
 
-TEST(PageCatalogue, NamesAreUniqueAcrossPages) {
-    std::set<std::string> trees, menus;
-    for (const PageEntry& e : PageCatalogue())
-        for (int copy = 0; copy < e.screenCopies; ++copy) {
-            EXPECT_TRUE(trees.insert(TreeItemName(e.page, copy)).second) << TreeItemName(e.page, copy);
-            EXPECT_TRUE(menus.insert(MenuItemName(e.page, copy)).second) << MenuItemName(e.page, copy);
-        }
-}
-
 TEST(PageCatalogue, PrintOrderTakesEveryPageWithATemplateOnceInEachCopy) {
     // The pages the generator wrote a print template for.
     const std::filesystem::path rtf = FindFileNoCase(test::DataDir(), "RTF");
@@ -131,18 +116,15 @@ TEST(PageCatalogue, PrintOrderTakesEveryPageWithATemplateOnceInEachCopy) {
         ordered.insert(e.page);
         EXPECT_TRUE(orders.insert(e.printOrder).second) << "page " << e.page << " shares its print order";
         EXPECT_GT(e.screenCopies, 0) << "page " << e.page << " prints no copy";
-        EXPECT_NE(std::string(e.printBox), "") << "page " << e.page;
     }
     EXPECT_EQ(ordered, templated);
 
     // The rows of a print job: each copy of each printed page once, in print
-    // order, with a check box of its own.
+    // order (their check boxes: app/PageWidgets.h).
     std::map<std::pair<int, int>, int> rowsOf;
-    std::set<std::string> boxes;
     int lastOrder = 0;
     for (const PrintSelectionRow& row : PrintSelectionRows()) {
         ++rowsOf[{row.page, row.copy}];
-        EXPECT_TRUE(boxes.insert(row.checkBox).second) << row.checkBox;
         const int order = PageEntryOf(row.page).printOrder;
         EXPECT_GE(order, lastOrder) << "page " << row.page << " out of print order";
         lastOrder = order;

@@ -16,15 +16,13 @@ const PageEntry* screenEntry(int page, int copy) {
     return copy < e.screenCopies || e.screenCopies == 1 ? &e : nullptr;
 }
 
-// A caption or name of a page copy's item: a page with several copies adds
-// the copy's number after `separator`.
-std::string itemText(int page, int copy, const char* PageEntry::*text, const char* separator) {
+}  // namespace
+
+std::string PageCopyItemText(int page, int copy, const std::string& text, const char* separator) {
     const PageEntry* e = screenEntry(page, copy);
     if (!e) return {};
-    return e->screenCopies > 1 ? e->*text + (separator + std::to_string(copy + 1)) : std::string(e->*text);
+    return e->screenCopies > 1 ? text + separator + std::to_string(copy + 1) : text;
 }
-
-}  // namespace
 
 const std::array<PageEntry, kShownPageCount>& PageCatalogue() {
     return kPageCatalogue;
@@ -40,19 +38,15 @@ std::string PageTitle(int page) {
 }
 
 std::string TreeCaption(int page, int copy) {
-    return itemText(page, copy, &PageEntry::treeCaption, " ");
-}
-
-std::string TreeItemName(int page, int copy) {
-    return itemText(page, copy, &PageEntry::treeName, "_");
+    return page >= 0 && page < kShownPageCount
+               ? PageCopyItemText(page, copy, kPageCatalogue[static_cast<size_t>(page)].treeCaption, " ")
+               : std::string();
 }
 
 std::string MenuCaption(int page, int copy) {
-    return itemText(page, copy, &PageEntry::menuCaption, " &");
-}
-
-std::string MenuItemName(int page, int copy) {
-    return itemText(page, copy, &PageEntry::menuName, "_");
+    return page >= 0 && page < kShownPageCount
+               ? PageCopyItemText(page, copy, kPageCatalogue[static_cast<size_t>(page)].menuCaption, " &")
+               : std::string();
 }
 
 }  // namespace tessel

@@ -1,9 +1,10 @@
 // The catalogue of pages: one entry per page of the store, with every name
-// the program gives it (the window caption, the navigation tree, the Display
-// menu, the review's and statements' place names), the copies the user can
-// reach, where Next and Prior step, and where the page goes in a print job. The tree, the menu, the window
-// caption and the review all read it; adding a page means one entry here
-// plus its page definition.
+// the program gives it in words (the window caption, the captions of the
+// navigation tree and the Display menu, the review's and statements' place
+// names), the copies the user can reach, where Next and Prior step, and where
+// the page goes in a print job. The tree, the menu, the window caption and
+// the review all read it; adding a page means one entry here, the names of
+// its controls in the window (app/PageWidgets.h) and its page definition.
 #pragma once
 
 #include <array>
@@ -53,14 +54,13 @@ struct PageEntry {
     // Next and Prior step through the page (in page order).
     bool stepped = false;
     PageOwner owner = PageOwner::Return;
-    // The tree item's caption and object name; a page with several copies
-    // has one item per copy, "Continuation Page N" and name + "_N".
+    // The tree item's caption; a page with several copies has one item per
+    // copy, "Continuation Page N". (The window's names of its controls are
+    // the window's own: app/PageWidgets.h.)
     const char* treeCaption = "";
-    const char* treeName = "";
-    // The Display menu item's caption (with its key after '&') and object
-    // name; copies as in the tree, "Page &N" and name + "_N".
+    // The Display menu item's caption (with its key after '&'); copies as in
+    // the tree, "Page &N".
     const char* menuCaption = "";
-    const char* menuName = "";
     // The page as the review and statements name it; a page with several
     // copies adds ", page N".
     const char* place = "";
@@ -69,9 +69,6 @@ struct PageEntry {
     // a page never printed. Numbered in tens, so that a new page can go
     // between two.
     int printOrder = 0;
-    // The print selection dialog's check box of the page; a page with
-    // several copies has one per copy, name + "_N".
-    const char* printBox = "";
     // The page has a layout (PSF) of the form's fields; a page without one
     // (the attachments) is a view of the window's own.
     bool laidOut = true;
@@ -94,54 +91,41 @@ inline constexpr std::array<PageEntry, kShownPageCount> kPageCatalogue = [] {
     constexpr PageOwner D = PageOwner::Donor;
     constexpr PageOwner S = PageOwner::Spouse;
     return std::array<PageEntry, kShownPageCount>{{
-        {0, "Unused Window", 0, false, R, "", "", "", "", "Unused Window"},
-        {1, "Form 709 Page 1", 1, true, R, "Page 1", "tvwPage1", "Page &1", "mnuDspPage1", "Form 709 page 1",
-         10, "cbxForm709_1"},
-        {2, "Form 709 Schedule A", 1, true, R, "Page 2", "tvwPage2", "Page &2", "mnuDspPage2", "Schedule A",
-         20, "cbxForm709_2"},
-        {3, "Form 709 Schedules A & B", 1, true, R, "Page 3", "tvwPage3", "Page &3", "mnuDspPage3",
-         "Schedule A, Part 4 and Schedule B", 90, "cbxForm709_3"},
-        {4, "Form 709 Schedule C", 1, true, R, "Page 4", "tvwPage4", "Page &4", "mnuDspPage4",
-         "Schedule C and Schedule D, Part 1", 120, "cbxForm709_4"},
-        {5, "Form 709 Schedule D", 1, true, R, "Page 5", "tvwPage5", "Page &5", "mnuDspPage5",
-         "Schedule D, Parts 2 and 3", 150, "cbxForm709_5"},
-        {6, "Sched A, Part 1 Continuation", 4, true, D, "Continuation Page", "tvwScheduleA_1_Donor", "Page",
-         "mnuDspScheduleA_1_Donor", "Schedule A, Part 1 continuation", 30, "cbxScheduleA_1_Donor"},
-        {7, "Sched A, Part 1 Cont - Split", 4, true, S, "Continuation Page", "tvwScheduleA_1_Spouse", "Page",
-         "mnuDspScheduleA_1_Spouse", "Schedule A, Part 1 continuation", 40, "cbxScheduleA_1_Spouse"},
-        {8, "Sched A, Part 2 Continuation", 4, true, D, "Continuation Page", "tvwScheduleA_2_Donor", "Page",
-         "mnuDspScheduleA_2_Donor", "Schedule A, Part 2 continuation", 50, "cbxScheduleA_2_Donor"},
-        {9, "Sched A, Part 2 Cont - Split", 4, true, S, "Continuation Page", "tvwScheduleA_2_Spouse", "Page",
-         "mnuDspScheduleA_2_Spouse", "Schedule A, Part 2 continuation", 60, "cbxScheduleA_2_Spouse"},
-        {10, "Sched A, Part 3 Continuation", 4, true, D, "Continuation Page", "tvwScheduleA_3_Donor", "Page",
-         "mnuDspScheduleA_3_Donor", "Schedule A, Part 3 continuation", 70, "cbxScheduleA_3_Donor"},
-        {11, "Sched A, Part 3 Cont - Split", 4, true, S, "Continuation Page", "tvwScheduleA_3_Spouse", "Page",
-         "mnuDspScheduleA_3_Spouse", "Schedule A, Part 3 continuation", 80, "cbxScheduleA_3_Spouse"},
-        {12, "Sched B Continuation", 1, true, R, "Schedule B Continuation Page", "tvwSchedB_Continuation",
-         "Schedule B &Continuation Page", "mnuDspSchedB_Continuation", "Schedule B continuation", 100,
-         "cbxScheduleB_Continuation"},
-        {13, "Sched D, Part 1 Continuation", 1, true, D, "Gifts By Donor (Continuation)", "tvwScheduleD_GST_Donor",
-         "Gifts By &Donor", "mnuDspScheduleD_GST_Donor", "Schedule D, Part 1 continuation", 130,
-         "cbxScheduleD_Donor"},
-        {14, "Sched D, Part 1 Cont - Split", 1, true, S, "Gifts By Spouse (Continuation)", "tvwScheduleD_GST_Spouse",
-         "Gifts By &Spouse", "mnuDspScheduleD_GST_Spouse", "Schedule D, Part 1 continuation", 140,
-         "cbxScheduleD_Spouse"},
-        {15, "Sched D, Part 3 Continuation", 1, true, D, "Gifts By Donor (Continuation)", "tvwScheduleD_3_Donor",
-         "Gifts By &Donor", "mnuDspScheduleD_3_Donor", "Schedule D, Part 3 continuation", 160,
-         "cbxScheduleD_3_Donor"},
-        {16, "Sched D, Part 3 Cont - Split", 1, true, S, "Gifts By Spouse (Continuation)", "tvwScheduleD_3_Spouse",
-         "Gifts By &Spouse", "mnuDspScheduleD_3_Spouse", "Schedule D, Part 3 continuation", 170,
-         "cbxScheduleD_3_Spouse"},
-        {17, "Attachments", 1, false, R, "Attachments", "tvwAttachments", "A&ttachments", "mnuDspAttachments",
-         "Attachments", 0, "", false},
-        {18, "Prior Gifts Worksheet", 0, false, R, "", "", "", "", "Prior Gifts Worksheet"},
-        {19, "Prior Gifts Worksheet", 1, false, R, "Prior Gifts Worksheet", "tvwScheduleB_Worksheet",
-         "Prior Gifts &Worksheet", "mnuDspScheduleB_Worksheet", "Prior Gifts Worksheet", 110,
-         "cbxScheduleB_Worksheet"},
-        {20, "Donee Worksheet", 1, false, R, "Donee Worksheet", "tvwDoneeWorksheet", "Do&nee Worksheet",
-         "mnuDspDoneeWorksheet", "Donee worksheet", 0, "", false},
-        {21, "Late Return", 1, false, R, "Late Return", "tvwLateReturn", "&Late Return", "mnuDspLateReturn",
-         "Late return", 0, "", false},
+        {0, "Unused Window", 0, false, R, "", "", "Unused Window"},
+        {1, "Form 709 Page 1", 1, true, R, "Page 1", "Page &1", "Form 709 page 1",
+         10},
+        {2, "Form 709 Schedule A", 1, true, R, "Page 2", "Page &2", "Schedule A",
+         20},
+        {3, "Form 709 Schedules A & B", 1, true, R, "Page 3", "Page &3",
+         "Schedule A, Part 4 and Schedule B", 90},
+        {4, "Form 709 Schedule C", 1, true, R, "Page 4", "Page &4",
+         "Schedule C and Schedule D, Part 1", 120},
+        {5, "Form 709 Schedule D", 1, true, R, "Page 5", "Page &5",
+         "Schedule D, Parts 2 and 3", 150},
+        {6, "Sched A, Part 1 Continuation", 4, true, D, "Continuation Page", "Page", "Schedule A, Part 1 continuation", 30},
+        {7, "Sched A, Part 1 Cont - Split", 4, true, S, "Continuation Page", "Page", "Schedule A, Part 1 continuation", 40},
+        {8, "Sched A, Part 2 Continuation", 4, true, D, "Continuation Page", "Page", "Schedule A, Part 2 continuation", 50},
+        {9, "Sched A, Part 2 Cont - Split", 4, true, S, "Continuation Page", "Page", "Schedule A, Part 2 continuation", 60},
+        {10, "Sched A, Part 3 Continuation", 4, true, D, "Continuation Page", "Page", "Schedule A, Part 3 continuation", 70},
+        {11, "Sched A, Part 3 Cont - Split", 4, true, S, "Continuation Page", "Page", "Schedule A, Part 3 continuation", 80},
+        {12, "Sched B Continuation", 1, true, R, "Schedule B Continuation Page",
+         "Schedule B &Continuation Page", "Schedule B continuation", 100},
+        {13, "Sched D, Part 1 Continuation", 1, true, D, "Gifts By Donor (Continuation)",
+         "Gifts By &Donor", "Schedule D, Part 1 continuation", 130},
+        {14, "Sched D, Part 1 Cont - Split", 1, true, S, "Gifts By Spouse (Continuation)",
+         "Gifts By &Spouse", "Schedule D, Part 1 continuation", 140},
+        {15, "Sched D, Part 3 Continuation", 1, true, D, "Gifts By Donor (Continuation)",
+         "Gifts By &Donor", "Schedule D, Part 3 continuation", 160},
+        {16, "Sched D, Part 3 Cont - Split", 1, true, S, "Gifts By Spouse (Continuation)",
+         "Gifts By &Spouse", "Schedule D, Part 3 continuation", 170},
+        {17, "Attachments", 1, false, R, "Attachments", "A&ttachments",
+         "Attachments", 0, false},
+        {18, "Prior Gifts Worksheet", 0, false, R, "", "", "Prior Gifts Worksheet"},
+        {19, "Prior Gifts Worksheet", 1, false, R, "Prior Gifts Worksheet",
+         "Prior Gifts &Worksheet", "Prior Gifts Worksheet", 110},
+        {20, "Donee Worksheet", 1, false, R, "Donee Worksheet", "Do&nee Worksheet", "Donee worksheet", 0, false},
+        {21, "Late Return", 1, false, R, "Late Return", "&Late Return",
+         "Late return", 0, false},
     }};
 }();
 
@@ -166,12 +150,14 @@ const PageEntry& PageEntryOf(int page);
 // The window caption's title of a page ("" for no page).
 std::string PageTitle(int page);
 
-// The tree item's and the Display menu item's caption and object name of a
-// page copy; empty when the page copy has none. Every copy of a page shown
-// with one copy stands at that copy's item.
+// The text of a page copy's item (in the tree, the Display menu, the print
+// selection) made from the page's `text`: a page with several copies adds the
+// copy's number after `separator`; empty when the page copy has no item.
+// Every copy of a page shown with one copy stands at that copy's item.
+std::string PageCopyItemText(int page, int copy, const std::string& text, const char* separator);
+
+// The tree item's and the Display menu item's caption of a page copy.
 std::string TreeCaption(int page, int copy);
-std::string TreeItemName(int page, int copy);
 std::string MenuCaption(int page, int copy);
-std::string MenuItemName(int page, int copy);
 
 }  // namespace tessel

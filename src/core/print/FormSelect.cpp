@@ -22,11 +22,7 @@ Rows makeRows() {
     Rows rows;
     size_t i = 0;
     for (const PageEntry* e : printed)
-        for (int copy = 0; copy < e->screenCopies; ++copy) {
-            std::string box = e->printBox;
-            if (e->screenCopies > 1) box += "_" + std::to_string(copy + 1);
-            rows[i++] = {std::move(box), e->page, copy};
-        }
+        for (int copy = 0; copy < e->screenCopies; ++copy) rows[i++] = {e->page, copy};
     return rows;
 }
 

@@ -11,9 +11,9 @@
 
 namespace tessel {
 
-// One check box of the selection dialog and the answer page copy it prints.
+// One row of the selection: the answer page copy it prints (the dialog has
+// a check box for each).
 struct PrintSelectionRow {
-    std::string checkBox;  // the dialog's check box name, e.g. "cbxScheduleA_1_Donor_2"
     int page;
     int copy;
 };

@@ -52,7 +52,7 @@
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/Recovery.h"
-#include "files/Settings.h"
+#include "app/SettingsFile.h"
 #include "platform/Fakes.h"
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
@@ -965,7 +965,7 @@ private slots:
         p.dialogs->fileAnswers.push_back(saved.toStdString());
         p.item("mnuSaveAs")->trigger();
         p.item("mnuForceWordPad")->trigger();
-        w.settings().FontShrink = 2.5;
+        w.userSettings().update([&](tessel::SettingsValues& v) { v.FontShrink = 2.5; });
         const std::string before = tessel::ReadFileBytes(fsPath(p.settingsFile()));
         if (modified) p.type("edtName", "Jones");
         if (answer >= 0) p.dialogs->questionAnswers.push_back(static_cast<Answer>(answer));

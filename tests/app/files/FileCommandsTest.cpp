@@ -20,7 +20,7 @@
 #include "files/ClientFile.h"
 #include "files/FileLock.h"
 #include "files/Recovery.h"
-#include "files/Settings.h"
+#include "app/SettingsFile.h"
 #include "platform/Fakes.h"
 
 using namespace tessel;
@@ -52,6 +52,7 @@ public:
 
     ReturnDocument& document() override { return doc; }
     SettingsValues& settings() override { return values; }
+    void changeSettings(const std::function<void(SettingsValues&)>& edit) override { edit(values); }
     void leaveField() override { log.push_back("leaveField"); }
     void applyRecentFilesMenu(const RecentFilesMenu& m) override {
         log.push_back("applyRecentFilesMenu");

@@ -13,6 +13,7 @@
 #include "answers/Answers.h"
 #include "answers/Attachments.h"
 #include "app/FormSelect.h"
+#include "app/PageWidgets.h"
 #include "print/FormSelect.h"
 #include "review/Review.h"
 #include "ui_FormSelect.h"
@@ -136,8 +137,8 @@ private slots:
         QVERIFY(dialog.ui()->tabitmGenInfo->isAncestorOf(dialog.checkBox("cbxStatements")));
         for (const auto& row : tessel::PrintSelectionRows())
             QVERIFY2(dialog.checkBox(
-                         QString::fromLatin1(row.checkBox.data(), static_cast<int>(row.checkBox.size()))),
-                     row.checkBox.data());
+                         QString::fromStdString(tessel::app::PrintBoxName(row.page, row.copy))),
+                     tessel::app::PrintBoxName(row.page, row.copy).c_str());
         QTabWidget* tabs = dialog.ui()->tbctrlMain;
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Form 709"));

@@ -272,7 +272,7 @@ private slots:
     void findWordForgets() {
         PrintingHarness h;
         MainWindow& w = h.create();
-        w.settings().WordProgramPath = "/opt/libreoffice/program/soffice";
+        w.userSettings().update([&](tessel::SettingsValues& v) { v.WordProgramPath = "/opt/libreoffice/program/soffice"; });
         w.UpdateMenuItems();
         QCOMPARE(w.action("mnuFindWord")->text(), QStringLiteral("&Forget the LibreOffice Found"));
         w.action("mnuFindWord")->trigger();

@@ -347,8 +347,8 @@ private slots:
         WindowHarness h;
         h.fakes.screen->value = QSizeF(10000, 1000);  // a screen that keeps the magnification
         MainWindow& w = h.create();
-        w.settings().WindowMagnification = magnification;
-        w.settings().FontShrink = shrink;
+        w.userSettings().update([&](tessel::SettingsValues& v) { v.WindowMagnification = magnification; });
+        w.userSettings().update([&](tessel::SettingsValues& v) { v.FontShrink = shrink; });
         h.show();
         QList<int> shown;
         for (const char* name : {"lblName", "lblTitle", "edtName", "cbxPlain", "memAddress"})

@@ -174,7 +174,7 @@ private slots:
         WindowHarness h;
         h.fakes.screen->value = QSizeF(screenWidth, 1000);
         MainWindow& w = h.create();
-        w.settings().WindowMagnification = 1.5;
+        w.userSettings().update([&](tessel::SettingsValues& v) { v.WindowMagnification = 1.5; });
         w.show();
         QApplication::processEvents();
         QCOMPARE(w.width(), windowWidth);
@@ -837,7 +837,7 @@ private slots:
         QObject::connect(&w, &MainWindow::starting, &w, [&](const QStringList& arguments) {
             calls << "starting:" + arguments.join(',') + ":" +
                          QString::fromStdString(w.settings().ClientFolder) + store();
-            w.settings().WindowMagnification = 3;  // start-up keeps it within the bounds of the dialog
+            w.userSettings().update([&](tessel::SettingsValues& v) { v.WindowMagnification = 3; });  // start-up keeps it within the bounds of the dialog
             w.document().setFile("given.rf9", nullptr);
         });
         QObject::connect(&w, &MainWindow::firstShown, &w, [&] { calls << "firstShown"; });

@@ -378,8 +378,8 @@ private slots:
         MainWindow& w = *h.window;
         onePersonUnderTwoTexts(w, *pane);
         // A review whose two made-up fixes undo each other on page 1, line 39.
-        w.document().setReviewer([this](const tessel::TAnswer& s) {
-            std::vector<tessel::Finding> out = pane->review(s);
+        w.document().setReviewer([&w](const tessel::TAnswer& s) {
+            std::vector<tessel::Finding> out = w.document().reviewReturn(s);
             const bool in = s.Text(1, 0, 39) == "5,000";
             out.push_back({tessel::Severity::Error, in ? "put-back" : "put-in", "made up", 1, 0, 39,
                            tessel::Fix{1, 0, 39, in ? "" : "5,000", false}});

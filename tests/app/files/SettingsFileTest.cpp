@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "files/ClientFile.h"
-#include "files/Settings.h"
+#include "app/SettingsFile.h"
 
 using namespace tessel;
 namespace fs = std::filesystem;

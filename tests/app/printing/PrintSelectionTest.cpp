@@ -3,17 +3,23 @@
 #include <set>
 
 #include "TestSupport.h"
+#include "app/PageWidgets.h"
 #include "print/FormSelect.h"
 
 namespace tessel {
 namespace {
 
+// The selection dialog's check box of a row.
+std::string box(const PrintSelectionRow& row) {
+    return app::PrintBoxName(row.page, row.copy);
+}
+
 TEST(PrintSelectionRows, ContinuationPagesFollowTheirFormPage) {
     std::vector<std::pair<int, int>> order;
-    std::set<std::string_view> names;
+    std::set<std::string> names;
     for (const auto& row : PrintSelectionRows()) {
         order.emplace_back(row.page, row.copy);
-        names.insert(row.checkBox);
+        names.insert(box(row));
     }
     std::vector<std::pair<int, int>> expected = {{1, 0}, {2, 0}};
     for (int page = 6; page <= 11; ++page)
@@ -22,9 +28,9 @@ TEST(PrintSelectionRows, ContinuationPagesFollowTheirFormPage) {
     EXPECT_EQ(order, expected);
     EXPECT_EQ(names.size(), 35u);
     const auto& rows = PrintSelectionRows();
-    EXPECT_EQ(rows[PrintRowOf(9, 2)].checkBox, "cbxScheduleA_2_Spouse_3");
-    EXPECT_EQ(rows[PrintRowOf(19, 0)].checkBox, "cbxScheduleB_Worksheet");
-    EXPECT_EQ(rows[PrintRowOf(15, 0)].checkBox, "cbxScheduleD_3_Donor");
+    EXPECT_EQ(box(rows[PrintRowOf(9, 2)]), "cbxScheduleA_2_Spouse_3");
+    EXPECT_EQ(box(rows[PrintRowOf(19, 0)]), "cbxScheduleB_Worksheet");
+    EXPECT_EQ(box(rows[PrintRowOf(15, 0)]), "cbxScheduleD_3_Donor");
     EXPECT_EQ(PrintRowOf(6, 4), -1);
     EXPECT_EQ(PrintRowOf(12, 1), -1);
     EXPECT_EQ(PrintRowOf(17, 0), -1);
@@ -50,14 +56,14 @@ TEST_P(DefaultSelectionCases, ChecksFormPagesAndContinuationsInUse) {
     for (const auto& a : c.answers) store.SetText(a.page, a.copy, a.line, a.text);
     test::ReportRecorder recorder;
     const PrintSelection selection = DefaultPrintSelection(store);
-    std::vector<std::string_view> checked;
+    std::vector<std::string> checked;
     for (int i = 0; i < kPrintRowCount; ++i)
-        if (selection[i] && PrintSelectionRows()[i].checkBox.rfind("cbxForm709_", 0) != 0)
-            checked.push_back(PrintSelectionRows()[i].checkBox);
-    EXPECT_EQ(checked, c.alsoChecked);
+        if (selection[i] && box(PrintSelectionRows()[i]).rfind("cbxForm709_", 0) != 0)
+            checked.push_back(box(PrintSelectionRows()[i]));
+    EXPECT_EQ(checked, std::vector<std::string>(c.alsoChecked.begin(), c.alsoChecked.end()));
     for (const char* form : {"cbxForm709_1", "cbxForm709_2", "cbxForm709_3", "cbxForm709_4", "cbxForm709_5"})
         for (int i = 0; i < kPrintRowCount; ++i)
-            if (PrintSelectionRows()[i].checkBox == form) {
+            if (box(PrintSelectionRows()[i]) == form) {
                 EXPECT_TRUE(selection[i]) << form;
             }
     EXPECT_EQ(recorder.codes(), c.reports);

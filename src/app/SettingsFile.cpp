@@ -1,4 +1,4 @@
-#include "files/Settings.h"
+#include "app/SettingsFile.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,9 @@
 // The settings file "tessel_19.ini": the working folders, the window
 // magnification, the word processor options, the screen font reduction and
 // the recent client files, one value per line in a fixed order, no keys.
+// This is the file's format (and its first creation); the window keeps and
+// writes its settings through app::Settings (app/Settings.h), which reads and
+// writes this format through QSettings.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +27,8 @@ struct SettingsValues {
     std::string WordProgramPath;           // line 7
     double FontShrink = 0;                 // line 8
     std::vector<std::string> RecentFiles;  // line 9 (count), then one path a line, newest first
+
+    friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
 };
 
 // The start values on Linux: client files under the documents folder, the
