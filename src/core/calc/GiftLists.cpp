@@ -32,14 +32,22 @@ const std::vector<ScheduleAList>& ScheduleALists() {
 }
 
 std::string ScheduleAItemName(const ScheduleAList& list, int row, const TAnswer& s) {
-    std::string where = "Schedule A, Part " + std::to_string(list.part);
-    if (list.spouse) where += " (spouse\xE2\x80\x99s gifts)";
+    // Made for every gift of a return each time its gifts are listed: one
+    // buffer, appended to.
+    std::string where;
+    where.reserve(96);
+    where.append("Schedule A, Part ").append(std::to_string(list.part));
+    if (list.spouse) where.append(" (spouse\xE2\x80\x99s gifts)");
     if (list.page != 2)
-        where +=
-            ", continuation page " + std::to_string(list.copy + 1) + ", row " + std::to_string(row + 1);
+        where.append(", continuation page ")
+            .append(std::to_string(list.copy + 1))
+            .append(", row ")
+            .append(std::to_string(row + 1));
     const AnswerText number = s.Text(list.page, list.copy, list.a(row));
-    if (!blank(number)) return where + ", item " + TrimTrailing(TrimLeading(number));
-    if (list.page == 2) where += ", item " + std::to_string(row + 1);
+    if (!blank(number))
+        where.append(", item ").append(TrimTrailing(TrimLeading(number)));
+    else if (list.page == 2)
+        where.append(", item ").append(std::to_string(row + 1));
     return where;
 }
 
