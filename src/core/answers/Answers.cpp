@@ -6,6 +6,9 @@
 #include <limits>
 #include <new>
 #include <ostream>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
 
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
@@ -171,8 +174,114 @@ bool TAnswer::ValidAddress(int page, int copy, int line) {
            line <= PageLastLine[page];
 }
 
-AnswerList& TAnswer::List(int page, int copy) {
+// The journal of the store's changes since StartJournal: the lines as they
+// were before their first change, and the copies given out whole as they
+// were before the first writable access (the earlier notes of their lines
+// folded in).
+struct TAnswer::Journal {
+    CalcState before;
+    std::vector<AnswerJournal::Line> lines;  // only the before side
+    std::unordered_set<int> noted;           // lineKey of each line in `lines`
+    std::vector<std::pair<int, AnswerList>> wholeCopies;  // by copyKey
+    std::array<bool, kPageCount * kMaxCopies> whole{};   // by copyKey
+
+    static int copyKey(int page, int copy) { return page * kMaxCopies + copy; }
+    // A page has at most 401 lines.
+    static int lineKey(int page, int copy, int line) { return copyKey(page, copy) * 512 + line; }
+};
+
+namespace {
+
+std::array<bool*, 6> continuedFlags(TAnswer& s) {
+    return {&s.SchedA1Cont, &s.SchedA1SCont, &s.SchedA2Cont, &s.SchedA2SCont, &s.SchedA3Cont, &s.SchedA3SCont};
+}
+}  // namespace
+
+AnswerList& TAnswer::list(int page, int copy) {
     return const_cast<AnswerList&>(static_cast<const TAnswer*>(this)->List(page, copy));
+}
+
+AnswerList& TAnswer::List(int page, int copy) {
+    AnswerList& l = list(page, copy);
+    if (journal_ && !journal_->whole[static_cast<size_t>(Journal::copyKey(page, copy))]) {
+        AnswerList was = l;
+        // Lines changed before this access are in `was` already changed:
+        // their notes say what they were.
+        std::erase_if(journal_->lines, [&](const AnswerJournal::Line& n) {
+            if (n.page != page || n.copy != copy) return false;
+            was.SetText(n.line, n.textBefore);
+            was.SetOvRide(n.line, n.overrideBefore);
+            return true;
+        });
+        journal_->wholeCopies.emplace_back(Journal::copyKey(page, copy), std::move(was));
+        journal_->whole[static_cast<size_t>(Journal::copyKey(page, copy))] = true;
+    }
+    return l;
+}
+
+void TAnswer::noteChange(int page, int copy, int line, const AnswerList& list) {
+    Journal& j = *journal_;
+    if (j.whole[static_cast<size_t>(Journal::copyKey(page, copy))]) return;
+    if (!j.noted.insert(Journal::lineKey(page, copy, line)).second) return;
+    j.lines.push_back({page, copy, line, std::string(list.Text(line)), list.OvRide(line), {}, false});
+}
+
+CalcState TAnswer::State() const {
+    return {WorkTotals, ErrFlag, {SchedA1Cont, SchedA1SCont, SchedA2Cont, SchedA2SCont, SchedA3Cont, SchedA3SCont},
+            UnderOverrides};
+}
+
+void TAnswer::SetState(const CalcState& state) {
+    WorkTotals = state.totals;
+    ErrFlag = state.errFlag;
+    const auto flags = continuedFlags(*this);
+    for (size_t i = 0; i < flags.size(); ++i) *flags[i] = state.continued[i];
+    UnderOverrides = state.underOverrides;
+}
+
+void TAnswer::StartJournal() {
+    journal_ = std::make_unique<Journal>();
+    journal_->before = State();
+}
+
+AnswerJournal TAnswer::TakeJournal() {
+    AnswerJournal out;
+    out.after = State();
+    if (!journal_) {
+        out.before = out.after;
+        return out;
+    }
+    const std::unique_ptr<Journal> j = std::move(journal_);
+    out.before = std::move(j->before);
+    const auto keep = [&](AnswerJournal::Line&& l, const AnswerList& now) {
+        l.textAfter = now.Text(l.line);
+        l.overrideAfter = now.OvRide(l.line);
+        if (l.textAfter != l.textBefore || l.overrideAfter != l.overrideBefore) out.lines.push_back(std::move(l));
+    };
+    for (AnswerJournal::Line& l : j->lines) {
+        const AnswerList& now = list(l.page, l.copy);
+        keep(std::move(l), now);
+    }
+    for (const auto& [key, was] : j->wholeCopies) {
+        const int page = key / kMaxCopies;
+        const int copy = key % kMaxCopies;
+        const AnswerList& now = list(page, copy);
+        for (int line = 0; line < now.Count() && line < was.Count(); ++line)
+            if (was.Text(line) != now.Text(line) || was.OvRide(line) != now.OvRide(line))
+                keep({page, copy, line, std::string(was.Text(line)), was.OvRide(line), {}, false}, now);
+    }
+    std::sort(out.lines.begin(), out.lines.end(), [](const AnswerJournal::Line& a, const AnswerJournal::Line& b) {
+        return std::tie(a.page, a.copy, a.line) < std::tie(b.page, b.copy, b.line);
+    });
+    return out;
+}
+
+void TAnswer::Replay(const AnswerJournal& journal, bool before) {
+    for (const AnswerJournal::Line& l : journal.lines) {
+        SetText(l.page, l.copy, l.line, before ? l.textBefore : l.textAfter);
+        SetOvRide(l.page, l.copy, l.line, before ? l.overrideBefore : l.overrideAfter);
+    }
+    SetState(before ? journal.before : journal.after);
 }
 
 const AnswerList& TAnswer::List(int page, int copy) const {
@@ -189,9 +298,10 @@ AnswerText TAnswer::Text(int page, int copy, int line) const {
 }
 
 void TAnswer::SetText(int page, int copy, int line, std::string text) {
-    AnswerList& list = List(page, copy);
-    if (line < 0 || line >= list.Count()) throw AnswerAddressError(page, copy, line);
-    list.SetText(line, text);
+    AnswerList& l = list(page, copy);
+    if (line < 0 || line >= l.Count()) throw AnswerAddressError(page, copy, line);
+    if (journal_ && l.Text(line) != text) noteChange(page, copy, line, l);
+    l.SetText(line, text);
 }
 
 bool TAnswer::OvRide(int page, int copy, int line) const {
@@ -201,9 +311,10 @@ bool TAnswer::OvRide(int page, int copy, int line) const {
 }
 
 void TAnswer::SetOvRide(int page, int copy, int line, bool on) {
-    AnswerList& list = List(page, copy);
-    if (line < 0 || line >= list.Count()) throw AnswerAddressError(page, copy, line);
-    list.SetOvRide(line, on);
+    AnswerList& l = list(page, copy);
+    if (line < 0 || line >= l.Count()) throw AnswerAddressError(page, copy, line);
+    if (journal_ && l.OvRide(line) != on) noteChange(page, copy, line, l);
+    l.SetOvRide(line, on);
 }
 
 }  // namespace tessel
