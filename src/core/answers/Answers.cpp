@@ -1,13 +1,13 @@
 #include "answers/Answers.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
 #include <ostream>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 
 #include "errors/ErrorReport.h"
@@ -15,8 +15,12 @@
 
 namespace tessel {
 
-const std::array<int, kPageCount> PageLastLine = {0,   75,  250, 100, 175, 300, 350, 350, 400, 400,
-                                                  400, 400, 250, 400, 400, 300, 300, 300, 300, 400};
+namespace {
+constexpr std::array<int, kPageCount> kPageLastLine = {0,   75,  250, 100, 175, 300, 350, 350, 400, 400,
+                                                   400, 400, 250, 400, 400, 300, 300, 300, 300, 400};
+}  // namespace
+
+const std::array<int, kPageCount> PageLastLine = kPageLastLine;
 
 const std::array<int, kPageCount> PageLastCopy = {0, 0, 0,  0,  0,  0,  4,  4, 4,  4,
                                                   4, 4, 24, 24, 24, 24, 24, 0, 24, 24};
@@ -181,13 +185,13 @@ bool TAnswer::ValidAddress(int page, int copy, int line) {
 struct TAnswer::Journal {
     CalcState before;
     std::vector<AnswerJournal::Line> lines;  // only the before side
-    std::unordered_set<int> noted;           // lineKey of each line in `lines`
+    // For each page copy (by copyKey) whose lines were noted, which they are:
+    // made at its first note, so that the journal costs what changed.
+    std::array<std::unique_ptr<std::bitset<512>>, kPageCount * kMaxCopies> noted;
     std::vector<std::pair<int, AnswerList>> wholeCopies;  // by copyKey
     std::array<bool, kPageCount * kMaxCopies> whole{};   // by copyKey
 
-    static int copyKey(int page, int copy) { return page * kMaxCopies + copy; }
-    // A page has at most 401 lines.
-    static int lineKey(int page, int copy, int line) { return copyKey(page, copy) * 512 + line; }
+    static size_t copyKey(int page, int copy) { return static_cast<size_t>(page * kMaxCopies + copy); }
 };
 
 namespace {
@@ -203,7 +207,7 @@ AnswerList& TAnswer::list(int page, int copy) {
 
 AnswerList& TAnswer::List(int page, int copy) {
     AnswerList& l = list(page, copy);
-    if (journal_ && !journal_->whole[static_cast<size_t>(Journal::copyKey(page, copy))]) {
+    if (journal_ && !journal_->whole[Journal::copyKey(page, copy)]) {
         AnswerList was = l;
         // Lines changed before this access are in `was` already changed:
         // their notes say what they were.
@@ -213,16 +217,22 @@ AnswerList& TAnswer::List(int page, int copy) {
             was.SetOvRide(n.line, n.overrideBefore);
             return true;
         });
-        journal_->wholeCopies.emplace_back(Journal::copyKey(page, copy), std::move(was));
-        journal_->whole[static_cast<size_t>(Journal::copyKey(page, copy))] = true;
+        journal_->wholeCopies.emplace_back(static_cast<int>(Journal::copyKey(page, copy)), std::move(was));
+        journal_->whole[Journal::copyKey(page, copy)] = true;
     }
     return l;
 }
 
 void TAnswer::noteChange(int page, int copy, int line, const AnswerList& list) {
+    static_assert(*std::max_element(kPageLastLine.begin(), kPageLastLine.end()) < 512,
+                  "a copy's notes have room for every line");
     Journal& j = *journal_;
-    if (j.whole[static_cast<size_t>(Journal::copyKey(page, copy))]) return;
-    if (!j.noted.insert(Journal::lineKey(page, copy, line)).second) return;
+    const size_t key = Journal::copyKey(page, copy);
+    if (j.whole[key]) return;
+    std::unique_ptr<std::bitset<512>>& noted = j.noted[key];
+    if (!noted) noted = std::make_unique<std::bitset<512>>();
+    if (noted->test(static_cast<size_t>(line))) return;
+    noted->set(static_cast<size_t>(line));
     j.lines.push_back({page, copy, line, std::string(list.Text(line)), list.OvRide(line), {}, false});
 }
 
