@@ -239,7 +239,9 @@ private slots:
         const Image after = imageOf(s.document().store());
         QVERIFY2(!differences(before, after).isEmpty(), "the edit changed nothing");
 
-        // Back and forth twice: each time exactly the same two returns.
+        // Back and forth twice: each time exactly the same two returns. The
+        // commands leave the field with the focus first (after an entry, the
+        // one Tab went to): leaving it changes nothing, and Redo stays.
         for (int round = 0; round < 2; ++round) {
             s.w().action("mnuUndo")->trigger();
             QApplication::processEvents();
