@@ -37,6 +37,28 @@ void BM_CalculatePassFreshStore(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculatePassFreshStore)->Unit(benchmark::kMicrosecond);
 
+// An edit of the fullest return settled, as the window's undo command makes
+// it: with the argument 1 inside the store's journal, which the command keeps
+// instead of images of the return (the journal's cost is what this adds).
+void BM_SettleAnEdit(benchmark::State& state) {
+    TAnswer store;
+    tessel::bench::FillEverything(store);
+    tessel::SettleReturn(store);
+    const int line = tessel::lines::Page2Gifts(1, false).F(0);
+    const bool journal = state.range(0) != 0;
+    bool odd = false;
+    size_t lines = 0;
+    for (auto _ : state) {
+        if (journal) store.StartJournal();
+        store.SetText(2, 0, line, odd ? "1,000" : "2,000");
+        tessel::SettleReturn(store);
+        if (journal) lines = store.TakeJournal().lines.size();
+        odd = !odd;
+    }
+    if (journal) state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_SettleAnEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // File > Create Spouse's Return on the fullest return: both sides' gifts
 // change places and the new return is settled.
 void BM_MakeSpouseReturn(benchmark::State& state) {

@@ -6,7 +6,7 @@
 #include <QFileSystemWatcher>
 #include <QUndoStack>
 #include <algorithm>
-#include <array>
+#include <memory>
 
 #include "calc/Settle.h"
 #include "errors/Codes.h"
@@ -27,22 +27,6 @@ bool IsUntitled(const std::string& fileName) {
 
 namespace {
 
-// The answers of a whole return, page copy by page copy, with what the
-// calculation keeps beside them: what an edit is undone to and redone from.
-// A page copy is one buffer, so the image costs a few copies of memory
-// however long the texts are (an attachment's may be megabytes), not one
-// string per line.
-struct StoreImage {
-    std::vector<AnswerList> lists;  // page by page, copy by copy
-    CalcWorkTotals totals;
-    bool errFlag = false;
-    std::array<bool, 6> continued{};
-};
-
-std::array<bool*, 6> continuedFlags(TAnswer& s) {
-    return {&s.SchedA1Cont, &s.SchedA1SCont, &s.SchedA2Cont, &s.SchedA2SCont, &s.SchedA3Cont, &s.SchedA3SCont};
-}
-
 // What a file holds, to tell a change by another program from the file as
 // read or saved here (a time stamp alone misses a change within its tick).
 // Only a regular file of a client file's size is read: a pipe put in its
@@ -58,28 +42,16 @@ QByteArray fingerprintOf(const QString& path) {
                                     QCryptographicHash::Sha256);
 }
 
-StoreImage imageOf(TAnswer& store) {
-    StoreImage image;
-    for (int p = 0; p < kPageCount; ++p)
-        for (int c = 0; c <= PageLastCopy[static_cast<size_t>(p)]; ++c) image.lists.push_back(store.List(p, c));
-    image.totals = store.WorkTotals;
-    image.errFlag = store.ErrFlag;
-    const auto flags = continuedFlags(store);
-    for (size_t i = 0; i < flags.size(); ++i) image.continued[i] = *flags[i];
-    return image;
-}
-
 }  // namespace
 
 // One edit: the lines it changed (the entry and every computed line that
 // followed), each with its text and override flag before and after, and the
-// calculation's state before and after.
+// calculation's state before and after, as the store's journal of the edit
+// and its settle gave them.
 class ReturnDocument::Change : public QUndoCommand {
 public:
-    // `applied` learns whether the edit changed the return (the command
-    // itself may be merged into the one before and gone by then).
-    Change(ReturnDocument& document, const QString& text, Edit edit, const QString& mergeKey, bool* applied)
-        : QUndoCommand(text), document_(document), edit_(std::move(edit)), mergeKey_(mergeKey), applied_(applied) {}
+    Change(ReturnDocument& document, const QString& text, Edit edit, const QString& mergeKey)
+        : QUndoCommand(text), document_(document), edit_(std::move(edit)), mergeKey_(mergeKey) {}
 
     // Edits with one merge key are one step while they follow one another.
     int id() const override { return mergeKey_.isEmpty() ? -1 : kMergingChange; }
@@ -87,109 +59,73 @@ public:
     bool mergeWith(const QUndoCommand* other) override {
         const auto* next = static_cast<const Change*>(other);
         if (next->mergeKey_ != mergeKey_) return false;
-        for (const Line& n : next->lines_) {
-            const auto same = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) {
+        std::vector<AnswerJournal::Line>& lines = journal_.lines;
+        for (const AnswerJournal::Line& n : next->journal_.lines) {
+            const auto same = std::find_if(lines.begin(), lines.end(), [&](const AnswerJournal::Line& l) {
                 return l.page == n.page && l.copy == n.copy && l.line == n.line;
             });
-            if (same == lines_.end()) {
-                lines_.push_back(n);
+            if (same == lines.end()) {
+                lines.push_back(n);
             } else {
                 same->textAfter = n.textAfter;
                 same->overrideAfter = n.overrideAfter;
             }
         }
-        after_ = next->after_;
+        journal_.after = next->journal_.after;
         // Lines typed back to what they were are no change any more; an edit
         // that ends where it began is no step at all.
-        std::erase_if(lines_, [](const Line& l) {
+        std::erase_if(lines, [](const AnswerJournal::Line& l) {
             return l.textBefore == l.textAfter && l.overrideBefore == l.overrideAfter;
         });
-        if (lines_.empty() && before_ == after_) setObsolete(true);
+        if (journal_.Empty()) setObsolete(true);
         return true;
     }
 
-    void redo() override {
+    // The first time: the edit itself, then the settle, with the store's
+    // journal on; what changed is kept so that Undo and Redo need no settle
+    // of their own. False when the return reads as before.
+    bool apply() {
         TAnswer& store = document_.answers();
-        if (edit_) {
-            // The first time: the edit itself, then the settle; what changed
-            // is kept so that Undo and Redo need no settle of their own.
-            const Edit edit = std::exchange(edit_, {});
-            bool* const applied = std::exchange(applied_, nullptr);
-            StoreImage before = imageOf(store);
-            if (!edit(store)) {
-                setObsolete(true);
-                return;
+        store.StartJournal();
+        try {
+            if (!edit_(store)) {
+                store.TakeJournal();
+                return false;
             }
             document_.settleStore();
-            size_t at = 0;
-            for (int p = 0; p < kPageCount; ++p)
-                for (int c = 0; c <= PageLastCopy[static_cast<size_t>(p)]; ++c, ++at) {
-                    const AnswerList& was = before.lists[at];
-                    const AnswerList& now = store.List(p, c);
-                    for (int l = 0; l < now.Count(); ++l)
-                        if (was.Text(l) != now.Text(l) || was.OvRide(l) != now.OvRide(l))
-                            lines_.push_back({p, c, l, std::string(was.Text(l)), was.OvRide(l),
-                                              std::string(now.Text(l)), now.OvRide(l)});
-                }
-            before_ = {before.totals, before.errFlag, before.continued};
-            after_ = {store.WorkTotals, store.ErrFlag, {}};
-            const auto flags = continuedFlags(store);
-            for (size_t i = 0; i < flags.size(); ++i) after_.continued[i] = *flags[i];
-            // Settled, the return reads as before (an entry the computation
-            // writes over): nothing to undo.
-            if (lines_.empty() && before_ == after_) {
-                setObsolete(true);
-                document_.afterSettle();
-                return;
-            }
-            if (applied) *applied = true;
-        } else {
-            put(false);
+        } catch (...) {
+            // A failed edit or settle leaves the return as it was.
+            store.Replay(store.TakeJournal(), true);
+            throw;
         }
+        edit_ = {};
+        journal_ = store.TakeJournal();
+        document_.afterSettle();
+        // Settled, the return may read as before (an entry the computation
+        // writes over): nothing to undo.
+        return !journal_.Empty();
+    }
+
+    void redo() override {
+        // Pushed once applied: the stack's first redo has nothing to do.
+        if (std::exchange(applied_, false)) return;
+        document_.answers().Replay(journal_, false);
         document_.afterSettle();
     }
 
     void undo() override {
-        put(true);
+        document_.answers().Replay(journal_, true);
         document_.afterSettle();
     }
 
 private:
-    struct Line {
-        int page, copy, line;
-        std::string textBefore;
-        bool overrideBefore;
-        std::string textAfter;
-        bool overrideAfter;
-    };
-    struct State {
-        CalcWorkTotals totals;
-        bool errFlag = false;
-        std::array<bool, 6> continued{};
-        bool operator==(const State&) const = default;
-    };
     static constexpr int kMergingChange = 1;
-
-    void put(bool undoing) {
-        TAnswer& store = document_.answers();
-        for (const Line& l : lines_) {
-            store.SetText(l.page, l.copy, l.line, undoing ? l.textBefore : l.textAfter);
-            store.SetOvRide(l.page, l.copy, l.line, undoing ? l.overrideBefore : l.overrideAfter);
-        }
-        const State& s = undoing ? before_ : after_;
-        store.WorkTotals = s.totals;
-        store.ErrFlag = s.errFlag;
-        const auto flags = continuedFlags(store);
-        for (size_t i = 0; i < flags.size(); ++i) *flags[i] = s.continued[i];
-    }
 
     ReturnDocument& document_;
     Edit edit_;
     QString mergeKey_;
-    bool* applied_ = nullptr;  // only during the first redo
-    std::vector<Line> lines_;
-    State before_;
-    State after_;
+    bool applied_ = true;  // until the stack's first redo
+    AnswerJournal journal_;
 };
 
 ReturnDocument::ReturnDocument(QObject* parent)
@@ -214,10 +150,12 @@ ReturnDocument::~ReturnDocument() {
 
 bool ReturnDocument::change(const QString& text, const Edit& edit, const QString& mergeKey) {
     if (!store_ || !edit) return false;
-    bool applied = false;
-    auto* command = new Change(*this, text, edit, mergeKey, &applied);
-    undo_->push(command);
-    return applied;
+    // Applied before it is pushed: an edit that changes nothing is no step,
+    // and pushing it would drop the steps Redo could still take.
+    auto command = std::make_unique<Change>(*this, text, edit, mergeKey);
+    if (!command->apply()) return false;
+    undo_->push(command.release());
+    return true;
 }
 
 void ReturnDocument::settle() {

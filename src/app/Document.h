@@ -64,8 +64,11 @@ public:
 
     // One edit, as a command on the undo stack named `text` ("Entry:
     // Schedule A, ..."): applies `edit`, settles the return and says so.
-    // Undo and Redo put back every line, flag and work total exactly. An edit
-    // that changes nothing leaves no command. False when nothing changed.
+    // The command keeps the store's journal of the edit and its settle (the
+    // lines that changed and the calculation's state), from which Undo and
+    // Redo put back every line, flag and work total exactly. An edit that
+    // changes nothing leaves no command and keeps the steps Redo could take;
+    // one that throws leaves the return as it was. False when nothing changed.
     // Edits with the same non-empty `mergeKey` that follow one another (the
     // keys typed into one attachment's text) are one step, until the return
     // is saved; one that ends where the step began leaves no step.

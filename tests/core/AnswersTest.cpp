@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -164,4 +166,228 @@ TEST(Answers, AnAnswerTextWorksAsAString) {
     EXPECT_EQ("<" + store.Text(1, 0, 1) + ">", "<>");
     EXPECT_EQ(store.Text(1, 0, 0) + store.Text(1, 0, 1), "Bo, a much longer name than before");
     EXPECT_EQ(testing::PrintToString(store.Text(1, 0, 0)), "\"Bo, a much longer name than before\"");
+}
+
+// ----- The journal of an edit -------------------------------------------------
+
+namespace {
+
+using JLine = AnswerJournal::Line;
+
+// Every answer of a store and the calculation's state: what the journal is
+// checked against, built here and not by the store.
+struct Image {
+    std::vector<std::pair<std::string, bool>> answers;
+    CalcState state;
+    bool operator==(const Image&) const = default;
+};
+
+Image imageOf(const TAnswer& store) {
+    Image image;
+    for (int p = 0; p < kPageCount; ++p)
+        for (int c = 0; c <= PageLastCopy[p]; ++c)
+            for (int l = 0; l <= PageLastLine[p]; ++l)
+                image.answers.emplace_back(std::string(store.Text(p, c, l)), store.OvRide(p, c, l));
+    image.state = {store.WorkTotals,
+                   store.ErrFlag,
+                   {store.SchedA1Cont, store.SchedA1SCont, store.SchedA2Cont, store.SchedA2SCont,
+                    store.SchedA3Cont, store.SchedA3SCont},
+                   store.UnderOverrides};
+    return image;
+}
+
+// A store with a few answers before the journal starts.
+void fill(TAnswer& store) {
+    store.SetText(1, 0, 5, "Jane Doe");
+    store.SetText(3, 0, 79, "135,000");
+    store.SetOvRide(3, 0, 79, true);
+    store.SetText(8, 2, 40, "Gift of stock");
+    store.SetText(18, 3, 7, "Appraisal text");
+}
+
+struct JournalCase {
+    const char* name;
+    std::function<void(TAnswer&)> edit;
+    std::vector<JLine> lines;
+};
+
+std::vector<JournalCase> journalCases() {
+    return {
+        {"a text change", [](TAnswer& s) { s.SetText(1, 0, 5, "John Doe"); },
+         {{1, 0, 5, "Jane Doe", false, "John Doe", false}}},
+        {"a new text on an empty line", [](TAnswer& s) { s.SetText(6, 4, 350, "x"); },
+         {{6, 4, 350, "", false, "x", false}}},
+        {"a change back to the same text",
+         [](TAnswer& s) {
+             s.SetText(1, 0, 5, "John Doe");
+             s.SetText(1, 0, 5, "Jane Doe");
+         },
+         {}},
+        {"the same text written again", [](TAnswer& s) { s.SetText(3, 0, 79, "135,000"); }, {}},
+        {"an override flip", [](TAnswer& s) { s.SetOvRide(3, 0, 79, false); },
+         {{3, 0, 79, "135,000", true, "135,000", false}}},
+        {"an override set and cancelled",
+         [](TAnswer& s) {
+             s.SetOvRide(1, 0, 10, true);
+             s.SetOvRide(1, 0, 10, false);
+         },
+         {}},
+        {"a line changed twice, text and flag",
+         [](TAnswer& s) {
+             s.SetText(3, 0, 79, "");
+             s.SetOvRide(3, 0, 79, false);
+             s.SetText(3, 0, 79, "140,000");
+         },
+         {{3, 0, 79, "135,000", true, "140,000", false}}},
+        {"lines of several copies, in address order",
+         [](TAnswer& s) {
+             s.SetText(8, 2, 40, "");
+             s.SetText(1, 0, 5, "");
+             s.SetText(8, 1, 40, "Cash");
+         },
+         {{1, 0, 5, "Jane Doe", false, "", false},
+          {8, 1, 40, "", false, "Cash", false},
+          {8, 2, 40, "Gift of stock", false, "", false}}},
+        {"a copy written through List()",
+         [](TAnswer& s) {
+             AnswerList& list = s.List(18, 3);
+             list.SetText(7, "Another appraisal");
+             list.SetText(8, "second line");
+             list.SetOvRide(9, true);
+         },
+         {{18, 3, 7, "Appraisal text", false, "Another appraisal", false},
+          {18, 3, 8, "", false, "second line", false},
+          {18, 3, 9, "", false, "", true}}},
+        {"a line changed, then its copy through List()",
+         [](TAnswer& s) {
+             s.SetText(8, 2, 40, "Bonds");
+             s.SetText(8, 2, 41, "1,000");
+             AnswerList& list = s.List(8, 2);
+             list.SetText(40, "Land");
+             list.SetText(41, "");
+             s.SetText(8, 2, 42, "x");
+         },
+         {{8, 2, 40, "Gift of stock", false, "Land", false}, {8, 2, 42, "", false, "x", false}}},
+        {"a copy replaced whole through List()",
+         [](TAnswer& s) {
+             AnswerList fresh(PageLastLine[1] + 1);
+             fresh.SetText(6, "Doe");
+             s.List(1, 0) = fresh;
+         },
+         {{1, 0, 5, "Jane Doe", false, "", false}, {1, 0, 6, "", false, "Doe", false}}},
+        {"a copy only read through List()", [](TAnswer& s) { (void)s.List(8, 2).Text(40); }, {}},
+    };
+}
+
+}  // namespace
+
+TEST(AnswerJournal, RecordsEachChangedLineOnceWithItsTextAndFlagBeforeAndAfter) {
+    for (const JournalCase& c : journalCases()) {
+        SCOPED_TRACE(c.name);
+        TAnswer store;
+        fill(store);
+        const Image before = imageOf(store);
+        store.StartJournal();
+        EXPECT_TRUE(store.Journaling());
+        c.edit(store);
+        const Image after = imageOf(store);
+        const AnswerJournal journal = store.TakeJournal();
+        EXPECT_FALSE(store.Journaling());
+        EXPECT_EQ(journal.lines, c.lines);
+        EXPECT_EQ(journal.Empty(), c.lines.empty());
+        EXPECT_EQ(journal.before, before.state);
+        EXPECT_EQ(journal.after, after.state);
+        // Taking it changed nothing; replaying it goes back and forth.
+        EXPECT_EQ(imageOf(store), after);
+        store.Replay(journal, true);
+        EXPECT_EQ(imageOf(store), before);
+        store.Replay(journal, false);
+        EXPECT_EQ(imageOf(store), after);
+    }
+}
+
+TEST(AnswerJournal, KeepsTheCalculationsStateBeforeAndAfter) {
+    TAnswer store;
+    store.WorkTotals.Part1 = 100;
+    store.SchedA2SCont = true;
+    const CalcState before = store.State();
+    store.StartJournal();
+    store.WorkTotals.Part1 = 250;
+    store.WorkTotals.PriorGifts = 7;
+    store.ErrFlag = true;
+    store.SchedA2SCont = false;
+    store.SchedA3Cont = true;
+    store.KeepUnderOverride(3, 0, 79, "120,000");
+    const CalcState after = store.State();
+    const AnswerJournal journal = store.TakeJournal();
+    EXPECT_TRUE(journal.lines.empty());
+    EXPECT_FALSE(journal.Empty());
+    EXPECT_EQ(journal.before, before);
+    EXPECT_EQ(journal.after, after);
+    store.Replay(journal, true);
+    EXPECT_EQ(store.State(), before);
+    EXPECT_EQ(store.WorkTotals.Part1, 100);
+    EXPECT_TRUE(store.SchedA2SCont);
+    EXPECT_FALSE(store.SchedA3Cont || store.ErrFlag);
+    EXPECT_TRUE(store.UnderOverrides.empty());
+    store.Replay(journal, false);
+    EXPECT_EQ(store.State(), after);
+}
+
+TEST(AnswerJournal, WithoutAJournalNothingIsRecordedAndAStartBeginsAnew) {
+    TAnswer store;
+    fill(store);
+    EXPECT_FALSE(store.Journaling());
+    store.SetText(1, 0, 5, "before any journal");
+    const AnswerJournal none = store.TakeJournal();
+    EXPECT_TRUE(none.Empty());
+    EXPECT_EQ(none.before, store.State());
+
+    store.StartJournal();
+    store.SetText(1, 0, 5, "first journal");
+    store.StartJournal();
+    store.SetText(1, 0, 6, "second journal");
+    const AnswerJournal journal = store.TakeJournal();
+    EXPECT_EQ(journal.lines, (std::vector<JLine>{{1, 0, 6, "", false, "second journal", false}}));
+    // Ended: later changes are nobody's.
+    store.SetText(1, 0, 7, "after");
+    EXPECT_TRUE(store.TakeJournal().Empty());
+}
+
+// Many random changes, through SetText, SetOvRide and List(), against the
+// difference of two whole images.
+TEST(AnswerJournal, AgreesWithTheDifferenceOfWholeImagesOverRandomChanges) {
+    std::mt19937 random(45);
+    for (int round = 0; round < 20; ++round) {
+        TAnswer store;
+        fill(store);
+        const Image before = imageOf(store);
+        store.StartJournal();
+        const std::vector<std::string> texts = {"", "a", "Jane Doe", "135,000", std::string(300, 'z')};
+        for (int k = 0; k < 200; ++k) {
+            // A few copies, so that lines meet again.
+            const int page = std::vector<int>{1, 3, 8, 18}[random() % 4];
+            const int copy = static_cast<int>(random() % static_cast<unsigned>(PageLastCopy[page] + 1)) % 3;
+            const int line = static_cast<int>(random() % 8) + (page == 3 ? 76 : 4);
+            const std::string& text = texts[random() % texts.size()];
+            switch (random() % 5) {
+            case 0: store.SetOvRide(page, copy, line, random() % 2 == 0); break;
+            case 1: store.List(page, copy).SetText(line, text); break;
+            default: store.SetText(page, copy, line, text); break;
+            }
+        }
+        const Image after = imageOf(store);
+        const AnswerJournal journal = store.TakeJournal();
+        std::vector<JLine> expected;
+        size_t at = 0;
+        for (int p = 0; p < kPageCount; ++p)
+            for (int c = 0; c <= PageLastCopy[p]; ++c)
+                for (int l = 0; l <= PageLastLine[p]; ++l, ++at)
+                    if (before.answers[at] != after.answers[at])
+                        expected.push_back({p, c, l, before.answers[at].first, before.answers[at].second,
+                                            after.answers[at].first, after.answers[at].second});
+        ASSERT_EQ(journal.lines, expected) << "round " << round;
+        store.Replay(journal, true);
+        ASSERT_EQ(imageOf(store), before) << "round " << round;
+    }
 }

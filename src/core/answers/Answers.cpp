@@ -1,19 +1,26 @@
 #include "answers/Answers.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
 #include <ostream>
+#include <tuple>
+#include <utility>
 
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
 
 namespace tessel {
 
-const std::array<int, kPageCount> PageLastLine = {0,   75,  250, 100, 175, 300, 350, 350, 400, 400,
-                                                  400, 400, 250, 400, 400, 300, 300, 300, 300, 400};
+namespace {
+constexpr std::array<int, kPageCount> kPageLastLine = {0,   75,  250, 100, 175, 300, 350, 350, 400, 400,
+                                                   400, 400, 250, 400, 400, 300, 300, 300, 300, 400};
+}  // namespace
+
+const std::array<int, kPageCount> PageLastLine = kPageLastLine;
 
 const std::array<int, kPageCount> PageLastCopy = {0, 0, 0,  0,  0,  0,  4,  4, 4,  4,
                                                   4, 4, 24, 24, 24, 24, 24, 0, 24, 24};
@@ -171,8 +178,120 @@ bool TAnswer::ValidAddress(int page, int copy, int line) {
            line <= PageLastLine[page];
 }
 
-AnswerList& TAnswer::List(int page, int copy) {
+// The journal of the store's changes since StartJournal: the lines as they
+// were before their first change, and the copies given out whole as they
+// were before the first writable access (the earlier notes of their lines
+// folded in).
+struct TAnswer::Journal {
+    CalcState before;
+    std::vector<AnswerJournal::Line> lines;  // only the before side
+    // For each page copy (by copyKey) whose lines were noted, which they are:
+    // made at its first note, so that the journal costs what changed.
+    std::array<std::unique_ptr<std::bitset<512>>, kPageCount * kMaxCopies> noted;
+    std::vector<std::pair<int, AnswerList>> wholeCopies;  // by copyKey
+    std::array<bool, kPageCount * kMaxCopies> whole{};   // by copyKey
+
+    static size_t copyKey(int page, int copy) { return static_cast<size_t>(page * kMaxCopies + copy); }
+};
+
+namespace {
+
+std::array<bool*, 6> continuedFlags(TAnswer& s) {
+    return {&s.SchedA1Cont, &s.SchedA1SCont, &s.SchedA2Cont, &s.SchedA2SCont, &s.SchedA3Cont, &s.SchedA3SCont};
+}
+}  // namespace
+
+AnswerList& TAnswer::list(int page, int copy) {
     return const_cast<AnswerList&>(static_cast<const TAnswer*>(this)->List(page, copy));
+}
+
+AnswerList& TAnswer::List(int page, int copy) {
+    AnswerList& l = list(page, copy);
+    if (journal_ && !journal_->whole[Journal::copyKey(page, copy)]) {
+        AnswerList was = l;
+        // Lines changed before this access are in `was` already changed:
+        // their notes say what they were.
+        std::erase_if(journal_->lines, [&](const AnswerJournal::Line& n) {
+            if (n.page != page || n.copy != copy) return false;
+            was.SetText(n.line, n.textBefore);
+            was.SetOvRide(n.line, n.overrideBefore);
+            return true;
+        });
+        journal_->wholeCopies.emplace_back(static_cast<int>(Journal::copyKey(page, copy)), std::move(was));
+        journal_->whole[Journal::copyKey(page, copy)] = true;
+    }
+    return l;
+}
+
+void TAnswer::noteChange(int page, int copy, int line, const AnswerList& list) {
+    static_assert(*std::max_element(kPageLastLine.begin(), kPageLastLine.end()) < 512,
+                  "a copy's notes have room for every line");
+    Journal& j = *journal_;
+    const size_t key = Journal::copyKey(page, copy);
+    if (j.whole[key]) return;
+    std::unique_ptr<std::bitset<512>>& noted = j.noted[key];
+    if (!noted) noted = std::make_unique<std::bitset<512>>();
+    if (noted->test(static_cast<size_t>(line))) return;
+    noted->set(static_cast<size_t>(line));
+    j.lines.push_back({page, copy, line, std::string(list.Text(line)), list.OvRide(line), {}, false});
+}
+
+CalcState TAnswer::State() const {
+    return {WorkTotals, ErrFlag, {SchedA1Cont, SchedA1SCont, SchedA2Cont, SchedA2SCont, SchedA3Cont, SchedA3SCont},
+            UnderOverrides};
+}
+
+void TAnswer::SetState(const CalcState& state) {
+    WorkTotals = state.totals;
+    ErrFlag = state.errFlag;
+    const auto flags = continuedFlags(*this);
+    for (size_t i = 0; i < flags.size(); ++i) *flags[i] = state.continued[i];
+    UnderOverrides = state.underOverrides;
+}
+
+void TAnswer::StartJournal() {
+    journal_ = std::make_unique<Journal>();
+    journal_->before = State();
+}
+
+AnswerJournal TAnswer::TakeJournal() {
+    AnswerJournal out;
+    out.after = State();
+    if (!journal_) {
+        out.before = out.after;
+        return out;
+    }
+    const std::unique_ptr<Journal> j = std::move(journal_);
+    out.before = std::move(j->before);
+    const auto keep = [&](AnswerJournal::Line&& l, const AnswerList& now) {
+        l.textAfter = now.Text(l.line);
+        l.overrideAfter = now.OvRide(l.line);
+        if (l.textAfter != l.textBefore || l.overrideAfter != l.overrideBefore) out.lines.push_back(std::move(l));
+    };
+    for (AnswerJournal::Line& l : j->lines) {
+        const AnswerList& now = list(l.page, l.copy);
+        keep(std::move(l), now);
+    }
+    for (const auto& [key, was] : j->wholeCopies) {
+        const int page = key / kMaxCopies;
+        const int copy = key % kMaxCopies;
+        const AnswerList& now = list(page, copy);
+        for (int line = 0; line < now.Count() && line < was.Count(); ++line)
+            if (was.Text(line) != now.Text(line) || was.OvRide(line) != now.OvRide(line))
+                keep({page, copy, line, std::string(was.Text(line)), was.OvRide(line), {}, false}, now);
+    }
+    std::sort(out.lines.begin(), out.lines.end(), [](const AnswerJournal::Line& a, const AnswerJournal::Line& b) {
+        return std::tie(a.page, a.copy, a.line) < std::tie(b.page, b.copy, b.line);
+    });
+    return out;
+}
+
+void TAnswer::Replay(const AnswerJournal& journal, bool before) {
+    for (const AnswerJournal::Line& l : journal.lines) {
+        SetText(l.page, l.copy, l.line, before ? l.textBefore : l.textAfter);
+        SetOvRide(l.page, l.copy, l.line, before ? l.overrideBefore : l.overrideAfter);
+    }
+    SetState(before ? journal.before : journal.after);
 }
 
 const AnswerList& TAnswer::List(int page, int copy) const {
@@ -189,9 +308,10 @@ AnswerText TAnswer::Text(int page, int copy, int line) const {
 }
 
 void TAnswer::SetText(int page, int copy, int line, std::string text) {
-    AnswerList& list = List(page, copy);
-    if (line < 0 || line >= list.Count()) throw AnswerAddressError(page, copy, line);
-    list.SetText(line, text);
+    AnswerList& l = list(page, copy);
+    if (line < 0 || line >= l.Count()) throw AnswerAddressError(page, copy, line);
+    if (journal_ && l.Text(line) != text) noteChange(page, copy, line, l);
+    l.SetText(line, text);
 }
 
 bool TAnswer::OvRide(int page, int copy, int line) const {
@@ -201,9 +321,10 @@ bool TAnswer::OvRide(int page, int copy, int line) const {
 }
 
 void TAnswer::SetOvRide(int page, int copy, int line, bool on) {
-    AnswerList& list = List(page, copy);
-    if (line < 0 || line >= list.Count()) throw AnswerAddressError(page, copy, line);
-    list.SetOvRide(line, on);
+    AnswerList& l = list(page, copy);
+    if (line < 0 || line >= l.Count()) throw AnswerAddressError(page, copy, line);
+    if (journal_ && l.OvRide(line) != on) noteChange(page, copy, line, l);
+    l.SetOvRide(line, on);
 }
 
 }  // namespace tessel

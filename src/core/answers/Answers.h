@@ -200,6 +200,46 @@ struct ComputedUnderOverride {
     bool operator==(const ComputedUnderOverride&) const = default;
 };
 
+// What the calculation keeps beside the answers: the work totals, the error
+// mark, whether each Schedule A list runs onto its continuation pages, and
+// what each overridden line computes beneath its override. Together with the
+// answers it is the whole state of a return.
+struct CalcState {
+    CalcWorkTotals totals;
+    bool errFlag = false;
+    // SchedA1Cont, SchedA1SCont, SchedA2Cont, SchedA2SCont, SchedA3Cont,
+    // SchedA3SCont, in that order.
+    std::array<bool, 6> continued{};
+    std::vector<ComputedUnderOverride> underOverrides;
+
+    bool operator==(const CalcState&) const = default;
+};
+
+// What changed in a store while it kept a journal (TAnswer::StartJournal):
+// each line whose text or override flag differs from what it was when the
+// journal began, with both, in the order of their addresses, and the
+// calculation's state at the beginning and at the end. A line changed and
+// changed back is not in it.
+struct AnswerJournal {
+    struct Line {
+        int page = 0;
+        int copy = 0;
+        int line = 0;
+        std::string textBefore;
+        bool overrideBefore = false;
+        std::string textAfter;
+        bool overrideAfter = false;
+
+        bool operator==(const Line&) const = default;
+    };
+    std::vector<Line> lines;
+    CalcState before;
+    CalcState after;
+
+    // Nothing changed: the store reads as it did.
+    bool Empty() const { return lines.empty() && before == after; }
+};
+
 class TAnswer {
 public:
     // Builds the whole empty store (reports 18033 if building fails part-way).
@@ -241,14 +281,42 @@ public:
 
     // Direct access to one page copy for the readers and writers that walk a
     // whole list; throws AnswerAddressError for a copy that does not exist.
+    // While a journal runs, the journal keeps the whole copy as it was before
+    // the first writable access, since it cannot see what is done with it
+    // (the rare path: the lines of the calculation, an edit and the
+    // attachments are written through SetText and SetOvRide).
     AnswerList& List(int page, int copy);
     const AnswerList& List(int page, int copy) const;
+
+    // The calculation's state as it stands, and put in place.
+    CalcState State() const;
+    void SetState(const CalcState& state);
+
+    // The journal of an edit: from StartJournal on, the store notes each
+    // line before its first change (its text and override flag), and the
+    // calculation's state at the start, so that what an edit and its settle
+    // wrote costs what they changed, not a copy of the return. TakeJournal
+    // ends it and gives what changed (an empty journal when none ran).
+    // StartJournal while one runs begins it anew.
+    void StartJournal();
+    AnswerJournal TakeJournal();
+    bool Journaling() const { return journal_ != nullptr; }
+    // Puts the lines and the calculation's state of `journal` back as they
+    // were before it (`before`) or after it.
+    void Replay(const AnswerJournal& journal, bool before);
 
     // The calculation pass (implemented in calc/).
     void Calculate();
 
 private:
+    struct Journal;
+    // The list of a valid page copy, or AnswerAddressError; not journaled.
+    AnswerList& list(int page, int copy);
+    // The line is about to change: the journal notes it, once.
+    void noteChange(int page, int copy, int line, const AnswerList& list);
+
     std::unique_ptr<RAnswer> block_;
+    std::unique_ptr<Journal> journal_;
 };
 
 namespace detail {

@@ -2,6 +2,7 @@
 // template once, replacing every marker by the value of its answer.
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -25,15 +26,27 @@ bool isLineBreak(char c) {
 }
 
 // Lines end at CR LF, CR or LF; a final line break adds no empty line.
+// The breaks are found with memchr (every template is read this way, each
+// time a page is printed or the review learns what the pages print); the
+// next LF is kept, so that a file of CRs alone is not searched to its end
+// for each line.
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = start;
-        while (end < text.size() && !isLineBreak(text[end])) ++end;
-        lines.emplace_back(text.substr(start, end - start));
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++end;
-        start = end + 1;
+    if (text.empty()) return lines;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const auto nextLf = [end](const char* from) {
+        const void* found = std::memchr(from, '\n', static_cast<size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* lf = nextLf(at);  // the first LF at or after `at`, or end
+    while (at < end) {
+        if (lf < at) lf = nextLf(at);
+        const void* cr = std::memchr(at, '\r', static_cast<size_t>(lf - at));
+        const char* stop = cr ? static_cast<const char*>(cr) : lf;
+        lines.emplace_back(at, static_cast<size_t>(stop - at));
+        if (stop + 1 < end && *stop == '\r' && stop[1] == '\n') ++stop;
+        at = stop + 1;
     }
     return lines;
 }

@@ -362,6 +362,34 @@ TEST(LoadTemplate, ReadsLinesOfAnyEndingAndSkipsAByteOrderMark) {
     EXPECT_EQ(engine.TemplateText(), "{\\rtf1\r\ncr\r\nlf\r\n\r\ncrlf\r\n");
 }
 
+// Every kind of line ending, alone and mixed, and text after the last one.
+TEST(LoadTemplate, SplitsAtEveryLineEnding) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"no ending", {"no ending"}},
+        {"a\rb\rc\r", {"a", "b", "c"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\nb\n\nc", {"a", "b", "", "c"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\r\n\r\n", {"", ""}},
+        {"\n", {""}},
+        {"x\ry\nz\r\n", {"x", "y", "z"}},
+    };
+    test::TempFolder folder;
+    for (const Case& c : cases) {
+        test::WriteBytes(folder.path() / "page1.rtf", c.bytes);
+        PrintEngine engine;
+        engine.LoadTemplate(folder.path() / "page1.rtf");
+        EXPECT_EQ(engine.TemplateBuffer, c.lines) << testing::PrintToString(c.bytes);
+    }
+}
+
 TEST(FillTemplatePage, BadTabRecordLeavesThePageUnfilled) {
     test::TempFolder folder;
     test::WriteBytes(folder.path() / "PAGE1.DAT", "0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n0 0 0 0 0 x 0\n");
