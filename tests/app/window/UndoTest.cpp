@@ -134,9 +134,17 @@ constexpr tessel::lines::GiftList kPart1More = tessel::lines::ContinuationGifts(
 constexpr int kLine2 = tessel::lines::Page3::Part4Line2.line;
 constexpr int kBasicExclusion = tessel::lines::Page4::ScheduleCLine1.line;
 
-void startWorksheet(SampleWindow& s) {
-    QVERIFY(s.document().change(QStringLiteral("Start the donee worksheet"),
-                                [](tessel::TAnswer& store) { return tessel::StartDoneeWorksheet(store); }));
+// Overrides Part 4, line 2 of the sample (computed from its donee worksheet).
+void overrideLine2(SampleWindow& s) {
+    s.command(3, kLine2, "mnuOverride");
+}
+
+// The first fact of the sample's first person, which the sample confirms.
+tessel::DoneeConfirmation firstFact(SampleWindow& s) {
+    const tessel::DoneeWorksheet ws = tessel::MakeDoneeWorksheet(s.document().store());
+    if (ws.persons.empty() || ws.persons.front().facts.empty()) return {};
+    const tessel::DoneePerson& person = ws.persons.front();
+    return tessel::ConfirmationOf(tessel::PersonSubject(person), person.facts.front());
 }
 
 // Each edit, and what comes before it (not undone).
@@ -146,13 +154,16 @@ const std::map<QString, std::pair<Step, Step>>& edits() {
          {{}, [](SampleWindow& s) { s.type(2, kPart1.F(0), QStringLiteral("45,000")); }}},
         {"an entry on a continuation page",
          {{}, [](SampleWindow& s) { s.type(kPart1More.page, kPart1More.F(0), QStringLiteral("41,000")); }}},
-        // The sample overrides Part 4, line 2 (as the review's fix does).
         {"an override of a computed line",
          {{}, [](SampleWindow& s) { s.command(4, kBasicExclusion, "mnuOverride"); }}},
         {"an entry over an override",
-         {{}, [](SampleWindow& s) { s.type(3, kLine2, QStringLiteral("50,000")); }}},
+         {overrideLine2, [](SampleWindow& s) { s.type(3, kLine2, QStringLiteral("50,000")); }}},
         {"an override cancelled",
-         {{}, [](SampleWindow& s) { s.command(3, kLine2, "mnuCancelOverride"); }}},
+         {[](SampleWindow& s) {
+              overrideLine2(s);
+              s.type(3, kLine2, QStringLiteral("50,000"));
+          },
+          [](SampleWindow& s) { s.command(3, kLine2, "mnuCancelOverride"); }}},
         {"a gift row cleared",
          {{}, [](SampleWindow& s) {
               QVERIFY(s.document().change(QStringLiteral("Clear row"), [](tessel::TAnswer& store) {
@@ -160,13 +171,25 @@ const std::map<QString, std::pair<Step, Step>>& edits() {
                   return true;
               }));
           }}},
-        {"the donee worksheet started", {{}, startWorksheet}},
+        // The sample uses the donee worksheet, every fact confirmed.
+        {"the donee worksheet stopped",
+         {{}, [](SampleWindow& s) {
+              QVERIFY(s.document().change(QStringLiteral("Stop the donee worksheet"), [](tessel::TAnswer& store) {
+                  tessel::ClearDoneeWorksheet(store);
+                  return true;
+              }));
+          }}},
         {"a donee fact confirmed",
-         {startWorksheet, [](SampleWindow& s) {
-              const tessel::DoneeWorksheet ws = tessel::MakeDoneeWorksheet(s.document().store());
-              QVERIFY(!ws.persons.empty() && !ws.persons.front().facts.empty());
-              const tessel::DoneePerson& person = ws.persons.front();
-              const tessel::DoneeConfirmation c = tessel::ConfirmationOf(tessel::PersonSubject(person), person.facts.front());
+         {[](SampleWindow& s) {
+              const tessel::DoneeConfirmation c = firstFact(s);
+              QVERIFY(!c.subject.empty());
+              QVERIFY(s.document().change(QStringLiteral("Unconfirm"), [&](tessel::TAnswer& store) {
+                  return tessel::UnconfirmDoneeFact(store, c.subject, c.kind);
+              }));
+          },
+          [](SampleWindow& s) {
+              const tessel::DoneeConfirmation c = firstFact(s);
+              QVERIFY(!c.subject.empty());
               QVERIFY(s.document().change(QStringLiteral("Confirm"),
                                           [&](tessel::TAnswer& store) { return tessel::ConfirmDoneeFact(store, c); }));
           }}},
@@ -190,12 +213,15 @@ const std::map<QString, std::pair<Step, Step>>& edits() {
                   return true;
               }));
           }}},
-        // Without the sample's overrides the review offers them as fixes.
+        // Line 10 and line 2 overridden with one per text: the review offers
+        // the donee worksheet's figures as fixes.
         {"Fix All",
          {[](SampleWindow& s) {
-              QVERIFY(s.document().change(QStringLiteral("Cancel the overrides"), [](tessel::TAnswer& store) {
-                  store.SetOvRide(1, 0, tessel::lines::Page1::TotalDonees.line, false);
-                  store.SetOvRide(3, 0, kLine2, false);
+              QVERIFY(s.document().change(QStringLiteral("Count by hand"), [](tessel::TAnswer& store) {
+                  store.SetText(1, 0, tessel::lines::Page1::TotalDonees.line, "22");
+                  store.SetOvRide(1, 0, tessel::lines::Page1::TotalDonees.line, true);
+                  store.SetText(3, 0, kLine2, "300,000");
+                  store.SetOvRide(3, 0, kLine2, true);
                   return true;
               }));
           },
