@@ -70,8 +70,9 @@ struct Window {
     tessel::platform::FakeServices fakes{dir.path()};
     tessel::app::MainWindow window{fakes.services()};
 
-    // With `donees`, the sample uses the donee worksheet (started, its
-    // proposals unconfirmed) and the window has its page; `page` is the page
+    // With `donees`, the sample uses the donee worksheet (as it keeps it:
+    // started, its facts confirmed) and the window has its page; without,
+    // the worksheet is stopped; `page` is the page
     // shown (the one with the most fields when 0).
     explicit Window(bool reviewPane = false, bool donees = false, int page = 0,
                     const std::function<void(tessel::TAnswer&)>& more = {}) {
@@ -97,6 +98,8 @@ struct Window {
                 sample->SetOvRide(1, 0, 10, false);
                 sample->SetOvRide(3, 0, 79, false);
                 tessel::StartDoneeWorksheet(*sample);
+            } else {
+                tessel::ClearDoneeWorksheet(*sample);
             }
             window.document().replaceReturn(std::move(sample), {});
         }
@@ -229,7 +232,8 @@ void BM_DoneeWorksheetConfirm(benchmark::State& state) {
         state.SkipWithError("no skip person fact on the first row");
         return;
     }
-    bool odd = false;
+    // The sample confirms "no": "yes" first, so that every press changes it.
+    bool odd = true;
     for (auto _ : state) {
         pane->facts()->setCurrentCell(row, 0);
         pane->valueChoice()->setCurrentIndex(pane->valueChoice()->findText(odd ? QStringLiteral("yes") : QStringLiteral("no")));
