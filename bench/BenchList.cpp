@@ -119,9 +119,11 @@ void BM_ReturnsViewOneSsn(benchmark::State& state) {
     qint64 slowestFilter = 0, longestTurn = 0;
     for (auto _ : state) {
         tessel::app::ReturnsView view(nullptr, dialogs, [] {
-            return std::optional<tessel::PrintFolders>(
-                tessel::PrintFolders{std::filesystem::path(TESSEL_DATA_DIR) / "RTF",
-                                     std::filesystem::path(TESSEL_DATA_DIR) / "DAT"});
+            const tessel::PrintFolders folders{std::filesystem::path(TESSEL_DATA_DIR) / "RTF",
+                                               std::filesystem::path(TESSEL_DATA_DIR) / "DAT"};
+            return tessel::app::ReturnDocument::PrintedForReview{
+                std::make_shared<const tessel::PrintedFields>(tessel::ReadPrintedFields(folders)),
+                tessel::HasStatementTemplate(folders)};
         });
         view.show();
         bool loaded = false;

@@ -224,10 +224,7 @@ WindowFiles* InstallFileCommands(MainWindow& window, FileCommandServices service
 }
 
 ReturnsView* InstallReturnsView(MainWindow& window, WindowFiles& files) {
-    auto* view = new ReturnsView(&window, files.dialogs(), [&window]() -> std::optional<PrintFolders> {
-        if (window.folders().rtf.isEmpty()) return std::nullopt;
-        return PrintFolders{platform::ToPath(window.folders().rtf), platform::ToPath(window.folders().dat)};
-    });
+    auto* view = new ReturnsView(&window, files.dialogs(), [&window] { return window.document().printedForReview(); });
     const auto clientFolder = [&window] { return qs(window.settings().ClientFolder); };
     const auto show = [view] {
         view->show();

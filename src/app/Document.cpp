@@ -221,26 +221,30 @@ void ReturnDocument::setReviewer(Reviewer reviewer) {
 
 void ReturnDocument::setPrintFolders(std::optional<PrintFolders> folders) {
     printFolders_ = std::move(folders);
-    printed_.reset();
+    printed_ = {};
     printedRead_ = false;
-    statements_ = false;
 }
 
-std::vector<Finding> ReturnDocument::reviewReturn(const TAnswer& store) const {
+ReturnDocument::PrintedForReview ReturnDocument::printedForReview() const {
     if (!printedRead_ && printFolders_) {
         printedRead_ = true;
         try {
-            printed_ = ReadPrintedFields(*printFolders_);
-            statements_ = HasStatementTemplate(*printFolders_);
+            printed_.fields = std::make_shared<const PrintedFields>(ReadPrintedFields(*printFolders_));
+            printed_.statements = HasStatementTemplate(*printFolders_);
         } catch (const std::exception&) {
             // Without the templates the texts cannot be fitted; the other
             // checks still run, and printing itself will say what is missing.
-            printed_.reset();
+            printed_ = {};
         }
     }
+    return printed_;
+}
+
+std::vector<Finding> ReturnDocument::reviewReturn(const TAnswer& store) const {
+    const PrintedForReview printed = printedForReview();
     ReviewOptions options;
-    options.printed = printed_ ? &*printed_ : nullptr;
-    options.statements = options.printed != nullptr && statements_;
+    options.printed = printed.fields.get();
+    options.statements = options.printed != nullptr && printed.statements;
     return ReviewReturn(store, options);
 }
 

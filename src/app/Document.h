@@ -107,6 +107,15 @@ public:
     // fits every printed text to its box and every amount to its column
     // with them; they are read once, at the next review.
     void setPrintFolders(std::optional<PrintFolders> folders);
+    // The printed pages' fields of those templates, read once and shared
+    // with whoever else reviews returns in this window (the Returns view):
+    // reading them is a good part of start-up. No fields: no folders, or
+    // templates that could not be read.
+    struct PrintedForReview {
+        std::shared_ptr<const PrintedFields> fields;
+        bool statements = false;  // the templates include the statement pages
+    };
+    PrintedForReview printedForReview() const;
     // The return review of `store` with what the print templates say.
     std::vector<Finding> reviewReturn(const TAnswer& store) const;
     // Puts another review in the return review's place (tests); none: the
@@ -211,9 +220,8 @@ private:
     std::optional<PrintFolders> printFolders_;
     // The printed pages' fields, read from the print folders at the first
     // review after they were set (none: no folders, or unreadable templates).
-    mutable std::optional<PrintedFields> printed_;
+    mutable PrintedForReview printed_;
     mutable bool printedRead_ = false;
-    mutable bool statements_ = false;  // the templates include the statement pages
     std::vector<Finding> reviewed_;
     std::vector<Finding> findings_;
     QString fileName_;

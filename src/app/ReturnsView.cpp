@@ -21,8 +21,8 @@
 
 namespace tessel::app {
 
-ReturnsView::ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintFoldersSource printFolders)
-    : QWidget(parent, Qt::Window), dialogs_(dialogs), printFolders_(std::move(printFolders)) {
+ReturnsView::ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintedSource printed)
+    : QWidget(parent, Qt::Window), dialogs_(dialogs), printedSource_(std::move(printed)) {
     setObjectName(QStringLiteral("returnsView"));
     setWindowTitle(QStringLiteral("Returns"));
     // Wide enough for every column where the screen allows.
@@ -114,18 +114,15 @@ ReturnsView::ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintF
 }
 
 const ReviewOptions& ReturnsView::reviewOptions() {
-    const auto folders = !reviewRead_ && printFolders_ ? printFolders_() : std::nullopt;
-    reviewRead_ = true;
-    if (folders) {
-        try {
-            printed_ = ReadPrintedFields(*folders);
-            review_.printed = &*printed_;
-            review_.statements = HasStatementTemplate(*folders);
-        } catch (const std::exception&) {
-            // Without the templates the texts are not fitted; the other
-            // checks still run.
-        }
+    if (!reviewRead_ && printedSource_) {
+        // Without the templates the texts are not fitted; the other checks
+        // still run.
+        const ReturnDocument::PrintedForReview printed = printedSource_();
+        printed_ = printed.fields;
+        review_.printed = printed_.get();
+        review_.statements = printed_ && printed.statements;
     }
+    reviewRead_ = true;
     return review_;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/Document.h"
 #include "app/ReturnsModel.h"
 
 class QLabel;
@@ -27,11 +28,12 @@ class ReturnsView : public QWidget {
     Q_OBJECT
 public:
     // A window of its own beside `parent`; `dialogs` asks for folders and
-    // file names. With the print templates (`printFolders`) the review also
-    // checks that printed texts fit their boxes, as the Review pane does; they
-    // are asked for when the first folder is read.
-    using PrintFoldersSource = std::function<std::optional<PrintFolders>()>;
-    ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintFoldersSource printFolders = {});
+    // file names. With the print templates' fields (`printed`, the
+    // document's) the review also checks that printed texts fit their boxes,
+    // as the Review pane does; they are asked for when the first folder is
+    // read.
+    using PrintedSource = std::function<ReturnDocument::PrintedForReview()>;
+    ReturnsView(QWidget* parent, platform::FileDialogs& dialogs, PrintedSource printed = {});
 
     // Shows the folder's returns (and reads them anew).
     void openFolder(const QString& folder);
@@ -59,7 +61,7 @@ private:
     const ReviewOptions& reviewOptions();
 
     platform::FileDialogs& dialogs_;
-    PrintFoldersSource printFolders_;
+    PrintedSource printedSource_;
     ReturnsModel* model_ = nullptr;
     ReturnsSortModel* sort_ = nullptr;
     QTableView* table_ = nullptr;
@@ -67,7 +69,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* folderLabel_ = nullptr;
-    std::optional<PrintedFields> printed_;
+    std::shared_ptr<const PrintedFields> printed_;
     ReviewOptions review_;
     bool reviewRead_ = false;
 };
