@@ -87,10 +87,7 @@ int FixStage(std::string_view id) {
 // come to rest.
 class SavedReturn {
 public:
-    explicit SavedReturn(const TAnswer& store)
-        : totals_(store.WorkTotals), errFlag_(store.ErrFlag), under_(store.UnderOverrides),
-          continued_{store.SchedA1Cont, store.SchedA1SCont, store.SchedA2Cont,
-                     store.SchedA2SCont, store.SchedA3Cont, store.SchedA3SCont} {
+    explicit SavedReturn(const TAnswer& store) : state_(store.State()) {
         for (int p = 0; p < kPageCount; ++p)
             for (int c = 0; c <= PageLastCopy[static_cast<size_t>(p)]; ++c) lists_.push_back(store.List(p, c));
     }
@@ -99,20 +96,12 @@ public:
         size_t i = 0;
         for (int p = 0; p < kPageCount; ++p)
             for (int c = 0; c <= PageLastCopy[static_cast<size_t>(p)]; ++c) store.List(p, c) = lists_[i++];
-        store.WorkTotals = totals_;
-        store.ErrFlag = errFlag_;
-        store.UnderOverrides = under_;
-        bool* const flags[] = {&store.SchedA1Cont, &store.SchedA1SCont, &store.SchedA2Cont,
-                               &store.SchedA2SCont, &store.SchedA3Cont, &store.SchedA3SCont};
-        for (size_t k = 0; k < std::size(flags); ++k) *flags[k] = continued_[k];
+        store.SetState(state_);
     }
 
 private:
     std::vector<AnswerList> lists_;
-    CalcWorkTotals totals_;
-    bool errFlag_;
-    std::vector<ComputedUnderOverride> under_;
-    bool continued_[6];
+    CalcState state_;
 };
 
 // One line a fix changed, and in which round.
