@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 
+#include "answers/Misc.h"
 #include "returns/Summary.h"
 
 namespace tessel::app {
@@ -363,7 +364,7 @@ QVariant ReturnsModel::data(const QModelIndex& index, int role) const {
         case SortRole: {
             if (IsAmountColumn(column)) {
                 const std::string text = ReturnCell(rows_, row, column);
-                return text.empty() ? -1.0 : QuietValue(text).value_or(-1.0);
+                return text.empty() ? -1.0 : QuietAmount(text).value_or(-1.0);
             }
             if (column == ReturnColumn::Changed) return static_cast<qlonglong>(r.stamp);
             if (column == ReturnColumn::Review)

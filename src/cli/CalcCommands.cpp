@@ -296,7 +296,7 @@ void printLinesJson(std::ostream& out, const TAnswer& store, const SummarySectio
             << indent << "{\"line\": " << JsonString(l.label) << ", \"caption\": " << JsonString(l.caption)
             << ", \"answer\": " << JsonString(answerName(l))
             << ", \"text\": " << JsonString(GroupedAmount(text))
-            << ", \"value\": " << jsonNumber(QuietValue(text)) << "}";
+            << ", \"value\": " << jsonNumber(QuietAmount(text)) << "}";
     }
     out << "\n" << std::string(std::string_view(indent).size() - 2, ' ') << "]";
 }

@@ -146,9 +146,15 @@ bool TryParseInt(std::string_view s, int32_t& value) {
     return true;
 }
 
+std::optional<double> QuietAmount(std::string_view text) {
+    if (text.empty()) return 0.0;
+    double value = 0;
+    if (!TryParseReal(RemoveCommasAndSigns(text), value)) return std::nullopt;
+    return value;
+}
+
 bool ReadsAsNumber(std::string_view text) {
-    double ignored = 0;
-    return text.empty() || TryParseReal(RemoveCommasAndSigns(text), ignored);
+    return QuietAmount(text).has_value();
 }
 
 double Str2Float_P(std::string_view text) { return roundedParse(text, -1, codes::kNotARealNumber); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,13 @@ int32_t Str2Int(std::string_view text);
 // reals [+-]?(d+(.d*)?|.d+)([eE][+-]?d+)?, integers [+-]?d+ in 32-bit range.
 bool TryParseReal(std::string_view text, double& value);
 bool TryParseInt(std::string_view text, int32_t& value);
+
+// The amount an entry holds as the parsers above read it (blanks, "$", "%",
+// parentheses, commas and minus signs cleaned up first), without a report and
+// before any rounding: 0 for an empty text, nothing for a text that is no
+// number. The one quiet reading of an amount: the review, the summaries and
+// the explanation's notes read entries through it.
+std::optional<double> QuietAmount(std::string_view text);
 
 // Whether the parsers above read the text without a report: it is empty, or
 // a number once blanks, "$", "%", parentheses, commas and minus signs are

@@ -1061,8 +1061,7 @@ std::vector<HolderEntry> ReadHolders(std::string_view value) {
         h.name = trimmed(std::string_view(entry).substr(0, eq));
         if (eq != std::string::npos) {
             const std::string amount = trimmed(std::string_view(entry).substr(eq + 1));
-            double v = 0;
-            if (TryParseReal(RemoveCommasAndSigns(amount), v) && !amount.empty()) h.amount = v;
+            if (!amount.empty()) h.amount = QuietAmount(amount);
         }
         if (!h.name.empty()) out.push_back(std::move(h));
     }

@@ -52,9 +52,7 @@ double cents(double v) {
 }
 
 double quietAmount(std::string_view text) {
-    double v = 0;
-    if (text.empty() || !TryParseReal(RemoveCommasAndSigns(text), v)) return 0;
-    return v;
+    return QuietAmount(text).value_or(0);
 }
 
 // The days after `from` through `to`, cut where the quarter changes (a year

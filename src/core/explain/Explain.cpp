@@ -743,8 +743,7 @@ private:
                             if (s_.Text(l.page, copy, l.a(i)).empty()) continue;
                             const std::string& b = s_.Text(l.page, copy, l.B(i));
                             if (b.empty()) continue;
-                            double h = 0;
-                            TryParseReal(RemoveCommasAndSigns(s_.Text(l.page, copy, l.H(i))), h);
+                            const double h = QuietAmount(s_.Text(l.page, copy, l.H(i))).value_or(0);
                             double& excludable = byDonee[PersonKey(b)];
                             if (ReadTrustTerms(b).excludable()) excludable += h;
                         }

@@ -120,10 +120,7 @@ void PrintEngine::DropGroupsOfEmptyLines(int page, int copy) {
     static constexpr std::string_view kAmount = "\\tslamt";  // the line holds an amount other than 0
     static constexpr std::string_view kEmpty = "\\tslno";    // the line prints nothing
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    auto nonzero = [](const std::string& text) {
-        double v;
-        return TryParseReal(RemoveCommasAndSigns(text), v) && v != 0;
-    };
+    auto nonzero = [](const std::string& text) { return QuietAmount(text).value_or(0) != 0; };
     size_t p = 0;
     while ((p = WorkText.find(kOpen, p)) != std::string::npos) {
         size_t q = p + 1;

@@ -103,13 +103,6 @@ const std::vector<SummarySection>& ScheduleTotalSections() {
     return sections;
 }
 
-std::optional<double> QuietValue(const std::string& text) {
-    if (text.empty()) return 0.0;
-    double v = 0;
-    if (!TryParseReal(RemoveCommasAndSigns(text), v)) return std::nullopt;
-    return v;
-}
-
 std::string SummaryAmount(const TAnswer& store, lines::At at) {
     return GroupedAmount(SummaryText(store, at));
 }

@@ -31,9 +31,6 @@ const std::vector<SummarySection>& ScheduleTotalSections();
 // The text of a line of copy 0.
 std::string SummaryText(const TAnswer& store, lines::At at);
 
-// The value of a line's text without any report (0 for an empty text), or
-// nothing when it is no number: a summary only shows what the return holds.
-std::optional<double> QuietValue(const std::string& text);
 
 // A line's amount as a summary shows it: some computed lines hold bare
 // digits ("2912200") where the others hold "2,912,200"; both show grouped

@@ -13,12 +13,10 @@ bool isBlank(std::string_view text) {
 }
 
 bool readAmount(std::string_view text, double& value) {
-    value = 0;
-    if (text.empty()) return true;
     // As the computation reads it: "$" or a blank alone is no number either.
-    if (TryParseReal(RemoveCommasAndSigns(text), value)) return true;
-    value = 0;
-    return false;
+    const std::optional<double> amount = QuietAmount(text);
+    value = amount.value_or(0);
+    return amount.has_value();
 }
 
 double amountOf(std::string_view text) {
