@@ -18,6 +18,7 @@
 #include "answers/PageCatalogue.h"
 #include "app/HelpWindow.h"
 #include "files/ClientFile.h"
+#include "review/FindingKinds.h"
 #include "ui_AboutBx.h"
 
 namespace tessel::app {
@@ -197,6 +198,19 @@ HelpTopic LineHelpTopic(int page, int line) {
 void PageHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
                    int page, QWidget* owner, int line) {
     const HelpTopic topic = LineHelpTopic(page, line);
+    ShowHelp(shell, dialogs, owner, helpPage(programFolder, topic.page), topic.section);
+}
+
+HelpTopic FindingHelpTopic(std::string_view id) {
+    const std::string folder = std::string("basic_info") + PathDelimiter;
+    const FindingKind* kind = FindFindingKind(id);
+    if (!kind) return {folder + "review.htm", {}};
+    return {folder + std::string(kind->helpPage), std::string(kind->helpSection)};
+}
+
+void FindingHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+                      std::string_view id, QWidget* owner) {
+    const HelpTopic topic = FindingHelpTopic(id);
     ShowHelp(shell, dialogs, owner, helpPage(programFolder, topic.page), topic.section);
 }
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/FileDialogs.h"
 #include "platform/Shell.h"
@@ -79,6 +80,13 @@ HelpTopic LineHelpTopic(int page, int line);
 // Help on the page on screen and the line in focus (-1: none) (F1).
 void PageHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
                    int page, QWidget* owner, int line = -1);
+// The help on a kind of finding of the review (by its identifier): the
+// section the finding kinds' table names; the review's page for an unknown
+// one.
+HelpTopic FindingHelpTopic(std::string_view id);
+// Help on the finding selected in the Review pane (F1 there).
+void FindingHelpClick(platform::Shell& shell, platform::FileDialogs& dialogs, const std::string& programFolder,
+                      std::string_view id, QWidget* owner);
 
 // Opens "tessel_19.pdf" with the program folder as the working folder; a
 // failure shows its reason and the file in a warning box.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 #include "app/AboutBx.h"
 #include "app/Main.h"
 #include "app/ReturnsView.h"
+#include "app/ReviewPane.h"
 #include "app/ShrinkFontDlg.h"
 #include "app/SmallDialogs.h"
 #include "app/SpouseReturnDlg.h"
@@ -206,6 +208,11 @@ WindowFiles* InstallFileCommands(MainWindow& window, FileCommandServices service
         TableofContentsClick(w->shell(), w->dialogs(), ss(window.folders().program), &window);
     });
     window.setCommandHandler(Command::PageHelp, [w, &window](QObject*) {
+        // F1 on a finding of the Review pane: the help on that kind of finding.
+        if (const ReviewPane* pane = FindReviewPane(window); pane && pane->list()->hasFocus() && pane->selected()) {
+            FindingHelpClick(w->shell(), w->dialogs(), ss(window.folders().program), pane->selected()->id, &window);
+            return;
+        }
         PageHelpClick(w->shell(), w->dialogs(), ss(window.folders().program), window.document().page(), &window,
                       window.pageView().focusedLine());
     });

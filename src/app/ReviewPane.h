@@ -49,6 +49,8 @@ public:
     bool applyAllFixes();
 
     QListWidget* list() const { return list_; }
+    // The finding of the selected item, or nullptr.
+    const Finding* selected() const;
     QPushButton* fixButton() const { return fix_; }
     QPushButton* fixAllButton() const { return fixAll_; }
     // The whole text of the selected finding, under the list.
@@ -65,8 +67,6 @@ private:
 
 private:
     void activated(QListWidgetItem* item);
-    // The finding of the selected item, or nullptr.
-    const Finding* selected() const;
     void showMenu(const QPoint& at);
     // The selected finding's whole text, and whether it can be fixed.
     void showDetail();

@@ -7,6 +7,7 @@
 #include "answers/LineNames.h"
 #include "calc/Settle.h"
 #include "review/Disclosure.h"
+#include "review/FindingKinds.h"
 #include "review/Review.h"
 
 namespace tessel {
@@ -44,42 +45,11 @@ bool changesReturn(const TAnswer& store, const Fix& fix) {
            store.OvRide(fix.page, fix.copy, fix.line) != fix.override;
 }
 
-// The order in which fixes are applied, earliest first. A fix waits for the
-// fixes whose results it depends on: dates and split marks decide which gift
-// takes a person's exclusion; line 10 decides whether line 2 needs an
-// override at all; the exclusion part of a direct skip (Schedule D, Part 1,
-// column C) decides its net transfer, hence the GST exemption it needs and
-// its tax; and the exemption left after the direct skips bounds the
-// automatic allocation to trusts. The attachments of adequate disclosure come
-// last: their skeletons quote the items' values, dates and the 529
-// computation, which must be the settled ones.
+// The order in which fixes are applied, earliest first: the stage of the
+// finding's kind (review/FindingKinds.cpp says why each waits for which).
 int FixStage(std::string_view id) {
-    struct Stage {
-        std::string_view id;
-        int stage;
-    };
-    static constexpr Stage kStages[] = {
-        {"date-not-plain", 0},
-        {"spouse-gift-not-split", 0},
-        {"split-gift-to-spouse", 0},
-        {"continuation-donor-differs", 0},
-        {"donee-worksheet-start", 1},
-        {"donee-fact-unconfirmed", 1},
-        {"529-listed-differs", 1},
-        {"line-5-exclusions", 2},
-        {"line-7-over-items", 2},
-        {"nontaxable-over-exclusion", 2},
-        {"nontaxable-under-exclusion", 2},
-        {"schedule-b-credit-rows", 2},
-        {"exemption-over-transfer", 3},
-        {"exemption-not-allocated", 3},
-        {"automatic-allocation-missing", 4},
-    };
-    constexpr int kDisclosureStage = 5;
-    if (review::IsDisclosureFinding(id)) return kDisclosureStage;
-    for (const Stage& s : kStages)
-        if (s.id == id) return s.stage;
-    return 0;
+    const FindingKind* kind = FindFindingKind(id);
+    return kind ? kind->fixStage : 0;
 }
 
 // The whole return as it was before the fixes: every page copy's answers and

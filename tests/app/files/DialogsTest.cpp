@@ -30,6 +30,7 @@
 #include "answers/Lines.h"
 #include "errors/ErrorReport.h"
 #include "app/AboutBx.h"
+#include "review/FindingKinds.h"
 #include "app/HelpWindow.h"
 #include "app/ShrinkFontDlg.h"
 #include "app/SmallDialogs.h"
@@ -487,6 +488,15 @@ void DialogsTest::everyPageHasItsHelpSection() {
     QCOMPARE(LineHelpTopic(2, -1).section, std::string("page2"));
     for (const int number : tessel::CatalogMessageNumbers())
         QVERIFY2(hasSection(MessageHelpTopic(number)), qPrintable(QStringLiteral("message %1").arg(number)));
+    // Every kind of finding (F1 in the Review pane).
+    for (const tessel::FindingKind& kind : tessel::FindingKinds())
+        QVERIFY2(hasSection(FindingHelpTopic(kind.id)),
+                 qPrintable(QStringLiteral("finding %1: no section %2 in %3")
+                                .arg(QString::fromUtf8(kind.id.data(), static_cast<qsizetype>(kind.id.size())),
+                                     QString::fromStdString(FindingHelpTopic(kind.id).section),
+                                     QString::fromStdString(FindingHelpTopic(kind.id).page))));
+    QCOMPARE(FindingHelpTopic("donee-fact-unconfirmed").page, std::string("basic_info/donees.htm"));
+    QCOMPARE(FindingHelpTopic("no-such-finding").page, std::string("basic_info/review.htm"));
 }
 
 // The build puts the help pages and the manual beside the program, where the

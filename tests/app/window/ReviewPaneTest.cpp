@@ -19,6 +19,8 @@
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
 #include "answers/LineNames.h"
+#include "app/AboutBx.h"
+#include "app/Assembly.h"
 #include "app/FormSelect.h"
 #include "app/PageRules.h"
 #include "app/ReviewPane.h"
@@ -238,6 +240,28 @@ private slots:
                  qPrintable(current->toolTip()));
         QVERIFY(pane->list()->viewport()->rect().intersects(pane->list()->visualItemRect(invalid)));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ssn));
+    }
+
+    // F1 on a finding opens the help on its kind of finding; elsewhere the
+    // page's help.
+    void f1OnAFindingOpensTheHelpOnItsKind() {
+        MainWindow& w = *h.window;
+        tessel::app::InstallFileCommands(w, {h.dialogs, h.shell});
+        pane->showPane();
+        QVERIFY(pane->list()->count() > 0);
+        pane->list()->setCurrentRow(0);
+        h.focus(pane->list());
+        const tessel::Finding* finding = pane->selected();
+        QVERIFY(finding);
+        const size_t before = h.shell->calls.size();
+        QTest::keyClick(pane->list(), Qt::Key_F1);
+        QCOMPARE(h.shell->calls.size(), before + 1);
+        const tessel::app::HelpTopic topic = tessel::app::FindingHelpTopic(finding->id);
+        const QString target = QString::fromStdString(h.shell->calls.back().target);
+        QVERIFY2(target.contains(QString::fromStdString(topic.page)), qPrintable(target));
+        if (!topic.section.empty())
+            QVERIFY2(target.endsWith(QStringLiteral("#") + QString::fromStdString(topic.section)), qPrintable(target));
+        QVERIFY(!target.contains(QStringLiteral("pages.htm")));
     }
 
     // A finding takes one line however long its text; the pane opens wide

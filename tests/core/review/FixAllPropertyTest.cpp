@@ -28,6 +28,8 @@
 #include "calc/Settle.h"
 #include "calc/TaxYear.h"
 #include "files/ClientFile.h"
+#include "review/Disclosure.h"
+#include "review/FindingKinds.h"
 #include "review/Review.h"
 #include "review/ReviewSupport.h"
 
@@ -110,7 +112,12 @@ std::string fixAllFaults(TAnswer& s) {
         faults += "a second run changed " + where(a.finding) + ": \"" + a.before + "\" -> \"" + a.finding.fix->value + "\"\n";
     if (!second.settled()) faults += "a second run did not come to rest\n";
     const std::vector<Finding> left = ReviewReturn(s);
+    // Every finding is of a kind the table knows: its fix stage and its help
+    // come from there.
+    for (const Finding& f : left)
+        if (!FindFindingKind(f.id)) faults += "a finding of a kind the table does not know: " + where(f) + "\n";
     for (const AppliedFix& a : first.applied) {
+        if (!FindFindingKind(a.finding.id)) faults += "a fix of a kind the table does not know: " + where(a.finding) + "\n";
         if (a.finding.severity != Severity::Error) continue;
         const bool still = std::any_of(left.begin(), left.end(), [&](const Finding& f) {
             return f.severity == Severity::Error && f.id == a.finding.id && f.page == a.finding.page &&
@@ -155,6 +162,21 @@ ReturnReviewer withFixes(std::function<std::vector<Finding>(const std::string&)>
 
 Finding setting(const char* id, std::string value) {
     return {Severity::Error, id, "made up", 1, 0, 39, Fix{1, 0, 39, std::move(value), false}};
+}
+
+// The table of finding kinds names each kind once, and the attachments of
+// adequate disclosure come last, after the figures they quote.
+TEST(FindingKinds, EachKindOnceTheDisclosuresLast) {
+    std::set<std::string_view> ids;
+    int latest = 0;
+    for (const FindingKind& k : FindingKinds()) {
+        EXPECT_TRUE(ids.insert(k.id).second) << k.id;
+        EXPECT_FALSE(k.helpPage.empty()) << k.id;
+        latest = std::max(latest, k.fixStage);
+    }
+    for (const FindingKind& k : FindingKinds())
+        EXPECT_EQ(k.fixStage == latest, review::IsDisclosureFinding(k.id)) << k.id;
+    EXPECT_EQ(FindFindingKind("no-such-finding"), nullptr);
 }
 
 TEST(FixReturnRounds, FixesThatUndoEachOtherChangeNothingAndAreNamed) {
