@@ -16,35 +16,8 @@ namespace {
 
 using namespace calc;
 
-// Distinct donees, letter case aside. Only an item with an item number
-// counts; the description must match exactly otherwise.
-class DoneeList {
-public:
-    void addItem(const TAnswer& s, const lines::GiftList& list, int copy, int i) {
-        if (NonEmpty(s, list.page, copy, list.a(i)) && NonEmpty(s, list.page, copy, list.B(i)))
-            folded_.insert(FoldCase(s.Text(list.page, copy, list.B(i))));
-    }
-    void addList(const TAnswer& s, const lines::GiftList& list, int copies) {
-        for (int copy = 0; copy < copies; ++copy)
-            for (int i = 0; i < list.items; ++i) addItem(s, list, copy, i);
-    }
-    int count() const { return static_cast<int>(folded_.size()); }
-
-private:
-    std::unordered_set<std::string> folded_;
-};
-
-// Every Schedule A list in the order of the form: page 2's donor and spouse
-// items of a Part, then its continuation pages, donor first.
 int countDonees(const TAnswer& s) {
-    DoneeList list;
-    for (int part = 1; part <= 3; ++part) {
-        list.addList(s, lines::Page2Gifts(part, false), 1);
-        list.addList(s, lines::Page2Gifts(part, true), 1);
-        list.addList(s, lines::ContinuationGifts(part, false), lines::Continuation::kScheduleACopies);
-        list.addList(s, lines::ContinuationGifts(part, true), lines::Continuation::kScheduleACopies);
-    }
-    return list.count();
+    return static_cast<int>(DistinctDoneeTexts(s).size());
 }
 
 void taxComputation(TAnswer& s) {
@@ -85,6 +58,29 @@ const char* const kDoneesByPerson =
     "the persons of the donee worksheet: the individual donees, the holders of withdrawal powers that are "
     "claimed, and each trust whose beneficiaries take no exclusion";
 }  // namespace calc::words
+
+namespace calc {
+
+std::vector<LineAddress> DistinctDoneeTexts(const TAnswer& s) {
+    std::vector<LineAddress> out;
+    std::unordered_set<std::string> seen;
+    const auto add = [&](const lines::GiftList& list, int copies) {
+        for (int copy = 0; copy < copies; ++copy)
+            for (int i = 0; i < list.items; ++i)
+                if (NonEmpty(s, list.page, copy, list.a(i)) && NonEmpty(s, list.page, copy, list.B(i)) &&
+                    seen.insert(FoldCase(s.Text(list.page, copy, list.B(i)))).second)
+                    out.push_back({list.page, copy, list.B(i)});
+    };
+    for (int part = 1; part <= 3; ++part) {
+        add(lines::Page2Gifts(part, false), 1);
+        add(lines::Page2Gifts(part, true), 1);
+        add(lines::ContinuationGifts(part, false), lines::Continuation::kScheduleACopies);
+        add(lines::ContinuationGifts(part, true), lines::Continuation::kScheduleACopies);
+    }
+    return out;
+}
+
+}  // namespace calc
 
 void Calc1(TAnswer& s, const DoneeWorksheet* worksheet) {
     try {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "answers/Answers.h"
 #include "answers/Lines.h"
@@ -37,6 +38,12 @@ inline int32_t I(const TAnswer& s, int page, int copy, int line) {
 inline bool NonEmpty(const TAnswer& s, int page, int copy, int line) {
     return !s.Text(page, copy, line).empty();
 }
+// The donees line 10 counts on a return without the donee worksheet: column
+// B of each item with an item number, one for each text (letter case
+// aside), in the order of the form (each Part's page 2 items, the donor's and
+// the spouse's, then its continuation pages). The calculation counts them;
+// the explanation lists them.
+std::vector<LineAddress> DistinctDoneeTexts(const TAnswer& s);
 // A ticked check box.
 inline bool Marked(const TAnswer& s, int page, int copy, int line) {
     return s.Text(page, copy, line) == "X";

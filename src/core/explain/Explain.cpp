@@ -633,22 +633,7 @@ private:
         if (DoneeWorksheetStarted(s_)) return worksheetDonees(MakeDoneeWorksheet(s_));
         rule(RuleForm::CountDistinct, calc::words::kDonees, ValueFormat::Digits);
         e_.list = true;
-        std::unordered_set<std::string> seen;
-        auto list = [&](const lines::GiftList& l, int copies) {
-            for (int copy = 0; copy < copies; ++copy)
-                for (int i = 0; i < l.items; ++i) {
-                    if (s_.Text(l.page, copy, l.a(i)).empty()) continue;
-                    const std::string& b = s_.Text(l.page, copy, l.B(i));
-                    if (b.empty() || !seen.insert(FoldCase(b)).second) continue;
-                    in({l.page, copy, l.B(i)}, 1, Explainer::Read::Text);
-                }
-        };
-        for (int part = 1; part <= 3; ++part) {
-            list(lines::Page2Gifts(part, false), 1);
-            list(lines::Page2Gifts(part, true), 1);
-            list(lines::ContinuationGifts(part, false), cont::kScheduleACopies);
-            list(lines::ContinuationGifts(part, true), cont::kScheduleACopies);
-        }
+        for (const LineAddress& b : calc::DistinctDoneeTexts(s_)) in(b, 1, Explainer::Read::Text);
         // The review counts persons: texts that agree up to the first ";".
         std::unordered_set<std::string> persons;
         for (const ExplainInput& i : e_.inputs) persons.insert(PersonKey(i.text));
