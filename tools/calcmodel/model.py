@@ -1244,7 +1244,9 @@ class DoneeWorksheet:
         for p in self.persons:
             if p["trust"]:
                 continue
-            subject, texts = "p:" + p["key"], " / ".join(p["texts"])
+            # A person's facts are sealed with the texts in no order (sorted), so
+            # that the same texts listed the other way round keep them.
+            subject, texts = "p:" + p["key"], " / ".join(sorted(p["texts"]))
             relationship = next((_trim(donee_parts(t)[1]) for t in p["texts"] if len(donee_parts(t)) > 1), "")
             line13 = spouse_name != "" and person_name(p["key"]) == spouse_name
             proposal = "yes" if line13 or reads_as_spouse(relationship) else "no"
@@ -1299,6 +1301,12 @@ class DoneeWorksheet:
                 # A holder named as a text that is joined to another row is
                 # that row's person: the join says the two are one person.
                 key = self._joined(normalized(name))
+                # A holder named by name alone ("Tom Brandt") is the person of a
+                # text of that name ("Tom Brandt, 12 Elm St; son") that is joined
+                # to another row, as of one that is not.
+                for f, i in self.joins:
+                    if person_name(f) == key:
+                        key = i
                 who = next((i for i, p in enumerate(self.persons)
                             if not p["trust"] and key in (p["key"], person_name(p["key"]))), None)
                 if who is None:

@@ -11,6 +11,7 @@
 #include "answers/Lines.h"
 #include "calc/CalcSupport.h"
 #include "calc/Donees.h"
+#include "calc/Persons.h"
 #include "calc/Settle.h"
 
 namespace tessel {
@@ -293,21 +294,26 @@ TEST(DoneeWorksheet, SamePersonNoSplitsTheRow) {
 // A holder named as a text joined to another row is that row's person: one
 // annual exclusion, already used by the earlier gift.
 TEST(DoneeWorksheet, AHolderNamedAsAJoinedTextIsThatPerson) {
-    const ReturnBuilder b = ReturnBuilder()
-                                .gift(Part1, Donor, "Tom Brandt, 1 Elm St; son; cash", 15000, "1/5/2019").item("1")
-                                .gift(Part1, Donor, "Tommy Brandt; son; bonds", 5000, "1/6/2019").item("2")
-                                .gift(Part1, Donor, "Brandt Trust; Crummey power: Tommy Brandt, 15,000; cash", 15000,
-                                      "12/1/2019")
-                                .item("3");
-    TAnswer s;
-    start(s, b, false);
-    ASSERT_TRUE(JoinDonees(s, "tom brandt, 1 elm st", "tommy brandt"));
-    confirmAll(s);
-    SettleReturn(s);
-    const DoneeWorksheet w = MakeDoneeWorksheet(s);
-    EXPECT_DOUBLE_EQ(w.line2, 15000);
-    EXPECT_EQ(w.line10, 2);  // Tom, and the trust whose holder took nothing
-    EXPECT_EQ(personNamed(w, "Tommy"), nullptr);
+    // The joined text as the trust names it, and by its name alone when the
+    // text has an address.
+    for (const char* joined : {"Tommy Brandt; son; bonds", "Tommy Brandt, 5 Oak St; son; bonds"}) {
+        SCOPED_TRACE(joined);
+        const ReturnBuilder b =
+            ReturnBuilder()
+                .gift(Part1, Donor, "Tom Brandt, 1 Elm St; son; cash", 15000, "1/5/2019").item("1")
+                .gift(Part1, Donor, joined, 5000, "1/6/2019").item("2")
+                .gift(Part1, Donor, "Brandt Trust; Crummey power: Tommy Brandt, 15,000; cash", 15000, "12/1/2019")
+                .item("3");
+        TAnswer s;
+        start(s, b, false);
+        ASSERT_TRUE(JoinDonees(s, "tom brandt, 1 elm st", PersonKey(joined)));
+        confirmAll(s);
+        SettleReturn(s);
+        const DoneeWorksheet w = MakeDoneeWorksheet(s);
+        EXPECT_DOUBLE_EQ(w.line2, 15000);
+        EXPECT_EQ(w.line10, 2);  // Tom, and the trust whose holder took nothing
+        EXPECT_EQ(personNamed(w, "Tommy"), nullptr);
+    }
 }
 
 // A return that has not started the worksheet computes as before.
