@@ -233,7 +233,7 @@ bool ExplainPanel::eventFilter(QObject* watched, QEvent* event) {
         // Moving to another computed field explains it; other fields leave
         // the explanation as it is.
         if (const auto at = lineOfField(qobject_cast<QWidget*>(watched));
-            at && !(shown_ && *shown_ == *at) && ExplainLine(window_.document().store(), *at))
+            at && !(shown_ && *shown_ == *at) && IsComputedLine(window_.document().store(), *at))
             explain(*at);
     }
     return QDockWidget::eventFilter(watched, event);

@@ -58,10 +58,12 @@ std::string shown(const std::string& value) {
 // the paths to them, and nothing is held but the path being written.
 class ExplanationWriter {
 public:
-    ExplanationWriter(std::ostream& out, const TAnswer& store, int depth) : out_(out), store_(store), depth_(depth) {
+    ExplanationWriter(std::ostream& out, const TAnswer& store, int depth)
+        : out_(out), explanations_(store), depth_(depth) {
         for (const LineAddress& at : ComputedLines()) computed_.insert(key(at));
     }
 
+    std::optional<Explanation> line(const LineAddress& at) const { return explanations_.line(at); }
     void text(const Explanation& e) { textOf(e, depth_, 0); }
     void json(const Explanation& e) { jsonOf(e, depth_, "  "); }
 
@@ -105,7 +107,7 @@ private:
                 const int next = follow(in.at, depth, complete);
                 out_ << (next == 1 ? "  (see above)\n" : "\n");
                 if (next == 2)
-                    if (const auto deeper = ExplainLine(store_, in.at))
+                    if (const auto deeper = explanations_.line(in.at))
                         complete = textOf(*deeper, depth - 1, indent + 2) && complete;
             }
             if (const auto [more, sum] = RowsBeyond(e); more > 0) {
@@ -133,7 +135,7 @@ private:
             const int next = follow(in.at, depth, complete);
             if (next == 1) out_ << ", \"seeAbove\": true";
             if (next == 2)
-                if (const auto deeper = ExplainLine(store_, in.at)) {
+                if (const auto deeper = explanations_.line(in.at)) {
                     out_ << ", \"explanation\": ";
                     complete = jsonOf(*deeper, depth - 1, pad + "    ") && complete;
                 }
@@ -148,7 +150,7 @@ private:
     }
 
     std::ostream& out_;
-    const TAnswer& store_;
+    ReturnExplanations explanations_;
     const int depth_;
     std::unordered_map<long, Seen> seen_;
     std::unordered_set<long> computed_;
@@ -196,7 +198,7 @@ int ExplainCommand(const Args& args) {
     bool first = true;
     if (asJson) std::cout << "[";
     for (size_t i = 0; i < wanted.size() && std::cout; ++i) {
-        const std::optional<Explanation> e = ExplainLine(store, wanted[i]);
+        const std::optional<Explanation> e = writer.line(wanted[i]);
         if (!e) {
             std::cout.flush();
             std::cerr << "tessel19-cli explain: " << words[i + 1] << " (" << AddressText(wanted[i]) << ", "

@@ -6,6 +6,7 @@
 #include "calc/CalcSupport.h"
 #include "calc/ComputedLines.h"
 #include "calc/Donees.h"
+#include "calc/LineRecord.h"
 #include "calc/TaxYear.h"
 #include "errors/Codes.h"
 #include "errors/ErrorReport.h"
@@ -16,30 +17,82 @@ namespace {
 
 using namespace calc;
 
-int countDonees(const TAnswer& s) {
-    return static_cast<int>(DistinctDoneeTexts(s).size());
-}
-
 void taxComputation(TAnswer& s) {
     using namespace lines::Page1;
     EvaluateLine(s, Part2Line1);
     EvaluateLine(s, Part2Line2);
     EvaluateLine(s, Part2Line3);
     // Lines 4 and 5 hold the tax in plain digits.
-    Put(s, Part2Line4, PlainDigits(GetTax(W(s, Part2Line3))));
-    Put(s, Part2Line5, PlainDigits(GetTax(W(s, Part2Line2))));
+    {
+        LineRule line4(s, Part2Line4);
+        line4.is(RuleForm::Tax, words::kTaxOnLine3);
+        line4.put(PlainDigits(TaxOn(line4, line4.whole(Part2Line3))));
+        LineRule line5(s, Part2Line5);
+        line5.is(RuleForm::Tax, words::kTaxOnLine2);
+        line5.put(PlainDigits(TaxOn(line5, line5.whole(Part2Line2))));
+    }
     EvaluateLine(s, Part2Line6);
-    PutGuardedRule(s, Part2Line7, [&] {
-        // Schedule C's applicable credit, or that of the basic exclusion alone.
-        if (W(s, lines::Page4::ScheduleCLine5) <= 0) return WholeAmountText(taxyear::kBasicCredit);
-        return TextOf(s, lines::Page4::ScheduleCLine5);
-    });
+    {
+        LineRule line7(s, Part2Line7);
+        line7.putGuardedRule([&] {
+            // Schedule C's applicable credit, or that of the basic exclusion alone.
+            if (line7.whole(lines::Page4::ScheduleCLine5) <= 0) {
+                line7.isMade(RuleForm::Fixed, [] {
+                    return Filled(words::kCreditDefault,
+                                  {std::to_string(taxyear::kYear), DollarText(taxyear::kBasicExclusion)});
+                });
+                return WholeAmountText(taxyear::kBasicCredit);
+            }
+            line7.is(RuleForm::Copy, words::kCreditFromScheduleC);
+            return TextOf(s, lines::Page4::ScheduleCLine5);
+        });
+    }
     EvaluateLine(s, Part2Line8);
     EvaluateLine(s, Part2Line9);
-    PutGuarded(s, Part2Line10, WholeAmountText(taxyear::kSpecificExemptionShare * s.WorkTotals.SpecificExemption));
+    {
+        // The specific exemption of the prior periods, gathered at the start of the pass.
+        LineRule line10(s, Part2Line10);
+        line10.isMade(RuleForm::Sum, [] {
+            return Filled(words::kSpecificExemption, {PercentText(taxyear::kSpecificExemptionShare)});
+        });
+        line10.list();
+        const double amount = taxyear::kSpecificExemptionShare * s.WorkTotals.SpecificExemption;
+        if (line10.recording()) {
+            const lines::PriorPeriodList& more = lines::ScheduleBContinuationRows;
+            for (int r = 0; r < lines::ScheduleBRows.items; ++r)
+                line10.showsRow({lines::Page3::kPage, 0, lines::ScheduleBRows.D(r)}, taxyear::kSpecificExemptionShare);
+            for (int r = 0; r < more.items; ++r)
+                for (int copy = 0; copy < lines::kScheduleBContinuationCopies; ++copy)
+                    line10.showsRow({more.page, copy, more.D(r)}, taxyear::kSpecificExemptionShare);
+            line10.rounding(amount, line10.inputSum());
+        }
+        line10.putGuarded(WholeAmountText(amount));
+    }
     for (const At line : {Part2Line11, Part2Line12, Part2Line14, Part2Line15, Part2Line16, Part2Line17,
                           Part2Line19, Part2Line20})
         EvaluateLine(s, line);
+}
+
+// Line 10: the persons of the donee worksheet where the return uses it;
+// without it, the distinct donee texts.
+void totalDonees(TAnswer& s, const DoneeWorksheet* worksheet) {
+    LineRule line(s, lines::Page1::TotalDonees);
+    if (worksheet) {
+        line.is(RuleForm::Fixed, words::kDoneesByPerson);
+        if (line.recording())
+            for (const DoneePerson& p : worksheet->persons)
+                line.because([&] {
+                    return ExplainReason{ReasonKind::Worksheet, p.name.substr(0, p.name.find(',')) +
+                                                                    (p.counted ? ": counted, " : ": not counted, ") +
+                                                                    p.countedWhy + "."};
+                });
+        return line.putGuarded(PlainDigits(worksheet->line10));
+    }
+    line.is(RuleForm::CountDistinct, words::kDonees).list();
+    const std::vector<LineAddress> texts = DistinctDoneeTexts(s);
+    if (line.recording())
+        for (const LineAddress& b : texts) line.text(b);
+    line.putGuarded(PlainDigits(static_cast<int>(texts.size())));
 }
 
 }  // namespace
@@ -84,9 +137,7 @@ std::vector<LineAddress> DistinctDoneeTexts(const TAnswer& s) {
 
 void Calc1(TAnswer& s, const DoneeWorksheet* worksheet) {
     try {
-        // The donee worksheet counts persons; without it, distinct texts.
-        const int donees = worksheet ? worksheet->line10 : countDonees(s);
-        PutGuarded(s, lines::Page1::TotalDonees, PlainDigits(donees));
+        totalDonees(s, worksheet);
         taxComputation(s);
     } catch (...) {
         ReportError(codes::kCalcPage1Failed);

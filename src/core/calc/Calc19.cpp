@@ -2,6 +2,7 @@
 // credit used in every prior period at today's rates; and the basic
 // exclusion amount of each period.
 #include "calc/CalcSupport.h"
+#include "calc/LineRecord.h"
 #include "calc/TaxYear.h"
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
@@ -26,49 +27,87 @@ std::string yearAmount(int32_t year) {
     return "";
 }
 
-void computeRow(TAnswer& s, int k) {
-    auto at = [k](Column col) { return lines::At{kWorksheet, lineOf(col, k)}; };
-    auto prev = [k](Column col) { return lines::At{kWorksheet, lineOf(col, k - 1)}; };
+constexpr const char* kTaxOnD = "tax on column D (Table for Computing Gift Tax)";
 
-    Copy(s, at(ws::C), prev(ws::D));
+void computeRow(TAnswer& s, int k) {
+    auto at = [k](Column col) { return LineAddress{kWorksheet, 0, lineOf(col, k)}; };
+    auto prev = [k](Column col) { return LineAddress{kWorksheet, 0, lineOf(col, k - 1)}; };
+
+    LineRule(s, at(ws::C)).is(RuleForm::Copy, "column D of the row above").copy(prev(ws::D));
     {
-        const double b = W(s, at(ws::B));
-        const double c = W(s, at(ws::C));
-        Put(s, at(ws::D), WholeAmountText(b + c));
-    }
-    PutGuardedRule(s, at(ws::E), [&] {
-        if (W(s, prev(ws::F)) > 0) return TextOf(s, prev(ws::F));
-        return WholeAmountText(GetTax(W(s, at(ws::C))));
-    });
-    PutGuardedRule(s, at(ws::F), [&] { return WholeAmountText(GetTax(W(s, at(ws::D)))); });
-    {
-        const double f = W(s, at(ws::F));
-        const double e = W(s, at(ws::E));
-        Put(s, at(ws::G), WholeAmountText(f - e));
-    }
-    PutGuardedRule(s, at(ws::I), [&] { return BasicExclusionForPeriod(TextOf(s, at(ws::A))); });
-    {
-        const double h = W(s, at(ws::H));
-        const double i = W(s, at(ws::I));
-        Put(s, at(ws::J), WholeAmountText(h + i));
-    }
-    PutGuardedRule(s, at(ws::K), [&] { return WholeAmountText(GetTax(W(s, at(ws::J)))); });
-    PutGuardedRule(s, at(ws::L), [&] {
-        const double l = W(s, prev(ws::L));
-        const double n = W(s, prev(ws::N));
-        return WholeAmountText(l + n);
-    });
-    {
-        const double kk = W(s, at(ws::K));
-        const double l = W(s, at(ws::L));
-        Put(s, at(ws::M), WholeAmountText(kk - l));
+        LineRule d(s, at(ws::D));
+        d.is(RuleForm::Sum, "column B plus column C");
+        const double b = d.whole(at(ws::B));
+        const double c = d.whole(at(ws::C));
+        d.put(WholeAmountText(b + c));
     }
     {
-        const double g = W(s, at(ws::G));
-        const double m = W(s, at(ws::M));
-        Put(s, at(ws::N), WholeAmountText(Smaller(g, m)));
+        LineRule e(s, at(ws::E));
+        e.putGuardedRule([&]() -> std::string {
+            const LineAddress f = prev(ws::F);
+            if (W(s, f.page, 0, f.line) > 0) {
+                e.is(RuleForm::Copy, "column F of the row above");
+                e.shows(f);
+                return s.Text(f.page, 0, f.line);
+            }
+            e.is(RuleForm::Tax, "tax on column C (Table for Computing Gift Tax), as the row above has no tax");
+            return WholeAmountText(TaxOn(e, e.whole(at(ws::C))));
+        });
     }
-    s.WorkTotals.PriorCredit += W(s, at(ws::N));
+    {
+        LineRule f(s, at(ws::F));
+        f.is(RuleForm::Tax, kTaxOnD);
+        f.putGuardedRule([&] { return WholeAmountText(TaxOn(f, f.whole(at(ws::D)))); });
+    }
+    {
+        LineRule g(s, at(ws::G));
+        g.is(RuleForm::Sum, "column F minus column E");
+        const double f = g.whole(at(ws::F));
+        const double e = g.whole(at(ws::E), -1);
+        g.put(WholeAmountText(f - e));
+    }
+    {
+        LineRule i(s, at(ws::I));
+        i.is(RuleForm::Lookup,
+             "the basic exclusion amount for the period in column A (Table of Basic Exclusion and Credit Amounts)");
+        i.putGuardedRule([&] { return BasicExclusionForPeriod(i.text(at(ws::A))); });
+    }
+    {
+        LineRule j(s, at(ws::J));
+        j.is(RuleForm::Sum, "column H plus column I");
+        const double h = j.whole(at(ws::H));
+        const double i = j.whole(at(ws::I));
+        j.put(WholeAmountText(h + i));
+    }
+    {
+        LineRule kk(s, at(ws::K));
+        kk.is(RuleForm::Tax, "tax on column J (Table for Computing Gift Tax)");
+        kk.putGuardedRule([&] { return WholeAmountText(TaxOn(kk, kk.whole(at(ws::J)))); });
+    }
+    {
+        LineRule l(s, at(ws::L));
+        l.is(RuleForm::Sum, "column L plus column N of the row above");
+        l.putGuardedRule([&] {
+            const double lValue = l.whole(prev(ws::L));
+            const double n = l.whole(prev(ws::N));
+            return WholeAmountText(lValue + n);
+        });
+    }
+    {
+        LineRule m(s, at(ws::M));
+        m.is(RuleForm::Sum, "column K minus column L");
+        const double kValue = m.whole(at(ws::K));
+        const double l = m.whole(at(ws::L), -1);
+        m.put(WholeAmountText(kValue - l));
+    }
+    {
+        LineRule n(s, at(ws::N));
+        n.is(RuleForm::Smaller, "the credit allowable: the smaller of column G or column M");
+        const double g = n.whole(at(ws::G));
+        const double m = n.whole(at(ws::M));
+        n.put(WholeAmountText(Smaller(g, m)));
+    }
+    s.WorkTotals.PriorCredit += W(s, kWorksheet, 0, lineOf(ws::N, k));
 }
 
 }  // namespace
@@ -96,39 +135,61 @@ std::string BasicExclusionForPeriod(std::string_view period) {
 }
 
 void Calc19(TAnswer& s) {
-    Put(s, lines::Page19::DonorName,
-        CutToFieldLength(TextOf(s, lines::Page1::DonorFirstName) + " " + TextOf(s, lines::Page1::DonorLastName)));
-    for (int line = ws::kOpeningFirst; line <= ws::kOpeningLast; ++line) Put(s, kWorksheet, 0, line, "");
-    if (W(s, kWorksheet, 0, lineOf(ws::B, ws::kOpening)) > 0) {
-        Put(s, kWorksheet, 0, lineOf(ws::C, ws::kOpening), "0");
-        Copy(s, kWorksheet, 0, lineOf(ws::D, ws::kOpening), kWorksheet, 0, lineOf(ws::B, ws::kOpening));
-        Put(s, kWorksheet, 0, lineOf(ws::E, ws::kOpening), "0");
-        Put(s, kWorksheet, 0, lineOf(ws::F, ws::kOpening),
-            WholeAmountText(GetTax(W(s, kWorksheet, 0, lineOf(ws::D, ws::kOpening)))));
-        for (Column col : {ws::G, ws::H, ws::I, ws::J, ws::K, ws::L, ws::M, ws::N})
-            Put(s, kWorksheet, 0, lineOf(col, ws::kOpening), "0");
+    {
+        LineRule name(s, lines::Page19::DonorName);
+        name.is(RuleForm::Join, "the donor\xE2\x80\x99s first and last names from page 1");
+        const std::string first = name.text(lines::Page1::DonorFirstName);
+        name.put(CutToFieldLength(first + " " + name.text(lines::Page1::DonorLastName)));
+    }
+    // The opening row: the gifts before 1977 (column B), when there are any.
+    const LineAddress openingB{kWorksheet, 0, lineOf(ws::B, ws::kOpening)};
+    const auto opening = [&](Column col) { return LineRule(s, {kWorksheet, 0, lineOf(col, ws::kOpening)}); };
+    if (W(s, openingB.page, 0, openingB.line) > 0) {
+        for (const Column col : {ws::C, ws::E, ws::G, ws::H, ws::I, ws::J, ws::K, ws::L, ws::M, ws::N})
+            opening(col).is(RuleForm::Fixed, "0 in the row for gifts before 1977").put("0");
+        opening(ws::D).is(RuleForm::Copy, "column B, the gifts before 1977").copy(openingB);
+        LineRule f = opening(ws::F);
+        f.is(RuleForm::Tax, kTaxOnD);
+        f.put(WholeAmountText(TaxOn(f, f.whole({kWorksheet, 0, lineOf(ws::D, ws::kOpening)}))));
+    } else {
+        for (int line = ws::kOpeningFirst; line <= ws::kOpeningLast; ++line) {
+            LineRule empty(s, {kWorksheet, 0, line});
+            empty.is(RuleForm::Fixed, "left empty, as there are no gifts before 1977 (column B)");
+            empty.shows(openingB);
+            empty.put("");
+        }
+        for (const Column col : {ws::L, ws::M, ws::N})
+            opening(col).is(RuleForm::Copy, "kept as entered, as there are no gifts before 1977 (column B)").keep();
     }
 
     s.WorkTotals.PriorCredit = 0;
+    constexpr const char* kNoPeriod = "left empty, as the row has no period (column A)";
     for (int k = 0; k < ws::kRows; ++k) {
         for (Column col : {ws::C, ws::D, ws::G, ws::J, ws::M, ws::N})
-            Put(s, kWorksheet, 0, lineOf(col, k), "");
+            LineRule(s, {kWorksheet, 0, lineOf(col, k)}).is(RuleForm::Fixed, kNoPeriod).put("");
         for (Column col : {ws::E, ws::F, ws::I, ws::K, ws::L})
-            PutGuarded(s, kWorksheet, 0, lineOf(col, k), "");
+            LineRule(s, {kWorksheet, 0, lineOf(col, k)}).is(RuleForm::Fixed, kNoPeriod).putGuarded("");
     }
     s.WorkTotals.PriorGifts = 0;
     for (int k = 0; k < ws::kRows; ++k) s.WorkTotals.PriorGifts += W(s, kWorksheet, 0, lineOf(ws::B, k));
 
     // A row without a period is skipped and stays empty; the next row then
     // starts again from nothing. The total is written even when a row fails.
+    const auto total = [&s] {
+        LineRule line(s, lines::Page19::TotalN);
+        line.is(RuleForm::Sum, "column N of every row added (the credit used in prior periods)").list();
+        for (int k = 0; k < ws::kRows; ++k) line.showsRow({kWorksheet, 0, lineOf(ws::N, k)});
+        line.rounding(s.WorkTotals.PriorCredit, line.inputSum());
+        line.put(WholeAmountText(s.WorkTotals.PriorCredit));
+    };
     try {
         for (int k = 0; k < ws::kRows; ++k)
             if (NonEmpty(s, kWorksheet, 0, lineOf(ws::A, k))) computeRow(s, k);
     } catch (...) {
-        Put(s, lines::Page19::TotalN, WholeAmountText(s.WorkTotals.PriorCredit));
+        total();
         throw;
     }
-    Put(s, lines::Page19::TotalN, WholeAmountText(s.WorkTotals.PriorCredit));
+    total();
 }
 
 }  // namespace tessel

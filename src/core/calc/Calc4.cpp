@@ -2,6 +2,7 @@
 // person) and Schedule C.
 #include "calc/CalcSupport.h"
 #include "calc/ComputedLines.h"
+#include "calc/LineRecord.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"
 
@@ -33,16 +34,24 @@ void Calc4(TAnswer& s, const DoneeWorksheet* donees) {
     fillPage4Rows(s, true, donees);
 
     using namespace lines::Page4;
-    PutGuarded(s, ScheduleCLine1, WholeAmountText(taxyear::kBasicExclusion));
-    const lines::DsueList& dsue = lines::ScheduleCRows;
-    double columnE = 0;
-    for (int r = 0; r < dsue.items; ++r) columnE += W(s, dsue.page, 0, dsue.E(r));
-    Put(s, ScheduleCTotalE, WholeAmountText(columnE));
+    LineRule line1(s, ScheduleCLine1);
+    line1.isMade(RuleForm::Fixed, [] { return Filled(words::kScheduleCLine1, {std::to_string(taxyear::kYear)}); });
+    line1.putGuarded(WholeAmountText(taxyear::kBasicExclusion));
+    {
+        const lines::DsueList& dsue = lines::ScheduleCRows;
+        LineRule total(s, ScheduleCTotalE);
+        total.is(RuleForm::Sum, "column E of Parts 1 and 2 added").list();
+        double columnE = 0;
+        for (int r = 0; r < dsue.items; ++r) columnE += total.row({dsue.page, 0, dsue.E(r)});
+        total.put(WholeAmountText(columnE));
+    }
     EvaluateLine(s, ScheduleCLine2);
     // Line 4 of the 2019 form adds lines 1, 2 and 3; line 3 is the Restored
     // Exclusion Amount the user enters. Empty, it changes nothing.
     EvaluateLine(s, ScheduleCLine4);
-    PutGuardedRule(s, ScheduleCLine5, [&] { return PlainDigits(GetTax(W(s, ScheduleCLine4))); });
+    LineRule line5(s, ScheduleCLine5);
+    line5.is(RuleForm::Tax, words::kScheduleCLine5);
+    line5.putGuardedRule([&] { return PlainDigits(TaxOn(line5, line5.whole(ScheduleCLine4))); });
 }
 
 }  // namespace tessel

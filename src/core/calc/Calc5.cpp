@@ -2,6 +2,7 @@
 // the Part 3 totals and the Part 2 exemption reconciliation.
 #include "calc/CalcSupport.h"
 #include "calc/ComputedLines.h"
+#include "calc/LineRecord.h"
 #include "calc/SchedD.h"
 #include "calc/TaxYear.h"
 
@@ -50,24 +51,48 @@ void Calc5(TAnswer& s) {
 
     // A Part 3 column's total: the donor's rows, the spouse's rows, then what
     // their continuation pages carry in `continuedTotal`.
-    const auto part3Total = [&](int column, int continuedTotal) {
+    const auto part3Total = [&](LineRule& line, int column, int continuedTotal) {
+        line.isMade(RuleForm::Sum, [column] {
+            return std::string("column ") + (column == kP3C ? "C" : "H") +
+                   " of the rows of both persons added, with the totals of the continuation pages";
+        });
+        line.list();
         double total = 0;
         for (const bool spouse : {false, true})
-            for (int r = 0; r < kRows; ++r) total += W(s, kPage, 0, rowA(spouse, r) + column);
-        total += W(s, donorPage, 0, continuedTotal);
-        total += W(s, spousePage, 0, continuedTotal);
+            for (int r = 0; r < kRows; ++r) total += line.row({kPage, 0, rowA(spouse, r) + column});
+        total += line.whole({donorPage, 0, continuedTotal});
+        total += line.whole({spousePage, 0, continuedTotal});
         return total;
     };
-    const double columnC = part3Total(kP3C, cont::ScheduleDPart3TotalC);
-    Put(s, Part3TotalC, WholeAmountText(columnC));
-    Put(s, Part3TotalH, WholeAmountText(part3Total(kP3H, cont::ScheduleDPart3TotalH)));
+    LineRule totalC(s, Part3TotalC);
+    const double columnC = part3Total(totalC, kP3C, cont::ScheduleDPart3TotalC);
+    totalC.put(WholeAmountText(columnC));
+    LineRule totalH(s, Part3TotalH);
+    totalH.put(WholeAmountText(part3Total(totalH, kP3H, cont::ScheduleDPart3TotalH)));
 
     // Part 2: the exemption claimed is what Part 3 allocates, capped at what
     // is available; nothing is floored at zero.
-    PutGuarded(s, Part2Line1, WholeAmountText(taxyear::kGstExemption));
+    LineRule line1(s, Part2Line1);
+    line1.isMade(RuleForm::Fixed, [] { return Filled(words::kGstLine1, {std::to_string(taxyear::kYear)}); });
+    line1.putGuarded(WholeAmountText(taxyear::kGstExemption));
     const double available = *EvaluateLine(s, Part2Line3);
-    Copy(s, Part2Line4, Part3TotalC);
-    if (available < columnC) Put(s, Part2Line4, WholeAmountText(available));
+    LineRule line4(s, Part2Line4);
+    line4.is(RuleForm::AtMost, words::kGstLine4);
+    line4.shows(Part3TotalC);
+    line4.shows(Part2Line3);
+    if (available < columnC) {
+        line4.because([&] {
+            ExplainReason r{ReasonKind::Cap, "The amount, " + DollarText(columnC) + ", is more than " +
+                                                 ShortLineName(AddressOf(Part2Line3)) + " (" +
+                                                 DollarText(available) + "), so it is cut to that."};
+            r.amount = columnC;
+            r.limit = available;
+            return r;
+        });
+        line4.put(WholeAmountText(available));
+    } else {
+        line4.put(TextOf(s, Part3TotalC));
+    }
     EvaluateLine(s, Part2Line7);
     EvaluateLine(s, Part2Line8);
 }

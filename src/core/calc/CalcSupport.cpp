@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "calc/LineRecord.h"
+
 namespace tessel {
 
 std::string WholeAmountText(double value) {
@@ -58,20 +60,25 @@ double WholeDollars(std::string_view text) {
 }
 
 void SplitGift(TAnswer& s, const lines::GiftList& list, int copy, int i, const char* unsplitG) {
-    const int page = list.page;
-    const int fLine = list.F(i);
-    const int gLine = list.G(i);
-    const int hLine = list.H(i);
-    if (Marked(s, page, copy, list.mark(i))) {
+    const LineAddress f{list.page, copy, list.F(i)};
+    const LineAddress g{list.page, copy, list.G(i)};
+    LineRule columnG(s, g);
+    LineRule columnH(s, {list.page, copy, list.H(i)});
+    if (Marked(s, list.page, copy, list.mark(i))) {
         // G is rounded (halves away from zero) before H is taken from it, so an
         // odd dollar goes to G.
-        Put(s, page, copy, gLine, WholeAmountText(W(s, page, copy, fLine) / 2));
-        const double f = W(s, page, copy, fLine);
-        const double g = W(s, page, copy, gLine);
-        Put(s, page, copy, hLine, WholeAmountText(f - g));
+        columnG.is(RuleForm::Half, "one-half of column F, as the gift is split with the spouse");
+        columnG.put(WholeAmountText(columnG.whole(f) / 2));
+        columnH.is(RuleForm::Sum, "column F minus column G, as the gift is split with the spouse");
+        const double fValue = columnH.whole(f);
+        const double gValue = columnH.whole(g, -1);
+        columnH.put(WholeAmountText(fValue - gValue));
     } else {
-        Put(s, page, copy, gLine, unsplitG);
-        Put(s, page, copy, hLine, WholeAmountText(W(s, page, copy, fLine)));
+        columnG.is(RuleForm::Fixed, *unsplitG == '\0' ? "left empty, as the gift is not split"
+                                                      : "0.00, as the gift is not split");
+        columnG.put(unsplitG);
+        columnH.is(RuleForm::Sum, "column F, as the gift is not split");
+        columnH.put(WholeAmountText(columnH.whole(f)));
     }
 }
 

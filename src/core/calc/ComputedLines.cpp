@@ -6,6 +6,7 @@
 #include "answers/Misc.h"
 #include "calc/Calc.h"
 #include "calc/CalcSupport.h"
+#include "calc/LineRecord.h"
 
 namespace tessel::calc {
 
@@ -109,14 +110,21 @@ std::optional<double> EvaluateLine(TAnswer& s, lines::At at) {
     // fails the step as any other failure does.
     if (found == nullptr) throw std::logic_error("not a plain computed line");
     const ComputedLine& rule = *found;
+    static constexpr RuleForm kForms[] = {RuleForm::Copy, RuleForm::Sum, RuleForm::NotBelowZero, RuleForm::Smaller,
+                                          RuleForm::IfMore};
+    LineRule line(s, rule.line);
+    line.is(kForms[static_cast<size_t>(rule.op)], rule.words);
     if (rule.op == LineOp::Copy) {
-        Copy(s, rule.line, rule.inputs[0].at);
+        line.copy(rule.inputs[0].at);
         return std::nullopt;
     }
     double values[3] = {};
-    for (int i = 0; i < rule.inputCount; ++i) values[i] = W(s, rule.inputs[static_cast<size_t>(i)].at);
+    for (int i = 0; i < rule.inputCount; ++i) {
+        const LineInput& input = rule.inputs[static_cast<size_t>(i)];
+        values[i] = line.whole(input.at, input.weight);
+    }
     const std::optional<double> amount = PlainLineAmount(rule, values);
-    Put(s, rule.line, PlainLineText(rule, amount));
+    line.put(PlainLineText(rule, amount));
     return amount;
 }
 

@@ -2,13 +2,20 @@
 
 #include "calc/CalcSupport.h"
 #include "calc/ComputedLines.h"
+#include "calc/LineRecord.h"
 #include "calc/TaxYear.h"
 
 namespace tessel::calc {
 
 namespace {
 using taxyear::kMaxEstateTaxRate;
+
+// A share as the form writes it beside the percentage: 0.4 gives ".40".
+std::string DecimalShare(double share) {
+    const std::string out = DecimalShareText(share);
+    return out.rfind("0.", 0) == 0 ? out.substr(1) : out;
 }
+}  // namespace
 
 namespace words {
 const char* const kNontaxableByPerson =
@@ -16,47 +23,97 @@ const char* const kNontaxableByPerson =
     "trust, only under the terms of section 2642(c)(2))";
 }  // namespace words
 
+namespace {
+constexpr const char* kFewerSkips =
+    "left empty: the person has fewer direct skips (Schedule A, Part 2 items with an item number and a donee) "
+    "than this row";
+constexpr const char* kFewerTransfers =
+    "left empty: Schedule D, Part 1 has fewer transfers of the person than this row";
+}  // namespace
+
 void ClearPart1Row(TAnswer& s, const Part1Row& row, const DoneeWorksheet* donees) {
-    Put(s, row.page, 0, row.a, "");
-    Put(s, row.page, 0, row.b, "");
-    if (donees) PutGuarded(s, row.page, 0, row.c, "");
-    Put(s, row.page, 0, row.d, "");
+    for (const int line : {row.a, row.b, row.d}) LineRule(s, {row.page, 0, line}).is(RuleForm::Fixed, kFewerSkips).put("");
+    if (donees) LineRule(s, {row.page, 0, row.c}).is(RuleForm::Fixed, kFewerSkips).putGuarded("");
 }
 
 void PlacePart1Row(TAnswer& s, const Part1Row& row, const LineAddress& skipA, const LineAddress& skipH,
                    const DoneeWorksheet* donees) {
-    Copy(s, row.page, 0, row.a, skipA.page, skipA.copy, skipA.line);
-    Copy(s, row.page, 0, row.b, skipH.page, skipH.copy, skipH.line);
+    LineRule(s, {row.page, 0, row.a})
+        .is(RuleForm::Copy, "the item number of the direct skip from Schedule A, Part 2, column A")
+        .copyText(skipA);
+    LineRule(s, {row.page, 0, row.b})
+        .is(RuleForm::Copy, "the value of the direct skip from Schedule A, Part 2, column H")
+        .copy(skipH);
     if (donees) {
         const DoneeGift* gift = donees->giftAt(skipA);
-        PutGuarded(s, row.page, 0, row.c, WholeAmountText(gift ? gift->nontaxable : 0));
+        LineRule c(s, {row.page, 0, row.c});
+        c.is(RuleForm::Fixed, words::kNontaxableByPerson);
+        if (gift != nullptr && c.recording()) {
+            c.because([&] { return ExplainReason{ReasonKind::Worksheet, DoneePersonSteps(*donees, donees->persons[gift->person])}; });
+            if (gift->trust && gift->nontaxable == 0 && gift->excluded > 0)
+                c.because([] {
+                    return ExplainReason{
+                        ReasonKind::Worksheet,
+                        "The gift is to a trust whose terms of section 2642(c)(2) (one beneficiary, whose estate "
+                        "includes the trust) the donee worksheet does not confirm: the part its exclusion covers "
+                        "is still a generation-skipping transfer."};
+                });
+        }
+        c.putGuarded(WholeAmountText(gift ? gift->nontaxable : 0));
     }
-    const double b = W(s, row.page, 0, row.b);
-    const double c = W(s, row.page, 0, row.c);
-    Put(s, row.page, 0, row.d, WholeAmountText(b - c));
+    LineRule d(s, {row.page, 0, row.d});
+    d.is(RuleForm::Sum, "column B minus column C");
+    const double b = d.whole({row.page, 0, row.b});
+    const double c = d.whole({row.page, 0, row.c}, -1);
+    d.put(WholeAmountText(b - c));
 }
 
 void ClearPart3Row(TAnswer& s, int page, int aLine) {
-    for (int offset : {kP3A, kP3B, kP3D, kP3E, kP3G, kP3H}) Put(s, page, 0, aLine + offset, "");
+    for (int offset : {kP3A, kP3B, kP3D, kP3E, kP3G, kP3H})
+        LineRule(s, {page, 0, aLine + offset}).is(RuleForm::Fixed, kFewerTransfers).put("");
 }
 
 void FillPart3Row(TAnswer& s, int page, int aLine, const LineAddress& part1A, const LineAddress& part1D) {
-    Copy(s, page, 0, aLine + kP3A, part1A.page, part1A.copy, part1A.line);
-    Copy(s, page, 0, aLine + kP3B, part1D.page, part1D.copy, part1D.line);
+    const LineAddress b{page, 0, aLine + kP3B};
+    const LineAddress c{page, 0, aLine + kP3C};
+    LineRule(s, {page, 0, aLine + kP3A}).is(RuleForm::Copy, "the item number from Schedule D, Part 1, column A").copyText(part1A);
+    LineRule(s, b).is(RuleForm::Copy, "the net transfer from Schedule D, Part 1, column D").copy(part1D);
+    LineRule columnD(s, {page, 0, aLine + kP3D});
+    columnD.is(RuleForm::Ratio, "column C divided by column B, to three decimals (0 when column B is zero)");
     double ratio = 0;
-    if (W(s, page, 0, aLine + kP3B) != 0) {
-        const double c = W(s, page, 0, aLine + kP3C);
-        const double b = W(s, page, 0, aLine + kP3B);
-        ratio = c / b;
+    if (W(s, b.page, 0, b.line) != 0) {
+        const double cValue = columnD.whole(c);
+        ratio = cValue / columnD.whole(b);
+    } else {
+        columnD.shows(c);
+        columnD.shows(b);
     }
-    Put(s, page, 0, aLine + kP3D, RateText(ratio));
+    columnD.put(RateText(ratio));
     const double inclusion = 1 - ratio;
-    Put(s, page, 0, aLine + kP3E, RateText(inclusion));
-    Put(s, page, 0, aLine + kP3G, RateText(inclusion * kMaxEstateTaxRate));
+    LineRule columnE(s, {page, 0, aLine + kP3E});
+    columnE.is(RuleForm::Ratio, "the inclusion ratio: 1.000 minus column C divided by column B");
+    columnE.shows(c, -1);
+    columnE.shows(b);
+    columnE.put(RateText(inclusion));
+    LineRule columnG(s, {page, 0, aLine + kP3G});
+    columnG.is(RuleForm::Ratio, "the applicable rate: the inclusion ratio times the maximum estate tax rate");
+    columnG.shows(c, -1);
+    columnG.shows(b);
+    columnG.because([] {
+        ExplainReason r{ReasonKind::TopRate,
+                        Filled("Column F, the maximum estate tax rate, is %s (%s) on every row; the rate is the "
+                               "inclusion ratio (column E) times it.",
+                               {PercentText(kMaxEstateTaxRate), DecimalShare(kMaxEstateTaxRate)})};
+        r.limit = kMaxEstateTaxRate;
+        return r;
+    });
+    columnG.put(RateText(inclusion * kMaxEstateTaxRate));
     // The tax uses the applicable rate as written, to three decimals.
-    const double b = W(s, page, 0, aLine + kP3B);
-    const double rate = N(s, page, 0, aLine + kP3G);
-    Put(s, page, 0, aLine + kP3H, WholeAmountText(b * rate));
+    LineRule columnH(s, {page, 0, aLine + kP3H});
+    columnH.is(RuleForm::Product, "column B times column G (the applicable rate as written, to three decimals)");
+    const double bValue = columnH.whole(b);
+    const double rate = columnH.decimal({page, 0, aLine + kP3G});
+    columnH.put(WholeAmountText(bValue * rate));
 }
 
 void FillPart1Continuation(TAnswer& s, bool spouse, const DoneeWorksheet* ws) {
@@ -88,12 +145,14 @@ void FillPart3Continuation(TAnswer& s, bool spouse) {
         FillPart3Row(s, page, rows.a(seen - onPage5 - 1), a, d);
         return seen - onPage5 - 1 < rows.items - 1;
     });
-    double columnC = 0;
-    for (int r = 0; r < rows.items; ++r) columnC += W(s, page, 0, rows.C(r));
-    Put(s, page, 0, lines::Continuation::ScheduleDPart3TotalC, WholeAmountText(columnC));
-    double columnH = 0;
-    for (int r = 0; r < rows.items; ++r) columnH += W(s, page, 0, rows.H(r));
-    Put(s, page, 0, lines::Continuation::ScheduleDPart3TotalH, WholeAmountText(columnH));
+    for (const bool c : {true, false}) {
+        LineRule total(s, {page, 0, c ? lines::Continuation::ScheduleDPart3TotalC : lines::Continuation::ScheduleDPart3TotalH});
+        total.is(RuleForm::Sum, c ? "column C of every row on this page added" : "column H of every row on this page added")
+            .list();
+        double sum = 0;
+        for (int r = 0; r < rows.items; ++r) sum += total.row({page, 0, c ? rows.C(r) : rows.H(r)});
+        total.put(WholeAmountText(sum));
+    }
 }
 
 }  // namespace tessel::calc

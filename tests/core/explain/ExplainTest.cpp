@@ -1,13 +1,15 @@
-// Explanations of computed lines. The calculation and the explanation read
-// one table of the plain computed lines, so their agreement is a property
-// of that table: each plain line's explanation shows the table's words and
-// inputs, and on settled returns every computed line's explanation gives the
-// line's figure, or a reason says why it does not.
+// Explanations of computed lines. An explanation is the calculation's record
+// of the line, so on settled returns every computed line's explanation gives
+// the line's figure, or a reason says why it does not; and the inputs a
+// record shows give its figure by its rule's form, so a step that records
+// other inputs than it computes with is caught. Each plain line's
+// explanation shows its table entry's words and inputs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "answers/Answers.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/CalcSupport.h"
 #include "calc/ComputedLines.h"
 #include "calc/Donees.h"
 #include "calc/Settle.h"
@@ -33,6 +36,31 @@ const ExplainReason* reasonOf(const Explanation& e, ReasonKind kind) {
     for (const ExplainReason& r : e.reasons)
         if (r.kind == kind) return &r;
     return nullptr;
+}
+
+// What the shown inputs give by the rule's form, where the form is
+// arithmetic on them; nothing for the other forms.
+std::optional<double> byForm(const Explanation& e) {
+    const auto& in = e.inputs;
+    double sum = 0;
+    for (const ExplainInput& i : in) sum += i.weight * i.value;
+    switch (e.form) {
+        case RuleForm::Sum:
+            return sum;
+        case RuleForm::NotBelowZero:
+            return std::max(sum, 0.0);
+        case RuleForm::Smaller:
+            if (in.size() != 2) return std::nullopt;
+            return in[1].value <= in[0].value ? in[1].value : in[0].value;
+        case RuleForm::Half:
+            if (in.size() != 1) return std::nullopt;
+            return in[0].value / 2;
+        case RuleForm::Product:
+            if (in.size() != 2) return std::nullopt;
+            return in[0].value * in[1].value;
+        default:
+            return std::nullopt;
+    }
 }
 
 // Every way an explanation can fail to account for its line, or empty.
@@ -53,6 +81,13 @@ std::string disagreement(const TAnswer& s, const Explanation& e) {
         if (e.value != whole(rounding->amount)) return "the line is not the unrounded sum of its rounding reason";
     } else if (e.value != e.result && ov == nullptr) {
         return "the line reads \"" + e.value + "\" but the rule gives \"" + e.result + "\" and no reason says why";
+    }
+    if (e.form == RuleForm::Copy && !e.inputs.empty() && e.result != e.inputs[0].text)
+        return "a copy of \"" + e.inputs[0].text + "\" gives \"" + e.result + "\"";
+    if (const std::optional<double> expected = byForm(e); expected && rounding == nullptr) {
+        const double got = calc::WholeDollars(e.result);
+        if (std::fabs(got - *expected) > 0.5 + 1e-12 * std::fabs(*expected))
+            return "its inputs give " + whole(*expected) + " by its rule, not its result " + e.result;
     }
     for (const ExplainInput& i : e.inputs) {
         if (i.text != s.Text(i.at.page, i.at.copy, i.at.line)) return "input " + AddressText(i.at) + " is not the line's text";
