@@ -17,6 +17,22 @@ namespace {
 
 using namespace calc;
 
+// The rules' words, where a line's figure is code.
+namespace words {
+const char* const kTaxOnLine3 = "tax on the amount on line 3 (Table for Computing Gift Tax)";
+const char* const kTaxOnLine2 = "tax on the amount on line 2 (Table for Computing Gift Tax)";
+const char* const kCreditDefault =
+    "the applicable credit on the %s basic exclusion of %s, as Schedule C, line 5 is not more than zero";
+const char* const kCreditFromScheduleC = "the amount from Schedule C, line 5";
+const char* const kSpecificExemption =
+    "%s of the specific exemption of prior periods (Schedule B, column D, and its continuation pages 1 and 2)";
+const char* const kDonees =
+    "the number of different donees on Schedule A (items with an item number and a donee, letter case aside)";
+const char* const kDoneesByPerson =
+    "the persons of the donee worksheet: the individual donees, the holders of withdrawal powers that are "
+    "claimed, and each trust whose beneficiaries take no exclusion";
+}  // namespace words
+
 void taxComputation(TAnswer& s) {
     using namespace lines::Page1;
     EvaluateLine(s, Part2Line1);
@@ -96,21 +112,6 @@ void totalDonees(TAnswer& s, const DoneeWorksheet* worksheet) {
 }
 
 }  // namespace
-
-namespace calc::words {
-const char* const kTaxOnLine3 = "tax on the amount on line 3 (Table for Computing Gift Tax)";
-const char* const kTaxOnLine2 = "tax on the amount on line 2 (Table for Computing Gift Tax)";
-const char* const kCreditDefault =
-    "the applicable credit on the %s basic exclusion of %s, as Schedule C, line 5 is not more than zero";
-const char* const kCreditFromScheduleC = "the amount from Schedule C, line 5";
-const char* const kSpecificExemption =
-    "%s of the specific exemption of prior periods (Schedule B, column D, and its continuation pages 1 and 2)";
-const char* const kDonees =
-    "the number of different donees on Schedule A (items with an item number and a donee, letter case aside)";
-const char* const kDoneesByPerson =
-    "the persons of the donee worksheet: the individual donees, the holders of withdrawal powers that are "
-    "claimed, and each trust whose beneficiaries take no exclusion";
-}  // namespace calc::words
 
 namespace calc {
 

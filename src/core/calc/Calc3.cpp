@@ -15,6 +15,16 @@ namespace {
 
 using namespace calc;
 
+// The rules' words, where a line's figure is code.
+namespace words {
+const char* const kPart4Line1 = "the totals of column H of Parts 1, 2 and 3 added";
+const char* const kExclusions = "%s for each donee (page 1, line 10), but not more than line 1";
+const char* const kExclusionsByPerson =
+    "the annual exclusions of the donee worksheet, person by person, but not more than line 1";
+const char* const kScheduleBLine2 = "line 1, column D minus %s, when it is more than %s";
+const char* const kScheduleBLine3 = "line 1, column E plus line 2";
+}  // namespace words
+
 using taxyear::kAnnualExclusion;
 using taxyear::kSpecificExemptionThreshold;
 using taxyear::kWorksheetThreshold;
@@ -133,15 +143,6 @@ void scheduleB(TAnswer& s) {
 }
 
 }  // namespace
-
-namespace calc::words {
-const char* const kPart4Line1 = "the totals of column H of Parts 1, 2 and 3 added";
-const char* const kExclusions = "%s for each donee (page 1, line 10), but not more than line 1";
-const char* const kExclusionsByPerson =
-    "the annual exclusions of the donee worksheet, person by person, but not more than line 1";
-const char* const kScheduleBLine2 = "line 1, column D minus %s, when it is more than %s";
-const char* const kScheduleBLine3 = "line 1, column E plus line 2";
-}  // namespace calc::words
 
 void Calc3(TAnswer& s, const DoneeWorksheet* donees) {
     scheduleAPart4(s, donees);

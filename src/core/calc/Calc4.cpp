@@ -12,6 +12,12 @@ namespace {
 
 using namespace calc;
 
+// The rules' words, where a line's figure is code.
+namespace words {
+const char* const kScheduleCLine1 = "the %s basic exclusion amount";
+const char* const kScheduleCLine5 = "applicable credit on the amount in line 4 (Table for Computing Gift Tax)";
+}  // namespace words
+
 void fillPage4Rows(TAnswer& s, bool spouse, const DoneeWorksheet* donees) {
     const int rows = lines::ScheduleDPart1Rows(spouse).items;
     for (int k = 0; k < rows; ++k) ClearPart1Row(s, Page4Row(spouse, k), donees);
@@ -23,11 +29,6 @@ void fillPage4Rows(TAnswer& s, bool spouse, const DoneeWorksheet* donees) {
 }
 
 }  // namespace
-
-namespace calc::words {
-const char* const kScheduleCLine1 = "the %s basic exclusion amount";
-const char* const kScheduleCLine5 = "applicable credit on the amount in line 4 (Table for Computing Gift Tax)";
-}  // namespace calc::words
 
 void Calc4(TAnswer& s, const DoneeWorksheet* donees) {
     fillPage4Rows(s, false, donees);

@@ -12,6 +12,12 @@ namespace {
 
 using namespace calc;
 
+// The rules' words, where a line's figure is code.
+namespace words {
+const char* const kGstLine1 = "the %s GST exemption";
+const char* const kGstLine4 = "the total of Part 3, column C, but not more than line 3";
+}  // namespace words
+
 constexpr const char* kContinuationNote = "Including continuation pages ...";
 
 int rowA(bool spouse, int r) {
@@ -29,11 +35,6 @@ void fillPage5Rows(TAnswer& s, bool spouse) {
 }
 
 }  // namespace
-
-namespace calc::words {
-const char* const kGstLine1 = "the %s GST exemption";
-const char* const kGstLine4 = "the total of Part 3, column C, but not more than line 3";
-}  // namespace calc::words
 
 void Calc5(TAnswer& s) {
     using namespace lines::Page5;

@@ -6,7 +6,8 @@
 //
 // A line whose rule needs more than this (the tax table, line 7's default,
 // Schedule B column C, the worksheet, Schedule D, the donee count) keeps its
-// code in its step, with its explanation's words beside it (RuleWords).
+// code in its step, which writes the line through a LineRule
+// (calc/LineRecord.h) with the rule's words and inputs beside the code.
 #pragma once
 
 #include <array>
@@ -72,25 +73,5 @@ std::string PlainLineText(const ComputedLine& rule, std::optional<double> amount
 // the table.
 std::optional<double> EvaluateLine(TAnswer& s, lines::At at);
 
-// The words of the lines whose rules are code: written beside that code.
-namespace words {
-extern const char* const kTaxOnLine3;
-extern const char* const kTaxOnLine2;
-extern const char* const kCreditDefault;  // a format: the basic exclusion and credit are filled in
-extern const char* const kCreditFromScheduleC;
-extern const char* const kSpecificExemption;
-extern const char* const kDonees;
-extern const char* const kDoneesByPerson;
-extern const char* const kPart4Line1;
-extern const char* const kExclusions;     // a format: the annual exclusion is filled in
-extern const char* const kExclusionsByPerson;
-extern const char* const kNontaxableByPerson;  // Schedule D, Part 1, column C from the donee worksheet
-extern const char* const kScheduleBLine2;  // a format: the threshold, twice
-extern const char* const kScheduleBLine3;
-extern const char* const kScheduleCLine1;  // a format: the year
-extern const char* const kScheduleCLine5;
-extern const char* const kGstLine1;        // a format: the year
-extern const char* const kGstLine4;
-}  // namespace words
 
 }  // namespace tessel::calc

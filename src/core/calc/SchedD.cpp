@@ -8,6 +8,13 @@
 namespace tessel::calc {
 
 namespace {
+// The rules' words, where a line's figure is code.
+namespace words {
+const char* const kNontaxableByPerson =
+    "the part of the direct skip that the annual exclusion of its donee covers, by the donee worksheet (for a "
+    "trust, only under the terms of section 2642(c)(2))";
+}  // namespace words
+
 using taxyear::kMaxEstateTaxRate;
 
 // A share as the form writes it beside the percentage: 0.4 gives ".40".
@@ -16,12 +23,6 @@ std::string DecimalShare(double share) {
     return out.rfind("0.", 0) == 0 ? out.substr(1) : out;
 }
 }  // namespace
-
-namespace words {
-const char* const kNontaxableByPerson =
-    "the part of the direct skip that the annual exclusion of its donee covers, by the donee worksheet (for a "
-    "trust, only under the terms of section 2642(c)(2))";
-}  // namespace words
 
 namespace {
 constexpr const char* kFewerSkips =
