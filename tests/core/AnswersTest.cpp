@@ -391,3 +391,53 @@ TEST(AnswerJournal, AgreesWithTheDifferenceOfWholeImagesOverRandomChanges) {
         ASSERT_EQ(imageOf(store), before) << "round " << round;
     }
 }
+
+namespace {
+bool sameTexts(const Image& a, const Image& b) {
+    for (size_t i = 0; i < a.answers.size(); ++i)
+        if (a.answers[i].first != b.answers[i].first) return false;
+    return true;
+}
+}  // namespace
+
+// A settle asks the pass watch whether a pass changed any text: it must say
+// so exactly when the texts differ from before, whatever wrote them (a line
+// written and written back, a copy replaced through List(), overrides alone),
+// and with or without a journal running beside it, which it leaves as it was.
+TEST(AnswerPassWatch, SaysWhetherAnyTextDiffersFromTheStart) {
+    std::mt19937 random(19);
+    for (int round = 0; round < 40; ++round) {
+        TAnswer store;
+        fill(store);
+        const bool journal = round % 2 == 1;
+        if (journal) store.StartJournal();
+        const Image before = imageOf(store);
+        store.StartPassWatch();
+        const std::vector<std::string> texts = {"", "a", "Jane Doe", "135,000"};
+        const int changes = static_cast<int>(random() % 6);
+        for (int k = 0; k < changes; ++k) {
+            const int page = std::vector<int>{1, 3, 8}[random() % 3];
+            const int copy = page == 8 ? static_cast<int>(random() % 2) : 0;
+            const int line = static_cast<int>(random() % 4) + (page == 3 ? 76 : 4);
+            const std::string was(store.Text(page, copy, line));
+            const std::string& text = texts[random() % texts.size()];
+            switch (random() % 4) {
+            case 0: store.SetOvRide(page, copy, line, random() % 2 == 0); break;
+            case 1: store.List(page, copy).SetText(line, text); break;
+            case 2:
+                store.SetText(page, copy, line, text);
+                store.SetText(page, copy, line, was);  // written back
+                break;
+            default: store.SetText(page, copy, line, text); break;
+            }
+        }
+        const Image after = imageOf(store);
+        EXPECT_EQ(store.EndPassWatch(), !sameTexts(before, after)) << "round " << round;
+        EXPECT_EQ(store.Journaling(), journal);
+        if (journal) {
+            const AnswerJournal j = store.TakeJournal();
+            store.Replay(j, true);
+            EXPECT_EQ(imageOf(store), before) << "round " << round;
+        }
+    }
+}

@@ -207,26 +207,26 @@ AnswerList& TAnswer::list(int page, int copy) {
 
 AnswerList& TAnswer::List(int page, int copy) {
     AnswerList& l = list(page, copy);
-    if (journal_ && !journal_->whole[Journal::copyKey(page, copy)]) {
+    for (Journal* j : {journal_.get(), watch_.get()}) {
+        if (!j || j->whole[Journal::copyKey(page, copy)]) continue;
         AnswerList was = l;
         // Lines changed before this access are in `was` already changed:
         // their notes say what they were.
-        std::erase_if(journal_->lines, [&](const AnswerJournal::Line& n) {
+        std::erase_if(j->lines, [&](const AnswerJournal::Line& n) {
             if (n.page != page || n.copy != copy) return false;
             was.SetText(n.line, n.textBefore);
             was.SetOvRide(n.line, n.overrideBefore);
             return true;
         });
-        journal_->wholeCopies.emplace_back(static_cast<int>(Journal::copyKey(page, copy)), std::move(was));
-        journal_->whole[Journal::copyKey(page, copy)] = true;
+        j->wholeCopies.emplace_back(static_cast<int>(Journal::copyKey(page, copy)), std::move(was));
+        j->whole[Journal::copyKey(page, copy)] = true;
     }
     return l;
 }
 
-void TAnswer::noteChange(int page, int copy, int line, const AnswerList& list) {
+void TAnswer::noteChange(Journal& j, int page, int copy, int line, const AnswerList& list) {
     static_assert(*std::max_element(kPageLastLine.begin(), kPageLastLine.end()) < 512,
                   "a copy's notes have room for every line");
-    Journal& j = *journal_;
     const size_t key = Journal::copyKey(page, copy);
     if (j.whole[key]) return;
     std::unique_ptr<std::bitset<512>>& noted = j.noted[key];
@@ -234,6 +234,20 @@ void TAnswer::noteChange(int page, int copy, int line, const AnswerList& list) {
     if (noted->test(static_cast<size_t>(line))) return;
     noted->set(static_cast<size_t>(line));
     j.lines.push_back({page, copy, line, std::string(list.Text(line)), list.OvRide(line), {}, false});
+}
+
+void TAnswer::StartPassWatch() {
+    watch_ = std::make_unique<Journal>();
+}
+
+bool TAnswer::EndPassWatch() {
+    const std::unique_ptr<Journal> w = std::move(watch_);
+    if (!w) return true;
+    for (const AnswerJournal::Line& l : w->lines)
+        if (std::as_const(*this).List(l.page, l.copy).Text(l.line) != l.textBefore) return true;
+    for (const auto& [key, was] : w->wholeCopies)
+        if (!std::as_const(*this).List(key / kMaxCopies, key % kMaxCopies).SameTexts(was)) return true;
+    return false;
 }
 
 CalcState TAnswer::State() const {
@@ -310,7 +324,10 @@ AnswerText TAnswer::Text(int page, int copy, int line) const {
 void TAnswer::SetText(int page, int copy, int line, std::string text) {
     AnswerList& l = list(page, copy);
     if (line < 0 || line >= l.Count()) throw AnswerAddressError(page, copy, line);
-    if (journal_ && l.Text(line) != text) noteChange(page, copy, line, l);
+    if ((journal_ || watch_) && l.Text(line) != text) {
+        if (journal_) noteChange(*journal_, page, copy, line, l);
+        if (watch_) noteChange(*watch_, page, copy, line, l);
+    }
     l.SetText(line, text);
 }
 
@@ -323,7 +340,7 @@ bool TAnswer::OvRide(int page, int copy, int line) const {
 void TAnswer::SetOvRide(int page, int copy, int line, bool on) {
     AnswerList& l = list(page, copy);
     if (line < 0 || line >= l.Count()) throw AnswerAddressError(page, copy, line);
-    if (journal_ && l.OvRide(line) != on) noteChange(page, copy, line, l);
+    if (journal_ && l.OvRide(line) != on) noteChange(*journal_, page, copy, line, l);
     l.SetOvRide(line, on);
 }
 

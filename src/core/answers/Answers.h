@@ -305,6 +305,15 @@ public:
     // were before it (`before`) or after it.
     void Replay(const AnswerJournal& journal, bool before);
 
+    // The watch of a calculation pass: from StartPassWatch on, the store
+    // notes each line's text before its first change, so that a settle
+    // learns whether a pass changed any text at the cost of what the pass
+    // wrote, not of a copy of the return. EndPassWatch ends it and says
+    // whether any line's text differs from what it was at the start (a line
+    // written and written back is no change). It runs beside a journal.
+    void StartPassWatch();
+    bool EndPassWatch();
+
     // The calculation pass (implemented in calc/).
     void Calculate();
 
@@ -313,10 +322,11 @@ private:
     // The list of a valid page copy, or AnswerAddressError; not journaled.
     AnswerList& list(int page, int copy);
     // The line is about to change: the journal notes it, once.
-    void noteChange(int page, int copy, int line, const AnswerList& list);
+    void noteChange(Journal& journal, int page, int copy, int line, const AnswerList& list);
 
     std::unique_ptr<RAnswer> block_;
     std::unique_ptr<Journal> journal_;
+    std::unique_ptr<Journal> watch_;
 };
 
 namespace detail {

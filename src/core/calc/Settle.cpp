@@ -4,46 +4,26 @@
 #include <utility>
 #include <vector>
 
-#include "answers/Attachments.h"
 #include "errors/ErrorReport.h"
 
 namespace tessel {
 
 namespace {
 
-using Snapshot = std::vector<AnswerList>;
-
-// The pages a pass may write: all but the attachments' two, which the form
-// never uses and no step computes. They may hold megabytes of text, which a
-// snapshot per pass would copy and compare for nothing.
-bool computed(int page) {
-    return page != kAttachmentPage && page != kAttachmentTextPage;
-}
-
-void takeSnapshot(const TAnswer& store, Snapshot& snap) {
-    snap.clear();
-    for (int page = 0; page < kPageCount; ++page)
-        if (computed(page))
-            for (int copy = 0; copy <= PageLastCopy[page]; ++copy) snap.push_back(store.List(page, copy));
-}
-
-bool sameAsSnapshot(const TAnswer& store, const Snapshot& snap) {
-    size_t i = 0;
-    for (int page = 0; page < kPageCount; ++page)
-        if (computed(page))
-            for (int copy = 0; copy <= PageLastCopy[page]; ++copy)
-                if (!store.List(page, copy).SameTexts(snap[i++])) return false;
-    return true;
-}
-
+// Passes until one changes no text, or `maxPasses`. The store's watch of a
+// pass tells whether it changed any, at the cost of what the pass wrote.
 int calculateUntilStable(TAnswer& store, int maxPasses) {
     int passes = 0;
-    Snapshot before;
     while (passes < maxPasses) {
-        takeSnapshot(store, before);
-        store.Calculate();
+        store.StartPassWatch();
+        try {
+            store.Calculate();
+        } catch (...) {
+            store.EndPassWatch();
+            throw;
+        }
         ++passes;
-        if (sameAsSnapshot(store, before)) break;
+        if (!store.EndPassWatch()) break;
     }
     return passes;
 }
