@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "answers/Answers.h"
 #include "answers/PageCatalogue.h"
@@ -275,7 +276,12 @@ void CheckPage(const PageDef& page) {
         checkText(page, f->caption);
     }
     std::set<int> named;
-    for (const LineWords& n : PageLineWords(page)) named.insert(n.line);
+    std::set<std::pair<std::string, std::string>> names;
+    for (const LineWords& n : PageLineWords(page)) {
+        named.insert(n.line);
+        if (!names.insert({n.place, n.words}).second)
+            throw std::runtime_error(where(page, n.line) + ": named as another line (" + n.place + ")");
+    }
     for (const Field* f : PageFields(page))
         if (!f->words.empty() && named.count(f->line) == 0)
             throw std::runtime_error(where(page, f->line) + ": words without a place");

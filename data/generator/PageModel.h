@@ -223,7 +223,7 @@ std::vector<LineWords> PageLineWords(const PageDef& page);
 // Throws std::runtime_error naming the page and line when a definition is
 // inconsistent: a line outside the page, a line defined twice, a marker that
 // does not suit its field, static text that would read as a marker, words
-// without a place.
+// without a place, two lines of one name.
 void CheckPage(const PageDef& page);
 
 // The tag a field's control carries on screen.

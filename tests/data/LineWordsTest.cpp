@@ -100,24 +100,55 @@ TEST(LineWords, TheNamesAreThoseOfThePageDefinitions) {
     }
 }
 
-TEST(LineWords, WordsWithoutAPlaceAreRefused) {
-    pagegen::PageDef p;
-    p.page = 5;
-    pagegen::Line l;
-    l.num = "1";
-    l.col = pagegen::Col::Outer;
-    l.amount = pagegen::Words(pagegen::Calc(lines::Page5::Part2Line1), "maximum allowable exemption");
-    p.add(l);
+// The refusal of a page by the generator's check, or "" when it passes.
+std::string Refusal(const pagegen::PageDef& page) {
     try {
-        pagegen::CheckPage(p);
-        ADD_FAILURE() << "accepted";
+        pagegen::CheckPage(page);
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("words without a place"), std::string::npos) << e.what();
+        return e.what();
     }
-    p.items.clear();
-    l.amount = pagegen::Placed(l.amount, "Part 2, line 1", "maximum allowable exemption");
-    p.add(l);
-    EXPECT_NO_THROW(pagegen::CheckPage(p));
+    return "";
+}
+
+TEST(LineWords, ThePageCheckRefusesNamesThatNameNoLineOrTwo) {
+    using namespace pagegen;
+    // Page 5, Part 2, lines 1 and 2, with their fields as given.
+    auto page = [](Field line1, Field line2) {
+        PageDef p;
+        p.page = 5;
+        for (Field* f : {&line1, &line2}) {
+            Line l;
+            l.col = Col::Outer;
+            l.amount = *f;
+            p.add(l);
+        }
+        return p;
+    };
+    const Field line1 = Calc(lines::Page5::Part2Line1);
+    const Field line2 = Amount(lines::Page5::Part2Line2);
+    struct Case {
+        const char* what;
+        PageDef page;
+        const char* refusal;  // part of the refusal, or "" when the page passes
+    };
+    const Case cases[] = {
+        {"named",
+         page(Placed(line1, "Part 2, line 1", "maximum allowable exemption"),
+              Placed(line2, "Part 2, line 2")),
+         ""},
+        {"words without a place", page(Words(line1, "maximum allowable exemption"), line2),
+         "page 5, line 50: words without a place"},
+        {"two lines of one name", page(Placed(line1, "Part 2, line 1"), Placed(line2, "Part 2, line 1")),
+         "named as another line (Part 2, line 1)"},
+        {"one place, other words", page(Placed(line1, "Part 2", "a"), Placed(line2, "Part 2", "b")), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string refusal = Refusal(c.page);
+        if (*c.refusal == '\0')
+            EXPECT_EQ(refusal, "") << c.what;
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.what << ": " << refusal;
+    }
 }
 
 }  // namespace
