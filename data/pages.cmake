@@ -1,7 +1,8 @@
 # The installed page data: screen layouts (PSF), print templates (RTF) and tab
 # files (DAT) of every page, and the table of page heights and first fields
 # (PSF/pages.tab), written by tessel19-pagegen from the page
-# definitions in pages/ into the build tree beside the executables.
+# definitions in pages/ into the build tree beside the executables. The same
+# tool writes the table of line words the core compiles in (src/core/CMakeLists.txt).
 
 set(TESSEL_PAGE_NUMBERS 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 19)
 
@@ -10,6 +11,7 @@ add_library(tessel_pagedefs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/generator/TextMetrics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/generator/ScreenWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/generator/PrintWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/generator/LineWordsWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pages/Page1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pages/ScheduleA.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pages/Page3.cpp
@@ -18,7 +20,9 @@ add_library(tessel_pagedefs STATIC
 )
 target_include_directories(tessel_pagedefs PUBLIC
   ${CMAKE_CURRENT_LIST_DIR}/generator ${CMAKE_CURRENT_LIST_DIR}/pages)
-target_link_libraries(tessel_pagedefs PUBLIC tessel_core PRIVATE tessel_warnings)
+# Only the base of the core: the rest compiles in the table of line words this
+# generator writes (src/core/CMakeLists.txt).
+target_link_libraries(tessel_pagedefs PUBLIC tessel_core_base PRIVATE tessel_warnings)
 
 add_executable(tessel19-pagegen ${CMAKE_CURRENT_LIST_DIR}/generator/main.cpp)
 target_link_libraries(tessel19-pagegen PRIVATE tessel_pagedefs tessel_warnings)

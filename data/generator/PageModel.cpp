@@ -1,8 +1,11 @@
 #include "PageModel.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "answers/Answers.h"
 #include "answers/PageCatalogue.h"
@@ -111,6 +114,22 @@ Field RuleWhenEmpty(Field f) {
     return f;
 }
 
+Field Placed(Field f, std::string place, std::string words) {
+    f.place = std::move(place);
+    f.words = std::move(words);
+    return f;
+}
+
+Field Words(Field f, std::string words) {
+    f.words = std::move(words);
+    return f;
+}
+
+Column Words(Column c, std::string words) {
+    c.words = std::move(words);
+    return c;
+}
+
 Seg T(std::string text) {
     Seg s;
     s.text = std::move(text);
@@ -186,6 +205,54 @@ std::vector<const Field*> PageFields(const PageDef& page) {
     return out;
 }
 
+std::vector<LineWords> PageLineWords(const PageDef& page) {
+    std::vector<LineWords> out;
+    auto add = [&](const Field& f, std::string place, const std::string& words) {
+        if (f.valid() && !place.empty()) out.push_back({f.line, std::move(place), words});
+    };
+    auto own = [&](const Field& f) { add(f, f.place, f.words); };
+    auto ownFlow = [&](const Flow& flow) {
+        for (const Seg& s : flow) own(s.field);
+    };
+    for (const Item& item : page.items) {
+        std::visit(
+            [&](const auto& b) {
+                using T = std::decay_t<decltype(b)>;
+                if constexpr (std::is_same_v<T, ContHead>) {
+                    own(b.pageNo);
+                    own(b.pageCount);
+                } else if constexpr (std::is_same_v<T, Line>) {
+                    ownFlow(b.flow);
+                    own(b.amount);
+                    own(b.yes);
+                    own(b.no);
+                } else if constexpr (std::is_same_v<T, Boxes>) {
+                    for (const Box& box : b.boxes) ownFlow(box.content);
+                } else if constexpr (std::is_same_v<T, Table>) {
+                    for (const Row& r : b.rows) {
+                        ownFlow(r.text);
+                        for (size_t c = 0; c < r.cells.size(); ++c) {
+                            // A data row's cells stand in the table's columns;
+                            // a total row's from its caption's span on.
+                            const bool inColumn = r.kind == Row::Kind::Data && !r.place.empty() &&
+                                                  c < b.cols.size() && !b.cols[c].letter.empty();
+                            for (const Seg& s : r.cells[c]) {
+                                if (!inColumn || !s.field.place.empty())
+                                    own(s.field);
+                                else
+                                    add(s.field, r.place + ", column " + b.cols[c].letter,
+                                        s.field.words.empty() ? b.cols[c].words : s.field.words);
+                            }
+                        }
+                    }
+                }
+            },
+            item.block);
+    }
+    std::sort(out.begin(), out.end(), [](const LineWords& a, const LineWords& b) { return a.line < b.line; });
+    return out;
+}
+
 void CheckPage(const PageDef& page) {
     if (page.page < 1 || page.page >= kPageCount) throw std::runtime_error("no such page");
     std::map<int, const Field*> seen;
@@ -208,6 +275,16 @@ void CheckPage(const PageDef& page) {
             throw std::runtime_error(where(page, f->line) + ": a computed check box has no read-only style");
         checkText(page, f->caption);
     }
+    std::set<int> named;
+    std::set<std::pair<std::string, std::string>> names;
+    for (const LineWords& n : PageLineWords(page)) {
+        named.insert(n.line);
+        if (!names.insert({n.place, n.words}).second)
+            throw std::runtime_error(where(page, n.line) + ": named as another line (" + n.place + ")");
+    }
+    for (const Field* f : PageFields(page))
+        if (!f->words.empty() && named.count(f->line) == 0)
+            throw std::runtime_error(where(page, f->line) + ": words without a place");
     for (const Item& item : page.items) {
         std::visit(
             [&](const auto& b) {

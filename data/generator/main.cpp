@@ -2,11 +2,16 @@
 // its definition: OUTDIR/PSF/pageN.psf, OUTDIR/RTF/pageN.rtf, OUTDIR/DAT/PAGEN.DAT,
 // the statement template OUTDIR/RTF/statement.rtf, and the table of every
 // page's height and first field, OUTDIR/PSF/pages.tab.
+// tessel19-pagegen --line-words FILE: writes the table of line words the
+// core compiles in (LineWordsWriter.h).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "LineWordsWriter.h"
 #include "Pages.h"
 #include "files/PageFacts.h"
 #include "print/Statements.h"
@@ -27,10 +32,22 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--line-words") {
+        try {
+            const std::vector<tessel::pagegen::PageDef> pages = tessel::pagegen::AllPages();
+            for (const tessel::pagegen::PageDef& page : pages) tessel::pagegen::CheckPage(page);
+            writeFile(argv[2], tessel::pagegen::WriteLineWordsTable(pages));
+        } catch (const std::exception& e) {
+            std::cerr << "tessel19-pagegen: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     // --draft writes overfull pages too and reports every page's size.
     const bool draft = argc == 3 && std::string(argv[2]) == "--draft";
     if (argc != 2 && !draft) {
-        std::cerr << "usage: tessel19-pagegen OUTDIR [--draft]\n";
+        std::cerr << "usage: tessel19-pagegen OUTDIR [--draft]\n"
+                     "       tessel19-pagegen --line-words FILE\n";
         return 2;
     }
     try {

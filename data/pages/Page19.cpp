@@ -20,6 +20,7 @@ PageDef Page19() {
     p.firstFocusTag = 4003;
     p.printSize = 14;
     p.valueSize = 12;
+    p.place = "Prior Gifts Worksheet";
 
     ContHead head;
     head.title = "Worksheet for Schedule B, Column C (Credit Allowable for Prior Periods)";
@@ -37,7 +38,8 @@ PageDef Page19() {
               "When the gifts listed here exceed $500,000, Schedule B, line 1, column C uses the total "
               "of column N."}});
     Boxes donor;
-    donor.boxes = {{"", "Donor", {F(CalcText(lines::Page19::DonorName))}, 700}, {"", "", {}, 300, true}};
+    donor.boxes = {{"", "Donor", {F(Placed(CalcText(lines::Page19::DonorName), "donor\u2019s name"))}, 700},
+                   {"", "", {}, 300, true}};
     p.add(donor);
     Line intro;
     intro.flow = {
@@ -49,20 +51,25 @@ PageDef Page19() {
 
     Table t;
     t.cols = {
-        {"A", "Period", 48},
-        {"B", "Taxable Gifts for Current Period", 73, true},
-        {"C", "Taxable Gifts for Prior Periods", 73, true},
-        {"D", "Cumulative Taxable Gifts Including Current Period", 73, true},
-        {"E", "Tax on Gifts for Prior Periods", 73, true},
-        {"F", "Tax on Cumulative Gifts Including Current Period", 73, true},
-        {"G", "Tax on Gifts for Current Period", 73, true},
-        {"H", "Used DSUE Amount From Predeceased Spouse(s) and Restored Exclusion Amount", 73, true},
-        {"I", "Basic Exclusion Amount for Year of Gift", 73, true},
-        {"J", "Applicable Exclusion Amount", 73, true},
-        {"K", "Applicable Credit Amount (Based on Amount in Column J)", 73, true},
-        {"L", "Applicable Credit Amount Used in Prior Periods", 73, true},
-        {"M", "Available Credit in Current Period", 73, true},
-        {"N", "Credit Allowable", 76, true},
+        Words({"A", "Period", 48}, "period"),
+        Words({"B", "Taxable Gifts for Current Period", 73, true}, "taxable gifts for the period"),
+        Words({"C", "Taxable Gifts for Prior Periods", 73, true}, "taxable gifts for prior periods"),
+        Words({"D", "Cumulative Taxable Gifts Including Current Period", 73, true},
+              "cumulative taxable gifts"),
+        Words({"E", "Tax on Gifts for Prior Periods", 73, true}, "tax on gifts for prior periods"),
+        Words({"F", "Tax on Cumulative Gifts Including Current Period", 73, true}, "tax on cumulative gifts"),
+        Words({"G", "Tax on Gifts for Current Period", 73, true}, "tax on gifts for the period"),
+        Words({"H", "Used DSUE Amount From Predeceased Spouse(s) and Restored Exclusion Amount", 73, true},
+              "DSUE and restored exclusion"),
+        Words({"I", "Basic Exclusion Amount for Year of Gift", 73, true},
+              "basic exclusion amount for the year of gift"),
+        Words({"J", "Applicable Exclusion Amount", 73, true}, "applicable exclusion amount"),
+        Words({"K", "Applicable Credit Amount (Based on Amount in Column J)", 73, true},
+              "applicable credit amount"),
+        Words({"L", "Applicable Credit Amount Used in Prior Periods", 73, true},
+              "applicable credit used in prior periods"),
+        Words({"M", "Available Credit in Current Period", 73, true}, "credit available in the period"),
+        Words({"N", "Credit Allowable", 76, true}, "credit allowable"),
     };
     // Narrow figures with little padding let the largest amount print whole;
     // amounts keep the right padding of the other schedules (see the writer).
@@ -75,6 +82,7 @@ PageDef Page19() {
     t.printRowMin = 450;
     auto opening = [](ws::Column col) { return ws::Line(col, ws::kOpening); };
     Row first;
+    first.place = "row for gifts before 1977";
     first.cells = {
         {T("Pre-1977")},           {F(Amount(opening(ws::B)))}, {F(Focusable(Calc(opening(ws::C))))},
         {F(Calc(opening(ws::D)))}, {F(Calc(opening(ws::E)))},   {F(Calc(opening(ws::F)))},
@@ -85,6 +93,7 @@ PageDef Page19() {
     for (int k = 0; k < ws::kRows; ++k) {
         auto at = [k](ws::Column col) { return ws::Line(col, k); };
         Row r;
+        r.place = "row " + std::to_string(k + 1);
         r.cells = {{F(Text(at(ws::A)))}, {F(Amount(at(ws::B)))}, {F(Calc(at(ws::C)))},
                    {F(Calc(at(ws::D)))}, {F(Guard(at(ws::E)))},  {F(Guard(at(ws::F)))},
                    {F(Calc(at(ws::G)))}, {F(Amount(at(ws::H)))}, {F(Guard(at(ws::I)))},
@@ -97,7 +106,8 @@ PageDef Page19() {
     total.text = {B("Total Applicable Credit Used in Prior Periods"),
                   T(" (Enter the Total of Column N on Schedule B, Line 1, Column C)")};
     total.span = 13;
-    total.cells = {{F(Calc(lines::Page19::TotalN))}};
+    total.cells = {
+        {F(Placed(Calc(lines::Page19::TotalN), "column N, total", "credit used in prior periods"))}};
     t.rows.push_back(total);
     p.add(t);
     return p;

@@ -1,6 +1,7 @@
 // The definitions of the installed pages: one function per screen page.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "PageModel.h"
@@ -22,6 +23,9 @@ PageDef Page19();                              // worksheet for Schedule B, colu
 std::vector<PageDef> AllPages();
 
 // Shared pieces of several pages.
+
+// What line names add to a Part that lists the spouse's gifts.
+inline constexpr const char* kSpouseGifts = " (spouse\u2019s gifts)";
 Boxes DonorNameBoxes(int nameLine, int ssnLine);
 
 }  // namespace tessel::pagegen

@@ -35,23 +35,26 @@ const char* const kSpouse =
 
 std::vector<Column> columns(int part) {
     return {
-        {"A", "Item number", 46},
-        {"B", kColumnB, 308},
-        {"C", kParts[part].columnC, 50, false, false, part == 1},
-        {"D", "Donor\u2019s adjusted basis of gift", 114, true},
-        {"E", "Date of gift", 95},
-        {"F", "Value at date of gift", 114, true},
+        Words({"A", "Item number", 46}, "item number"),
+        Words({"B", kColumnB, 308}, "donee and description"),
+        Words({"C", kParts[part].columnC, 50, false, false, part == 1}, "election"),
+        Words({"D", "Donor\u2019s adjusted basis of gift", 114, true}, "donor\u2019s adjusted basis"),
+        Words({"E", "Date of gift", 95}, "date of gift"),
+        Words({"F", "Value at date of gift", 114, true}, "value at date of gift"),
         {"", "Split gift", 45, false, true},
-        {"G", "For split gifts, enter 1/2 of column F", 114, true},
-        {"H", "Net transfer (subtract col. G from col. F)", 114, true},
+        Words({"G", "For split gifts, enter 1/2 of column F", 114, true},
+              "one-half of column F for a split gift"),
+        Words({"H", "Net transfer (subtract col. G from col. F)", 114, true}, "net transfer"),
     };
 }
 
-// Item i of a gift list. The first donor item of each Part on page 2 is
-// numbered by the computation.
-Row gift(const lines::GiftList& l, int i, bool firstItem) {
+// Item i of a gift list, whose line names stand at `where` ("Part 1" on
+// page 2). The first donor item of each Part on page 2 is numbered by the
+// computation.
+Row gift(const lines::GiftList& l, int i, bool firstItem, const std::string& where) {
     const int a = l.a(i);
     Row r;
+    r.place = (where.empty() ? "" : where + ", ") + "item " + std::to_string(i + 1);
     r.cells.resize(9);
     r.cells[0] = {F(firstItem ? CalcText(a) : Text(a))};
     r.cells[1] = {F(Text(a + l.b))};
@@ -59,7 +62,7 @@ Row gift(const lines::GiftList& l, int i, bool firstItem) {
     r.cells[3] = {F(Amount(a + l.d))};
     r.cells[4] = {F(Marker(Date(a + l.e), '*'))};
     r.cells[5] = {F(Amount(a + l.f))};
-    r.cells[6] = {F(ScreenOnly(Check(l.mark(i))))};
+    r.cells[6] = {F(Placed(ScreenOnly(Check(l.mark(i))), r.place + ", split gift mark"))};
     r.cells[7] = {F(Calc(a + l.g))};
     r.cells[8] = {F(Calc(a + l.h))};
     return r;
@@ -101,6 +104,7 @@ PageDef Page2() {
     p.firstFocusTag = 0;
     p.printSize = 14;
     p.valueSize = 14;
+    p.place = "Schedule A";
 
     p.add(RunningHead{2});
     p.add(Heading{"SCHEDULE A", "Computation of Taxable Gifts (Including transfers in trust)",
@@ -112,13 +116,13 @@ PageDef Page2() {
         "Does the value of any item listed on Schedule A reflect any valuation discount? If \u201CYes,\u201D "
         "attach explanation")};
     a.col = Col::YesNo;
-    a.yes = Check(lines::Page2::QuestionAYes);
-    a.no = Check(lines::Page2::QuestionANo);
+    a.yes = Placed(Check(lines::Page2::QuestionAYes), "line A", "valuation discount, Yes");
+    a.no = Placed(Check(lines::Page2::QuestionANo), "line A", "valuation discount, No");
     p.add(a);
     Line b;
     b.num = "B";
     b.flow = {
-        F(Check(lines::Page2::Section529Box)),
+        F(Placed(Check(lines::Page2::Section529Box), "line B", "election under section 529(c)(2)(B)")),
         T("Check here if you elect under section 529(c)(2)(B) to treat any transfers made this year to a "
           "qualified tuition program as made ratably over a 5-year period beginning this year. See "
           "instructions. Attach explanation.")};
@@ -142,14 +146,15 @@ PageDef Page2() {
         t.printLines = 2;
         t.printSize = 14;
         t.printHeadSize = 12;
-        for (int i = 0; i < donor.items; ++i) t.rows.push_back(gift(donor, i, i == 0));
-        t.rows.push_back(sub(kSpouse));
-        for (int i = 0; i < spouse.items; ++i) t.rows.push_back(gift(spouse, i, false));
         const std::string p_ = std::to_string(part);
+        for (int i = 0; i < donor.items; ++i) t.rows.push_back(gift(donor, i, i == 0, "Part " + p_));
+        t.rows.push_back(sub(kSpouse));
+        for (int i = 0; i < spouse.items; ++i)
+            t.rows.push_back(gift(spouse, i, false, "Part " + p_ + kSpouseGifts));
         t.rows.push_back(
             total({B("Total of Part " + p_ + "."), T(" Add amounts from Part " + p_ + ", column H"),
                    F(Note(lines::Page2::PartTotalNote[part]), 260)},
-                  Calc(lines::Page2::PartTotal[part])));
+                  Placed(Calc(lines::Page2::PartTotal[part]), "Part " + p_ + ", column H, total")));
         p.add(t);
     }
     Line more;
@@ -171,14 +176,16 @@ PageDef ScheduleAContinuation(int page) {
     p.firstFocusTag = 1000;
     p.printSize = 14;
     p.valueSize = 14;
+    p.place = "Schedule A, Part " + std::to_string(part) + " continuation" + (spouse ? kSpouseGifts : "");
+    p.numberedCopies = true;
 
     ContHead head;
     std::string title = kParts[part].title;
     if (!title.empty() && title.back() == '.') title.pop_back();
     head.title = "SCHEDULE A, Part " + std::to_string(part) + "\u2014" + title + " (continued)";
     head.subtitle = spouse ? kSpouse : "Gifts made by donor.";
-    head.pageNo = GuardText(cont::PageNumber);
-    head.pageCount = GuardText(cont::PageCount);
+    head.pageNo = Placed(GuardText(cont::PageNumber), "page number");
+    head.pageCount = Placed(GuardText(cont::PageCount), "number of pages");
     p.add(head, splitHelp());
     p.add(DonorNameBoxes(cont::ScheduleADonorName(part), cont::ScheduleADonorSsn(part)));
 
@@ -192,19 +199,22 @@ PageDef ScheduleAContinuation(int page) {
     t.screenRow = 30;
     t.screenFont = 11;
     t.printRowMin = 300;
-    for (int j = 0; j < gifts.items; ++j) t.rows.push_back(gift(gifts, j, false));
+    for (int j = 0; j < gifts.items; ++j) t.rows.push_back(gift(gifts, j, false, ""));
     t.rows.push_back(
         total({B("Total of this page."), T(" Add amounts from column H (carried to the total of Part " +
                                            std::to_string(part) + " on Schedule A)")},
-              Calc(cont::ScheduleATotal(part))));
+              Placed(Calc(cont::ScheduleATotal(part)), "column H, total")));
     p.add(t);
     return p;
 }
 
 Boxes DonorNameBoxes(int nameLine, int ssnLine) {
     Boxes b;
-    b.boxes = {{"", "Name of donor", {F(Text(nameLine))}, 700},
-               {"", "Donor\u2019s social security number", {F(Text(ssnLine))}, 300}};
+    b.boxes = {{"", "Name of donor", {F(Placed(Text(nameLine), "donor\u2019s name"))}, 700},
+               {"",
+                "Donor\u2019s social security number",
+                {F(Placed(Text(ssnLine), "donor\u2019s social security number"))},
+                300}};
     return b;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "answers/LineNames.h"
 
@@ -82,6 +83,50 @@ TEST(LineNames, TheAddressNotationReadsWhatItWrites) {
     EXPECT_EQ(AddressText({8, 2, 12}), "P8[2]:12");
     for (const char* bad : {"", "1", "1:", ":5", "P:5", "P1", "PP1:5", "1:x", "99:1", "1:999", "1[30]:1",
                             "page1:21", "1[2:5", "foo:1"}) {
+        LineAddress at;
+        EXPECT_FALSE(ParseLineName(bad, at)) << bad;
+    }
+}
+
+TEST(LineNames, TheFormsNamesReadTheLinesTheyName) {
+    namespace P1 = lines::Page1;
+    namespace P2 = lines::Page2;
+    namespace P3 = lines::Page3;
+    namespace P4 = lines::Page4;
+    namespace P5 = lines::Page5;
+    struct Case {
+        std::string text;
+        lines::At at;
+    };
+    std::vector<Case> cases;
+    for (int n = 1; n <= 20; ++n) cases.push_back({"page1:" + std::to_string(n), P1::Part2Line(n)});
+    const lines::At part4[] = {P3::Part4Line1, P3::Part4Line2, P3::Part4Line3, P3::Part4Line4,
+                               P3::Part4Line5, P3::Part4Line6, P3::Part4Line7, P3::Part4Line8,
+                               P3::Part4Line9, P3::Part4Line10, P3::Part4Line11};
+    for (int n = 1; n <= 11; ++n) cases.push_back({"parta4:" + std::to_string(n), part4[n - 1]});
+    const lines::At scheduleC[] = {P4::ScheduleCLine1, P4::ScheduleCLine2, P4::ScheduleCLine3, P4::ScheduleCLine4,
+                                   P4::ScheduleCLine5};
+    for (int n = 1; n <= 5; ++n) cases.push_back({"schedc:" + std::to_string(n), scheduleC[n - 1]});
+    for (int n = 1; n <= 8; ++n) cases.push_back({"partd2:" + std::to_string(n), P5::Part2Line(n)});
+    for (int part = 1; part <= 3; ++part)
+        cases.push_back({"parta" + std::to_string(part) + ":total", P2::PartTotal[part]});
+    cases.insert(cases.end(), {{"page1:donees", P1::TotalDonees},
+                               {"schedb:1c", P3::ScheduleBLine1C},
+                               {"schedb:1d", P3::ScheduleBLine1D},
+                               {"schedb:1e", P3::ScheduleBLine1E},
+                               {"schedb:2", P3::ScheduleBLine2},
+                               {"schedb:3", P3::ScheduleBLine3},
+                               {"partd:total", P5::Part3TotalH},
+                               {"partd:totalc", P5::Part3TotalC},
+                               {"worksheet:total", lines::Page19::TotalN}});
+    for (const Case& c : cases) {
+        LineAddress at;
+        EXPECT_TRUE(ParseLineName(c.text, at)) << c.text;
+        EXPECT_EQ(at, AddressOf(c.at)) << c.text;
+    }
+    // Past the ends of the numbered lines and beside the spellings.
+    for (const char* bad : {"page1:0", "parta4:0", "parta4:12", "schedc:6", "partd2:9", "partd2:0", "schedb:1a",
+                            "schedb:4", "parta4:total", "partd:totalh", "worksheet:1", "parta5:total"}) {
         LineAddress at;
         EXPECT_FALSE(ParseLineName(bad, at)) << bad;
     }
