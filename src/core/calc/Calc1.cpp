@@ -19,8 +19,6 @@ using namespace calc;
 
 // The rules' words, where a line's figure is code.
 namespace words {
-const char* const kTaxOnLine3 = "tax on the amount on line 3 (Table for Computing Gift Tax)";
-const char* const kTaxOnLine2 = "tax on the amount on line 2 (Table for Computing Gift Tax)";
 const char* const kCreditDefault =
     "the applicable credit on the %s basic exclusion of %s, as Schedule C, line 5 is not more than zero";
 const char* const kCreditFromScheduleC = "the amount from Schedule C, line 5";
@@ -38,15 +36,8 @@ void taxComputation(TAnswer& s) {
     EvaluateLine(s, Part2Line1);
     EvaluateLine(s, Part2Line2);
     EvaluateLine(s, Part2Line3);
-    // Lines 4 and 5 hold the tax in plain digits.
-    {
-        LineRule line4(s, Part2Line4);
-        line4.is(RuleForm::Tax, words::kTaxOnLine3);
-        line4.put(PlainDigits(TaxOn(line4, line4.whole(Part2Line3))));
-        LineRule line5(s, Part2Line5);
-        line5.is(RuleForm::Tax, words::kTaxOnLine2);
-        line5.put(PlainDigits(TaxOn(line5, line5.whole(Part2Line2))));
-    }
+    EvaluateLine(s, Part2Line4);
+    EvaluateLine(s, Part2Line5);
     EvaluateLine(s, Part2Line6);
     {
         LineRule line7(s, Part2Line7);

@@ -45,6 +45,11 @@ constexpr ComputedLine kPlainLines[] = {
     copyOf(P1::Part2Line1, P3::Part4Line11, "the amount from Schedule A, Part 4, line 11"),
     copyOf(P1::Part2Line2, P3::ScheduleBLine3, "the amount from Schedule B, line 3"),
     sum(P1::Part2Line3, LineOp::Sum, {{{P1::Part2Line1}, {P1::Part2Line2}}}, 2, "line 1 plus line 2"),
+    // Lines 4 and 5 hold the tax in plain digits.
+    sum(P1::Part2Line4, LineOp::Tax, {{{P1::Part2Line3}}}, 1, "tax on the amount on line 3 (Table for Computing Gift Tax)",
+        LineFormat::Digits),
+    sum(P1::Part2Line5, LineOp::Tax, {{{P1::Part2Line2}}}, 1, "tax on the amount on line 2 (Table for Computing Gift Tax)",
+        LineFormat::Digits),
     sum(P1::Part2Line6, LineOp::Sum, {{{P1::Part2Line4}, {P1::Part2Line5, -1}}}, 2, "line 4 minus line 5"),
     copyOf(P1::Part2Line8, P3::ScheduleBLine1C, "the amount from Schedule B, line 1, column C"),
     sum(P1::Part2Line9, LineOp::NotBelowZero, {{{P1::Part2Line7}, {P1::Part2Line8, -1}}}, 2,
@@ -95,13 +100,23 @@ std::optional<double> PlainLineAmount(const ComputedLine& rule, const double* v)
         case LineOp::IfMore:
             if (rule.orEqual ? v[0] >= v[1] : v[0] > v[1]) return v[0] - v[1];
             return std::nullopt;
+        case LineOp::Tax:
+            return GetTax(v[0]);
     }
     return std::nullopt;
 }
 
 std::string PlainLineText(const ComputedLine& rule, std::optional<double> amount) {
     if (!amount) return "";
-    return rule.format == LineFormat::General ? FloatToGeneral(*amount) : WholeAmountText(*amount);
+    switch (rule.format) {
+        case LineFormat::General:
+            return FloatToGeneral(*amount);
+        case LineFormat::Digits:
+            return PlainDigits(static_cast<int32_t>(*amount));
+        case LineFormat::Whole:
+            break;
+    }
+    return WholeAmountText(*amount);
 }
 
 std::optional<double> EvaluateLine(TAnswer& s, lines::At at) {
@@ -110,8 +125,8 @@ std::optional<double> EvaluateLine(TAnswer& s, lines::At at) {
     // fails the step as any other failure does.
     if (found == nullptr) throw std::logic_error("not a plain computed line");
     const ComputedLine& rule = *found;
-    static constexpr RuleForm kForms[] = {RuleForm::Copy, RuleForm::Sum, RuleForm::NotBelowZero, RuleForm::Smaller,
-                                          RuleForm::IfMore};
+    static constexpr RuleForm kForms[] = {RuleForm::Copy,    RuleForm::Sum,    RuleForm::NotBelowZero,
+                                          RuleForm::Smaller, RuleForm::IfMore, RuleForm::Tax};
     LineRule line(s, rule.line);
     line.is(kForms[static_cast<size_t>(rule.op)], rule.words);
     if (rule.op == LineOp::Copy) {
@@ -123,7 +138,9 @@ std::optional<double> EvaluateLine(TAnswer& s, lines::At at) {
         const LineInput& input = rule.inputs[static_cast<size_t>(i)];
         values[i] = line.whole(input.at, input.weight);
     }
-    const std::optional<double> amount = PlainLineAmount(rule, values);
+    // The tax table also gives the row it used, for the record.
+    const std::optional<double> amount =
+        rule.op == LineOp::Tax ? std::optional<double>(TaxOn(line, values[0])) : PlainLineAmount(rule, values);
     line.put(PlainLineText(rule, amount));
     return amount;
 }

@@ -4,7 +4,7 @@
 // (EvaluateLine), and the explanation reads the same table, so the rule a
 // preparer is shown is the rule that computed the figure.
 //
-// A line whose rule needs more than this (the tax table, line 7's default,
+// A line whose rule needs more than this (a guarded line, line 7's default,
 // Schedule B column C, the worksheet, Schedule D, the donee count) keeps its
 // code in its step, which writes the line through a LineRule
 // (calc/LineRecord.h) with the rule's words and inputs beside the code.
@@ -29,12 +29,14 @@ enum class LineOp {
     NotBelowZero,  // the same sum, but not less than zero
     Smaller,       // the smaller of inputs 0 and 1 (input 1 when they are equal)
     IfMore,        // input 0 minus input 1 when it is more (`orEqual`: or equal), else empty
+    Tax,           // the gift tax table on input 0 (GetTax)
 };
 
 // How the figure is written.
 enum class LineFormat {
     Whole,    // whole dollars with separators
     General,  // up to 15 digits, no separators
+    Digits,   // a whole number in plain digits, as the tax lines hold it
 };
 
 struct LineInput {
