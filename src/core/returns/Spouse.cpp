@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "answers/Lines.h"
 #include "answers/Misc.h"
 #include "calc/CalcSupport.h"
+#include "calc/GiftLists.h"
 #include "calc/Donees.h"
 #include "calc/LateReturn.h"
 #include "calc/Settle.h"
@@ -39,30 +41,38 @@ constexpr int kItemsOnPage2 = lines::Page2Gifts(1, false).items;
 constexpr int kContRows = lines::ContinuationGifts(1, false).items;
 constexpr Slot kSlots = kItemsOnPage2 + Continuation::kScheduleACopies * kContRows;
 
+// A gift's row of its Schedule A list (calc/GiftLists.h).
 struct GiftAddress {
-    lines::GiftList list;
-    int copy, item;
-    int a() const { return list.a(item); }
-    int mark() const { return list.mark(item); }
+    const ScheduleAList* list;
+    int item;
+    int page() const { return list->page; }
+    int copy() const { return list->copy; }
+    int a() const { return list->a(item); }
+    int b() const { return list->b(item); }
+    int mark() const { return list->split(item); }
     // Columns A to F, the entered ones: A, B, D, E, F in Part 1, with the
     // election box C between B and D in Parts 2 and 3.
     std::vector<int> entered() const {
-        std::vector<int> out{a(), list.B(item)};
-        if (list.c >= 0) out.push_back(a() + list.c);
-        for (int offset : {list.d, list.e, list.f}) out.push_back(a() + offset);
+        const lines::GiftList& l = list->layout;
+        std::vector<int> out{a(), b()};
+        if (l.c >= 0) out.push_back(a() + l.c);
+        for (int offset : {l.d, l.e, l.f}) out.push_back(a() + offset);
         return out;
     }
 };
 
 GiftAddress addressOf(int part, Person person, Slot slot) {
     const bool spouse = person == Person::Spouse;
-    if (slot < kItemsOnPage2) return {lines::Page2Gifts(part, spouse), 0, slot};
-    return {lines::ContinuationGifts(part, spouse), (slot - kItemsOnPage2) / kContRows,
-            (slot - kItemsOnPage2) % kContRows};
+    const bool onPage2 = slot < kItemsOnPage2;
+    const int copy = onPage2 ? 0 : (slot - kItemsOnPage2) / kContRows;
+    for (const ScheduleAList& l : ScheduleALists())
+        if (l.part == part && l.spouse == spouse && (l.page == 2) == onPage2 && l.copy == copy)
+            return {&l, onPage2 ? slot : (slot - kItemsOnPage2) % kContRows};
+    throw std::logic_error("no Schedule A list holds the slot");
 }
 
 std::string text(const TAnswer& s, const GiftAddress& g, int line) {
-    return s.Text(g.list.page, g.copy, line);
+    return s.Text(g.page(), g.copy(), line);
 }
 
 bool isSplit(const TAnswer& s, const GiftAddress& g) {
@@ -90,10 +100,10 @@ void copyGift(const TAnswer& from, int part, Person fromPerson, Slot fromSlot, T
     const GiftAddress t = addressOf(part, toPerson, toSlot);
     const std::vector<int> fromLines = f.entered();
     const std::vector<int> toLines = t.entered();
-    to.SetText(t.list.page, t.copy, toLines[0], columnA(from, part, fromPerson, fromSlot));
+    to.SetText(t.page(), t.copy(), toLines[0], columnA(from, part, fromPerson, fromSlot));
     for (size_t c = 1; c < fromLines.size(); ++c)
-        to.SetText(t.list.page, t.copy, toLines[c], text(from, f, fromLines[c]));
-    to.SetText(t.list.page, t.copy, t.mark(), text(from, f, f.mark()));
+        to.SetText(t.page(), t.copy(), toLines[c], text(from, f, fromLines[c]));
+    to.SetText(t.page(), t.copy(), t.mark(), text(from, f, f.mark()));
 }
 
 // Where each gift of the original went: (person, slot) -> (person, slot).
@@ -130,7 +140,7 @@ void numberGifts(int part, TAnswer& to) {
             const GiftAddress g = addressOf(part, person, slot);
             const bool numbered =
                 person == Person::Donor && slot == 0 ? !isEmpty(to, g) : !text(to, g, g.a()).empty();
-            if (numbered) to.SetText(g.list.page, g.copy, g.a(), std::to_string(next++));
+            if (numbered) to.SetText(g.page(), g.copy(), g.a(), std::to_string(next++));
         }
 }
 
@@ -144,7 +154,7 @@ std::vector<Slot> directSkips(const TAnswer& s, Person person) {
     std::vector<Slot> out;
     for (Slot slot = 0; slot < kItemsOnPage2 + kCopiesOnScheduleD * kContRows; ++slot) {
         const GiftAddress g = addressOf(kDirectSkipPart, person, slot);
-        if (!columnA(s, kDirectSkipPart, person, slot).empty() && !text(s, g, g.list.B(g.item)).empty())
+        if (!columnA(s, kDirectSkipPart, person, slot).empty() && !text(s, g, g.b()).empty())
             out.push_back(slot);
     }
     return out;
@@ -359,7 +369,7 @@ void carryDonees(const TAnswer& from, const std::map<int, SlotMap>& moved, TAnsw
         for (const auto& [was, now] : slots) {
             const GiftAddress a = addressOf(part, was.first, was.second);
             const GiftAddress b = addressOf(part, now.first, now.second);
-            movedTo[{a.list.page, a.copy, a.a()}] = {b.list.page, b.copy, b.a()};
+            movedTo[{a.page(), a.copy(), a.a()}] = {b.page(), b.copy(), b.a()};
         }
     CarryDoneeWorksheet(from, to, [&](const LineAddress& item) -> std::optional<LineAddress> {
         const auto it = movedTo.find({item.page, item.copy, item.line});
