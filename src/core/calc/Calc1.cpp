@@ -6,6 +6,7 @@
 #include "calc/CalcSupport.h"
 #include "calc/ComputedLines.h"
 #include "calc/Donees.h"
+#include "calc/GiftLists.h"
 #include "calc/LineRecord.h"
 #include "calc/TaxYear.h"
 #include "errors/Codes.h"
@@ -109,19 +110,13 @@ namespace calc {
 std::vector<LineAddress> DistinctDoneeTexts(const TAnswer& s) {
     std::vector<LineAddress> out;
     std::unordered_set<std::string> seen;
-    const auto add = [&](const lines::GiftList& list, int copies) {
-        for (int copy = 0; copy < copies; ++copy)
-            for (int i = 0; i < list.items; ++i)
-                if (NonEmpty(s, list.page, copy, list.a(i)) && NonEmpty(s, list.page, copy, list.B(i)) &&
-                    seen.insert(FoldCase(s.Text(list.page, copy, list.B(i)))).second)
-                    out.push_back({list.page, copy, list.B(i)});
-    };
-    for (int part = 1; part <= 3; ++part) {
-        add(lines::Page2Gifts(part, false), 1);
-        add(lines::Page2Gifts(part, true), 1);
-        add(lines::ContinuationGifts(part, false), lines::Continuation::kScheduleACopies);
-        add(lines::ContinuationGifts(part, true), lines::Continuation::kScheduleACopies);
-    }
+    for (int part = 1; part <= 3; ++part)
+        for (const ScheduleAList& list : ScheduleALists())
+            if (list.part == part)
+                for (int i = 0; i < list.rows; ++i)
+                    if (NonEmpty(s, list.page, list.copy, list.a(i)) && NonEmpty(s, list.page, list.copy, list.b(i)) &&
+                        seen.insert(FoldCase(s.Text(list.page, list.copy, list.b(i)))).second)
+                        out.push_back({list.page, list.copy, list.b(i)});
     return out;
 }
 

@@ -41,8 +41,8 @@ inline bool NonEmpty(const TAnswer& s, int page, int copy, int line) {
 // The donees line 10 counts on a return without the donee worksheet: column
 // B of each item with an item number, one for each text (letter case
 // aside), in the order of the form (each Part's page 2 items, the donor's and
-// the spouse's, then its continuation pages). The calculation counts them;
-// the explanation lists them.
+// the spouse's, then its continuation pages), which is the order of its
+// lists in ScheduleALists.
 std::vector<LineAddress> DistinctDoneeTexts(const TAnswer& s);
 // A ticked check box.
 inline bool Marked(const TAnswer& s, int page, int copy, int line) {

@@ -2,6 +2,7 @@
 // start of the pass from the column H amounts as they stand before the page
 // steps rewrite them.
 #include "calc/CalcSupport.h"
+#include "calc/GiftLists.h"
 #include "errors/ErrorReport.h"
 #include "errors/Codes.h"
 
@@ -14,27 +15,17 @@ using calc::W;
 // Totals are accumulated in place, so a failure part-way leaves them as far as
 // they got; a later Part's totals keep the previous pass's values.
 void sumPart(TAnswer& s, int part, double& total, bool& donorFlag, bool& spouseFlag) {
-    using lines::GiftList;
-    constexpr int kCopies = lines::Continuation::kScheduleACopies;
     total = 0;
-    for (const bool spouse : {false, true}) {
-        const GiftList items = lines::Page2Gifts(part, spouse);
-        for (int i = 0; i < items.items; ++i) total += W(s, items.page, 0, items.H(i));
-    }
-    // A person's continuation copies, which also say whether the person has
-    // any amount there.
-    const auto addContinued = [&](bool spouse, bool& flag) {
-        const GiftList rows = lines::ContinuationGifts(part, spouse);
-        for (int copy = 0; copy < kCopies; ++copy) {
-            for (int j = 0; j < rows.items; ++j) {
-                const double h = W(s, rows.page, copy, rows.H(j));
-                total += h;
-                if (h > 0) flag = true;
-            }
+    // Page 2's lists come first, then each person's continuation copies,
+    // which also say whether the person has any amount there.
+    for (const ScheduleAList& list : ScheduleALists()) {
+        if (list.part != part) continue;
+        for (int row = 0; row < list.rows; ++row) {
+            const double h = W(s, list.page, list.copy, list.net(row));
+            total += h;
+            if (list.page != 2 && h > 0) (list.spouse ? spouseFlag : donorFlag) = true;
         }
-    };
-    addContinued(false, donorFlag);
-    addContinued(true, spouseFlag);
+    }
 }
 
 }  // namespace
