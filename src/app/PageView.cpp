@@ -157,6 +157,9 @@ void PageView::showPage(int tag, const PageLook& look) {
         panel_->setGraphicsEffect(nullptr);
     }
     if (fadeEffect_) fadeEffect_->setOpacity(0.0);
+    // A page's own view not made yet is made before the page becomes the
+    // document's, so that it hears of it.
+    if (!laidOut) makeOwnPage(TagPage(tag));
     document_.setPage(TagPage(tag), TagCopy(tag));
     // Whether the page could be shown or not, the view is put in order.
     const auto finish = qScopeGuard([this] {
@@ -199,6 +202,18 @@ void PageView::setOwnPageWidget(int page, QWidget* view) {
         view->hide();
         view->setParent(this);
     }
+}
+
+void PageView::setOwnPageMaker(int page, std::function<void()> make) {
+    ownPageMakers_[page] = std::move(make);
+}
+
+void PageView::makeOwnPage(int page) {
+    const auto it = ownPageMakers_.find(page);
+    if (it == ownPageMakers_.end()) return;
+    const std::function<void()> make = std::move(it->second);
+    ownPageMakers_.erase(it);
+    make();
 }
 
 bool PageView::inOwnPageWidget(const QWidget* widget) const {

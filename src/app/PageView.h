@@ -71,6 +71,10 @@ public:
     // it fills what the scroll box shows, and is taken back, not destroyed,
     // when another page is shown.
     void setOwnPageWidget(int page, QWidget* view);
+    // Such a view made when its page is first shown: `make` builds it and
+    // hands it to setOwnPageWidget (the window starts sooner without the
+    // views of pages it does not show).
+    void setOwnPageMaker(int page, std::function<void()> make);
     // `widget` is (inside) such a view: it keeps its own keys.
     bool inOwnPageWidget(const QWidget* widget) const;
 
@@ -126,6 +130,7 @@ private:
     void clear();
     void decorateControls();
     void focusByTag(int tag);
+    void makeOwnPage(int page);
     void showOwnPage(int page);
     void fitOwnPage();
     void startFadeIn();
@@ -171,6 +176,7 @@ private:
     bool clearing_ = false;    // focus events of controls being destroyed are not exits
     bool committing_ = false;  // a field left while its change settles is not another
     std::map<int, QPointer<QWidget>> ownPageWidgets_;
+    std::map<int, std::function<void()>> ownPageMakers_;  // until their pages are first shown
 };
 
 }  // namespace tessel::app
