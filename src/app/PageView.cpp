@@ -112,8 +112,9 @@ PageView::PageView(ReturnDocument& document, platform::Services services, QWidge
 
     fadeIn_ = new QSequentialAnimationGroup(this);
     fadeIn_->setObjectName(QStringLiteral("FloatAnimation1"));
-    // Once shown, the page paints directly again: an effect on the panel
-    // would render the whole page for every blink of the cursor.
+    // Once shown, the page paints directly again: with the effect left on,
+    // every scroll step would paint the whole visible page anew rather than
+    // move it (bench_window's BM_ScrollStep: about eight times the work).
     connect(fadeIn_, &QAbstractAnimation::finished, this, [this] {
         if (fadeEffect_) panel_->setGraphicsEffect(nullptr);
     });
@@ -133,13 +134,8 @@ void PageView::guarded(const std::function<void()>& handler) {
 
 // ----- Pages ----------------------------------------------------------------------
 
-const PageFacts& PageView::pageFacts(const QString& layouts) {
-    if (pageFactsFolder_.isEmpty() || pageFactsFolder_ != layouts) {
-        const QString file = platform::FindFileNoCase(layouts, QString::fromLatin1(kPageFactsFileName));
-        pageFacts_ = ReadPageFacts(platform::ToPath(file));
-        pageFactsFolder_ = layouts;
-    }
-    return pageFacts_;
+PageFacts PageView::pageFacts(const QString& layouts) {
+    return ReadPageFacts(platform::ToPath(platform::FindFileNoCase(layouts, QString::fromLatin1(kPageFactsFileName))));
 }
 
 void PageView::showPage(int tag, const PageLook& look) {

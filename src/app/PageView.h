@@ -63,10 +63,10 @@ public:
     // cannot be read, after putting the view in order; `pageShown` is sent
     // either way.
     void showPage(int tag, const PageLook& look);
-    // The heights and first fields of the pages in `layouts` (pages.tab),
-    // read on first use and again when the folder changes. Throws LayoutError
-    // when the table is missing or damaged.
-    const PageFacts& pageFacts(const QString& layouts);
+    // The heights and first fields of the pages in `layouts` (pages.tab, a
+    // small table read in microseconds). Throws LayoutError when the table
+    // is missing or damaged.
+    static PageFacts pageFacts(const QString& layouts);
     // A page without a layout of fields (the attachments) is shown as `view`:
     // it fills what the scroll box shows, and is taken back, not destroyed,
     // when another page is shown.
@@ -167,8 +167,6 @@ private:
     PageLook look_;
     QWidget* panel_ = nullptr;
     platform::BuiltPage page_;
-    PageFacts pageFacts_;
-    QString pageFactsFolder_;  // the folder pageFacts_ was read from; empty: not read
     QPointer<QGraphicsOpacityEffect> fadeEffect_;
     QSequentialAnimationGroup* fadeIn_ = nullptr;
     QPointer<QWidget> enteredField_;  // the field being edited and its text on entry
