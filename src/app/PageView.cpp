@@ -114,7 +114,7 @@ PageView::PageView(ReturnDocument& document, platform::Services services, QWidge
     fadeIn_->setObjectName(QStringLiteral("FloatAnimation1"));
     // Once shown, the page paints directly again: with the effect left on,
     // every scroll step would paint the whole visible page anew rather than
-    // move it (bench_window's BM_ScrollStep: about eight times the work).
+    // move it (bench_window's BM_ScrollStep: four to nine times the work).
     connect(fadeIn_, &QAbstractAnimation::finished, this, [this] {
         if (fadeEffect_) panel_->setGraphicsEffect(nullptr);
     });
