@@ -313,6 +313,13 @@ BENCHMARK(BM_ReadLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // A user notices a frame that takes more than about 16 ms (the animation
 // stutters) and an action that takes more than about 100 ms.
 
+// What an animation's step asked for, painted: the event loop takes the
+// update (a widget moved asks for it in a second round) and paints.
+void paintPending() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
 // One frame of the page area on the page with the most fields, at the
 // magnification of the second argument (100 or 200 %, the largest the
 // program offers), painted as the event loop paints it, the page drawn anew:
@@ -338,7 +345,7 @@ void BM_PageFrame(benchmark::State& state) {
     if (variant == 0) panel->setGraphicsEffect(nullptr);
     if (variant == 1 || variant == 2) effect->setOpacity(0.5);
     if (variant == 3) effect->setOpacity(1.0);
-    QApplication::processEvents();
+    paintPending();
     bool odd = false;
     for (auto _ : state) {
         if (variant == 2) {
@@ -347,7 +354,7 @@ void BM_PageFrame(benchmark::State& state) {
         } else {
             panel->update();
         }
-        QApplication::processEvents();
+        paintPending();
     }
     const char* labels[] = {"page painted directly", "fade frame, page drawn again", "fade frame, opacity only",
                             "effect left on at full opacity"};
@@ -375,12 +382,12 @@ void BM_ScrollStep(benchmark::State& state) {
         view.panel()->setGraphicsEffect(nullptr);
     else
         effect->setOpacity(1.0);
-    QApplication::processEvents();
+    paintPending();
     bool odd = false;
     for (auto _ : state) {
         view.verticalScrollBar()->setValue(odd ? 0 : 40);
         odd = !odd;
-        QApplication::processEvents();
+        paintPending();
     }
     state.SetLabel(state.range(0) == 0 ? "page painted directly" : "effect left on");
 }
@@ -404,10 +411,10 @@ void BM_CursorBlink(benchmark::State& state) {
         panel->setGraphicsEffect(nullptr);
     else
         effect->setOpacity(1.0);
-    QApplication::processEvents();
+    paintPending();
     for (auto _ : state) {
         field->update();
-        QApplication::processEvents();
+        paintPending();
     }
     state.SetLabel(state.range(0) == 0 ? "page painted directly" : "effect left on");
 }
@@ -432,7 +439,7 @@ void BM_OverrideButtonFrame(benchmark::State& state) {
         else
             button->move(at + QPoint(odd ? 8 : 0, 0));
         odd = !odd;
-        QApplication::processEvents();
+        paintPending();
     }
     state.SetLabel(state.range(0) == 0 ? "pulse" : "slide");
 }
@@ -443,12 +450,12 @@ void BM_AboutPictureFrame(benchmark::State& state) {
     tessel::app::TfrmAboutDlg about;
     about.show();
     about.FloatAnimation1->stop();
-    QApplication::processEvents();
+    paintPending();
     bool odd = false;
     for (auto _ : state) {
         about.imageOpacity()->setOpacity(odd ? 0.4 : 0.6);
         odd = !odd;
-        QApplication::processEvents();
+        paintPending();
     }
 }
 BENCHMARK(BM_AboutPictureFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
