@@ -2,7 +2,17 @@
 // the page with the most bound fields, offscreen, with the sample return.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractAnimation>
+#include <QAction>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHash>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTableWidget>
@@ -19,11 +29,15 @@
 #include "answers/Attachments.h"
 #include "answers/PageCatalogue.h"
 #include "calc/Donees.h"
+#include "app/AboutBx.h"
 #include "app/DoneeWorksheetPane.h"
 #include "app/Main.h"
+#include "app/PageView.h"
 #include "app/ReviewPane.h"
 #include "files/ClientFile.h"
 #include "files/Layout.h"
+#include "files/PageFacts.h"
+#include "print/PrtSend.h"
 #include "platform/Fakes.h"
 
 namespace {
@@ -294,5 +308,237 @@ void BM_ReadLayout(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tessel::ReadLayoutFile(path));
 }
 BENCHMARK(BM_ReadLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// ----- What the animations and the window's own tables cost --------------------
+// A user notices a frame that takes more than about 16 ms (the animation
+// stutters) and an action that takes more than about 100 ms.
+
+// What an animation's step asked for, painted: the event loop takes the
+// update (a widget moved asks for it in a second round) and paints.
+void paintPending() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// One frame of the page area on the page with the most fields, at the
+// magnification of the second argument (100 or 200 %, the largest the
+// program offers), painted as the event loop paints it, the page drawn anew:
+//   0: directly, as the page is painted once its fade-in has ended;
+//   1: through the fade-in's opacity effect at half opacity, the page
+//      rendered into the effect's picture again (a frame in which something
+//      on the page changed: the cursor of the first field blinks);
+//   2: the same frame with the effect's picture of the page still good (a
+//      frame in which only the opacity changed);
+//   3: through the effect at full opacity, as if it stayed on after the fade.
+void BM_PageFrame(benchmark::State& state) {
+    Window w;
+    w.window.setMagnification(static_cast<double>(state.range(1)) / 100);
+    tessel::app::PageView& view = w.window.pageView();
+    if (auto* fade = w.window.findChild<QAbstractAnimation*>(QStringLiteral("FloatAnimation1"))) fade->stop();
+    QWidget* panel = view.panel();
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(panel->graphicsEffect());
+    if (!effect) {
+        state.SkipWithError("the page has no fade-in effect");
+        return;
+    }
+    const int variant = static_cast<int>(state.range(0));
+    if (variant == 0) panel->setGraphicsEffect(nullptr);
+    if (variant == 1 || variant == 2) effect->setOpacity(0.5);
+    if (variant == 3) effect->setOpacity(1.0);
+    paintPending();
+    bool odd = false;
+    for (auto _ : state) {
+        if (variant == 2) {
+            effect->setOpacity(odd ? 0.5 : 0.55);
+            odd = !odd;
+        } else {
+            panel->update();
+        }
+        paintPending();
+    }
+    const char* labels[] = {"page painted directly", "fade frame, page drawn again", "fade frame, opacity only",
+                            "effect left on at full opacity"};
+    state.SetLabel(labels[variant]);
+}
+BENCHMARK(BM_PageFrame)
+    ->ArgsProduct({{0, 1, 2, 3}, {100, 200}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// A step of the scroll bar on that page (40 pixels down or up) at the
+// magnification of the second argument, painted: 0 with the page painted
+// directly, 1 with the fade-in's effect left on at full opacity.
+void BM_ScrollStep(benchmark::State& state) {
+    Window w;
+    w.window.setMagnification(static_cast<double>(state.range(1)) / 100);
+    tessel::app::PageView& view = w.window.pageView();
+    if (auto* fade = w.window.findChild<QAbstractAnimation*>(QStringLiteral("FloatAnimation1"))) fade->stop();
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.panel()->graphicsEffect());
+    if (!effect) {
+        state.SkipWithError("the page has no fade-in effect");
+        return;
+    }
+    if (state.range(0) == 0)
+        view.panel()->setGraphicsEffect(nullptr);
+    else
+        effect->setOpacity(1.0);
+    paintPending();
+    bool odd = false;
+    for (auto _ : state) {
+        view.verticalScrollBar()->setValue(odd ? 0 : 40);
+        odd = !odd;
+        paintPending();
+    }
+    state.SetLabel(state.range(0) == 0 ? "page painted directly" : "effect left on");
+}
+BENCHMARK(BM_ScrollStep)->ArgsProduct({{0, 1}, {100, 200}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The first input field painted again, as the blink of its text cursor has it
+// (the cursor stands in the field): 0 with the
+// page painted directly, 1 with the fade-in's effect left on the page at full
+// opacity.
+void BM_CursorBlink(benchmark::State& state) {
+    Window w;
+    if (auto* fade = w.window.findChild<QAbstractAnimation*>(QStringLiteral("FloatAnimation1"))) fade->stop();
+    QWidget* panel = w.window.pageView().panel();
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(panel->graphicsEffect());
+    QLineEdit* field = w.inputField();
+    if (!effect || !field) {
+        state.SkipWithError("no fade-in effect or no input field");
+        return;
+    }
+    if (state.range(0) == 0)
+        panel->setGraphicsEffect(nullptr);
+    else
+        effect->setOpacity(1.0);
+    paintPending();
+    for (auto _ : state) {
+        field->update();
+        paintPending();
+    }
+    state.SetLabel(state.range(0) == 0 ? "page painted directly" : "effect left on");
+}
+BENCHMARK(BM_CursorBlink)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// One frame of the override button's pulse (its picture's opacity) and of
+// its slide in from the right edge of the toolbar.
+void BM_OverrideButtonFrame(benchmark::State& state) {
+    Window w;
+    auto* button = w.window.findChild<QToolButton*>(QStringLiteral("cbtnOverride"));
+    auto* effect = button ? qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect()) : nullptr;
+    if (!effect) {
+        state.SkipWithError("the override button has no pulse");
+        return;
+    }
+    button->show();
+    const QPoint at = button->pos();
+    bool odd = false;
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            effect->setOpacity(odd ? 0.4 : 0.6);
+        else
+            button->move(at + QPoint(odd ? 8 : 0, 0));
+        odd = !odd;
+        paintPending();
+    }
+    state.SetLabel(state.range(0) == 0 ? "pulse" : "slide");
+}
+BENCHMARK(BM_OverrideButtonFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One frame of the About box's picture fading in.
+void BM_AboutPictureFrame(benchmark::State& state) {
+    tessel::app::TfrmAboutDlg about;
+    about.show();
+    about.FloatAnimation1->stop();
+    paintPending();
+    bool odd = false;
+    for (auto _ : state) {
+        about.imageOpacity()->setOpacity(odd ? 0.4 : 0.6);
+        odd = !odd;
+        paintPending();
+    }
+}
+BENCHMARK(BM_AboutPictureFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The window's own actions and buttons that a field entry looks up by name
+// (the override commands on offer, the menus and the navigation buttons), on
+// the page with the most fields: 0 in a table of them by name, as the window
+// keeps one, 1 by a search of the window's objects, page controls included.
+void BM_FieldEntryLookups(benchmark::State& state) {
+    Window w;
+    QHash<QString, QPointer<QObject>> named;
+    for (QAction* a : w.window.findChildren<QAction*>())
+        if (!a->objectName().isEmpty()) named.insert(a->objectName(), a);
+    for (QAbstractButton* b : w.window.findChildren<QAbstractButton*>())
+        if (!b->objectName().isEmpty()) named.insert(b->objectName(), b);
+    const char* actions[] = {"mnuOverride", "mnuCancelOverride", "popOverride", "popCancelOverride", "MenuItem6",
+                             "mnuFindWord"};
+    const char* buttons[] = {"cbtnSmlOverride", "cbtnSmlCancelOverride", "cbtnRefresh", "cbtnSmlRefresh",
+                             "cbtnPrior", "cbtnSmlPrior", "cbtnNext", "cbtnSmlNext"};
+    const bool table = state.range(0) == 0;
+    for (auto _ : state) {
+        for (const char* a : actions) {
+            const QString name = QString::fromLatin1(a);
+            benchmark::DoNotOptimize(table ? qobject_cast<QAction*>(named.value(name).data())
+                                           : w.window.findChild<QAction*>(name));
+        }
+        for (const char* b : buttons) {
+            const QString name = QString::fromLatin1(b);
+            benchmark::DoNotOptimize(table ? qobject_cast<QAbstractButton*>(named.value(name).data())
+                                           : w.window.findChild<QAbstractButton*>(name));
+        }
+    }
+    state.SetLabel(table ? "a table by name" : "a search of the window");
+}
+BENCHMARK(BM_FieldEntryLookups)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// A key with Ctrl in a field: whether one of the window's own actions has it
+// as its shortcut (the window's key preview), 0 through the table, 1 by a
+// search of the window's actions.
+void BM_ShortcutCheck(benchmark::State& state) {
+    Window w;
+    const QKeySequence pressed(Qt::CTRL | Qt::Key_K);
+    const bool table = state.range(0) == 0;
+    const QList<QObject*> named = [&] {
+        QList<QObject*> all;
+        for (QAction* a : w.window.findChildren<QAction*>())
+            if (!a->objectName().isEmpty()) all << a;
+        return all;
+    }();
+    for (auto _ : state) {
+        bool found = false;
+        if (table) {
+            for (QObject* o : named)
+                if (auto* a = qobject_cast<QAction*>(o); a && a->shortcut() == pressed) found = true;
+        } else {
+            for (QAction* a : w.window.findChildren<QAction*>())
+                if (a->shortcut() == pressed) found = true;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetLabel(table ? "a table by name" : "a search of the window");
+}
+BENCHMARK(BM_ShortcutCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The page table (heights and first fields) read from its file, as the page
+// view does once for its folder.
+void BM_ReadPageFacts(benchmark::State& state) {
+    const auto path = std::filesystem::path(setup().psf.toStdString()) / tessel::kPageFactsFileName;
+    for (auto _ : state) benchmark::DoNotOptimize(tessel::ReadPageFacts(path));
+}
+BENCHMARK(BM_ReadPageFacts)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The printed pages' fields read from the print templates, which the
+// document reads once for the reviews of its returns (and the Returns view's).
+void BM_ReadPrintedFields(benchmark::State& state) {
+    const std::filesystem::path data = std::filesystem::path(TESSEL_BUILD_PSF).parent_path();
+    const tessel::PrintFolders folders{data / "RTF", data / "DAT"};
+    if (!std::filesystem::is_directory(folders.rtf)) {
+        state.SkipWithError("the print templates have not been generated into the build tree");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(tessel::ReadPrintedFields(folders));
+}
+BENCHMARK(BM_ReadPrintedFields)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

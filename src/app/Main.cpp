@@ -144,9 +144,10 @@ protected:
             return true;
         }
         const QKeySequence pressed(key->keyCombination());
-        for (const QPointer<QObject>& o : window_->named_)
-            if (auto* a = qobject_cast<QAction*>(o.data()))
-                if (a->isEnabled() && a->isVisible() && a->shortcut() == pressed) return true;
+        for (const auto& [command, items] : window_->commandItems_)
+            for (const QPointer<QObject>& o : items)
+                if (auto* a = qobject_cast<QAction*>(o.data()))
+                    if (a->isEnabled() && a->isVisible() && a->shortcut() == pressed) return true;
         return false;
     }
 
@@ -204,10 +205,6 @@ MainWindow::MainWindow(platform::Services services, QWidget* parent)
     // Undo and Redo have their handlers from the start, but are on offer
     // only while the stack has a step to take back or make again.
     updateUndoCaptions();
-    for (QAction* a : findChildren<QAction*>())
-        if (!a->objectName().isEmpty()) named_.insert(a->objectName(), a);
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        if (!b->objectName().isEmpty()) named_.insert(b->objectName(), b);
     keyPreview_ = new KeyPreview(this);
     qApp->installEventFilter(keyPreview_);
 }
@@ -613,15 +610,11 @@ void MainWindow::buildTree() {
     });
 }
 
-// The window's own items are looked up often (every field entry updates the
-// menus); a search of the object tree would walk every control of the page.
 QAction* MainWindow::action(const QString& name) const {
-    if (QObject* o = named_.value(name)) return qobject_cast<QAction*>(o);
     return findChild<QAction*>(name);
 }
 
 QAbstractButton* MainWindow::button(const QString& name) const {
-    if (QObject* o = named_.value(name)) return qobject_cast<QAbstractButton*>(o);
     return findChild<QAbstractButton*>(name);
 }
 

@@ -14,7 +14,6 @@
 // under kTreeItemNameRole ("tvwPage3").
 #pragma once
 
-#include <QHash>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
@@ -169,7 +168,7 @@ private:
     // After a page was shown (or could not be): title, toolbar, tree.
     void pageShown();
     // The heights of the pages in the layouts' folder (PageView::pageFacts).
-    const PageFacts& pageFacts();
+    PageFacts pageFacts() const;
     void RefreshClick(QObject* sender);
     // Undo and Redo, after the field being edited is left.
     void undoRedo(bool redo);
@@ -252,7 +251,6 @@ private:
     QToolButton* cbtnCancelOverride_ = nullptr;
     QWidget* overrideSlot_ = nullptr;
 
-    QHash<QString, QPointer<QObject>> named_;  // the window's own actions and buttons
     bool shown_ = false;
     bool closed_ = false;
     double treeScale_ = 1.0;

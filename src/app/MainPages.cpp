@@ -69,8 +69,8 @@ void MainWindow::pageShown() {
     SelectTreeItem(document_->page());
 }
 
-const PageFacts& MainWindow::pageFacts() {
-    return pageView_->pageFacts(folders_.psf);
+PageFacts MainWindow::pageFacts() const {
+    return PageView::pageFacts(folders_.psf);
 }
 
 void MainWindow::SelectTreeItem(int page) {

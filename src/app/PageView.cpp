@@ -112,8 +112,9 @@ PageView::PageView(ReturnDocument& document, platform::Services services, QWidge
 
     fadeIn_ = new QSequentialAnimationGroup(this);
     fadeIn_->setObjectName(QStringLiteral("FloatAnimation1"));
-    // Once shown, the page paints directly again: an effect on the panel
-    // would render the whole page for every blink of the cursor.
+    // Once shown, the page paints directly again: with the effect left on,
+    // every scroll step would paint the whole visible page anew rather than
+    // move it (bench_window's BM_ScrollStep: four to nine times the work).
     connect(fadeIn_, &QAbstractAnimation::finished, this, [this] {
         if (fadeEffect_) panel_->setGraphicsEffect(nullptr);
     });
@@ -133,13 +134,8 @@ void PageView::guarded(const std::function<void()>& handler) {
 
 // ----- Pages ----------------------------------------------------------------------
 
-const PageFacts& PageView::pageFacts(const QString& layouts) {
-    if (pageFactsFolder_.isEmpty() || pageFactsFolder_ != layouts) {
-        const QString file = platform::FindFileNoCase(layouts, QString::fromLatin1(kPageFactsFileName));
-        pageFacts_ = ReadPageFacts(platform::ToPath(file));
-        pageFactsFolder_ = layouts;
-    }
-    return pageFacts_;
+PageFacts PageView::pageFacts(const QString& layouts) {
+    return ReadPageFacts(platform::ToPath(platform::FindFileNoCase(layouts, QString::fromLatin1(kPageFactsFileName))));
 }
 
 void PageView::showPage(int tag, const PageLook& look) {
@@ -157,6 +153,9 @@ void PageView::showPage(int tag, const PageLook& look) {
         panel_->setGraphicsEffect(nullptr);
     }
     if (fadeEffect_) fadeEffect_->setOpacity(0.0);
+    // A page's own view not made yet is made before the page becomes the
+    // document's, so that it hears of it.
+    if (!laidOut) makeOwnPage(TagPage(tag));
     document_.setPage(TagPage(tag), TagCopy(tag));
     // Whether the page could be shown or not, the view is put in order.
     const auto finish = qScopeGuard([this] {
@@ -199,6 +198,18 @@ void PageView::setOwnPageWidget(int page, QWidget* view) {
         view->hide();
         view->setParent(this);
     }
+}
+
+void PageView::setOwnPageMaker(int page, std::function<void()> make) {
+    ownPageMakers_[page] = std::move(make);
+}
+
+void PageView::makeOwnPage(int page) {
+    const auto it = ownPageMakers_.find(page);
+    if (it == ownPageMakers_.end()) return;
+    const std::function<void()> make = std::move(it->second);
+    ownPageMakers_.erase(it);
+    make();
 }
 
 bool PageView::inOwnPageWidget(const QWidget* widget) const {

@@ -63,14 +63,18 @@ public:
     // cannot be read, after putting the view in order; `pageShown` is sent
     // either way.
     void showPage(int tag, const PageLook& look);
-    // The heights and first fields of the pages in `layouts` (pages.tab),
-    // read on first use and again when the folder changes. Throws LayoutError
-    // when the table is missing or damaged.
-    const PageFacts& pageFacts(const QString& layouts);
+    // The heights and first fields of the pages in `layouts` (pages.tab, a
+    // small table read in microseconds). Throws LayoutError when the table
+    // is missing or damaged.
+    static PageFacts pageFacts(const QString& layouts);
     // A page without a layout of fields (the attachments) is shown as `view`:
     // it fills what the scroll box shows, and is taken back, not destroyed,
     // when another page is shown.
     void setOwnPageWidget(int page, QWidget* view);
+    // Such a view made when its page is first shown: `make` builds it and
+    // hands it to setOwnPageWidget (the window starts sooner without the
+    // views of pages it does not show).
+    void setOwnPageMaker(int page, std::function<void()> make);
     // `widget` is (inside) such a view: it keeps its own keys.
     bool inOwnPageWidget(const QWidget* widget) const;
 
@@ -126,6 +130,7 @@ private:
     void clear();
     void decorateControls();
     void focusByTag(int tag);
+    void makeOwnPage(int page);
     void showOwnPage(int page);
     void fitOwnPage();
     void startFadeIn();
@@ -162,8 +167,6 @@ private:
     PageLook look_;
     QWidget* panel_ = nullptr;
     platform::BuiltPage page_;
-    PageFacts pageFacts_;
-    QString pageFactsFolder_;  // the folder pageFacts_ was read from; empty: not read
     QPointer<QGraphicsOpacityEffect> fadeEffect_;
     QSequentialAnimationGroup* fadeIn_ = nullptr;
     QPointer<QWidget> enteredField_;  // the field being edited and its text on entry
@@ -171,6 +174,7 @@ private:
     bool clearing_ = false;    // focus events of controls being destroyed are not exits
     bool committing_ = false;  // a field left while its change settles is not another
     std::map<int, QPointer<QWidget>> ownPageWidgets_;
+    std::map<int, std::function<void()>> ownPageMakers_;  // until their pages are first shown
 };
 
 }  // namespace tessel::app

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
+#include "answers/PageCatalogue.h"
 #include "app/AboutBx.h"
 #include "app/AttachmentsPane.h"
 #include "app/LateReturnPane.h"
@@ -53,9 +55,11 @@ std::unique_ptr<MainWindow> OpenMainWindow(const std::shared_ptr<const WindowKit
     if (start.newReturn) files->setStartReturn(std::move(start.newReturn));
     InstallReturnsView(*window, *files);
     InstallReviewPane(*window);
-    InstallAttachmentsPane(*window);
-    InstallLateReturnPane(*window);
-    InstallDoneeWorksheetPane(*window);
+    // The pages of the window's own are made when they are first shown.
+    MainWindow* w = window.get();
+    window->pageView().setOwnPageMaker(kAttachmentPage, [w] { InstallAttachmentsPane(*w); });
+    window->pageView().setOwnPageMaker(kLateReturnPage, [w] { InstallLateReturnPane(*w); });
+    window->pageView().setOwnPageMaker(kDoneeWorksheetPage, [w] { InstallDoneeWorksheetPane(*w); });
     InstallExplainPanel(*window);
     // Its own windows (the Returns view, help) go with it: another main
     // window may outlive it.

@@ -49,8 +49,9 @@ struct WindowStart {
 };
 
 // Creates a main window with printing, the file commands, the Returns view,
-// the Review and Attachments panes and the explain panel installed, runs its
-// start-up and shows it. Its Create Spouse's Return opens the spouse's return
+// the Review pane and the explain panel installed, and the window's own pages
+// (Attachments, Late Return, Donee Worksheet) to be made when first shown;
+// runs its start-up and shows it. Its Create Spouse's Return opens the spouse's return
 // in a window made the same way, which owns itself: it is deleted when it
 // closes. The program ends when its last window closes.
 std::unique_ptr<MainWindow> OpenMainWindow(const std::shared_ptr<const WindowKit>& kit, WindowStart start);

@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,13 +36,19 @@
 #include <functional>
 #include <memory>
 
+#include "ReturnBuilder.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "answers/Answers.h"
+#include "answers/Attachments.h"
+#include "answers/PageCatalogue.h"
 #include "app/Assembly.h"
+#include "app/AttachmentsPane.h"
+#include "app/DoneeWorksheetPane.h"
 #include "app/ErrorDlg.h"
 #include "app/ExplainPanel.h"
 #include "app/FileLock.h"
+#include "app/LateReturnPane.h"
 #include "app/Main.h"
 #include "app/Printing.h"
 #include "app/Program.h"
@@ -49,6 +56,7 @@
 #include "app/ReturnsView.h"
 #include "app/ReviewPane.h"
 #include "app/SmallDialogs.h"
+#include "calc/Donees.h"
 #include "errors/ErrorReport.h"
 #include "files/ClientFile.h"
 #include "files/Recovery.h"
@@ -311,6 +319,71 @@ private slots:
         QCOMPARE(p.item("HX1")->text(), p.path("R&&D/older.rf9"));
         QVERIFY(p.item("HX1")->isVisible());
         QVERIFY(!p.item("HX2")->isVisible());
+    }
+
+    // The window's own pages (the late return, the attachments, the donee
+    // worksheet) are made the first time they are shown: each shows the
+    // return as it is then, edits made before included, and the Review pane
+    // leads to a line of one it has not shown yet.
+    void ownPagesShowTheReturnAsItIsWhenFirstShown() {
+        Program p;
+        MainWindow& w = p.show();
+        // A balance due of 100,000, filed December 14, 2026: the rates from
+        // Q2 2026 on are not known to the program.
+        QVERIFY(w.document().change(QStringLiteral("Entry: test"), [](tessel::TAnswer& s) {
+            tessel::test::ReturnBuilder()
+                .donor("Ann", "Lee")
+                .gift(tessel::test::Part1, tessel::test::Donor, "Nephew Tom Lee", 11665000)
+                .filed("12/14/2026")
+                .fill(s);
+            tessel::WriteAttachments(
+                s, {tessel::Attachment{tessel::AttachmentKind::Valuation, "Appraisal of the house", {}, "Value."}});
+            tessel::StartDoneeWorksheet(s);
+            return true;
+        }));
+
+        tessel::app::ReviewPane* review = tessel::app::FindReviewPane(w);
+        QVERIFY(review);
+        review->showPane();
+        QListWidgetItem* rate = nullptr;
+        for (int i = 0; i < review->list()->count() && !rate; ++i)
+            if (review->list()->item(i)->text().contains(QStringLiteral("Q2 2026"))) rate = review->list()->item(i);
+        QVERIFY2(rate, "no finding about the rate of Q2 2026");
+        review->list()->setCurrentItem(rate);
+        QTest::keyClick(review->list(), Qt::Key_Return);
+        QCOMPARE(w.document().page(), tessel::kLateReturnPage);
+        tessel::app::LateReturnPane* late = tessel::app::FindLateReturnPane(w);
+        QVERIFY(late);
+        QVERIFY(late->isVisible());
+        QCOMPARE(late->filed()->text(), QStringLiteral("12/14/2026"));
+        QTRY_COMPARE(QApplication::focusWidget(), late->rate({2026, 2}));
+
+        clickTreeItem(TreeOf(w), TreeItemOf(w, QStringLiteral("tvwAttachments")));
+        QCOMPARE(w.document().page(), tessel::kAttachmentPage);
+        tessel::app::AttachmentsPane* attachments = tessel::app::FindAttachmentsPane(w);
+        QVERIFY(attachments);
+        QVERIFY(attachments->isVisible());
+        QCOMPARE(attachments->list()->count(), 1);
+        QVERIFY(attachments->list()->item(0)->text().contains(QStringLiteral("Appraisal of the house")));
+
+        clickTreeItem(TreeOf(w), TreeItemOf(w, QStringLiteral("tvwDoneeWorksheet")));
+        QCOMPARE(w.document().page(), tessel::kDoneeWorksheetPage);
+        tessel::app::DoneeWorksheetPane* donees = tessel::app::FindDoneeWorksheetPane(w);
+        QVERIFY(donees);
+        QVERIFY(donees->isVisible());
+        QCOMPARE(donees->persons()->rowCount(), 1);
+        QVERIFY(donees->persons()->item(0, 0)->text().contains(QStringLiteral("Tom Lee")));
+
+        // Made once: shown again, the same page, following the return.
+        clickTreeItem(TreeOf(w), TreeItemOf(w, QStringLiteral("tvwForm709")));
+        QVERIFY(w.document().change(QStringLiteral("Entry: test"), [](tessel::TAnswer& s) {
+            tessel::test::ReturnBuilder().filed("12/1/2026").fill(s);
+            return true;
+        }));
+        clickTreeItem(TreeOf(w), TreeItemOf(w, QStringLiteral("tvwLateReturn")));
+        QCOMPARE(tessel::app::FindLateReturnPane(w), late);
+        QVERIFY(late->isVisible());
+        QCOMPARE(late->filed()->text(), QStringLiteral("12/1/2026"));
     }
 
     void saveAsWritesTheFileAndListsIt_data() {
