@@ -69,20 +69,25 @@ public:
         carries();
         overrides();
         ranges();
-        // The donee worksheet, made once for the rules that read it.
-        std::optional<DoneeWorksheet> doneeWorksheet;
-        if (DoneeWorksheetStarted(s_)) doneeWorksheet = MakeDoneeWorksheet(s_);
-        const DoneeWorksheet* donees = doneeWorksheet ? &*doneeWorksheet : nullptr;
-        ReviewGiftRules(s_, donees, findings_);
-        ReviewDonees(s_, donees, findings_);
-        ReviewDisclosure(s_, findings_);
-        ReviewLateReturn(s_, options_, findings_);
+        {
+            // The donee worksheet, made once for the rules that read the gifts
+            // and their persons: the return's own where it has started it,
+            // otherwise worked out from the proposals (ReviewWorksheet). It
+            // is large on a long return, and let go when they are done.
+            const DoneeWorksheet donees = ReviewWorksheet(s_);
+            ReviewGiftRules(s_, donees, findings_);
+            ReviewDonees(s_, donees, findings_);
+            ReviewDisclosure(s_, donees, findings_);
+            ReviewLateReturn(s_, donees, options_, findings_);
+        }
         scheduleC();
         priorPeriods();
         worksheet();
         scheduleBCredits();
         enteredAmounts();
-        // Sorted by place through their indexes: a finding is large to move.
+        // Sorted by place through their indexes (a finding is large to
+        // move), then each moved once to its place, in the findings' own
+        // room (a full return has thousands).
         std::vector<size_t> order(findings_.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
@@ -90,10 +95,22 @@ public:
             const Finding& y = findings_[b];
             return std::tie(x.page, x.copy, x.line) < std::tie(y.page, y.copy, y.line);
         });
-        std::vector<Finding> sorted;
-        sorted.reserve(findings_.size());
-        for (const size_t i : order) sorted.push_back(std::move(findings_[i]));
-        return sorted;
+        // Place i takes finding order[i]: each cycle of that permutation
+        // is followed from its first place, which is held aside meanwhile.
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (order[start] == start) continue;
+            Finding held = std::move(findings_[start]);
+            size_t at = start;
+            while (order[at] != start) {
+                const size_t from = order[at];
+                findings_[at] = std::move(findings_[from]);
+                order[at] = at;
+                at = from;
+            }
+            findings_[at] = std::move(held);
+            order[at] = at;
+        }
+        return std::move(findings_);
     }
 
 private:

@@ -39,9 +39,20 @@ namespace {
 constexpr std::string_view kUnconfirmedFacts = "facts of the donee worksheet that are not confirmed yet";
 }
 
-std::string worksheetDoubt(const DoneeWorksheet* worksheet) {
-    if (!worksheet || !worksheet->started || worksheet->unconfirmed() == 0) return {};
+DoneeWorksheet ReviewWorksheet(const TAnswer& store) {
+    return MakeDoneeWorksheet(store, !DoneeWorksheetStarted(store));
+}
+
+std::string worksheetDoubt(const DoneeWorksheet& worksheet) {
+    if (!worksheet.started || worksheet.unconfirmed() == 0) return {};
     return std::string(kUnconfirmedFacts);
+}
+
+const std::string* computedBeneath(const TAnswer& store, const LineAddress& at) {
+    if (!store.OvRide(at.page, at.copy, at.line)) return nullptr;
+    for (const ComputedUnderOverride& under : store.UnderOverrides)
+        if (under.page == at.page && under.copy == at.copy && under.line == at.line) return &under.text;
+    return nullptr;
 }
 
 std::string doubtNote(const std::string& doubt) {

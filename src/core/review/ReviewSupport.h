@@ -32,10 +32,23 @@ std::string amountDoubt(std::string_view text);
 // the entry `doubt` names (doubtAt) and says why not.
 std::string doubtNote(const std::string& doubt);
 
+// The donee worksheet the review reads: the return's own where it has
+// started it; otherwise the worksheet worked out from what the donee texts
+// say, every proposal counting as confirmed (its `started` is false, and
+// the return's figures do not rest on it). Either way its gifts are the
+// counted gifts of Schedule A (an item number and a donee) in the order of
+// ScheduleALists, and its persons those of the return.
+DoneeWorksheet ReviewWorksheet(const TAnswer& store);
+
 // The doubt of a figure that rests on the donee worksheet while some of its
 // facts are still proposals or unknown (doubtNote words it as such); empty
-// when the worksheet is not given or every fact is confirmed.
-std::string worksheetDoubt(const DoneeWorksheet* worksheet);
+// when the return has not started the worksheet or every fact is confirmed.
+std::string worksheetDoubt(const DoneeWorksheet& worksheet);
+
+// What the calculation computed beneath the override of a computed line
+// (TAnswer::UnderOverrides, kept by the settle); null when the line is not
+// overridden or the calculation kept nothing for it.
+const std::string* computedBeneath(const TAnswer& store, const LineAddress& at);
 
 // A return's entries as the rules read them: by page, copy and line, or by
 // a line's name (copy 0). A rule set derives from it.
