@@ -193,7 +193,7 @@ Reading readGift(std::string_view description) {
 
 // One gift of Schedule A with a donee or description.
 struct Item {
-    const GiftList* list;
+    const ScheduleAList* list;
     int row;
     AttachmentItem id;
     std::string description;  // column B on one line
@@ -242,7 +242,7 @@ private:
     }
 
     void collectItems() {
-        for (const GiftList& list : giftLists()) {
+        for (const ScheduleAList& list : ScheduleALists()) {
             for (int row = 0; row < list.rows; ++row) {
                 const AnswerText b = text(list.page, list.copy, list.b(row));
                 if (isBlank(b)) continue;
@@ -346,9 +346,9 @@ private:
     }
 
     void item(const Item& g) {
-        const GiftList& l = *g.list;
+        const ScheduleAList& l = *g.list;
         const int p = l.page, c = l.copy;
-        const std::string name = itemName(l, g.row, s_);
+        const std::string name = ScheduleAItemName(l, g.row, s_);
         const bool ein = (g.reading.entity || g.reading.trust) && disclosed(g, kEin);
         const int basisLine = l.layout.a(g.row) + l.layout.d;
         if (!g.reading.cash && isBlank(text(p, c, basisLine)))

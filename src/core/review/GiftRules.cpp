@@ -65,7 +65,7 @@ int dateKey(std::string_view text) {
 // rules read of it besides.
 struct Gift {
     const DoneeGift* record;
-    const GiftList* list;
+    const ScheduleAList* list;
     int row;
     size_t person;       // the worksheet's person
     std::string number;  // column A, trimmed
@@ -146,7 +146,7 @@ private:
         }
         gifts_.reserve(donees_.gifts.size());
         for (const DoneeGift& record : donees_.gifts) {
-            const GiftList& list = record.list;
+            const ScheduleAList& list = record.list;
             const int p = list.page, c = list.copy, row = record.row;
             // Folded once: the breaks between parts are ASCII, so the parts
             // of the folded text are the folded parts.
@@ -620,7 +620,7 @@ private:
         bool spouseMustFile = false;
         std::map<size_t, double> splitValue;  // the donor's split gifts by person, column F
         for (const Gift& g : gifts_) {
-            const GiftList& l = *g.list;
+            const ScheduleAList& l = *g.list;
             if (l.spouse) {
                 spouseMustFile = true;
                 if (!g.split)
@@ -701,7 +701,7 @@ private:
                         ", which is not the number on page 1. Clear it, and the page prints page 1's.",
                     page, copy, ssnLine, Fix{page, copy, ssnLine, "", false});
         };
-        for (const GiftList& list : giftLists()) {
+        for (const ScheduleAList& list : ScheduleALists()) {
             if (list.page == lines::Page2::kPage) continue;
             bool used = amount(list.page, list.copy, cont::ScheduleATotal(list.part)) != 0;
             for (int row = 0; row < list.rows && !used; ++row)

@@ -75,13 +75,13 @@ private:
     // Column C of Schedule A, Part 2 (2632(b) election out) or Part 3
     // (2632(c) election): the automatic allocation stands on a late return.
     void electionsOut() {
-        for (const GiftList& list : giftLists()) {
+        for (const ScheduleAList& list : ScheduleALists()) {
             if (list.part == 1) continue;
             for (int row = 0; row < list.rows; ++row) {
                 if (!marked(list.page, list.copy, list.c(row))) continue;
                 const bool direct = list.part == 2;
                 add(Severity::Error, "late-election-out",
-                    itemName(list, row, s_) + ": the " +
+                    ScheduleAItemName(list, row, s_) + ": the " +
                         (direct ? std::string("2632(b) election out") : std::string("2632(c) election")) +
                         " is ticked. " + lateness() + " The election needs a timely return (section " +
                         (direct ? "2632(b)(3)" : "2632(c)(5)") +
@@ -99,7 +99,7 @@ private:
     void qtip() {
         const std::vector<std::string> numbers = itemNumbers(text(P3::Part4Line4Items));
         for (const std::string& n : numbers) {
-            for (const GiftList& list : giftLists())
+            for (const ScheduleAList& list : ScheduleALists())
                 for (int row = 0; row < list.rows; ++row) {
                     if (TrimTrailing(TrimLeading(text(list.page, list.copy, list.a(row)))) != n) continue;
                     const std::string donee = text(list.page, list.copy, list.b(row));
@@ -107,7 +107,7 @@ private:
                     if (!says(donee, {"qtip", "qualified terminable"}) && !hasKind(AttachmentKind::Qtip, &item))
                         continue;
                     add(Severity::Error, "late-qtip-election",
-                        itemName(list, row, s_) + " is a gift in a QTIP trust deducted on Schedule A, Part 4, "
+                        ScheduleAItemName(list, row, s_) + " is a gift in a QTIP trust deducted on Schedule A, Part 4, "
                                                   "line 4. " +
                             lateness() +
                             " The QTIP election is made by deducting the gift on a return filed by its due date "
@@ -144,7 +144,7 @@ private:
                 const std::string number = TrimTrailing(TrimLeading(text(page, 0, a)));
                 // The direct skips of that number: gifts in trust of the person's Part 2.
                 for (const DoneeGift& gift : donees_.gifts) {
-                    const GiftList& list = gift.list;
+                    const ScheduleAList& list = gift.list;
                     if (list.part != 2 || list.spouse != spouse || gift.number != number || !gift.terms.trust) continue;
                     const bool out = marked(list.page, list.copy, list.c(gift.row));
                     if (!out && !says(gift.donee, {"etip", "estate tax inclusion period"})) continue;

@@ -1,5 +1,5 @@
 // What the review's rule files share: reading entries as the computation
-// does, wording amounts and quoted texts, and the Schedule A gift lists.
+// does, wording amounts and quoted texts, and the donee worksheet they read.
 #pragma once
 
 #include <string>
@@ -82,14 +82,5 @@ std::string dollars(double value);
 std::string amountText(double value);
 // The text in quotes, shortened to one line of 80 characters.
 std::string inQuotes(std::string_view text);
-
-// The Schedule A gift lists (calc/GiftLists.h), as the rules name them.
-using GiftList = ScheduleAList;
-inline const std::vector<GiftList>& giftLists() {
-    return ScheduleALists();
-}
-inline std::string itemName(const GiftList& list, int row, const TAnswer& s) {
-    return ScheduleAItemName(list, row, s);
-}
 
 }  // namespace tessel::review
