@@ -153,10 +153,12 @@ private:
             const std::string folded = FoldCase(record.donee);
             const std::vector<std::string_view> ps = DoneeParts(folded);
             Person& person = persons_[record.person];
-            Gift g{&record, &list, row, record.person, record.number, {}, amount(p, c, list.value(row)),
-                   amount(p, c, list.net(row)), dateKey(text(p, c, list.date(row))), record.split, record.terms};
-            g.doubt = doubtAt(p, c, list.value(row));
-            if (g.doubt.empty()) g.doubt = doubtAt(p, c, list.net(row));
+            std::string valueDoubt, netDoubt;
+            const double value = amount(p, c, list.value(row), valueDoubt);
+            const double net = amount(p, c, list.net(row), netDoubt);
+            Gift g{&record, &list, row, record.person, record.number, {}, value, net,
+                   dateKey(text(p, c, list.date(row))), record.split, record.terms};
+            g.doubt = valueDoubt.empty() ? std::move(netDoubt) : std::move(valueDoubt);
             bool readsSpouse = false;
             if (ps.size() > 1) {
                 g.relationship = DoneeWords(ps[1], false);

@@ -27,6 +27,8 @@ double amountOf(std::string_view text);
 // computation reads as -11519", "\"abc\", which is no amount (the computation
 // counts it as zero)", "\"-300\", a negative amount".
 std::string amountDoubt(std::string_view text);
+// The same, with the amount read from the text (as amountOf) in `value`.
+std::string amountDoubt(std::string_view text, double& value);
 
 // A finding's sentence for a fix it leaves out: the figure would rest on
 // the entry `doubt` names (doubtAt) and says why not.
@@ -69,6 +71,8 @@ protected:
     // rest on it.
     std::string doubtAt(int page, int copy, int line) const;
     std::string doubtAt(lines::At at) const { return doubtAt(at.page, 0, at.line); }
+    // The amount of an answer, read once with its doubtAt in `doubt`.
+    double amount(int page, int copy, int line, std::string& doubt) const;
 
     const TAnswer& s_;
 };
