@@ -583,9 +583,7 @@ private:
             for (const lines::GstList& rows :
                  {lines::ScheduleDPart3Rows(spouse), lines::ScheduleDPart3ContinuationRows(spouse)})
                 for (int k = 0; k < rows.items && doubt.empty(); ++k) doubt = doubtAt(rows.page, 0, rows.C(k));
-        // What line 5 may allocate: the exemption the calculation leaves for
-        // future transfers (line 8), with what line 5 allocates now.
-        const double left = amount(P5::Part2Line8) + amount(P5::Part2Line5);
+        const double left = amount(P5::Part2Line3) - amount(P5::Part2Line4) - amount(P5::Part2Line6);
         const double due = std::max(0.0, std::min(needed, left));
         const double line5 = amount(P5::Part2Line5);
         if (line5 + kCent >= due) return;
