@@ -507,6 +507,25 @@ TEST(GiftRules, OneNameAtManyAddressesIsOneFinding) {
         << describe(findings);
 }
 
+// The persons are the donee worksheet's: two texts of one name that the
+// preparer joined there are one person, counted once on line 10, and no
+// longer told as the same name counted twice; until they are joined they are.
+TEST(GiftRules, TextsJoinedOnTheDoneeWorksheetAreOnePerson) {
+    TAnswer s;
+    donor(s);
+    enter(s, {1, false, 0, "1", "John Smith, 1 Main St.; son; cash", "3/1/2019", "20,000"});
+    enter(s, {1, false, 1, "2", "John Smith, 9 Oak Ave.; son; cash", "4/1/2019", "20,000"});
+    StartDoneeWorksheet(s);
+    const auto told = [](const std::vector<Finding>& findings) {
+        return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.id == "same-donee-twice"; });
+    };
+    EXPECT_TRUE(told(review(s)));
+    ASSERT_TRUE(JoinDonees(s, PersonKey("John Smith, 1 Main St."), PersonKey("John Smith, 9 Oak Ave.")));
+    const auto joined = review(s);
+    EXPECT_FALSE(told(joined)) << describe(joined);
+    EXPECT_EQ(s.Text(1, 0, lines::Page1::TotalDonees.line), "1");
+}
+
 TEST(GiftRules, PersonKeysAndNames) {
     struct KeyCase {
         const char* donee;
