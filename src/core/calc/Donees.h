@@ -92,8 +92,8 @@ struct DoneeGift {
     double value = 0;       // column F
     double net = 0;         // column H (the donor's share of a split gift)
     bool split = false;
-    TrustTerms terms;       // what the donee text says of a trust
-    bool trust = false;     // the donee text names a trust (terms.trust)
+    TrustTerms terms;         // what the donee text says of a trust
+    bool trust = false;       // the donee text names a trust (terms.trust)
     bool directSkip = false;  // Part 2
     size_t person = 0;
     std::vector<DoneeFact> facts;

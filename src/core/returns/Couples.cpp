@@ -137,7 +137,9 @@ public:
     }
 
 private:
-    AnswerText text(const ScheduleAList& list, int, int line) const { return s_.Text(list.page, list.copy, line); }
+    AnswerText text(const ScheduleAList& list, int, int line) const {
+        return s_.Text(list.page, list.copy, line);
+    }
 
     const TAnswer& s_;
 };

@@ -432,9 +432,9 @@ private:
             const DoneeGift* gift = donees_.giftAt({g.list->page, g.list->copy, g.list->a(g.row)});
             const DoneeFact* plan = gift ? gift->fact(DoneeFactKind::Plan529) : nullptr;
             const Plan529Facts facts = plan ? ReadPlan529(plan->value) : Plan529Facts{};
+            const DoneePerson* person = gift ? &donees_.persons[gift->person] : nullptr;
             const std::string beneficiary =
-                gift ? donees_.persons[gift->person].name.substr(0, donees_.persons[gift->person].name.find(','))
-                     : g.description;
+                person ? person->name.substr(0, person->name.find(',')) : g.description;
             body += "\n" + AttachmentItemName(g.id) + ": " + g.description + "\n  Beneficiary: " + beneficiary;
             if (!facts.known) {
                 body += "\n  Contribution: [the whole contribution]\n  Amount elected (at most 5 \xC3\x97 " +

@@ -214,7 +214,8 @@ private:
                                                           : calc::Part1ContinuationRow(spouse, seen - onPage4);
                 ++seen;
                 differs({row.page, 0, row.c},
-                        "Schedule D, Part 1, column C of item " + std::string(TrimTrailing(TrimLeading(text(a.page, a.copy, a.line)))) +
+                        "Schedule D, Part 1, column C of item " +
+                            std::string(TrimTrailing(TrimLeading(text(a.page, a.copy, a.line)))) +
                             (spouse ? " (spouse's)" : ""));
                 return seen < onPage4 + continued;
             });
@@ -231,8 +232,8 @@ private:
         // than line 1.
         const double line2 = calc::Smaller(w_.line2, amount(P3::Part4Line1));
         if (std::abs(amount(P3::Part4Line2) - line2) > kCent)
-            differ.push_back("Schedule A, Part 4, line 2 reads " + dollars(amount(P3::Part4Line2)) + ", the worksheet " +
-                             dollars(line2));
+            differ.push_back("Schedule A, Part 4, line 2 reads " + dollars(amount(P3::Part4Line2)) +
+                             ", the worksheet " + dollars(line2));
         if (std::abs(amount(P1::TotalDonees) - w_.line10) > kCent)
             differ.push_back("line 10 reads " + inQuotes(text(P1::TotalDonees)) + ", the worksheet " +
                              std::to_string(w_.line10));

@@ -156,8 +156,9 @@ private:
             std::string valueDoubt, netDoubt;
             const double value = amount(p, c, list.value(row), valueDoubt);
             const double net = amount(p, c, list.net(row), netDoubt);
-            Gift g{&record, &list, row, record.person, record.number, {}, value, net,
-                   dateKey(text(p, c, list.date(row))), record.split, record.terms};
+            const int date = dateKey(text(p, c, list.date(row)));
+            Gift g{&record, &list, row,  record.person, record.number, {},
+                   value,   net,   date, record.split,  record.terms};
             g.doubt = valueDoubt.empty() ? std::move(netDoubt) : std::move(valueDoubt);
             bool readsSpouse = false;
             if (ps.size() > 1) {
@@ -165,8 +166,8 @@ private:
                 const std::string relation = CollapseBlanks(ps[1]);
                 readsSpouse = relation == "spouse" || relation == "wife" || relation == "husband";
             }
-            g.toSpouse = readsSpouse ||
-                         (!spouseName.empty() && CollapseBlanks(folded).find(spouseName) != std::string::npos);
+            g.toSpouse = readsSpouse || (!spouseName.empty() &&
+                                         CollapseBlanks(folded).find(spouseName) != std::string::npos);
             if (g.excludable()) person.excludable += g.net;
             person.trust = person.trust || g.terms.trust;
             person.gifts.push_back(gifts_.size());

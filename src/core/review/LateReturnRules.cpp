@@ -38,8 +38,12 @@ bool says(std::string_view donee, std::initializer_list<std::string_view> phrase
 
 class LateRules : private EntryReader {
 public:
-    LateRules(const TAnswer& s, const DoneeWorksheet& donees, const ReviewOptions& options, std::vector<Finding>& out)
-        : EntryReader(s), donees_(donees), out_(out), figures_(ComputeLateReturn(s, options.late, options.today)),
+    LateRules(const TAnswer& s, const DoneeWorksheet& donees, const ReviewOptions& options,
+              std::vector<Finding>& out)
+        : EntryReader(s),
+          donees_(donees),
+          out_(out),
+          figures_(ComputeLateReturn(s, options.late, options.today)),
           attachments_(ReadAttachments(s)) {}
 
     void run() {
@@ -107,8 +111,8 @@ private:
                     if (!says(donee, {"qtip", "qualified terminable"}) && !hasKind(AttachmentKind::Qtip, &item))
                         continue;
                     add(Severity::Error, "late-qtip-election",
-                        ScheduleAItemName(list, row, s_) + " is a gift in a QTIP trust deducted on Schedule A, Part 4, "
-                                                  "line 4. " +
+                        ScheduleAItemName(list, row, s_) +
+                            " is a gift in a QTIP trust deducted on Schedule A, Part 4, line 4. " +
                             lateness() +
                             " The QTIP election is made by deducting the gift on a return filed by its due date "
                             "(section 2523(f)(4)); on a late return it fails, and without it the gift takes no "
@@ -145,7 +149,8 @@ private:
                 // The direct skips of that number: gifts in trust of the person's Part 2.
                 for (const DoneeGift& gift : donees_.gifts) {
                     const ScheduleAList& list = gift.list;
-                    if (list.part != 2 || list.spouse != spouse || gift.number != number || !gift.terms.trust) continue;
+                    if (list.part != 2 || list.spouse != spouse || gift.number != number || !gift.terms.trust)
+                        continue;
                     const bool out = marked(list.page, list.copy, list.c(gift.row));
                     if (!out && !says(gift.donee, {"etip", "estate tax inclusion period"})) continue;
                     add(Severity::Warning, "late-allocation-valued-at-filing",
@@ -157,8 +162,8 @@ private:
                             " An allocation on a late return takes effect, and is valued, on the date it is "
                             "filed (section 2642(b)(3)): column B is the trust's value on " +
                             DayWords(figures_.filed) +
-                            " (or on the first day of that month, if the donor so elects and says so), not its "
-                            "value at the gift.",
+                            " (or on the first day of that month, if the donor so elects and says so), "
+                            "not its value at the gift.",
                         page, 0, at->list.C(at->row));
                 }
             }

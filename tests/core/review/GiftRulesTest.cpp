@@ -17,10 +17,10 @@
 #include "answers/Answers.h"
 #include "answers/LineNames.h"
 #include "calc/Donees.h"
+#include "calc/Persons.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "returns/Spouse.h"
-#include "calc/Persons.h"
 #include "review/Disclosure.h"
 #include "review/GiftRules.h"
 #include "review/Review.h"
@@ -517,7 +517,8 @@ TEST(GiftRules, TextsJoinedOnTheDoneeWorksheetAreOnePerson) {
     enter(s, {1, false, 1, "2", "John Smith, 9 Oak Ave.; son; cash", "4/1/2019", "20,000"});
     StartDoneeWorksheet(s);
     const auto told = [](const std::vector<Finding>& findings) {
-        return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.id == "same-donee-twice"; });
+        return std::any_of(findings.begin(), findings.end(),
+                           [](const Finding& f) { return f.id == "same-donee-twice"; });
     };
     EXPECT_TRUE(told(review(s)));
     ASSERT_TRUE(JoinDonees(s, PersonKey("John Smith, 1 Main St."), PersonKey("John Smith, 9 Oak Ave.")));
@@ -876,7 +877,8 @@ TEST(GiftRules, AnOverriddenWorksheetLineIsOfferedTheCalculationsFigure) {
         }
         std::vector<std::pair<LineAddress, std::string>> figures;
         for (const Finding& f : review(s))
-            if (f.id == "donee-override-differs" && f.fix) figures.push_back({{f.page, f.copy, f.line}, f.fix->value});
+            if (f.id == "donee-override-differs" && f.fix)
+                figures.push_back({{f.page, f.copy, f.line}, f.fix->value});
         for (const auto& [at, figure] : figures) s.SetOvRide(at.page, at.copy, at.line, false);
         review(s);
         for (const auto& [at, figure] : figures) {
@@ -895,15 +897,17 @@ TEST(GiftRules, TheWorksheetsFiguresBeforeItStartsAreTheCalculationsAfter) {
     overSampleAndRandomReturns([&](TAnswer& s) {
         if (DoneeWorksheetStarted(s)) ClearDoneeWorksheet(s);
         // The two lines as computed, not as a random return may override them.
-        for (const lines::At at : {lines::Page3::Part4Line2, lines::Page1::TotalDonees}) s.SetOvRide(at.page, 0, at.line, false);
+        for (const lines::At at : {lines::Page3::Part4Line2, lines::Page1::TotalDonees})
+            s.SetOvRide(at.page, 0, at.line, false);
         const auto findings = review(s);
         const auto start = std::find_if(findings.begin(), findings.end(),
                                         [](const Finding& f) { return f.id == "donee-worksheet-start"; });
         if (start == findings.end()) return;
         std::smatch line2, line10;
-        const bool saysLine2 =
-            std::regex_search(start->text, line2, std::regex("line 2 reads \\$[-0-9,]+, the worksheet \\$([-0-9,]+)"));
-        const bool saysLine10 = std::regex_search(start->text, line10, std::regex("the worksheet ([0-9]+)\\)?[;.]"));
+        const bool saysLine2 = std::regex_search(
+            start->text, line2, std::regex("line 2 reads \\$[-0-9,]+, the worksheet \\$([-0-9,]+)"));
+        const bool saysLine10 =
+            std::regex_search(start->text, line10, std::regex("the worksheet ([0-9]+)\\)?[;.]"));
         ASSERT_TRUE(saysLine2 || saysLine10) << start->text;
         StartDoneeWorksheet(s);
         review(s);
