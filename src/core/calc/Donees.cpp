@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <set>
@@ -68,16 +67,23 @@ bool hasWord(const std::vector<std::string>& ws, std::initializer_list<std::stri
     return false;
 }
 
-// A seal: a fingerprint of the text a fact was read from, so that a
-// confirmation lapses when the text changes.
-std::string sealOf(std::string_view source) {
+// A seal: a fingerprint of the text a fact was read from and of what was
+// proposed from it (the pieces joined by "\x1f"), so that a confirmation
+// lapses when either changes. Sixteen hexadecimal digits.
+std::string sealOf(std::initializer_list<std::string_view> pieces) {
     uint64_t h = 14695981039346656037ull;
-    for (const unsigned char c : source) {
+    const auto add = [&h](unsigned char c) {
         h ^= c;
         h *= 1099511628211ull;
+    };
+    bool first = true;
+    for (const std::string_view piece : pieces) {
+        if (!first) add('\x1f');
+        first = false;
+        for (const unsigned char c : piece) add(c);
     }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<size_t>(i)] = "0123456789abcdef"[h & 0xF];
     return out;
 }
 
@@ -275,8 +281,8 @@ bool namesEntity(const std::vector<std::string>& ws) {
            !hasWord(ws, {"cash"}) && (hasWord(ws, {"llc", "partnership", "lp", "flp", "llp", "membership"}));
 }
 
-bool names529(std::string_view donee) {
-    const std::string f = NormalizedText(donee);
+// Of a donee text as compared (NormalizedText).
+bool names529(std::string_view f) {
     return contains(f, "529") || contains(f, "qualified tuition") || contains(f, "tuition program");
 }
 
@@ -299,8 +305,11 @@ struct Builder {
 
     std::string keyOf(std::string_view donee) const {
         std::string key = PersonKey(donee);
-        const std::string whole = NormalizedText(donee);
-        if (std::find(records.splits.begin(), records.splits.end(), whole) != records.splits.end()) key = whole;
+        if (!records.splits.empty()) {
+            std::string whole = NormalizedText(donee);
+            if (std::find(records.splits.begin(), records.splits.end(), whole) != records.splits.end())
+                key = std::move(whole);
+        }
         for (int depth = 0; depth < 16; ++depth) {
             bool moved = false;
             for (const auto& [from, into] : records.joins)
@@ -325,7 +334,12 @@ struct Builder {
         return it->second;
     }
 
+    // Each gift's donee text as texts are compared (NormalizedText), by gift.
+    std::vector<std::string> normalized;
+
     void collect() {
+        // For each person, the gifts whose texts are those of the row.
+        std::vector<std::vector<size_t>> rowTexts;
         for (const ScheduleAList& list : ScheduleALists())
             for (int row = 0; row < list.rows; ++row) {
                 const AnswerText number = s.Text(list.page, list.copy, list.a(row));
@@ -342,15 +356,21 @@ struct Builder {
                 g.value = calc::W(s, list.page, list.copy, list.value(row));
                 g.net = calc::W(s, list.page, list.copy, list.net(row));
                 g.split = calc::Marked(s, list.page, list.copy, list.split(row));
-                g.trust = ReadTrustTerms(donee).trust;
+                g.terms = ReadTrustTerms(donee);
+                g.trust = g.terms.trust;
                 g.directSkip = list.part == 2;
                 const std::string key = keyOf(donee);
                 g.person = personOf(key, DoneeParts(donee)[0]);
                 DoneePerson& p = w.persons[g.person];
-                const std::string folded = NormalizedText(donee);
-                bool known = false;
-                for (const std::string& t : p.texts) known = known || NormalizedText(t) == folded;
-                if (!known) p.texts.push_back(g.donee);
+                normalized.push_back(NormalizedText(donee));
+                if (rowTexts.size() <= g.person) rowTexts.resize(g.person + 1);
+                std::vector<size_t>& texts = rowTexts[g.person];
+                const bool known = std::any_of(texts.begin(), texts.end(),
+                                               [&](size_t i) { return normalized[i] == normalized.back(); });
+                if (!known) {
+                    texts.push_back(w.gifts.size());
+                    p.texts.push_back(g.donee);
+                }
                 p.trust = p.trust || g.trust;
                 p.gifts.push_back(w.gifts.size());
                 w.gifts.push_back(std::move(g));
@@ -366,7 +386,7 @@ struct Builder {
         f.proposal = std::move(proposal);
         f.source = std::move(source);
         f.note = std::move(note);
-        f.seal = sealOf((sealed.empty() ? f.source : sealed) + "\x1f" + f.proposal);
+        f.seal = sealOf({sealed.empty() ? f.source : sealed, f.proposal});
         const auto it = confirmations.find({subject, static_cast<int>(kind)});
         if (it != confirmations.end()) {
             if (it->second->seal == f.seal) {
@@ -477,12 +497,14 @@ struct Builder {
 
     void giftFacts() {
         const bool box529 = calc::Marked(s, lines::Page2::Section529Box.page, 0, lines::Page2::Section529Box.line);
-        for (DoneeGift& g : w.gifts) {
+        for (size_t gi = 0; gi < w.gifts.size(); ++gi) {
+            DoneeGift& g = w.gifts[gi];
+            const std::string& f = normalized[gi];
             const std::string subject = GiftSubject(g);
             const std::string source = g.donee + "\x1f" + amountWords(g.value) + "\x1f" + std::to_string(g.date) +
                                        (g.split ? "\x1fsplit" : "");
-            const TrustTerms terms = ReadTrustTerms(g.donee);
-            const std::vector<std::string> words = DoneeWords(NormalizedText(g.donee), true);
+            const TrustTerms& terms = g.terms;
+            const std::vector<std::string> words = DoneeWords(f, true);
             if (!g.trust) {
                 const bool entity = namesEntity(words);
                 g.facts.push_back(fact(subject, DoneeFactKind::PresentInterest, "yes", source, "no",
@@ -513,17 +535,18 @@ struct Builder {
             const DoneePerson& p = w.persons[g.person];
             if (p.isSpouse()) {
                 std::string qualifies;
-                const std::string f = NormalizedText(g.donee);
                 if (contains(f, "life estate") || contains(f, "terminable") || contains(f, "term of years"))
                     qualifies = "no";
                 else if (!g.trust || hasWord(words, {"qtip"}))
                     qualifies = "yes";
                 g.facts.push_back(fact(subject, DoneeFactKind::MaritalQualifies, qualifies, source, "no"));
             }
-            if (box529 && names529(g.donee)) {
+            if (box529 && names529(f)) {
                 std::string proposal;
-                if (const std::optional<double> whole = amountIn(g.donee); whole && *whole > 0)
-                    proposal = Plan529Text(*whole, std::min(*whole, 5 * kAnnualExclusion));
+                if (const std::optional<double> whole = amountIn(g.donee); whole && *whole > 0) {
+                    const Plan529Facts election = Plan529Election(*whole);
+                    proposal = Plan529Text(election.contribution, election.elected);
+                }
                 g.facts.push_back(fact(subject, DoneeFactKind::Plan529, proposal, source, ""));
             }
         }
@@ -605,7 +628,7 @@ struct Builder {
             DoneePerson& p = w.persons[i];
             const DoneeFact* citizenship = p.fact(DoneeFactKind::Citizenship);
             const bool nonCitizenSpouse = p.isSpouse() && citizenship && isNonCitizen(citizenship->value);
-            p.cap = nonCitizenSpouse ? kNonCitizenSpouseExclusion : kAnnualExclusion;
+            p.cap = AnnualExclusionOf(nonCitizenSpouse);
             rest[i] = p.cap;
             restOther[i] = kAnnualExclusion;
         }
@@ -864,6 +887,10 @@ const DoneeGift* DoneeWorksheet::giftAt(const LineAddress& item) const {
     return nullptr;
 }
 
+double AnnualExclusionOf(bool nonCitizenSpouse) {
+    return nonCitizenSpouse ? kNonCitizenSpouseExclusion : kAnnualExclusion;
+}
+
 bool DoneeWorksheetStarted(const TAnswer& s) {
     const LineAddress mark = poolAt(0);
     return s.Text(mark.page, mark.copy, mark.line) == kMark;
@@ -1023,8 +1050,26 @@ void CarryDoneeWorksheet(const TAnswer& from, TAnswer& to,
     writeRecords(to, r);
 }
 
+namespace {
+// The election spreads the amount elected over the year of the gift and the
+// four after it.
+constexpr int kRatableYears = 5;
+}  // namespace
+
+double Plan529Facts::fifth() const {
+    return elected / kRatableYears;
+}
+
+double Plan529Facts::excess() const {
+    return std::max(0.0, contribution - elected);
+}
+
 double Plan529Facts::listed() const {
-    return elected / 5 + std::max(0.0, contribution - elected);
+    return fifth() + excess();
+}
+
+Plan529Facts Plan529Election(double contribution) {
+    return {contribution, std::min(contribution, kRatableYears * kAnnualExclusion), true};
 }
 
 Plan529Facts ReadPlan529(std::string_view value) {
@@ -1038,7 +1083,7 @@ Plan529Facts ReadPlan529(std::string_view value) {
     const std::optional<double> elected = amountIn(std::string_view(value).substr(e));
     if (!contribution || !elected) return f;
     f.contribution = *contribution;
-    f.elected = std::min({*elected, *contribution, 5 * kAnnualExclusion});
+    f.elected = std::min({*elected, *contribution, kRatableYears * kAnnualExclusion});
     f.known = true;
     return f;
 }

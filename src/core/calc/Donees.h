@@ -23,6 +23,7 @@
 #include "answers/Answers.h"
 #include "answers/Lines.h"
 #include "calc/GiftLists.h"
+#include "calc/Persons.h"
 
 namespace tessel {
 
@@ -91,7 +92,8 @@ struct DoneeGift {
     double value = 0;       // column F
     double net = 0;         // column H (the donor's share of a split gift)
     bool split = false;
-    bool trust = false;     // the donee text names a trust
+    TrustTerms terms;         // what the donee text says of a trust
+    bool trust = false;       // the donee text names a trust (terms.trust)
     bool directSkip = false;  // Part 2
     size_t person = 0;
     std::vector<DoneeFact> facts;
@@ -144,6 +146,10 @@ struct DoneeWorksheet {
     // The gift whose column A is at `item`; null when none.
     const DoneeGift* giftAt(const LineAddress& item) const;
 };
+
+// A person's annual exclusion for the year: the larger one of a spouse who
+// is not a U.S. citizen, otherwise the exclusion of every donee.
+double AnnualExclusionOf(bool nonCitizenSpouse);
 
 // Whether the return uses the worksheet.
 bool DoneeWorksheetStarted(const TAnswer& s);
@@ -217,11 +223,17 @@ struct Plan529Facts {
     double contribution = 0;
     double elected = 0;
     bool known = false;
-    // What Schedule A lists for 2019: a fifth of the amount elected, and any
-    // contribution above it in full.
+    // The part of the amount elected that belongs to 2019: a fifth.
+    double fifth() const;
+    // The contribution above the amount elected, a gift of 2019 in full.
+    double excess() const;
+    // What Schedule A lists for 2019: the fifth and the excess.
     double listed() const;
 };
 Plan529Facts ReadPlan529(std::string_view value);
+// The election over a whole contribution: as much of it as the election
+// may spread over the five years (five annual exclusions).
+Plan529Facts Plan529Election(double contribution);
 std::string Plan529Text(double contribution, double elected);
 
 // The holders of a Holders fact value ("Ann Lee = 15,000; Bo Lee = ?").

@@ -24,6 +24,13 @@ bool blank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// TrimTrailing(TrimLeading(text)), as a view of the text.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 const std::vector<ScheduleAList>& ScheduleALists() {
@@ -45,7 +52,7 @@ std::string ScheduleAItemName(const ScheduleAList& list, int row, const TAnswer&
             .append(std::to_string(row + 1));
     const AnswerText number = s.Text(list.page, list.copy, list.a(row));
     if (!blank(number))
-        where.append(", item ").append(TrimTrailing(TrimLeading(number)));
+        where.append(", item ").append(trimmed(number));
     else if (list.page == 2)
         where.append(", item ").append(std::to_string(row + 1));
     return where;

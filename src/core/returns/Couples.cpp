@@ -8,6 +8,7 @@
 #include "answers/LineNames.h"
 #include "answers/Lines.h"
 #include "answers/Misc.h"
+#include "calc/GiftLists.h"
 #include "calc/Persons.h"
 #include "calc/TaxYear.h"
 #include "review/ReviewSupport.h"
@@ -15,9 +16,6 @@
 namespace tessel {
 
 namespace {
-
-using review::GiftList;
-using review::giftLists;
 
 namespace Page1 = lines::Page1;
 
@@ -84,7 +82,7 @@ public:
         // number and a donee from page 2 and the first two continuation copies.
         constexpr int kCopiesOnScheduleD = 2;
         int skips[2] = {0, 0};
-        for (const GiftList& list : giftLists()) {
+        for (const ScheduleAList& list : ScheduleALists()) {
             for (int row = 0; row < list.rows; ++row) {
                 const std::string a = trimmed(text(list, row, list.a(row)));
                 const std::string b = trimmed(text(list, row, list.b(row)));
@@ -102,7 +100,7 @@ public:
                 CoupleGift g;
                 g.part = list.part;
                 g.spouseList = list.spouse;
-                g.item = review::itemName(list, row, s_);
+                g.item = ScheduleAItemName(list, row, s_);
                 g.at = {list.page, list.copy, list.a(row)};
                 g.donee = {list.page, list.copy, list.b(row)};
                 g.date = {list.page, list.copy, list.date(row)};
@@ -139,7 +137,9 @@ public:
     }
 
 private:
-    AnswerText text(const GiftList& list, int, int line) const { return s_.Text(list.page, list.copy, line); }
+    AnswerText text(const ScheduleAList& list, int, int line) const {
+        return s_.Text(list.page, list.copy, line);
+    }
 
     const TAnswer& s_;
 };

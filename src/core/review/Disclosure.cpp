@@ -193,7 +193,7 @@ Reading readGift(std::string_view description) {
 
 // One gift of Schedule A with a donee or description.
 struct Item {
-    const GiftList* list;
+    const ScheduleAList* list;
     int row;
     AttachmentItem id;
     std::string description;  // column B on one line
@@ -202,8 +202,8 @@ struct Item {
 
 class Disclosure : private EntryReader {
 public:
-    Disclosure(const TAnswer& store, std::vector<Finding>& findings)
-        : EntryReader(store), findings_(findings), attachments_(ReadAttachments(store)) {}
+    Disclosure(const TAnswer& store, const DoneeWorksheet& donees, std::vector<Finding>& findings)
+        : EntryReader(store), donees_(donees), findings_(findings), attachments_(ReadAttachments(store)) {}
 
     void run() {
         collectItems();
@@ -242,7 +242,7 @@ private:
     }
 
     void collectItems() {
-        for (const GiftList& list : giftLists()) {
+        for (const ScheduleAList& list : ScheduleALists()) {
             for (int row = 0; row < list.rows; ++row) {
                 const AnswerText b = text(list.page, list.copy, list.b(row));
                 if (isBlank(b)) continue;
@@ -346,9 +346,9 @@ private:
     }
 
     void item(const Item& g) {
-        const GiftList& l = *g.list;
+        const ScheduleAList& l = *g.list;
         const int p = l.page, c = l.copy;
-        const std::string name = itemName(l, g.row, s_);
+        const std::string name = ScheduleAItemName(l, g.row, s_);
         const bool ein = (g.reading.entity || g.reading.trust) && disclosed(g, kEin);
         const int basisLine = l.layout.a(g.row) + l.layout.d;
         if (!g.reading.cash && isBlank(text(p, c, basisLine)))
@@ -426,16 +426,15 @@ private:
         // The contribution and the amount elected are facts of the donee
         // worksheet; the amount listed for the year is only a fifth of the
         // ratable part, so it is never taken for the contribution.
-        const DoneeWorksheet donees = MakeDoneeWorksheet(s_, !DoneeWorksheetStarted(s_));
         for (const Item& g : items_) {
             if (!g.reading.tuitionProgram) continue;
             ids.push_back(g.id);
-            const DoneeGift* gift = donees.giftAt({g.list->page, g.list->copy, g.list->a(g.row)});
+            const DoneeGift* gift = donees_.giftAt({g.list->page, g.list->copy, g.list->a(g.row)});
             const DoneeFact* plan = gift ? gift->fact(DoneeFactKind::Plan529) : nullptr;
             const Plan529Facts facts = plan ? ReadPlan529(plan->value) : Plan529Facts{};
+            const DoneePerson* person = gift ? &donees_.persons[gift->person] : nullptr;
             const std::string beneficiary =
-                gift ? donees.persons[gift->person].name.substr(0, donees.persons[gift->person].name.find(','))
-                     : g.description;
+                person ? person->name.substr(0, person->name.find(',')) : g.description;
             body += "\n" + AttachmentItemName(g.id) + ": " + g.description + "\n  Beneficiary: " + beneficiary;
             if (!facts.known) {
                 body += "\n  Contribution: [the whole contribution]\n  Amount elected (at most 5 \xC3\x97 " +
@@ -446,8 +445,8 @@ private:
             body += "\n  Contribution: " + dollars(facts.contribution) + "\n  Treated as made ratably over " +
                     ratablePeriod() + " (at most 5 \xC3\x97 " + dollars(taxyear::kAnnualExclusion) +
                     "): " + dollars(facts.elected) + "\n  Gift of " + std::to_string(taxyear::kYear) +
-                    " (one fifth): " + dollars(facts.elected / 5) + "\n  Excess reported in full in " +
-                    std::to_string(taxyear::kYear) + ": " + dollars(facts.contribution - facts.elected) + "\n";
+                    " (one fifth): " + dollars(facts.fifth()) + "\n  Excess reported in full in " +
+                    std::to_string(taxyear::kYear) + ": " + dollars(facts.excess()) + "\n";
         }
         if (ids.empty())
             body += "\n[each contribution to a qualified tuition program, its beneficiary and its amount]\n";
@@ -557,6 +556,7 @@ private:
         }
     }
 
+    const DoneeWorksheet& donees_;
     std::vector<Finding>& findings_;
     const std::vector<Attachment> attachments_;
     // What each attachment was found to hold, by test, once looked at.
@@ -568,20 +568,16 @@ private:
 }  // namespace
 
 Ratable529 Compute529(double contribution) {
-    Ratable529 r;
-    r.contribution = contribution;
-    r.ratable = std::min(contribution, kRatableYears * taxyear::kAnnualExclusion);
-    r.fifth = r.ratable / kRatableYears;
-    r.excess = contribution - r.ratable;
-    return r;
+    const Plan529Facts election = Plan529Election(contribution);
+    return {election.contribution, election.elected, election.fifth(), election.excess()};
 }
 
 bool HoldsPlaceholder(std::string_view text) {
     return !firstPlaceholder(text).empty();
 }
 
-void ReviewDisclosure(const TAnswer& store, std::vector<Finding>& findings) {
-    Disclosure(store, findings).run();
+void ReviewDisclosure(const TAnswer& store, const DoneeWorksheet& donees, std::vector<Finding>& findings) {
+    Disclosure(store, donees, findings).run();
 }
 
 }  // namespace tessel::review

@@ -28,8 +28,9 @@ inline bool ItemsReadBack(const std::vector<AttachmentItem>& items) {
     return ParseAttachmentItems(AttachmentItemsText(items)) == items;
 }
 
-// Appends the findings of the disclosure rules to `findings`.
-void ReviewDisclosure(const TAnswer& store, std::vector<Finding>& findings);
+// Appends the findings of the disclosure rules to `findings`; the facts of
+// 529 contributions are those of the review's donee worksheet (ReviewWorksheet).
+void ReviewDisclosure(const TAnswer& store, const DoneeWorksheet& donees, std::vector<Finding>& findings);
 
 // A contribution to a qualified tuition program under the 529(c)(2)(B)
 // election: the part (up to five annual exclusions) treated as made ratably

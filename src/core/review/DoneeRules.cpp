@@ -20,11 +20,11 @@ constexpr double kCent = 0.005;
 
 class DoneeRules : private EntryReader {
 public:
-    DoneeRules(const TAnswer& s, const DoneeWorksheet* donees, std::vector<Finding>& out)
-        : EntryReader(s), given_(donees), out_(out) {}
+    DoneeRules(const TAnswer& s, const DoneeWorksheet& donees, std::vector<Finding>& out)
+        : EntryReader(s), w_(donees), out_(out) {}
 
     void run() {
-        if (!given_) {
+        if (!w_.started) {
             notStarted();
             return;
         }
@@ -171,17 +171,18 @@ private:
                 {P2::Section529Box.page, 0, P2::Section529Box.line});
     }
 
-    // Lines the worksheet computes that the preparer overrode to another figure.
+    // Lines the worksheet computes that the preparer overrode to another
+    // figure: the figure is what the calculation computed beneath the
+    // override from the worksheet.
     void overrides() {
-        const double line1 = amount(P3::Part4Line1);
-        const double line2 = std::min(w_.line2, line1);
         // Figures of a worksheet with facts still to confirm are its most
         // cautious ones: no fix rests on them.
-        const std::string doubt = worksheetDoubt(given_);
-        const auto differs = [&](const LineAddress& at, double figure, bool count, const std::string& what) {
-            if (!s_.OvRide(at.page, at.copy, at.line) || std::abs(amount(at.page, at.copy, at.line) - figure) <= kCent)
-                return;
-            const std::string computed = count ? std::to_string(static_cast<int>(figure)) : amountText(figure);
+        const std::string doubt = worksheetDoubt(w_);
+        const auto differs = [&](const LineAddress& at, const std::string& what) {
+            const std::string* beneath = computedBeneath(s_, at);
+            if (!beneath) return;
+            const double figure = amountOf(*beneath);
+            if (std::abs(amount(at.page, at.copy, at.line) - figure) <= kCent) return;
             // The fix cancels the override: the line takes the worksheet's
             // figure. Below zero (line 1 is), that figure rests on entries to
             // mend first, and there is no fix.
@@ -191,17 +192,17 @@ private:
                 fix->page = at.page;
                 fix->copy = at.copy;
                 fix->line = at.line;
-                fix->value = computed;
+                fix->value = *beneath;
             }
             add(Severity::Warning, "donee-override-differs",
                 what + " is overridden as " + inQuotes(text(at.page, at.copy, at.line)) +
-                    "; the donee worksheet gives " + computed +
+                    "; the donee worksheet gives " + *beneath +
                     ". Cancel the override, or correct the facts on the Donee Worksheet page." +
                     (doubt.empty() ? std::string() : doubtNote(doubt)),
                 at, fix);
         };
-        differs({P3::Part4Line2.page, 0, P3::Part4Line2.line}, line2, false, "Schedule A, Part 4, line 2");
-        differs({P1::TotalDonees.page, 0, P1::TotalDonees.line}, w_.line10, true, "Line 10 (number of donees)");
+        differs({P3::Part4Line2.page, 0, P3::Part4Line2.line}, "Schedule A, Part 4, line 2");
+        differs({P1::TotalDonees.page, 0, P1::TotalDonees.line}, "Line 10 (number of donees)");
         // Column C of Schedule D, Part 1: the direct skips in their rows, six
         // on page 4 and the rest on the person's continuation page.
         for (const bool spouse : {false, true}) {
@@ -212,9 +213,9 @@ private:
                 const calc::Part1Row row = seen < onPage4 ? calc::Page4Row(spouse, seen)
                                                           : calc::Part1ContinuationRow(spouse, seen - onPage4);
                 ++seen;
-                const DoneeGift* gift = w_.giftAt(a);
-                differs({row.page, 0, row.c}, gift ? gift->nontaxable : 0, false,
-                        "Schedule D, Part 1, column C of item " + std::string(TrimTrailing(TrimLeading(text(a.page, a.copy, a.line)))) +
+                differs({row.page, 0, row.c},
+                        "Schedule D, Part 1, column C of item " +
+                            std::string(TrimTrailing(TrimLeading(text(a.page, a.copy, a.line)))) +
                             (spouse ? " (spouse's)" : ""));
                 return seen < onPage4 + continued;
             });
@@ -225,16 +226,17 @@ private:
     // proposals, and where the return's exclusions or count of donees differ,
     // offers to start it. (Schedule D's column C has its own rules there.)
     void notStarted() {
-        const DoneeWorksheet w = MakeDoneeWorksheet(s_, true);
-        if (w.gifts.empty()) return;
+        if (w_.gifts.empty()) return;
         std::vector<std::string> differ;
-        const double line1 = amount(P3::Part4Line1);
-        if (std::abs(amount(P3::Part4Line2) - std::min(w.line2, line1)) > kCent)
-            differ.push_back("Schedule A, Part 4, line 2 reads " + dollars(amount(P3::Part4Line2)) + ", the worksheet " +
-                             dollars(std::min(w.line2, line1)));
-        if (std::abs(amount(P1::TotalDonees) - w.line10) > kCent)
+        // Line 2 as the worksheet would make it: its exclusions, never more
+        // than line 1.
+        const double line2 = calc::Smaller(w_.line2, amount(P3::Part4Line1));
+        if (std::abs(amount(P3::Part4Line2) - line2) > kCent)
+            differ.push_back("Schedule A, Part 4, line 2 reads " + dollars(amount(P3::Part4Line2)) +
+                             ", the worksheet " + dollars(line2));
+        if (std::abs(amount(P1::TotalDonees) - w_.line10) > kCent)
             differ.push_back("line 10 reads " + inQuotes(text(P1::TotalDonees)) + ", the worksheet " +
-                             std::to_string(w.line10));
+                             std::to_string(w_.line10));
         if (differ.empty()) return;
         std::string listed;
         for (size_t i = 0; i < differ.size(); ++i) listed += (i == 0 ? "" : "; ") + differ[i];
@@ -252,14 +254,13 @@ private:
             {P3::Part4Line2.page, 0, P3::Part4Line2.line}, fix);
     }
 
-    const DoneeWorksheet* given_;
-    const DoneeWorksheet& w_ = *given_;
+    const DoneeWorksheet& w_;
     std::vector<Finding>& out_;
 };
 
 }  // namespace
 
-void ReviewDonees(const TAnswer& store, const DoneeWorksheet* donees, std::vector<Finding>& findings) {
+void ReviewDonees(const TAnswer& store, const DoneeWorksheet& donees, std::vector<Finding>& findings) {
     DoneeRules(store, donees, findings).run();
 }
 

@@ -11,9 +11,9 @@
 
 namespace tessel::review {
 
-// Appends the findings of these rules to `findings`. `donees` is the donee
-// worksheet of a return that uses it; null for a return that has not
-// started it.
-void ReviewDonees(const TAnswer& store, const DoneeWorksheet* donees, std::vector<Finding>& findings);
+// Appends the findings of these rules to `findings`. `donees` is the review's
+// donee worksheet (ReviewWorksheet): the return's own, or on a return that has
+// not started it, the one worked out from the proposals.
+void ReviewDonees(const TAnswer& store, const DoneeWorksheet& donees, std::vector<Finding>& findings);
 
 }  // namespace tessel::review

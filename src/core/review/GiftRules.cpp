@@ -27,8 +27,6 @@ namespace P5 = lines::Page5;
 namespace cont = lines::Continuation;
 using lines::At;
 
-using taxyear::kAnnualExclusion;
-using taxyear::kNonCitizenSpouseExclusion;
 using taxyear::kSplitGiftReturnThreshold;
 constexpr double kCent = 0.005;
 
@@ -62,16 +60,14 @@ int dateKey(std::string_view text) {
     return y * 10000 + m * 100 + d;
 }
 
-std::string trimmed(std::string_view text) {
-    return TrimTrailing(TrimLeading(text));
-}
-
-// A counted gift of Schedule A: one with an item number and a donee, as
-// line 10 counts them.
+// A counted gift of Schedule A (one with an item number and a donee, as
+// line 10 counts them): the donee worksheet's record of it, and what the
+// rules read of it besides.
 struct Gift {
-    const GiftList* list;
+    const DoneeGift* record;
+    const ScheduleAList* list;
     int row;
-    size_t person;
+    size_t person;       // the worksheet's person
     std::string number;  // column A, trimmed
     std::vector<std::string> relationship;  // words of the part after the person
     double value;  // column F
@@ -93,26 +89,26 @@ struct Gift {
     bool nontaxableSkip() const { return !terms.trust || (terms.presentInterest && terms.nontaxable); }
 };
 
+// A person of the donee worksheet, as these rules read the person's gifts.
 struct Person {
     std::string key;
     std::string shown;  // the person part of the first text, as typed
-    std::vector<std::string> texts;  // the distinct donee texts, folded
-    std::vector<std::string_view> typed;  // each as first typed (in the store, which the review leaves alone)
-    std::vector<size_t> gifts;
-    double total = 0;       // column H over the person's gifts
+    std::vector<size_t> gifts;  // none for one who only holds a withdrawal power
     double excludable = 0;  // column H over the gifts that have an exclusion
-    double limit = kAnnualExclusion;
-    bool trust = false;             // a gift names a trust
-    bool presentInterest = false;   // one of its gifts in trust says a present interest
-    bool withoutInterest = false;   // one of its gifts in trust says none
+    bool trust = false;     // a gift names a trust
     bool toSpouse = false;
     bool onLine4 = false;
-    double exclusion() const { return std::max(0.0, std::min(limit, excludable)); }
+    // The person's whole exclusion, as a return without the donee worksheet
+    // reads it: a gift to the spouse that takes no marital deduction is one
+    // to a spouse who is not a U.S. citizen, whose exclusion is the larger one.
+    double exclusion() const {
+        return std::max(0.0, std::min(AnnualExclusionOf(toSpouse && !onLine4), excludable));
+    }
 };
 
 class GiftRules : private EntryReader {
 public:
-    GiftRules(const TAnswer& s, const DoneeWorksheet* donees, std::vector<Finding>& out)
+    GiftRules(const TAnswer& s, const DoneeWorksheet& donees, std::vector<Finding>& out)
         : EntryReader(s), donees_(donees), factsDoubt_(worksheetDoubt(donees)), out_(out) {}
 
     void run() {
@@ -136,57 +132,47 @@ private:
         return {at.page, 0, at.line, std::move(value), override};
     }
 
-    std::string giftName(const Gift& g) const { return itemName(*g.list, g.row, s_); }
+    static const std::string& giftName(const Gift& g) { return g.record->where; }
     std::string personName(const Person& p) const { return "\"" + p.shown + "\""; }
 
     // ----- The counted gifts and their persons ---------------------------------
 
     void collect() {
         const std::string spouseName = NormalizedText(text(P1::SpouseName));
-        std::unordered_map<std::string, size_t> byKey;
-        for (const GiftList& list : giftLists())
-            for (int row = 0; row < list.rows; ++row) {
-                const int p = list.page, c = list.copy;
-                const AnswerText number = text(p, c, list.a(row));
-                const AnswerText donee = text(p, c, list.b(row));
-                if (number.empty() || donee.empty()) continue;
-                // Folded once: the breaks between parts are ASCII, so the
-                // parts of the folded text are the folded parts.
-                const std::string folded = FoldCase(donee);
-                const std::vector<std::string_view> ps = DoneeParts(folded);
-                const auto [it, added] = byKey.try_emplace(PersonKey(donee), persons_.size());
-                if (added) {
-                    Person person;
-                    person.key = it->first;
-                    person.shown = trimmed(DoneeParts(donee)[0]);
-                    persons_.push_back(std::move(person));
-                }
-                Person& person = persons_[it->second];
-                if (std::find(person.texts.begin(), person.texts.end(), folded) == person.texts.end()) {
-                    person.texts.push_back(folded);
-                    person.typed.push_back(donee);
-                }
-                Gift g{&list, row, it->second, trimmed(number), {}, amount(p, c, list.value(row)),
-                       amount(p, c, list.net(row)), dateKey(text(p, c, list.date(row))),
-                       marked(p, c, list.split(row)), ReadTrustTerms(donee)};
-                g.doubt = doubtAt(p, c, list.value(row));
-                if (g.doubt.empty()) g.doubt = doubtAt(p, c, list.net(row));
-                bool readsSpouse = false;
-                if (ps.size() > 1) {
-                    g.relationship = DoneeWords(ps[1], false);
-                    const std::string relation = CollapseBlanks(ps[1]);
-                    readsSpouse = relation == "spouse" || relation == "wife" || relation == "husband";
-                }
-                g.toSpouse = readsSpouse ||
-                             (!spouseName.empty() && CollapseBlanks(folded).find(spouseName) != std::string::npos);
-                person.total += g.net;
-                if (g.excludable()) person.excludable += g.net;
-                person.trust = person.trust || g.terms.trust;
-                person.presentInterest = person.presentInterest || (g.terms.trust && g.terms.presentInterest);
-                person.withoutInterest = person.withoutInterest || !g.excludable();
-                person.gifts.push_back(gifts_.size());
-                gifts_.push_back(std::move(g));
+        persons_.resize(donees_.persons.size());
+        for (size_t i = 0; i < persons_.size(); ++i) {
+            persons_[i].key = donees_.persons[i].key;
+            persons_[i].shown = donees_.persons[i].name;
+        }
+        gifts_.reserve(donees_.gifts.size());
+        for (const DoneeGift& record : donees_.gifts) {
+            const ScheduleAList& list = record.list;
+            const int p = list.page, c = list.copy, row = record.row;
+            // Folded once: the breaks between parts are ASCII, so the parts
+            // of the folded text are the folded parts.
+            const std::string folded = FoldCase(record.donee);
+            const std::vector<std::string_view> ps = DoneeParts(folded);
+            Person& person = persons_[record.person];
+            std::string valueDoubt, netDoubt;
+            const double value = amount(p, c, list.value(row), valueDoubt);
+            const double net = amount(p, c, list.net(row), netDoubt);
+            const int date = dateKey(text(p, c, list.date(row)));
+            Gift g{&record, &list, row,  record.person, record.number, {},
+                   value,   net,   date, record.split,  record.terms};
+            g.doubt = valueDoubt.empty() ? std::move(netDoubt) : std::move(valueDoubt);
+            bool readsSpouse = false;
+            if (ps.size() > 1) {
+                g.relationship = DoneeWords(ps[1], false);
+                const std::string relation = CollapseBlanks(ps[1]);
+                readsSpouse = relation == "spouse" || relation == "wife" || relation == "husband";
             }
+            g.toSpouse = readsSpouse || (!spouseName.empty() &&
+                                         CollapseBlanks(folded).find(spouseName) != std::string::npos);
+            if (g.excludable()) person.excludable += g.net;
+            person.trust = person.trust || g.terms.trust;
+            person.gifts.push_back(gifts_.size());
+            gifts_.push_back(std::move(g));
+        }
         line4_ = itemsOf(P3::Part4Line4Items);
         line7_ = itemsOf(P3::Part4Line7Items);
         for (const size_t i : line4_.gifts) gifts_[i].onLine4 = true;
@@ -196,10 +182,6 @@ private:
             person.toSpouse = person.toSpouse || g.toSpouse;
             person.onLine4 = person.onLine4 || g.onLine4;
         }
-        // A gift to the spouse that takes no marital deduction is one to a
-        // spouse who is not a U.S. citizen: its exclusion is the larger one.
-        for (Person& person : persons_)
-            if (person.toSpouse && !person.onLine4) person.limit = kNonCitizenSpouseExclusion;
         marriage();
         shares();
     }
@@ -265,7 +247,8 @@ private:
     // addresses, or two persons of one name. Told once per name.
     void sameNames() {
         std::map<std::string, std::vector<size_t>> byName;
-        for (size_t i = 0; i < persons_.size(); ++i) byName[PersonName(persons_[i].key)].push_back(i);
+        for (size_t i = 0; i < persons_.size(); ++i)
+            if (!persons_[i].gifts.empty()) byName[PersonName(persons_[i].key)].push_back(i);
         for (const auto& [name, ps] : byName) {
             if (ps.size() < 2 || name.empty()) continue;
             std::string listed;
@@ -303,12 +286,9 @@ private:
     // donee worksheet, what its persons' exclusions cover of each of them;
     // otherwise the whole exclusions of the persons who received them.
     double exclusionsOf(const std::vector<size_t>& gifts) const {
-        if (donees_) {
+        if (donees_.started) {
             double sum = 0;
-            for (const size_t i : gifts)
-                if (const DoneeGift* g = donees_->giftAt({gifts_[i].list->page, gifts_[i].list->copy,
-                                                          gifts_[i].list->a(gifts_[i].row)}))
-                    sum += g->excluded;
+            for (const size_t i : gifts) sum += gifts_[i].record->excluded;
             return sum;
         }
         std::set<size_t> ps;
@@ -435,7 +415,7 @@ private:
             byPerson[g.person].push_back(i);
         }
         // A return that uses the donee worksheet computes column C from it.
-        const bool computedC = donees_ != nullptr;
+        const bool computedC = donees_.started;
         for (const auto& [p, rows] : byPerson) {
             if (computedC) break;
             const Person& person = persons_[p];
@@ -643,7 +623,7 @@ private:
         bool spouseMustFile = false;
         std::map<size_t, double> splitValue;  // the donor's split gifts by person, column F
         for (const Gift& g : gifts_) {
-            const GiftList& l = *g.list;
+            const ScheduleAList& l = *g.list;
             if (l.spouse) {
                 spouseMustFile = true;
                 if (!g.split)
@@ -724,7 +704,7 @@ private:
                         ", which is not the number on page 1. Clear it, and the page prints page 1's.",
                     page, copy, ssnLine, Fix{page, copy, ssnLine, "", false});
         };
-        for (const GiftList& list : giftLists()) {
+        for (const ScheduleAList& list : ScheduleALists()) {
             if (list.page == lines::Page2::kPage) continue;
             bool used = amount(list.page, list.copy, cont::ScheduleATotal(list.part)) != 0;
             for (int row = 0; row < list.rows && !used; ++row)
@@ -749,7 +729,7 @@ private:
         }
     }
 
-    const DoneeWorksheet* donees_;
+    const DoneeWorksheet& donees_;
     const std::string factsDoubt_;
     std::vector<Finding>& out_;
     std::vector<Gift> gifts_;
@@ -760,7 +740,7 @@ private:
 
 }  // namespace
 
-void ReviewGiftRules(const TAnswer& store, const DoneeWorksheet* donees, std::vector<Finding>& findings) {
+void ReviewGiftRules(const TAnswer& store, const DoneeWorksheet& donees, std::vector<Finding>& findings) {
     GiftRules(store, donees, findings).run();
 }
 

@@ -15,9 +15,10 @@
 
 namespace tessel::review {
 
-// Appends the findings of these rules to `findings`. `donees` is the donee
-// worksheet of a return that uses it (null otherwise): Part 4, lines 5 and 7
-// and Schedule D are then checked against its figures.
-void ReviewGiftRules(const TAnswer& store, const DoneeWorksheet* donees, std::vector<Finding>& findings);
+// Appends the findings of these rules to `findings`. `donees` is the review's
+// donee worksheet (ReviewWorksheet), whose gifts and persons the rules walk;
+// on a return that has started it, Part 4, lines 5 and 7 and Schedule D are
+// checked against its figures.
+void ReviewGiftRules(const TAnswer& store, const DoneeWorksheet& donees, std::vector<Finding>& findings);
 
 }  // namespace tessel::review

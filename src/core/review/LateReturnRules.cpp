@@ -38,8 +38,12 @@ bool says(std::string_view donee, std::initializer_list<std::string_view> phrase
 
 class LateRules : private EntryReader {
 public:
-    LateRules(const TAnswer& s, const ReviewOptions& options, std::vector<Finding>& out)
-        : EntryReader(s), out_(out), figures_(ComputeLateReturn(s, options.late, options.today)),
+    LateRules(const TAnswer& s, const DoneeWorksheet& donees, const ReviewOptions& options,
+              std::vector<Finding>& out)
+        : EntryReader(s),
+          donees_(donees),
+          out_(out),
+          figures_(ComputeLateReturn(s, options.late, options.today)),
           attachments_(ReadAttachments(s)) {}
 
     void run() {
@@ -75,13 +79,13 @@ private:
     // Column C of Schedule A, Part 2 (2632(b) election out) or Part 3
     // (2632(c) election): the automatic allocation stands on a late return.
     void electionsOut() {
-        for (const GiftList& list : giftLists()) {
+        for (const ScheduleAList& list : ScheduleALists()) {
             if (list.part == 1) continue;
             for (int row = 0; row < list.rows; ++row) {
                 if (!marked(list.page, list.copy, list.c(row))) continue;
                 const bool direct = list.part == 2;
                 add(Severity::Error, "late-election-out",
-                    itemName(list, row, s_) + ": the " +
+                    ScheduleAItemName(list, row, s_) + ": the " +
                         (direct ? std::string("2632(b) election out") : std::string("2632(c) election")) +
                         " is ticked. " + lateness() + " The election needs a timely return (section " +
                         (direct ? "2632(b)(3)" : "2632(c)(5)") +
@@ -99,7 +103,7 @@ private:
     void qtip() {
         const std::vector<std::string> numbers = itemNumbers(text(P3::Part4Line4Items));
         for (const std::string& n : numbers) {
-            for (const GiftList& list : giftLists())
+            for (const ScheduleAList& list : ScheduleALists())
                 for (int row = 0; row < list.rows; ++row) {
                     if (TrimTrailing(TrimLeading(text(list.page, list.copy, list.a(row)))) != n) continue;
                     const std::string donee = text(list.page, list.copy, list.b(row));
@@ -107,8 +111,8 @@ private:
                     if (!says(donee, {"qtip", "qualified terminable"}) && !hasKind(AttachmentKind::Qtip, &item))
                         continue;
                     add(Severity::Error, "late-qtip-election",
-                        itemName(list, row, s_) + " is a gift in a QTIP trust deducted on Schedule A, Part 4, "
-                                                  "line 4. " +
+                        ScheduleAItemName(list, row, s_) +
+                            " is a gift in a QTIP trust deducted on Schedule A, Part 4, line 4. " +
                             lateness() +
                             " The QTIP election is made by deducting the gift on a return filed by its due date "
                             "(section 2523(f)(4)); on a late return it fails, and without it the gift takes no "
@@ -142,27 +146,25 @@ private:
                 const double c = amount(page, 0, at->list.C(at->row));
                 if (c <= kCent) continue;
                 const std::string number = TrimTrailing(TrimLeading(text(page, 0, a)));
-                for (const GiftList& list : giftLists()) {
-                    if (list.part != 2 || list.spouse != spouse) continue;
-                    for (int row = 0; row < list.rows; ++row) {
-                        if (TrimTrailing(TrimLeading(text(list.page, list.copy, list.a(row)))) != number) continue;
-                        const std::string donee = text(list.page, list.copy, list.b(row));
-                        if (!ReadTrustTerms(donee).trust) continue;
-                        const bool out = marked(list.page, list.copy, list.c(row));
-                        if (!out && !says(donee, {"etip", "estate tax inclusion period"})) continue;
-                        add(Severity::Warning, "late-allocation-valued-at-filing",
-                            "Schedule D, Part 3, item " + number + (spouse ? " (spouse's)" : "") + ": " +
-                                dollars(c) + " of GST exemption is allocated to a transfer in trust that the "
-                                "automatic allocation does not reach (" +
-                                (out ? "the donor elected out of it" : "an estate tax inclusion period") + "). " +
-                                lateness() +
-                                " An allocation on a late return takes effect, and is valued, on the date it is "
-                                "filed (section 2642(b)(3)): column B is the trust's value on " +
-                                DayWords(figures_.filed) +
-                                " (or on the first day of that month, if the donor so elects and says so), not its "
-                                "value at the gift.",
-                            page, 0, at->list.C(at->row));
-                    }
+                // The direct skips of that number: gifts in trust of the person's Part 2.
+                for (const DoneeGift& gift : donees_.gifts) {
+                    const ScheduleAList& list = gift.list;
+                    if (list.part != 2 || list.spouse != spouse || gift.number != number || !gift.terms.trust)
+                        continue;
+                    const bool out = marked(list.page, list.copy, list.c(gift.row));
+                    if (!out && !says(gift.donee, {"etip", "estate tax inclusion period"})) continue;
+                    add(Severity::Warning, "late-allocation-valued-at-filing",
+                        "Schedule D, Part 3, item " + number + (spouse ? " (spouse's)" : "") + ": " +
+                            dollars(c) + " of GST exemption is allocated to a transfer in trust that the "
+                            "automatic allocation does not reach (" +
+                            (out ? "the donor elected out of it" : "an estate tax inclusion period") + "). " +
+                            lateness() +
+                            " An allocation on a late return takes effect, and is valued, on the date it is "
+                            "filed (section 2642(b)(3)): column B is the trust's value on " +
+                            DayWords(figures_.filed) +
+                            " (or on the first day of that month, if the donor so elects and says so), "
+                            "not its value at the gift.",
+                        page, 0, at->list.C(at->row));
                 }
             }
     }
@@ -216,6 +218,7 @@ private:
         }
     }
 
+    const DoneeWorksheet& donees_;
     std::vector<Finding>& out_;
     LateFigures figures_;
     std::vector<Attachment> attachments_;
@@ -223,8 +226,9 @@ private:
 
 }  // namespace
 
-void ReviewLateReturn(const TAnswer& store, const ReviewOptions& options, std::vector<Finding>& findings) {
-    LateRules(store, options, findings).run();
+void ReviewLateReturn(const TAnswer& store, const DoneeWorksheet& donees, const ReviewOptions& options,
+                      std::vector<Finding>& findings) {
+    LateRules(store, donees, options, findings).run();
 }
 
 }  // namespace tessel::review

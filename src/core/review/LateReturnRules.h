@@ -15,7 +15,9 @@
 namespace tessel::review {
 
 // Appends the findings of these rules to `findings`, with the dates and the
-// day taken as today that the options give.
-void ReviewLateReturn(const TAnswer& store, const ReviewOptions& options, std::vector<Finding>& findings);
+// day taken as today that the options give; the gifts are those of the
+// review's donee worksheet (ReviewWorksheet).
+void ReviewLateReturn(const TAnswer& store, const DoneeWorksheet& donees, const ReviewOptions& options,
+                      std::vector<Finding>& findings);
 
 }  // namespace tessel::review

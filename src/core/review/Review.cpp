@@ -69,20 +69,25 @@ public:
         carries();
         overrides();
         ranges();
-        // The donee worksheet, made once for the rules that read it.
-        std::optional<DoneeWorksheet> doneeWorksheet;
-        if (DoneeWorksheetStarted(s_)) doneeWorksheet = MakeDoneeWorksheet(s_);
-        const DoneeWorksheet* donees = doneeWorksheet ? &*doneeWorksheet : nullptr;
-        ReviewGiftRules(s_, donees, findings_);
-        ReviewDonees(s_, donees, findings_);
-        ReviewDisclosure(s_, findings_);
-        ReviewLateReturn(s_, options_, findings_);
+        {
+            // The donee worksheet, made once for the rules that read the gifts
+            // and their persons: the return's own where it has started it,
+            // otherwise worked out from the proposals (ReviewWorksheet). It
+            // is large on a long return, and let go when they are done.
+            const DoneeWorksheet donees = ReviewWorksheet(s_);
+            ReviewGiftRules(s_, donees, findings_);
+            ReviewDonees(s_, donees, findings_);
+            ReviewDisclosure(s_, donees, findings_);
+            ReviewLateReturn(s_, donees, options_, findings_);
+        }
         scheduleC();
         priorPeriods();
         worksheet();
         scheduleBCredits();
         enteredAmounts();
-        // Sorted by place through their indexes: a finding is large to move.
+        // Sorted by place through their indexes (a finding is large to
+        // move), then each moved once to its place, in the findings' own
+        // room (a full return has thousands).
         std::vector<size_t> order(findings_.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
@@ -90,10 +95,22 @@ public:
             const Finding& y = findings_[b];
             return std::tie(x.page, x.copy, x.line) < std::tie(y.page, y.copy, y.line);
         });
-        std::vector<Finding> sorted;
-        sorted.reserve(findings_.size());
-        for (const size_t i : order) sorted.push_back(std::move(findings_[i]));
-        return sorted;
+        // Place i takes finding order[i]: each cycle of that permutation
+        // is followed from its first place, which is held aside meanwhile.
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (order[start] == start) continue;
+            Finding held = std::move(findings_[start]);
+            size_t at = start;
+            while (order[at] != start) {
+                const size_t from = order[at];
+                findings_[at] = std::move(findings_[from]);
+                order[at] = at;
+                at = from;
+            }
+            findings_[at] = std::move(held);
+            order[at] = at;
+        }
+        return std::move(findings_);
     }
 
 private:
@@ -163,13 +180,13 @@ private:
 
     void giftSplitting() {
         bool anySplit = false;
-        for (const GiftList& list : giftLists()) {
+        for (const ScheduleAList& list : ScheduleALists()) {
             for (int row = 0; row < list.rows; ++row) {
                 if (!marked(list.page, list.copy, list.split(row))) continue;
                 anySplit = true;
                 if (!consent())
                     add(Severity::Error, "split-without-consent",
-                        itemName(list, row, s_) +
+                        ScheduleAItemName(list, row, s_) +
                             " is marked as a split gift, but line 12 (consent to split gifts) on page 1 is "
                             "not "
                             "Yes. Answer line 12 Yes with the spouse\xE2\x80\x99s consent, or clear the "
@@ -192,7 +209,7 @@ private:
     }
 
     void scheduleA() {
-        for (const GiftList& list : giftLists()) {
+        for (const ScheduleAList& list : ScheduleALists()) {
             for (int row = 0; row < list.rows; ++row) {
                 const int p = list.page, c = list.copy;
                 const bool hasNumber = !isBlank(text(p, c, list.a(row)));
@@ -204,17 +221,17 @@ private:
                 const bool onlyNumber = list.page == lines::Page2::kPage && !list.spouse && row == 0;
                 if (hasValue && !hasDonee)
                     add(Severity::Error, "gift-without-donee",
-                        itemName(list, row, s_) + " has a value of " + dollars(amountOf(value)) +
+                        ScheduleAItemName(list, row, s_) + " has a value of " + dollars(amountOf(value)) +
                             " but no donee or description (column B).",
                         p, c, list.b(row));
                 if (hasDonee && isBlank(value))
                     add(Severity::Warning, "gift-without-value",
-                        itemName(list, row, s_) + " names " + inQuotes(text(p, c, list.b(row))) +
+                        ScheduleAItemName(list, row, s_) + " names " + inQuotes(text(p, c, list.b(row))) +
                             " but has no value (column F).",
                         p, c, list.value(row));
                 if (hasDonee && !hasNumber && !onlyNumber)
                     add(Severity::Warning, "item-number-missing",
-                        itemName(list, row, s_) +
+                        ScheduleAItemName(list, row, s_) +
                             " has no item number (column A): its donee is not counted on "
                             "line 10" +
                             (list.part == 2 ? std::string(" and it does not reach Schedule D")
@@ -224,12 +241,12 @@ private:
                 if (!isBlank(date)) {
                     if (!dateIn2019(date))
                         add(Severity::Error, "gift-date-not-2019",
-                            itemName(list, row, s_) + ": the date of gift " + inQuotes(date) +
+                            ScheduleAItemName(list, row, s_) + ": the date of gift " + inQuotes(date) +
                                 " is not a date in 2019 (M/D/2019); this return reports 2019 gifts only.",
                             p, c, list.date(row));
                 } else if (hasValue || hasDonee) {
                     add(Severity::Warning, "gift-date-missing",
-                        itemName(list, row, s_) + " has no date of gift.", p, c, list.date(row));
+                        ScheduleAItemName(list, row, s_) + " has no date of gift.", p, c, list.date(row));
                 }
             }
         }
@@ -281,7 +298,7 @@ private:
         for (const bool spouse : {false, true}) {
             const int contPage = lines::Continuation::ScheduleAPage(2, spouse);
             int taken = 0;
-            for (const GiftList& list : giftLists()) {
+            for (const ScheduleAList& list : ScheduleALists()) {
                 if (list.part != 2 || list.spouse != spouse) continue;
                 for (int row = 0; row < list.rows; ++row) {
                     const int p = list.page, c = list.copy;
@@ -297,7 +314,7 @@ private:
                             : "Schedule D, Part 1 and its continuation page hold the first " +
                                   std::to_string(kScheduleDRows) + " direct skips of each person only";
                     add(Severity::Error, "skip-not-on-schedule-d",
-                        "Direct skip " + itemName(list, row, s_) + " (" +
+                        "Direct skip " + ScheduleAItemName(list, row, s_) + " (" +
                             dollars(amountOf(text(p, c, list.net(row)))) +
                             ") does not reach Schedule D, Part 1, so no GST tax is computed on it: " + why +
                             ". Attach a statement listing it with its GST computation.",
@@ -309,7 +326,7 @@ private:
 
     void continuationPages() {
         namespace cont = lines::Continuation;
-        for (const GiftList& first : giftLists()) {
+        for (const ScheduleAList& first : ScheduleALists()) {
             if (first.page == lines::Page2::kPage || first.copy != 0) continue;
             const int page = first.page;
             const int total = cont::ScheduleATotal(first.part);
@@ -670,7 +687,7 @@ private:
         const auto checkAt = [&](At at) { check(at.page, 0, at.line); };
         // The donor's basis (column D) is no input of the computation, but it
         // prints: text that is no amount there is as wrong as in column F.
-        for (const GiftList& list : giftLists())
+        for (const ScheduleAList& list : ScheduleALists())
             for (int row = 0; row < list.rows; ++row) {
                 check(list.page, list.copy, list.a(row) + list.layout.d);
                 check(list.page, list.copy, list.value(row));

@@ -27,6 +27,10 @@ double amountOf(std::string_view text) {
 
 std::string amountDoubt(std::string_view text) {
     double value = 0;
+    return amountDoubt(text, value);
+}
+
+std::string amountDoubt(std::string_view text, double& value) {
     if (!readAmount(text, value))
         return inQuotes(text) + ", which is no amount (the computation counts it as zero)";
     if (const std::string reading = UnplainAmountReading(text); !reading.empty())
@@ -39,9 +43,20 @@ namespace {
 constexpr std::string_view kUnconfirmedFacts = "facts of the donee worksheet that are not confirmed yet";
 }
 
-std::string worksheetDoubt(const DoneeWorksheet* worksheet) {
-    if (!worksheet || !worksheet->started || worksheet->unconfirmed() == 0) return {};
+DoneeWorksheet ReviewWorksheet(const TAnswer& store) {
+    return MakeDoneeWorksheet(store, !DoneeWorksheetStarted(store));
+}
+
+std::string worksheetDoubt(const DoneeWorksheet& worksheet) {
+    if (!worksheet.started || worksheet.unconfirmed() == 0) return {};
     return std::string(kUnconfirmedFacts);
+}
+
+const std::string* computedBeneath(const TAnswer& store, const LineAddress& at) {
+    if (!store.OvRide(at.page, at.copy, at.line)) return nullptr;
+    for (const ComputedUnderOverride& under : store.UnderOverrides)
+        if (under.page == at.page && under.copy == at.copy && under.line == at.line) return &under.text;
+    return nullptr;
 }
 
 std::string doubtNote(const std::string& doubt) {
@@ -54,8 +69,16 @@ std::string doubtNote(const std::string& doubt) {
 }
 
 std::string EntryReader::doubtAt(int page, int copy, int line) const {
-    const std::string doubt = amountDoubt(text(page, copy, line));
-    return doubt.empty() ? doubt : LinePlace({page, copy, line}) + ": " + doubt;
+    std::string doubt;
+    amount(page, copy, line, doubt);
+    return doubt;
+}
+
+double EntryReader::amount(int page, int copy, int line, std::string& doubt) const {
+    double value = 0;
+    doubt = amountDoubt(text(page, copy, line), value);
+    if (!doubt.empty()) doubt = LinePlace({page, copy, line}) + ": " + doubt;
+    return value;
 }
 
 std::string dollars(double value) {

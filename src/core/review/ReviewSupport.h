@@ -1,5 +1,5 @@
 // What the review's rule files share: reading entries as the computation
-// does, wording amounts and quoted texts, and the Schedule A gift lists.
+// does, wording amounts and quoted texts, and the donee worksheet they read.
 #pragma once
 
 #include <string>
@@ -27,15 +27,30 @@ double amountOf(std::string_view text);
 // computation reads as -11519", "\"abc\", which is no amount (the computation
 // counts it as zero)", "\"-300\", a negative amount".
 std::string amountDoubt(std::string_view text);
+// The same, with the amount read from the text (as amountOf) in `value`.
+std::string amountDoubt(std::string_view text, double& value);
 
 // A finding's sentence for a fix it leaves out: the figure would rest on
 // the entry `doubt` names (doubtAt) and says why not.
 std::string doubtNote(const std::string& doubt);
 
+// The donee worksheet the review reads: the return's own where it has
+// started it; otherwise the worksheet worked out from what the donee texts
+// say, every proposal counting as confirmed (its `started` is false, and
+// the return's figures do not rest on it). Either way its gifts are the
+// counted gifts of Schedule A (an item number and a donee) in the order of
+// ScheduleALists, and its persons those of the return.
+DoneeWorksheet ReviewWorksheet(const TAnswer& store);
+
 // The doubt of a figure that rests on the donee worksheet while some of its
 // facts are still proposals or unknown (doubtNote words it as such); empty
-// when the worksheet is not given or every fact is confirmed.
-std::string worksheetDoubt(const DoneeWorksheet* worksheet);
+// when the return has not started the worksheet or every fact is confirmed.
+std::string worksheetDoubt(const DoneeWorksheet& worksheet);
+
+// What the calculation computed beneath the override of a computed line
+// (TAnswer::UnderOverrides, kept by the settle); null when the line is not
+// overridden or the calculation kept nothing for it.
+const std::string* computedBeneath(const TAnswer& store, const LineAddress& at);
 
 // A return's entries as the rules read them: by page, copy and line, or by
 // a line's name (copy 0). A rule set derives from it.
@@ -56,6 +71,8 @@ protected:
     // rest on it.
     std::string doubtAt(int page, int copy, int line) const;
     std::string doubtAt(lines::At at) const { return doubtAt(at.page, 0, at.line); }
+    // The amount of an answer, read once with its doubtAt in `doubt`.
+    double amount(int page, int copy, int line, std::string& doubt) const;
 
     const TAnswer& s_;
 };
@@ -69,14 +86,5 @@ std::string dollars(double value);
 std::string amountText(double value);
 // The text in quotes, shortened to one line of 80 characters.
 std::string inQuotes(std::string_view text);
-
-// The Schedule A gift lists (calc/GiftLists.h), as the rules name them.
-using GiftList = ScheduleAList;
-inline const std::vector<GiftList>& giftLists() {
-    return ScheduleALists();
-}
-inline std::string itemName(const GiftList& list, int row, const TAnswer& s) {
-    return ScheduleAItemName(list, row, s);
-}
 
 }  // namespace tessel::review

@@ -7,17 +7,20 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "RandomReturns.h"
 #include "ReturnBuilder.h"
 #include "TestSupport.h"
 #include "answers/Answers.h"
+#include "answers/LineNames.h"
 #include "calc/Donees.h"
+#include "calc/Persons.h"
 #include "calc/Settle.h"
 #include "files/ClientFile.h"
 #include "returns/Spouse.h"
-#include "calc/Persons.h"
 #include "review/Disclosure.h"
 #include "review/GiftRules.h"
 #include "review/Review.h"
@@ -504,6 +507,26 @@ TEST(GiftRules, OneNameAtManyAddressesIsOneFinding) {
         << describe(findings);
 }
 
+// The persons are the donee worksheet's: two texts of one name that the
+// preparer joined there are one person, counted once on line 10, and no
+// longer told as the same name counted twice; until they are joined they are.
+TEST(GiftRules, TextsJoinedOnTheDoneeWorksheetAreOnePerson) {
+    TAnswer s;
+    donor(s);
+    enter(s, {1, false, 0, "1", "John Smith, 1 Main St.; son; cash", "3/1/2019", "20,000"});
+    enter(s, {1, false, 1, "2", "John Smith, 9 Oak Ave.; son; cash", "4/1/2019", "20,000"});
+    StartDoneeWorksheet(s);
+    const auto told = [](const std::vector<Finding>& findings) {
+        return std::any_of(findings.begin(), findings.end(),
+                           [](const Finding& f) { return f.id == "same-donee-twice"; });
+    };
+    EXPECT_TRUE(told(review(s)));
+    ASSERT_TRUE(JoinDonees(s, PersonKey("John Smith, 1 Main St."), PersonKey("John Smith, 9 Oak Ave.")));
+    const auto joined = review(s);
+    EXPECT_FALSE(told(joined)) << describe(joined);
+    EXPECT_EQ(s.Text(1, 0, lines::Page1::TotalDonees.line), "1");
+}
+
 TEST(GiftRules, PersonKeysAndNames) {
     struct KeyCase {
         const char* donee;
@@ -810,6 +833,95 @@ TEST(GiftRules, DeductionsAndColumnCAreCheckedAgainstTheDoneeWorksheet) {
         EXPECT_EQ(s.Text(c.at.page, c.at.copy, c.at.line), c.fixed);
         EXPECT_EQ(find(ReviewReturn(s), c.id, c.at.page, c.at.copy, c.at.line), nullptr);
     }
+}
+
+// ----- The review's figures are the calculation's ------------------------------------
+
+// The returns these checks run over: the sample and random returns of the
+// calculation's cross-check, each as `prepare` leaves it.
+void overSampleAndRandomReturns(const std::function<void(TAnswer&)>& check) {
+    {
+        SCOPED_TRACE("the sample");
+        TAnswer s;
+        test::ReportRecorder quiet;
+        ASSERT_TRUE(ReadClientFileAt(TESSEL_SAMPLE_FILE, s, "sample.rf9"));
+        check(s);
+    }
+    constexpr unsigned kSeeds = 40;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE("cross-check return, seed " + std::to_string(seed));
+        TAnswer s;
+        test::MakeCrossCheckReturn(seed).fill(s);
+        check(s);
+    }
+}
+
+// An overridden line of the donee worksheet (line 2, line 10, a direct
+// skip's column C): the figure the review offers is the one the calculation
+// writes there once the override is cancelled.
+TEST(GiftRules, AnOverriddenWorksheetLineIsOfferedTheCalculationsFigure) {
+    int offered = 0;
+    overSampleAndRandomReturns([&](TAnswer& s) {
+        StartDoneeWorksheet(s);
+        review(s);
+        confirmProposals(s);
+        std::vector<LineAddress> guarded = {{1, 0, lines::Page1::TotalDonees.line},
+                                            {3, 0, lines::Page3::Part4Line2.line}};
+        for (const bool spouse : {false, true})
+            for (const lines::TransferList& rows :
+                 {lines::ScheduleDPart1Rows(spouse), lines::ScheduleDPart1ContinuationRows(spouse)})
+                for (int k = 0; k < rows.items; ++k) guarded.push_back({rows.page, 0, rows.C(k)});
+        for (const LineAddress& at : guarded) {
+            s.SetText(at.page, at.copy, at.line, "7");
+            s.SetOvRide(at.page, at.copy, at.line, true);
+        }
+        std::vector<std::pair<LineAddress, std::string>> figures;
+        for (const Finding& f : review(s))
+            if (f.id == "donee-override-differs" && f.fix)
+                figures.push_back({{f.page, f.copy, f.line}, f.fix->value});
+        for (const auto& [at, figure] : figures) s.SetOvRide(at.page, at.copy, at.line, false);
+        review(s);
+        for (const auto& [at, figure] : figures) {
+            EXPECT_EQ(s.Text(at.page, at.copy, at.line), figure) << AddressText(at);
+            ++offered;
+        }
+    });
+    EXPECT_GT(offered, 0);
+}
+
+// A return that has not started the donee worksheet: the line 2 and line 10
+// the review says the worksheet gives are what the return reads once the
+// worksheet is started and its proposals confirmed.
+TEST(GiftRules, TheWorksheetsFiguresBeforeItStartsAreTheCalculationsAfter) {
+    int told = 0;
+    overSampleAndRandomReturns([&](TAnswer& s) {
+        if (DoneeWorksheetStarted(s)) ClearDoneeWorksheet(s);
+        // The two lines as computed, not as a random return may override them.
+        for (const lines::At at : {lines::Page3::Part4Line2, lines::Page1::TotalDonees})
+            s.SetOvRide(at.page, 0, at.line, false);
+        const auto findings = review(s);
+        const auto start = std::find_if(findings.begin(), findings.end(),
+                                        [](const Finding& f) { return f.id == "donee-worksheet-start"; });
+        if (start == findings.end()) return;
+        std::smatch line2, line10;
+        const bool saysLine2 = std::regex_search(
+            start->text, line2, std::regex("line 2 reads \\$[-0-9,]+, the worksheet \\$([-0-9,]+)"));
+        const bool saysLine10 =
+            std::regex_search(start->text, line10, std::regex("the worksheet ([0-9]+)\\)?[;.]"));
+        ASSERT_TRUE(saysLine2 || saysLine10) << start->text;
+        StartDoneeWorksheet(s);
+        review(s);
+        confirmProposals(s);
+        review(s);
+        if (saysLine2) {
+            EXPECT_EQ(s.Text(3, 0, lines::Page3::Part4Line2.line), line2[1].str()) << start->text;
+        }
+        if (saysLine10) {
+            EXPECT_EQ(s.Text(1, 0, lines::Page1::TotalDonees.line), line10[1].str()) << start->text;
+        }
+        ++told;
+    });
+    EXPECT_GT(told, 0);
 }
 
 // ----- The sample --------------------------------------------------------------
