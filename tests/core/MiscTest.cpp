@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
 
 #include "TestSupport.h"
 #include "answers/Misc.h"
@@ -182,3 +185,39 @@ TEST(TextHelpers, PathsLinesAndTrimming) {
     RemoveThroughBullet(shortText);
     EXPECT_EQ(shortText, "");
 }
+
+namespace tessel {
+namespace {
+
+// The quick reading of a whole amount gives what the parsers give, on texts
+// made of everything it reads (and a few things it leaves to the parsers):
+// the calculation and the review read nearly every amount through it.
+TEST(PlainWholeAmount, ReadsWhatTheParsersReadOrLeavesTheTextToThem) {
+    const std::string alphabet = "0123456789,,  $%()--.x";
+    std::mt19937 random(709);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 22);
+        for (int k = 0; k < length; ++k) text.push_back(alphabet[random() % alphabet.size()]);
+        double parsed = 0;
+        const bool parses = TryParseReal(RemoveCommasAndSigns(text), parsed);
+        const std::optional<double> quick = PlainWholeAmount(text);
+        if (quick) {
+            ASSERT_TRUE(parses) << text;
+            ASSERT_EQ(*quick, parsed) << text;
+            ASSERT_EQ(std::signbit(*quick), std::signbit(parsed)) << text;
+        }
+        const std::optional<double> quiet = QuietAmount(text);
+        ASSERT_EQ(quiet.has_value(), parses) << text;
+        if (quiet) {
+            ASSERT_EQ(*quiet, parsed) << text;
+        }
+    }
+    for (const char* text : {"12,345", "(500)", "$7", "-0", " 1 000 ", "999,999,999,999,999"})
+        EXPECT_TRUE(PlainWholeAmount(text).has_value()) << text;
+    for (const char* text : {"1.5", "$", "-", "", "1,234,567,890,123,456", "12/10/2019"})
+        EXPECT_FALSE(PlainWholeAmount(text).has_value()) << text;
+}
+
+}  // namespace
+}  // namespace tessel

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -146,8 +147,31 @@ bool TryParseInt(std::string_view s, int32_t& value) {
     return true;
 }
 
+std::optional<double> PlainWholeAmount(std::string_view text) {
+    uint64_t magnitude = 0;
+    int significant = 0;
+    bool negative = false;
+    bool anyDigit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            if (magnitude == 0 && c == '0') continue;
+            if (++significant > 15) return std::nullopt;
+            magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+        } else if (c == '(' || c == '-') {
+            negative = true;  // anywhere in the text, as RemoveCommasAndSigns decides
+        } else if (c != ',' && c != ' ' && c != '$' && c != '%' && c != ')') {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit) return std::nullopt;  // '$', '-' and the like: the parsers say what they are
+    const double value = static_cast<double>(magnitude);
+    return negative ? -value : value;
+}
+
 std::optional<double> QuietAmount(std::string_view text) {
     if (text.empty()) return 0.0;
+    if (const std::optional<double> plain = PlainWholeAmount(text)) return plain;
     double value = 0;
     if (!TryParseReal(RemoveCommasAndSigns(text), value)) return std::nullopt;
     return value;

@@ -39,6 +39,13 @@ bool TryParseInt(std::string_view text, int32_t& value);
 // the explanation's notes read entries through it.
 std::optional<double> QuietAmount(std::string_view text);
 
+// A whole amount as it is nearly always written ('12,345', '(500)', '$7'):
+// digits with separators, blanks, "$", "%", parentheses and minus signs, at
+// most 15 significant digits. Such a text is exactly the integer it shows,
+// which is what the parsers above give for it too; anything else (a decimal
+// point, a letter, more digits) gives nothing and needs the parsers.
+std::optional<double> PlainWholeAmount(std::string_view text);
+
 // Whether the parsers above read the text without a report: it is empty, or
 // a number once blanks, "$", "%", parentheses, commas and minus signs are
 // dropped. "12/10/2019", "n/a" or blanks alone are no number.

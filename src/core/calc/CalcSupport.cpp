@@ -32,31 +32,13 @@ std::string DecimalShareText(double share) {
 namespace calc {
 
 // A pass reads thousands of amounts, nearly all of them whole numbers with
-// separators. Such a text with at most 15 significant digits is exactly the
-// integer it shows, which is what Str2Float_0's parse, round and re-parse
-// gives too (a zero without sign, as the rounding writes it).
+// separators, which PlainWholeAmount reads directly; Str2Float_0's parse,
+// round and re-parse gives the same (a zero without sign, as the rounding
+// writes it).
 double WholeDollars(std::string_view text) {
     if (text.empty()) return 0;
-    uint64_t magnitude = 0;
-    int significant = 0;
-    bool negative = false;
-    bool anyDigit = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            anyDigit = true;
-            if (magnitude == 0 && c == '0') continue;
-            if (++significant > 15) return Str2Float_0(text);
-            magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
-        } else if (c == '(' || c == '-') {
-            negative = true;  // anywhere in the text, as RemoveCommasAndSigns decides
-        } else if (c != ',' && c != ' ' && c != '$' && c != '%' && c != ')') {
-            return Str2Float_0(text);
-        }
-    }
-    if (!anyDigit) return Str2Float_0(text);  // '$', '-' and the like are reported there
-    if (magnitude == 0) return 0;
-    const double value = static_cast<double>(magnitude);
-    return negative ? -value : value;
+    if (const std::optional<double> plain = PlainWholeAmount(text)) return *plain == 0 ? 0 : *plain;
+    return Str2Float_0(text);
 }
 
 void SplitGift(TAnswer& s, const lines::GiftList& list, int copy, int i, const char* unsplitG) {
