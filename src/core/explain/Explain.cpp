@@ -5,16 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <tuple>
-#include <unordered_set>
 
-#include "answers/Misc.h"
 #include "calc/Calc.h"
 #include "calc/CalcSupport.h"
 #include "calc/Donees.h"
-#include "calc/Persons.h"
 #include "calc/TaxYear.h"
 
 namespace tessel {
@@ -41,52 +37,40 @@ void recordPass(const TAnswer& store, calc::PassRecord& record) {
     }
 }
 
-// The notes of the review's reading, where it differs from the rule. A note
-// comes first: the reasons the computation gives follow.
+// The notes of the review's reading, where it differs from the rule. On a
+// return that has not started the donee worksheet the review works the
+// worksheet out from what the donee texts say (MakeDoneeWorksheet from its
+// proposals) and quotes its line 10 and line 2; the notes quote the same.
+// A note comes first: the reasons the computation gives follow.
 void note(Explanation& e, std::string text) {
     e.reasons.insert(e.reasons.begin(), ExplainReason{ReasonKind::Review, std::move(text)});
 }
 
-// The review counts persons: texts that agree up to the first ";".
-void reviewDonees(Explanation& e) {
-    if (e.form != RuleForm::CountDistinct) return;
-    std::unordered_set<std::string> persons;
-    for (const ExplainInput& i : e.inputs) persons.insert(PersonKey(i.text));
-    if (persons.size() < e.inputs.size())
-        note(e,
-             "Counted by person, as the review reads them (the donee text up to the first \";\"), Schedule A "
-             "names " +
-                 std::to_string(persons.size()) + (persons.size() == 1 ? " person" : " persons") +
-                 ": each person is counted once on line 10, so this line is too high.");
+void reviewDonees(const DoneeWorksheet& w, Explanation& e) {
+    if (e.form != RuleForm::CountDistinct || w.gifts.empty()) return;
+    const size_t persons = static_cast<size_t>(w.line10);
+    if (persons < e.inputs.size())
+        note(e, "Counted person by person as the review reads the donee texts (the donee worksheet worked out from "
+                "what they say), Schedule A names " +
+                    std::to_string(persons) + (persons == 1 ? " person" : " persons") +
+                    ": each person is counted once on line 10, so this line is too high.");
 }
 
-// The review's reading of line 2: each person's own gifts, up to the annual
-// exclusion each, and none for a gift in trust without a present interest.
-void reviewExclusions(const TAnswer& s, Explanation& e) {
-    if (e.form != RuleForm::AtMost || e.inputs.size() < 2) return;
-    std::map<std::string, double> byDonee;
-    for (const ScheduleAList& l : ScheduleALists())
-        for (int i = 0; i < l.rows; ++i) {
-            if (s.Text(l.page, l.copy, l.a(i)).empty()) continue;
-            const std::string& b = s.Text(l.page, l.copy, l.b(i));
-            if (b.empty()) continue;
-            const double h = QuietAmount(s.Text(l.page, l.copy, l.net(i))).value_or(0);
-            double& excludable = byDonee[PersonKey(b)];
-            if (ReadTrustTerms(b).excludable()) excludable += h;
-        }
-    double perDonee = 0;
-    for (const auto& [name, total] : byDonee) perDonee += std::clamp(total, 0.0, kAnnualExclusion);
-    const double ruleAmount = std::min(e.inputs[0].value * kAnnualExclusion, e.inputs[1].value);
+void reviewExclusions(const TAnswer& s, const DoneeWorksheet& w, Explanation& e) {
+    if (e.form != RuleForm::AtMost || e.inputs.size() < 2 || w.gifts.empty()) return;
     // An overridden line 10 is the preparer's count of persons, which
     // texts cannot tell.
-    if (!calc::Overridden(s, P1::TotalDonees) && !byDonee.empty() && std::isfinite(perDonee) &&
-        perDonee != ruleAmount)
-        note(e,
-             calc::Filled("Counted person by person as the review reads them (each person\xE2\x80\x99s gifts up to "
-                          "%s, and none for a gift in trust without a present interest), the exclusions would "
-                          "come to %s: a person who received less than %s has an exclusion of what the person "
-                          "received only.",
-                          {DollarText(kAnnualExclusion), DollarText(perDonee), DollarText(kAnnualExclusion)}));
+    if (calc::Overridden(s, P1::TotalDonees)) return;
+    const double line1 = e.inputs[1].value;
+    const double worked = calc::Smaller(w.line2, line1);
+    const double ruleAmount = calc::Smaller(e.inputs[0].value * kAnnualExclusion, line1);
+    if (!std::isfinite(worked) || worked == ruleAmount) return;
+    note(e, calc::Filled("Worked out person by person as the review reads the donee texts (the donee worksheet "
+                         "worked out from what they say: each person\xE2\x80\x99s gifts up to %s, none for a gift "
+                         "in trust without a present interest, the holders of withdrawal powers the texts name), "
+                         "the exclusions would come to %s: a person who received less than %s has an exclusion of "
+                         "what the person received only.",
+                         {DollarText(kAnnualExclusion), DollarText(worked), DollarText(kAnnualExclusion)}));
 }
 
 // The address is one of column C of a Schedule D, Part 1 row.
@@ -125,8 +109,14 @@ std::optional<Explanation> ReturnExplanations::line(const LineAddress& at) const
     if (recorded == nullptr) return std::nullopt;
     Explanation e = *recorded;
     e.value = store_.Text(at.page, at.copy, at.line);
-    if (at == AddressOf(P1::TotalDonees)) reviewDonees(e);
-    if (at == AddressOf(P3::Part4Line2)) reviewExclusions(store_, e);
+    const bool donees = at == AddressOf(P1::TotalDonees);
+    if ((donees || at == AddressOf(P3::Part4Line2)) && !DoneeWorksheetStarted(store_)) {
+        if (!fromTexts_) fromTexts_ = std::make_unique<DoneeWorksheet>(MakeDoneeWorksheet(store_, true));
+        if (donees)
+            reviewDonees(*fromTexts_, e);
+        else
+            reviewExclusions(store_, *fromTexts_, e);
+    }
     return e;
 }
 

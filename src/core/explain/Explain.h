@@ -7,8 +7,9 @@
 // recording on. It is read from a settled return (SettleReturn has run on
 // it), so that the pass finds every line as the settle left it, and never
 // changes the return. Beside the record, a line the review reads another way
-// (line 10 and line 2 on a return without the donee worksheet) gets a note
-// of that reading.
+// (line 10 and line 2 on a return without the donee worksheet, where the
+// review works the worksheet out from the donee texts) gets a note of that
+// reading.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,8 @@
 #include "calc/LineRecord.h"
 
 namespace tessel {
+
+struct DoneeWorksheet;
 
 // How many of the inputs a reader is shown one by one: all of them, or the
 // first rows of a long list; the rest are told as their number and sum.
@@ -42,6 +45,9 @@ public:
 private:
     const TAnswer& store_;
     std::unique_ptr<calc::PassRecord> record_;
+    // The donee worksheet as the review works it out from the texts, for the
+    // notes of its reading; made when first asked for.
+    mutable std::unique_ptr<DoneeWorksheet> fromTexts_;
 };
 
 // The explanation of one line, or nothing when the line is not computed.

@@ -24,6 +24,7 @@
 #include "calc/Settle.h"
 #include "explain/Explain.h"
 #include "files/ClientFile.h"
+#include "review/Review.h"
 
 namespace tessel {
 namespace {
@@ -389,7 +390,10 @@ TEST(ExplainLines, DoneesAreReadAsPersonsAsTheReviewReadsThem) {
 }
 
 // Line 2 is explained as the review counts it: a gift in trust has an
-// annual exclusion only when its text says a present interest.
+// annual exclusion only when its text says a present interest, and the
+// withdrawal powers only of holders the text names. The note quotes the
+// figure the review gives for the same return, or there is no note when the
+// review finds line 2 as the worksheet would make it.
 TEST(ExplainLines, ExclusionsAreCountedAsTheReviewCountsThem) {
     test::ReportRecorder quiet;
     const struct {
@@ -398,7 +402,8 @@ TEST(ExplainLines, ExclusionsAreCountedAsTheReviewCountsThem) {
     } cases[] = {
         {"Lee Family Trust, 9 Oak Rd.; trust for grandchildren", "$15,000"},
         {"Lee Family Trust, 9 Oak Rd.; trust, no withdrawal powers", "$15,000"},
-        {"Lee Family Trust, 9 Oak Rd.; trust with Crummey withdrawal powers", ""},
+        {"Lee Family Trust, 9 Oak Rd.; trust with Crummey withdrawal powers", "$15,000"},
+        {"Lee Family Trust, 9 Oak Rd.; Crummey powers: Tom Lee, up to 15,000; cash", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trust);
@@ -409,6 +414,17 @@ TEST(ExplainLines, ExclusionsAreCountedAsTheReviewCountsThem) {
         const auto exclusions = ExplainLine(s, {3, 0, 79});
         ASSERT_TRUE(exclusions);
         EXPECT_EQ(exclusions->value, "30,000");
+        std::string reviewSays;
+        for (const Finding& f : ReviewReturn(s, {}))
+            if (f.id == "donee-worksheet-start") {
+                const size_t at = f.text.find("line 2 reads ");
+                if (at != std::string::npos) {
+                    const size_t figure = f.text.find("the worksheet $", at);
+                    reviewSays = f.text.substr(figure + 14, f.text.find_first_of(";.", figure + 15) - figure - 14);
+                    if (reviewSays.back() == ',') reviewSays.pop_back();
+                }
+            }
+        EXPECT_EQ(reviewSays, c.note);
         const ExplainReason* review = reasonOf(*exclusions, ReasonKind::Review);
         if (*c.note == '\0') {
             EXPECT_EQ(review, nullptr) << review->text;
