@@ -29,18 +29,23 @@ std::string yearAmount(int32_t year) {
 
 constexpr const char* kTaxOnD = "tax on column D (Table for Computing Gift Tax)";
 
+// A column of a row that adds a second column of the row to a first
+// (`sign` +1) or takes it from the first (-1).
+void twoColumns(TAnswer& s, const LineAddress& at, const char* words, const LineAddress& first,
+                const LineAddress& second, double sign) {
+    LineRule line(s, at);
+    line.is(RuleForm::Sum, words);
+    const double a = line.whole(first);
+    const double b = line.whole(second, sign);
+    line.put(WholeAmountText(sign < 0 ? a - b : a + b));
+}
+
 void computeRow(TAnswer& s, int k) {
     auto at = [k](Column col) { return LineAddress{kWorksheet, 0, lineOf(col, k)}; };
     auto prev = [k](Column col) { return LineAddress{kWorksheet, 0, lineOf(col, k - 1)}; };
 
     LineRule(s, at(ws::C)).is(RuleForm::Copy, "column D of the row above").copy(prev(ws::D));
-    {
-        LineRule d(s, at(ws::D));
-        d.is(RuleForm::Sum, "column B plus column C");
-        const double b = d.whole(at(ws::B));
-        const double c = d.whole(at(ws::C));
-        d.put(WholeAmountText(b + c));
-    }
+    twoColumns(s, at(ws::D), "column B plus column C", at(ws::B), at(ws::C), 1);
     {
         LineRule e(s, at(ws::E));
         e.putGuardedRule([&]() -> std::string {
@@ -59,26 +64,14 @@ void computeRow(TAnswer& s, int k) {
         f.is(RuleForm::Tax, kTaxOnD);
         f.putGuardedRule([&] { return WholeAmountText(TaxOn(f, f.whole(at(ws::D)))); });
     }
-    {
-        LineRule g(s, at(ws::G));
-        g.is(RuleForm::Sum, "column F minus column E");
-        const double f = g.whole(at(ws::F));
-        const double e = g.whole(at(ws::E), -1);
-        g.put(WholeAmountText(f - e));
-    }
+    twoColumns(s, at(ws::G), "column F minus column E", at(ws::F), at(ws::E), -1);
     {
         LineRule i(s, at(ws::I));
         i.is(RuleForm::Lookup,
              "the basic exclusion amount for the period in column A (Table of Basic Exclusion and Credit Amounts)");
         i.putGuardedRule([&] { return BasicExclusionForPeriod(i.text(at(ws::A))); });
     }
-    {
-        LineRule j(s, at(ws::J));
-        j.is(RuleForm::Sum, "column H plus column I");
-        const double h = j.whole(at(ws::H));
-        const double i = j.whole(at(ws::I));
-        j.put(WholeAmountText(h + i));
-    }
+    twoColumns(s, at(ws::J), "column H plus column I", at(ws::H), at(ws::I), 1);
     {
         LineRule kk(s, at(ws::K));
         kk.is(RuleForm::Tax, "tax on column J (Table for Computing Gift Tax)");
@@ -93,13 +86,7 @@ void computeRow(TAnswer& s, int k) {
             return WholeAmountText(lValue + n);
         });
     }
-    {
-        LineRule m(s, at(ws::M));
-        m.is(RuleForm::Sum, "column K minus column L");
-        const double kValue = m.whole(at(ws::K));
-        const double l = m.whole(at(ws::L), -1);
-        m.put(WholeAmountText(kValue - l));
-    }
+    twoColumns(s, at(ws::M), "column K minus column L", at(ws::K), at(ws::L), -1);
     {
         LineRule n(s, at(ws::N));
         n.is(RuleForm::Smaller, "the credit allowable: the smaller of column G or column M");

@@ -74,28 +74,25 @@ ExplainInput& LineRule::input(const LineAddress& at, double weight, int reportsB
     return in;
 }
 
-double LineRule::whole(const LineAddress& at, double weight) {
-    if (e_ == nullptr) return W(s_, at.page, at.copy, at.line);
+template <class Read>
+auto LineRule::recorded(const LineAddress& at, double weight, Read&& read) {
+    if (e_ == nullptr) return read();
     const int before = *reports_;
-    const double v = W(s_, at.page, at.copy, at.line);
+    const auto v = read();
     input(at, weight, before).value = v;
     return v;
+}
+
+double LineRule::whole(const LineAddress& at, double weight) {
+    return recorded(at, weight, [&] { return W(s_, at.page, at.copy, at.line); });
 }
 
 int32_t LineRule::integer(const LineAddress& at, double weight) {
-    if (e_ == nullptr) return I(s_, at.page, at.copy, at.line);
-    const int before = *reports_;
-    const int32_t v = I(s_, at.page, at.copy, at.line);
-    input(at, weight, before).value = v;
-    return v;
+    return recorded(at, weight, [&] { return I(s_, at.page, at.copy, at.line); });
 }
 
 double LineRule::decimal(const LineAddress& at) {
-    if (e_ == nullptr) return N(s_, at.page, at.copy, at.line);
-    const int before = *reports_;
-    const double v = N(s_, at.page, at.copy, at.line);
-    input(at, 1, before).value = v;
-    return v;
+    return recorded(at, 1, [&] { return N(s_, at.page, at.copy, at.line); });
 }
 
 AnswerText LineRule::text(const LineAddress& at) {

@@ -216,6 +216,9 @@ public:
 
 private:
     ExplainInput& input(const LineAddress& at, double weight, int reportsBefore);
+    // What `read()` gives, recorded as the input at `at`.
+    template <class Read>
+    auto recorded(const LineAddress& at, double weight, Read&& read);
     void kept(std::string text);  // beneath an override
     void finish(std::string result);
 
