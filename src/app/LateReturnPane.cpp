@@ -365,8 +365,13 @@ LateReturnPane* InstallLateReturnPane(MainWindow& window) {
     auto* pane = new LateReturnPane(window);
     window.pageView().setOwnPageWidget(kLateReturnPage, pane);
     ReturnDocument& document = window.document();
-    QObject::connect(&document, &ReturnDocument::settled, pane, &LateReturnPane::reload);
-    QObject::connect(&document, &ReturnDocument::changed, pane, &LateReturnPane::reload);
+    // The page shows the return as it stands whenever it is the document's
+    // page; hidden, it is brought up to date when it is shown again.
+    const auto reloadShown = [pane, &document] {
+        if (document.page() == kLateReturnPage) pane->reload();
+    };
+    QObject::connect(&document, &ReturnDocument::settled, pane, reloadShown);
+    QObject::connect(&document, &ReturnDocument::changed, pane, reloadShown);
     QObject::connect(&document, &ReturnDocument::pageChanged, pane, [pane](int page, int) {
         if (page == kLateReturnPage) pane->reload();
     });

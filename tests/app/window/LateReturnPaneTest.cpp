@@ -171,6 +171,25 @@ private slots:
         QVERIFY(pane->rate(kQ3)->hasFocus());
     }
 
+    // Hidden, the page is not worked out on every edit; shown again, it
+    // shows the return as it now stands.
+    void anEditMadeWhileThePageIsHiddenShowsWhenItIsShownAgain() {
+        MainWindow& w = *h.window;
+        showLateReturn();
+        h.typeAndTab(pane->filed(), QStringLiteral("12/14/2026"));
+        QVERIFY(pane->figure(LateFigure::FilingPenalty)->text().startsWith(QStringLiteral("$22,500.00")));
+        w.ShowPageTag(100);
+        QVERIFY(!pane->isVisible());
+        // A gift of about half: the balance due, and with it the penalties, change.
+        w.document().change(QStringLiteral("Entry: the gift"), [](tessel::TAnswer& s) {
+            s.SetText(2, 0, 7, "5,840,000");
+            return true;
+        });
+        showLateReturn();
+        QVERIFY2(!pane->figure(LateFigure::FilingPenalty)->text().startsWith(QStringLiteral("$22,500.00")),
+                 qPrintable(pane->figure(LateFigure::FilingPenalty)->text()));
+    }
+
     void filedOnTimeShowsNoFigures() {
         MainWindow& w = *h.window;
         showLateReturn();
