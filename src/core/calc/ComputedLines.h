@@ -1,8 +1,9 @@
 // The plain computed lines, declared once: for each, its place, the lines it
 // reads, how it combines them and its rule in the form's words. The steps of
 // the pass evaluate these lines from this table where the step computes them
-// (EvaluateLine), and the explanation reads the same table, so the rule a
-// preparer is shown is the rule that computed the figure.
+// (EvaluateLine), which writes each through a LineRule: the explanation prints
+// what that LineRule recorded from the entry, so the rule a preparer is shown
+// is the rule that computed the figure.
 //
 // A line whose rule needs more than this (a guarded line, line 7's default,
 // Schedule B column C, the worksheet, Schedule D, the donee count) keeps its

@@ -1,8 +1,9 @@
 // Who a donee text names. Line 10 asks for each person once, while the
 // preparer writes one person's gifts under texts that differ after the name
-// and address ("...; daughter; cash", "...; daughter; bonds"). The review,
-// the explanation of lines 10 and 2 and the spouse's return read persons
-// through these functions only, and what a text says of a trust through
+// and address ("...; daughter; cash", "...; daughter; bonds"). The donee
+// worksheet, the review, the explanation's notes on lines 10 and 2 and the
+// couple comparison read persons through these functions only (the spouse's
+// return through the worksheet), and what a text says of a trust through
 // ReadTrustTerms.
 #pragma once
 
