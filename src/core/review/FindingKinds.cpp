@@ -26,8 +26,11 @@ constexpr std::string_view kDoneesPage = "donees.htm";
 constexpr std::string_view kAttachments = "attachments.htm";
 constexpr std::string_view kLate = "late_return.htm";
 constexpr std::string_view kReturns = "returns.htm";
+constexpr std::string_view kFiles = "files.htm";
 
 constexpr FindingKind kKinds[] = {
+    // The window's own: a return recovered from a damaged file, until it is saved.
+    {"recovered-return", kEntries, kFiles, "damaged"},
     // Identification
     {"donor-name-missing", kEntries, kReview, "identification"},
     {"donor-ssn-missing", kEntries, kReview, "identification"},

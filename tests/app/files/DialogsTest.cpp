@@ -496,6 +496,9 @@ void DialogsTest::everyPageHasItsHelpSection() {
                                      QString::fromStdString(FindingHelpTopic(kind.id).section),
                                      QString::fromStdString(FindingHelpTopic(kind.id).page))));
     QCOMPARE(FindingHelpTopic("donee-fact-unconfirmed").page, std::string("basic_info/donees.htm"));
+    // The window's own finding on a recovered return goes to the help on damaged files.
+    QCOMPARE(FindingHelpTopic("recovered-return").page, std::string("basic_info/files.htm"));
+    QCOMPARE(FindingHelpTopic("recovered-return").section, std::string("damaged"));
     QCOMPARE(FindingHelpTopic("no-such-finding").page, std::string("basic_info/review.htm"));
 }
 
