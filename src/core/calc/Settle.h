@@ -1,5 +1,6 @@
-// Settling a return: the one way the window, the CLI, the print job, the
-// review and the spouse's return run passes until nothing changes.
+// Settling a return: the one way the window's document, the CLI's commands,
+// the fix loop, the spouse's return and the folder's rows run passes until
+// nothing changes (tessel19-cli calc alone runs the passes it is asked for).
 #pragma once
 
 #include "answers/Answers.h"

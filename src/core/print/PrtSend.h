@@ -241,7 +241,7 @@ void WritePrintDocument(const std::filesystem::path& file, std::string_view docu
 std::filesystem::path ChooseOutputFile(const std::filesystem::path& tempFolder,
                                        const std::function<int()>& random = {});
 
-// The window's print and send job after the dialog and the recalculation:
+// The window's print and send job, over the settled return, after the dialog:
 // builds the document, chooses the output file in `tempFolder` and writes it.
 // Returns the file to open, or nothing when no page was selected (nothing
 // is written then). Throws PrintJobError or FileError when the job fails;
