@@ -49,35 +49,9 @@ inline bool Marked(const TAnswer& s, int page, int copy, int line) {
     return s.Text(page, copy, line) == "X";
 }
 
+// A line that is no figure (a page's note). Computed lines are written
+// through a LineRule (calc/LineRecord.h), which records them.
 inline void Put(TAnswer& s, int page, int copy, int line, std::string text) {
-    s.SetText(page, copy, line, std::move(text));
-}
-// A guarded line keeps the user's override; the store keeps what the line
-// computes beneath it (TAnswer::UnderOverrides).
-inline void PutGuarded(TAnswer& s, int page, int copy, int line, std::string text) {
-    if (!s.OvRide(page, copy, line))
-        s.SetText(page, copy, line, std::move(text));
-    else
-        s.KeepUnderOverride(page, copy, line, std::move(text));
-}
-// The same for a line whose rule reads other lines: `rule()` gives its text.
-// Beneath an override the rule still runs, but what it reports is held back
-// (it would be a report about a line the preparer sees as typed, and on a
-// return that was fine before), and a rule that fails keeps nothing.
-template <class Rule>
-void PutGuardedRule(TAnswer& s, int page, int copy, int line, Rule&& rule) {
-    if (!s.OvRide(page, copy, line)) {
-        s.SetText(page, copy, line, rule());
-        return;
-    }
-    try {
-        const ScopedErrorReporter silent([](const ErrorReport&) {});
-        s.KeepUnderOverride(page, copy, line, rule());
-    } catch (...) {
-    }
-}
-inline void Copy(TAnswer& s, int page, int copy, int line, int fromPage, int fromCopy, int fromLine) {
-    std::string text = s.Text(fromPage, fromCopy, fromLine);
     s.SetText(page, copy, line, std::move(text));
 }
 
@@ -108,16 +82,6 @@ inline bool Overridden(const TAnswer& s, At at, int copy = 0) {
 }
 inline void Put(TAnswer& s, At at, std::string text) {
     Put(s, at.page, 0, at.line, std::move(text));
-}
-inline void PutGuarded(TAnswer& s, At at, std::string text) {
-    PutGuarded(s, at.page, 0, at.line, std::move(text));
-}
-template <class Rule>
-void PutGuardedRule(TAnswer& s, At at, Rule&& rule) {
-    PutGuardedRule(s, at.page, 0, at.line, std::forward<Rule>(rule));
-}
-inline void Copy(TAnswer& s, At to, At from) {
-    Copy(s, to.page, 0, to.line, from.page, 0, from.line);
 }
 
 // Splits item i of a Schedule A gift list on copy `copy`: column G is half of

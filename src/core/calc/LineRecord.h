@@ -185,16 +185,20 @@ public:
     }
 
     // The line written.
-    void put(std::string text);         // Put
-    void putGuarded(std::string text);  // PutGuarded
+    void put(std::string text);
+    // A guarded line keeps the preparer's override; the store keeps what the
+    // line computes beneath it (TAnswer::UnderOverrides).
+    void putGuarded(std::string text);
     // Copy: an amount, recorded with its value, or a text (an item number).
     void copy(const LineAddress& from);
     void copy(lines::At from) { copy(AddressOf(from)); }
     void copyText(const LineAddress& from);
     // Left as it stands (the rule keeps the entry).
     void keep();
-    // PutGuardedRule: beneath an override the rule still runs, quietly, and a
-    // rule that fails keeps nothing.
+    // The same for a line whose rule reads other lines: `rule()` gives its
+    // text. Beneath an override the rule still runs, but what it reports is
+    // held back (it would be a report about a line the preparer sees as
+    // typed), and a rule that fails keeps nothing.
     template <class Rule>
     void putGuardedRule(Rule&& rule) {
         if (!s_.OvRide(at_.page, at_.copy, at_.line)) return put(rule());
